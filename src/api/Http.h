@@ -1,0 +1,66 @@
+#pragma once
+// Plumbing shared by every service: the one QNetworkAccessManager, requests with the 60 s transfer
+// time-out and the exact header sets, a coroutine that sends and collects one reply, and the
+// encoding of identifiers into URL paths.
+
+#include <QByteArray>
+#include <QFlags>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QString>
+#include <QUrl>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QNetworkAccessManager;
+class QObject;
+
+namespace quillmoor {
+
+struct ServiceConfig;
+
+namespace Http {
+
+enum class Header {
+    ProxyKey = 0x1,         // "X-Proxy-Key": <proxy key>
+    ContentTypeJson = 0x2,  // "Content-Type": "application/json"
+    AcceptJson = 0x4,       // "Accept": "application/json"
+};
+Q_DECLARE_FLAGS(Headers, Header)
+
+// The process-wide manager; lives on the main thread.
+QNetworkAccessManager& manager();
+
+// A request to `url` with exactly the given headers and the 60 s transfer time-out.
+QNetworkRequest request(const QUrl& url, Headers headers, const ServiceConfig& config);
+
+struct Result {
+    int status = 0;  // HTTP status, 0 when none arrived
+    QByteArray body;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    QString errorString;
+    bool timedOut = false;  // aborted by the transfer time-out
+    bool cancelled = false; // aborted because the owner went away
+    QList<QNetworkReply::RawHeaderPair> headers;
+
+    bool hasStatus() const { return status != 0; }
+    // A transport failure (no HTTP answer at all, or the connection broke).
+    bool transportFailed() const { return error != QNetworkReply::NoError && !hasStatus(); }
+};
+
+// Sends one request and waits for the whole reply. `verb` is "GET", "POST", "PUT", "DELETE", …
+// When `owner` is given and destroyed first, the request is aborted and the result is `cancelled`.
+QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRequest request,
+                         QByteArray body = {}, QObject* owner = nullptr);
+
+// Percent-encodes `identifier` as exactly one path segment ("/" and "?" included). Empty, "." and ".."
+// give nullopt: such a path would address another resource. Ordinary identifiers stay byte-identical.
+std::optional<QString> pathSegment(const QString& identifier);
+
+}  // namespace Http
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Http::Headers)
+
+}  // namespace quillmoor

@@ -1,0 +1,82 @@
+#include "api/ServiceConfig.h"
+
+#include "platform/SettingsStore.h"
+
+#include <QHostAddress>
+
+namespace quillmoor {
+
+namespace {
+ServiceConfig g_shared{ServiceConfig::defaultSiteRoot(), ServiceConfig::defaultProxyKey()};
+
+QString withoutTrailingSlash(QString text) {
+    while (text.endsWith(u'/'))
+        text.chop(1);
+    return text;
+}
+}  // namespace
+
+QUrl ServiceConfig::defaultSiteRoot() { return QUrl(QStringLiteral("https://admin.quillmoor.example")); }
+
+QString ServiceConfig::defaultProxyKey() { return QStringLiteral("qm-7Hc2Vx9Lp4Rt8Nw3Kd6Ys1"); }
+
+QString ServiceConfig::siteRootText() const { return withoutTrailingSlash(siteRoot.toString()); }
+
+QString ServiceConfig::apiBaseText() const { return siteRootText() + QStringLiteral("/api"); }
+
+QUrl ServiceConfig::apiBase() const { return QUrl(apiBaseText()); }
+
+QString ServiceConfig::serviceDomain() const { return siteRoot.host(); }
+
+bool isLoopbackHost(const QString& host) {
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+bool isFetchableUrl(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QStringLiteral("https"))
+        return true;
+    return scheme == QStringLiteral("http") && isLoopbackHost(url.host());
+}
+
+std::optional<QString> ServiceConfig::validateSiteRoot(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QStringLiteral("https") && scheme != QStringLiteral("http")))
+        return QStringLiteral("The service address \"%1\" is not an http or https address.").arg(url.toString());
+    if (scheme == QStringLiteral("http") && !isLoopbackHost(url.host()))
+        return QStringLiteral("The service address \"%1\" uses plain http; only https is allowed except on this computer (loopback).")
+            .arg(url.toString());
+    return std::nullopt;
+}
+
+ServiceConfig ServiceConfig::load(const SettingsStore& settings, QString* error) {
+    ServiceConfig config{defaultSiteRoot(), defaultProxyKey()};
+    const QString envRoot = qEnvironmentVariable("QUILLMOOR_SITE_ROOT");
+    const QString envKey = qEnvironmentVariable("QUILLMOOR_PROXY_KEY");
+    if (!envRoot.isEmpty())
+        config.siteRoot = QUrl(withoutTrailingSlash(envRoot));
+    else if (const QString s = settings.value(QStringLiteral("service/siteRoot")).toString(); !s.isEmpty())
+        config.siteRoot = QUrl(withoutTrailingSlash(s));
+    if (!envKey.isEmpty())
+        config.proxyKey = envKey;
+    else if (const QString s = settings.value(QStringLiteral("service/proxyKey")).toString(); !s.isEmpty())
+        config.proxyKey = s;
+    if (error) {
+        if (auto problem = validateSiteRoot(config.siteRoot))
+            *error = *problem;
+        else
+            error->clear();
+    }
+    return config;
+}
+
+const ServiceConfig& ServiceConfig::shared() { return g_shared; }
+
+void ServiceConfig::setShared(const ServiceConfig& config) { g_shared = config; }
+
+}  // namespace quillmoor

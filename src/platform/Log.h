@@ -1,0 +1,15 @@
+#pragma once
+// One line per event on standard output, e.g. log::line(u"🔄 [Order Polling] Started …"_s).
+// Never pass a password, the proxy key or a session token.
+
+#include <QString>
+
+namespace quillmoor::log {
+
+void line(const QString& text);
+
+// Tests may divert the lines (in addition to standard output) to a sink of their own.
+using Sink = void (*)(const QString& text, void* context);
+void setSink(Sink sink, void* context);
+
+}  // namespace quillmoor::log

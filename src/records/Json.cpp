@@ -1,0 +1,296 @@
+#include "records/Json.h"
+
+#include <simdjson.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace quillmoor {
+
+namespace {
+
+using Element = simdjson::dom::element;
+using ArrayIter = simdjson::dom::array::iterator;
+static_assert(sizeof(Element) <= sizeof(JsonValue::Storage));
+static_assert(sizeof(ArrayIter) <= sizeof(JsonValue::Storage));
+static_assert(std::is_trivially_copyable_v<Element>);
+static_assert(std::is_trivially_copyable_v<ArrayIter>);
+
+template <typename T>
+T load(const JsonValue::Storage& s) {
+    T t;
+    std::memcpy(static_cast<void*>(&t), s.bytes, sizeof(T));
+    return t;
+}
+
+template <typename T>
+JsonValue::Storage store(const T& t) {
+    JsonValue::Storage s{};
+    std::memcpy(s.bytes, static_cast<const void*>(&t), sizeof(T));
+    return s;
+}
+
+QString keyText(std::string_view key) { return QString::fromUtf8(key.data(), qsizetype(key.size())); }
+
+const char* typeName(JsonValue::Type t) {
+    switch (t) {
+    case JsonValue::Type::Null: return "null";
+    case JsonValue::Type::Bool: return "a boolean";
+    case JsonValue::Type::Integer:
+    case JsonValue::Type::Double: return "a number";
+    case JsonValue::Type::String: return "a string";
+    case JsonValue::Type::Array: return "an array";
+    case JsonValue::Type::Object: return "an object";
+    }
+    return "a value";
+}
+
+// Re-throws a failure of a member's value with the key in front, so texts read "key: …".
+template <typename F>
+auto withKey(std::string_view key, F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const JsonError& e) {
+        throw JsonError(keyText(key) + QStringLiteral(": ") + e.message());
+    }
+}
+
+}  // namespace
+
+JsonError::JsonError(QString message) : m_message(std::move(message)), m_utf8(m_message.toStdString()) {}
+
+// ---- JsonValue ----
+
+JsonValue::Type JsonValue::type() const {
+    const auto e = load<Element>(m_storage);
+    switch (e.type()) {
+    case simdjson::dom::element_type::NULL_VALUE: return Type::Null;
+    case simdjson::dom::element_type::BOOL: return Type::Bool;
+    case simdjson::dom::element_type::INT64:
+    case simdjson::dom::element_type::UINT64: return Type::Integer;
+    case simdjson::dom::element_type::DOUBLE: return Type::Double;
+    case simdjson::dom::element_type::STRING: return Type::String;
+    case simdjson::dom::element_type::ARRAY: return Type::Array;
+    case simdjson::dom::element_type::OBJECT: return Type::Object;
+    }
+    return Type::Null;
+}
+
+void JsonValue::fail(const char* expected) const {
+    throw JsonError(QStringLiteral("expected %1, found %2").arg(QLatin1String(expected), QLatin1String(typeName(type()))));
+}
+
+bool JsonValue::toBool() const {
+    bool b = false;
+    if (load<Element>(m_storage).get_bool().get(b) != simdjson::SUCCESS)
+        fail("a boolean");
+    return b;
+}
+
+qint64 JsonValue::toInt64() const {
+    const auto e = load<Element>(m_storage);
+    switch (e.type()) {
+    case simdjson::dom::element_type::INT64: return int64_t(e);
+    case simdjson::dom::element_type::UINT64: {
+        uint64_t u = uint64_t(e);
+        if (u > uint64_t(std::numeric_limits<int64_t>::max()))
+            throw JsonError(QStringLiteral("integer out of range"));
+        return int64_t(u);
+    }
+    case simdjson::dom::element_type::DOUBLE: {
+        const double d = double(e);
+        // 5.0 and 1e2 read as integers; 5.5 and anything beyond the 64-bit range do not.
+        if (!std::isfinite(d) || d != std::trunc(d))
+            throw JsonError(QStringLiteral("expected an integer, found a fractional number"));
+        if (d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+            throw JsonError(QStringLiteral("integer out of range"));
+        return int64_t(d);
+    }
+    default: fail("an integer");
+    }
+}
+
+double JsonValue::toDouble() const {
+    const auto e = load<Element>(m_storage);
+    switch (e.type()) {
+    case simdjson::dom::element_type::INT64: return double(int64_t(e));
+    case simdjson::dom::element_type::UINT64: return double(uint64_t(e));
+    case simdjson::dom::element_type::DOUBLE: return double(e);
+    default: fail("a number");
+    }
+}
+
+std::string_view JsonValue::toStringView() const {
+    std::string_view sv;
+    if (load<Element>(m_storage).get_string().get(sv) != simdjson::SUCCESS)
+        fail("a string");
+    return sv;
+}
+
+QString JsonValue::toString() const {
+    const auto sv = toStringView();
+    return QString::fromUtf8(sv.data(), qsizetype(sv.size()));
+}
+
+JsonObject JsonValue::toObject() const {
+    if (!isObject())
+        fail("an object");
+    return JsonObject(*this);
+}
+
+JsonArray JsonValue::toArray() const {
+    if (!isArray())
+        fail("an array");
+    return JsonArray(*this);
+}
+
+QByteArray JsonValue::toJson() const {
+    const std::string s = simdjson::minify(load<Element>(m_storage));
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
+
+// ---- JsonObject ----
+
+std::optional<JsonValue> JsonObject::find(std::string_view key) const {
+    const auto obj = simdjson::dom::object(load<Element>(m_value.m_storage));
+    Element child;
+    if (obj.at_key(key).get(child) != simdjson::SUCCESS)
+        return std::nullopt;
+    return JsonValue(store(child));
+}
+
+std::optional<JsonValue> JsonObject::optional(std::string_view key) const {
+    auto v = find(key);
+    if (v && v->isNull())
+        return std::nullopt;
+    return v;
+}
+
+JsonValue JsonObject::required(std::string_view key) const {
+    auto v = find(key);
+    if (!v)
+        throw JsonError(keyText(key) + QStringLiteral(": missing"));
+    if (v->isNull())
+        throw JsonError(keyText(key) + QStringLiteral(": null"));
+    return *v;
+}
+
+JsonObject JsonObject::object(std::string_view key) const {
+    return withKey(key, [&] { return required(key).toObject(); });
+}
+
+JsonArray JsonObject::array(std::string_view key) const {
+    return withKey(key, [&] { return required(key).toArray(); });
+}
+
+std::optional<QString> JsonObject::optString(std::string_view key) const {
+    auto v = optional(key);
+    if (!v)
+        return std::nullopt;
+    return withKey(key, [&] { return v->toString(); });
+}
+
+std::optional<qint64> JsonObject::optInt64(std::string_view key) const {
+    auto v = optional(key);
+    if (!v)
+        return std::nullopt;
+    return withKey(key, [&] { return v->toInt64(); });
+}
+
+std::optional<double> JsonObject::optNumber(std::string_view key) const {
+    auto v = optional(key);
+    if (!v)
+        return std::nullopt;
+    return withKey(key, [&] { return v->toDouble(); });
+}
+
+std::optional<bool> JsonObject::optBool(std::string_view key) const {
+    auto v = optional(key);
+    if (!v)
+        return std::nullopt;
+    return withKey(key, [&] { return v->toBool(); });
+}
+
+std::optional<JsonObject> JsonObject::optObject(std::string_view key) const {
+    auto v = optional(key);
+    if (!v)
+        return std::nullopt;
+    return withKey(key, [&] { return v->toObject(); });
+}
+
+std::optional<JsonArray> JsonObject::optArray(std::string_view key) const {
+    auto v = optional(key);
+    if (!v)
+        return std::nullopt;
+    return withKey(key, [&] { return v->toArray(); });
+}
+
+qsizetype JsonObject::size() const {
+    return qsizetype(simdjson::dom::object(load<Element>(m_value.m_storage)).size());
+}
+
+void JsonObject::forEach(const std::function<void(std::string_view, const JsonValue&)>& f) const {
+    const auto obj = simdjson::dom::object(load<Element>(m_value.m_storage));
+    for (auto field : obj)
+        f(field.key, JsonValue(store(field.value)));
+}
+
+// ---- JsonArray ----
+
+JsonArray::JsonArray(JsonValue v) : m_value(std::move(v)) {
+    m_size = qsizetype(simdjson::dom::array(load<Element>(m_value.m_storage)).size());
+}
+
+JsonValue JsonArray::at(qsizetype index) const {
+    Element child;
+    if (index < 0 ||
+        simdjson::dom::array(load<Element>(m_value.m_storage)).at(size_t(index)).get(child) != simdjson::SUCCESS)
+        throw JsonError(QStringLiteral("index %1 out of range").arg(index));
+    return JsonValue(store(child));
+}
+
+JsonArray::const_iterator JsonArray::begin() const {
+    return const_iterator(store(simdjson::dom::array(load<Element>(m_value.m_storage)).begin()), 0);
+}
+
+JsonArray::const_iterator JsonArray::end() const {
+    return const_iterator(store(simdjson::dom::array(load<Element>(m_value.m_storage)).end()), m_size);
+}
+
+JsonValue JsonArray::const_iterator::operator*() const {
+    return JsonValue(store(*load<ArrayIter>(m_storage)));
+}
+
+JsonArray::const_iterator& JsonArray::const_iterator::operator++() {
+    auto it = load<ArrayIter>(m_storage);
+    ++it;
+    m_storage = store(it);
+    ++m_index;
+    return *this;
+}
+
+// ---- JsonDocument ----
+
+struct JsonDocument::Impl {
+    simdjson::dom::parser parser;
+    Element root;
+};
+
+JsonDocument::JsonDocument(const QByteArray& bytes) : d(std::make_unique<Impl>()) {
+    if (bytes.isEmpty())
+        throw JsonError(QStringLiteral("empty body"));
+    // The parser copies into its own padded buffer.
+    auto result = d->parser.parse(bytes.constData(), size_t(bytes.size()), true);
+    if (result.error() != simdjson::SUCCESS)
+        throw JsonError(QStringLiteral("not valid JSON (%1)").arg(QLatin1String(simdjson::error_message(result.error()))));
+    d->root = result.value_unsafe();
+}
+
+JsonDocument::~JsonDocument() = default;
+JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
+JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
+
+JsonValue JsonDocument::root() const { return JsonValue(store(d->root)); }
+
+}  // namespace quillmoor

@@ -1,0 +1,171 @@
+#pragma once
+// Strict typed reader over the service's JSON replies.
+//
+// Rules, written once here for every wire record:
+//  - a required key that is missing or null, or a value of the wrong JSON type, throws JsonError
+//    and so fails the whole reply;
+//  - optional keys treat absence and null alike (std::nullopt); a present value of the wrong
+//    type still throws;
+//  - keys a record does not ask for are ignored;
+//  - integers: a number with a fractional part fails an integer field; 5.0 or 1e2 are accepted
+//    only when integral and within range.
+// The parser's own types never leave Json.cpp. A JsonValue/JsonObject/JsonArray is a cheap view
+// that stays valid only while its JsonDocument lives. Error texts name the key or index that failed.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillmoor {
+
+class JsonError : public std::exception {
+public:
+    explicit JsonError(QString message);
+    const QString& message() const { return m_message; }
+    const char* what() const noexcept override { return m_utf8.c_str(); }
+
+private:
+    QString m_message;
+    std::string m_utf8;
+};
+
+class JsonObject;
+class JsonArray;
+
+class JsonValue {
+public:
+    enum class Type { Null, Bool, Integer, Double, String, Array, Object };
+
+    Type type() const;
+    bool isNull() const { return type() == Type::Null; }
+    bool isNumber() const { return type() == Type::Integer || type() == Type::Double; }
+    bool isString() const { return type() == Type::String; }
+    bool isBool() const { return type() == Type::Bool; }
+    bool isObject() const { return type() == Type::Object; }
+    bool isArray() const { return type() == Type::Array; }
+
+    // Strict conversions: throw JsonError when the JSON type does not match.
+    bool toBool() const;
+    qint64 toInt64() const;   // integral numbers only (see the rules above)
+    double toDouble() const;  // any number
+    QString toString() const;
+    std::string_view toStringView() const;  // UTF-8 bytes, valid while the document lives
+    JsonObject toObject() const;
+    JsonArray toArray() const;
+
+    // The value written back as compact JSON text (for logging and tests).
+    QByteArray toJson() const;
+
+    // Opaque room for the parser's element handle.
+    struct Storage {
+        alignas(8) unsigned char bytes[16];
+    };
+
+private:
+    friend class JsonDocument;
+    friend class JsonObject;
+    friend class JsonArray;
+    explicit JsonValue(const Storage& s) : m_storage(s) {}
+    [[noreturn]] void fail(const char* expected) const;
+    Storage m_storage{};
+};
+
+class JsonObject {
+public:
+    // Raw access: std::nullopt when the key is absent (null stays a value here).
+    std::optional<JsonValue> find(std::string_view key) const;
+    // Absent or null -> nullopt.
+    std::optional<JsonValue> optional(std::string_view key) const;
+    bool contains(std::string_view key) const { return find(key).has_value(); }
+    // Missing or null -> JsonError.
+    JsonValue required(std::string_view key) const;
+
+    QString string(std::string_view key) const { return required(key).toString(); }
+    qint64 int64(std::string_view key) const { return required(key).toInt64(); }
+    double number(std::string_view key) const { return required(key).toDouble(); }
+    bool boolean(std::string_view key) const { return required(key).toBool(); }
+    JsonObject object(std::string_view key) const;
+    JsonArray array(std::string_view key) const;
+
+    std::optional<QString> optString(std::string_view key) const;
+    std::optional<qint64> optInt64(std::string_view key) const;
+    std::optional<double> optNumber(std::string_view key) const;
+    std::optional<bool> optBool(std::string_view key) const;
+    std::optional<JsonObject> optObject(std::string_view key) const;
+    std::optional<JsonArray> optArray(std::string_view key) const;
+
+    qsizetype size() const;
+    JsonValue asValue() const { return m_value; }
+
+    // Visits every member in document order.
+    void forEach(const std::function<void(std::string_view key, const JsonValue& value)>& f) const;
+
+private:
+    friend class JsonValue;
+    explicit JsonObject(JsonValue v) : m_value(std::move(v)) {}
+    JsonValue m_value;
+};
+
+class JsonArray {
+public:
+    qsizetype size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    JsonValue at(qsizetype index) const;  // linear in index: iterate instead where you can
+
+    // Forward iteration in document order (constant time per step).
+    class const_iterator {
+    public:
+        JsonValue operator*() const;
+        const_iterator& operator++();
+        bool operator!=(const const_iterator& o) const { return m_index != o.m_index; }
+        bool operator==(const const_iterator& o) const { return m_index == o.m_index; }
+
+    private:
+        friend class JsonArray;
+        const_iterator(const JsonValue::Storage& s, qsizetype i) : m_storage(s), m_index(i) {}
+        JsonValue::Storage m_storage;
+        qsizetype m_index;
+    };
+    const_iterator begin() const;
+    const_iterator end() const;
+
+private:
+    friend class JsonValue;
+    explicit JsonArray(JsonValue v);
+    JsonValue m_value;
+    qsizetype m_size = 0;
+};
+
+// Owns the parsed document. Parsing throws JsonError for text that is not JSON (including an
+// empty body and a body cut short).
+class JsonDocument {
+public:
+    explicit JsonDocument(const QByteArray& bytes);
+    ~JsonDocument();
+    JsonDocument(JsonDocument&&) noexcept;
+    JsonDocument& operator=(JsonDocument&&) noexcept;
+    JsonDocument(const JsonDocument&) = delete;
+    JsonDocument& operator=(const JsonDocument&) = delete;
+
+    JsonValue root() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Convenience: parse `bytes` and hand the root to `decode`, which returns a plain record.
+template <typename F>
+auto decodeJson(const QByteArray& bytes, F&& decode) {
+    JsonDocument doc(bytes);
+    return decode(doc.root());
+}
+
+}  // namespace quillmoor

@@ -1,0 +1,39 @@
+#pragma once
+// Text rules shared by the wire records, the services and the screens. Each rule lives here once.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace quillmoor::wire {
+
+// RFC 3339 internet date-time: first with fractional seconds, then without. A zone ("Z" or
+// ±hh:mm) is required; a date alone, or any other shape, gives nullopt.
+std::optional<QDateTime> parseRfc3339(QStringView text);
+
+// ISO 8601 in UTC with whole seconds and "Z", e.g. "2026-03-04T05:06:07Z".
+QString isoUtcString(const QDateTime& dateTime);
+
+// The shortest decimal text that reads back as the same double; whole numbers keep ".0"
+// (30 -> "30.0", 29.99 -> "29.99"). Non-finite values give "nan"/"inf"/"-inf".
+QString shortestDecimal(double value);
+
+// printf "%.<precision>f": fixed notation, round-half-even on the exact binary value as the C
+// library does, C locale, independent of the process locale.
+QString fixed(double value, int precision);
+// "$" + fixed(value, precision): "$%.0f" and "$%.2f".
+QString dollars(double value, int precision);
+
+// The whole-text number rule: the C locale's strtod over the whole text, nothing left over, no
+// leading blank, and a finite result ("inf", "nan", "1e400" are not numbers).
+std::optional<double> parseNumber(QStringView text);
+
+// Trims tabs and Unicode space separators (category Zs) at both ends; line breaks stay.
+QString trimBlanks(QStringView text);
+// Trims every white space and line break at both ends (spaces, tabs, Zs, CR, LF, and the other
+// Unicode line and paragraph separators).
+QString trimWhitespace(QStringView text);
+
+}  // namespace quillmoor::wire

@@ -1,0 +1,163 @@
+// The shared HTTP plumbing and the sample service core: proxy key check, request log, faults,
+// path segments, and the service configuration rules.
+#include "SampleServiceFixture.h"
+#include "TestSupport.h"
+#include "api/Http.h"
+#include "api/ServiceConfig.h"
+#include "platform/SettingsStore.h"
+
+#include <QTest>
+#include <qcoro/qcorotask.h>
+
+using namespace quillmoor;
+
+namespace {
+template <typename T>
+T await(QCoro::Task<T> task) {
+    return QCoro::waitFor(std::move(task));
+}
+}  // namespace
+
+class TestServiceCore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { test::useEnglishUSLocale(); }
+
+    void proxyKeyIsRequired() {
+        test::SampleServiceFixture fx;
+        const ServiceConfig good = fx.config();
+        ServiceConfig bad = good;
+        bad.proxyKey = QStringLiteral("wrong");
+        const QUrl url(fx.siteRoot() + QStringLiteral("/api/nothing-here"));
+        auto withKey = await(Http::send(Http::manager(), "GET", Http::request(url, Http::Header::ProxyKey, good)));
+        QCOMPARE(withKey.status, 404);
+        auto without = await(Http::send(Http::manager(), "GET", Http::request(url, {}, good)));
+        QCOMPARE(without.status, 401);
+        auto wrong = await(Http::send(Http::manager(), "GET", Http::request(url, Http::Header::ProxyKey, bad)));
+        QCOMPARE(wrong.status, 401);
+        QCOMPARE(fx->requests().size(), 3);
+        QCOMPARE(fx->requests().at(0).header("x-proxy-key"), good.proxyKey.toUtf8());
+        QVERIFY(!fx->requests().at(1).hasHeader("X-Proxy-Key"));
+    }
+
+    void headerSetsAreExact() {
+        test::SampleServiceFixture fx;
+        const QUrl url(fx.siteRoot() + QStringLiteral("/api/x"));
+        await(Http::send(Http::manager(), "POST",
+                         Http::request(url, Http::Header::ProxyKey | Http::Header::ContentTypeJson | Http::Header::AcceptJson,
+                                       fx.config()),
+                         "{}"));
+        const auto r = fx->requests().at(0);
+        QCOMPARE(r.method, QByteArray("POST"));
+        QCOMPARE(r.header("Content-Type"), QByteArray("application/json"));
+        QCOMPARE(r.header("Accept"), QByteArray("application/json"));
+        QCOMPARE(r.body, QByteArray("{}"));
+    }
+
+    void faults() {
+        test::SampleServiceFixture fx;
+        const QUrl url(fx.siteRoot() + QStringLiteral("/api/f"));
+        const auto req = Http::request(url, Http::Header::ProxyKey, fx.config());
+
+        sample::Fault status;
+        status.status = 503;
+        status.body = "down";
+        status.times = 1;
+        fx->setFault(QStringLiteral("/api/f"), status);
+        auto r1 = await(Http::send(Http::manager(), "GET", req));
+        QCOMPARE(r1.status, 503);
+        QCOMPARE(r1.body, QByteArray("down"));
+        auto r2 = await(Http::send(Http::manager(), "GET", req));
+        QCOMPARE(r2.status, 404);  // the fault applied once
+
+        sample::Fault drop;
+        drop.dropConnection = true;
+        fx->setFault(QStringLiteral("/api/f"), drop);
+        auto r3 = await(Http::send(Http::manager(), "GET", req));
+        QVERIFY(r3.transportFailed());
+
+        sample::Fault partial;
+        partial.partialBody = true;
+        partial.body = QByteArray(64, 'x');
+        fx->setFault(QStringLiteral("/api/f"), partial);
+        auto r4 = await(Http::send(Http::manager(), "GET", req));
+        QVERIFY(r4.error != QNetworkReply::NoError);
+    }
+
+    void pathSegments_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("encoded");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << "ORD-1042" << "ORD-1042" << true;
+        QTest::newRow("slash") << "a/b" << "a%2Fb" << true;
+        QTest::newRow("query") << "a?b#c" << "a%3Fb%23c" << true;
+        QTest::newRow("percent") << "50%" << "50%25" << true;
+        QTest::newRow("space") << "a b" << "a%20b" << true;
+        QTest::newRow("empty") << "" << "" << false;
+        QTest::newRow("dot") << "." << "" << false;
+        QTest::newRow("dotdot") << ".." << "" << false;
+    }
+    void pathSegments() {
+        QFETCH(QString, id);
+        QFETCH(QString, encoded);
+        QFETCH(bool, valid);
+        const auto seg = Http::pathSegment(id);
+        QCOMPARE(seg.has_value(), valid);
+        if (valid)
+            QCOMPARE(*seg, encoded);
+    }
+
+    void encodedSegmentReachesServiceAsOne() {
+        test::SampleServiceFixture fx;
+        const QUrl url(fx.siteRoot() + QStringLiteral("/api/x/") + *Http::pathSegment(QStringLiteral("A/1?z")));
+        await(Http::send(Http::manager(), "GET", Http::request(url, Http::Header::ProxyKey, fx.config())));
+        const auto r = fx->requests().at(0);
+        QCOMPARE(r.rawPath, QByteArray("/api/x/A%2F1%3Fz"));
+        QVERIFY(r.query.isEmpty());
+    }
+
+    void siteRootRules_data() {
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("https") << "https://admin.quillmoor.example" << true;
+        QTest::newRow("http loopback") << "http://127.0.0.1:8080" << true;
+        QTest::newRow("http localhost") << "http://localhost:8080" << true;
+        QTest::newRow("http ipv6 loopback") << "http://[::1]:8080" << true;
+        QTest::newRow("http remote") << "http://admin.quillmoor.example" << false;
+        QTest::newRow("ftp") << "ftp://127.0.0.1" << false;
+        QTest::newRow("garbage") << "not a url" << false;
+    }
+    void siteRootRules() {
+        QFETCH(QString, root);
+        QFETCH(bool, accepted);
+        QCOMPARE(!ServiceConfig::validateSiteRoot(QUrl(root)).has_value(), accepted);
+    }
+
+    void configSources() {
+        MemorySettingsStore settings;
+        qunsetenv("QUILLMOOR_SITE_ROOT");
+        qunsetenv("QUILLMOOR_PROXY_KEY");
+        auto defaults = ServiceConfig::load(settings);
+        QCOMPARE(defaults.siteRoot, ServiceConfig::defaultSiteRoot());
+        QCOMPARE(defaults.proxyKey.size(), 24);
+        QCOMPARE(defaults.apiBaseText(), QStringLiteral("https://admin.quillmoor.example/api"));
+
+        settings.setValue(QStringLiteral("service/siteRoot"), QStringLiteral("https://s.example/"));
+        settings.setValue(QStringLiteral("service/proxyKey"), QStringLiteral("from-settings"));
+        auto fromSettings = ServiceConfig::load(settings);
+        QCOMPARE(fromSettings.siteRootText(), QStringLiteral("https://s.example"));
+        QCOMPARE(fromSettings.proxyKey, QStringLiteral("from-settings"));
+
+        qputenv("QUILLMOOR_SITE_ROOT", "http://example.org");
+        qputenv("QUILLMOOR_PROXY_KEY", "from-env");
+        QString error;
+        auto fromEnv = ServiceConfig::load(settings, &error);
+        QCOMPARE(fromEnv.proxyKey, QStringLiteral("from-env"));
+        QVERIFY(!error.isEmpty());  // plain http to a remote host is refused
+        qunsetenv("QUILLMOOR_SITE_ROOT");
+        qunsetenv("QUILLMOOR_PROXY_KEY");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServiceCore)
+#include "tst_servicecore.moc"

@@ -1,0 +1,59 @@
+#include "TestSupport.h"
+
+#include <QLocale>
+
+#include <unicode/locid.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quillmoor::test {
+
+void useLocale(const char* name) {
+    QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale(name), status);
+}
+
+void useEnglishUSLocale() { useLocale("en_US"); }
+
+StdoutCapture::StdoutCapture() {
+    std::fflush(stdout);
+    char path[] = "/tmp/quillmoor-stdout-XXXXXX";
+    m_fileFd = mkstemp(path);
+    unlink(path);
+    m_savedFd = dup(STDOUT_FILENO);
+    dup2(m_fileFd, STDOUT_FILENO);
+}
+
+StdoutCapture::~StdoutCapture() {
+    std::fflush(stdout);
+    dup2(m_savedFd, STDOUT_FILENO);
+    close(m_savedFd);
+    // Echo what was captured so test logs still show it.
+    const QString captured = text();
+    std::fputs(captured.toUtf8().constData(), stdout);
+    std::fflush(stdout);
+    close(m_fileFd);
+}
+
+QString StdoutCapture::text() const {
+    std::fflush(stdout);
+    QByteArray bytes;
+    char buf[4096];
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t n = pread(m_fileFd, buf, sizeof buf, offset);
+        if (n <= 0)
+            break;
+        bytes.append(buf, n);
+        offset += n;
+    }
+    return QString::fromUtf8(bytes);
+}
+
+QStringList StdoutCapture::lines() const { return text().split(u'\n', Qt::SkipEmptyParts); }
+
+}  // namespace quillmoor::test

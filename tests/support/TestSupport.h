@@ -1,0 +1,32 @@
+#pragma once
+// Small helpers every test uses.
+
+#include <QString>
+#include <QStringList>
+
+namespace quillmoor::test {
+
+// QLocale and ICU both default to English (United States); the machines only carry the C locale.
+void useEnglishUSLocale();
+// The same for any locale name, e.g. "en_GB" or "de_DE".
+void useLocale(const char* name);
+
+// Captures everything written to the process's standard output (file descriptor 1) while alive,
+// including the program's log lines.
+class StdoutCapture {
+public:
+    StdoutCapture();
+    ~StdoutCapture();
+    StdoutCapture(const StdoutCapture&) = delete;
+    StdoutCapture& operator=(const StdoutCapture&) = delete;
+
+    // What has been written so far (the capture goes on).
+    QString text() const;
+    QStringList lines() const;
+
+private:
+    int m_savedFd = -1;
+    int m_fileFd = -1;
+};
+
+}  // namespace quillmoor::test

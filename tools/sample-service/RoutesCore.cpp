@@ -1,0 +1,15 @@
+#include "SampleService.h"
+
+namespace quillmoor::sample {
+
+// Uploaded and sample images, served without the proxy key as the site would.
+void registerCoreRoutes(SampleService& service) {
+    service.route("GET", QStringLiteral("/uploads/{*}"), [](const Request& request, const QStringList&, Data& data) {
+        const auto it = data.files.constFind(request.path);
+        if (it == data.files.constEnd())
+            return Response::error(404, QStringLiteral("File not found"));
+        return Response::raw(200, *it, data.fileTypes.value(request.path, "application/octet-stream"));
+    });
+}
+
+}  // namespace quillmoor::sample

@@ -1,0 +1,307 @@
+#include "SampleService.h"
+
+#include <QAbstractHttpServer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+namespace quillmoor::sample {
+
+// ---- Request / Response ----
+
+QByteArray Request::header(const QByteArray& name) const {
+    for (const auto& [k, v] : headers)
+        if (k.compare(name, Qt::CaseInsensitive) == 0)
+            return v;
+    return {};
+}
+
+bool Request::hasHeader(const QByteArray& name) const {
+    for (const auto& h : headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QJsonObject Request::jsonBody() const { return QJsonDocument::fromJson(body).object(); }
+
+Response Response::json(const QJsonObject& object, int status) {
+    return Response{status, "application/json", QJsonDocument(object).toJson(QJsonDocument::Compact), {}, {}};
+}
+
+Response Response::json(const QJsonArray& array, int status) {
+    return Response{status, "application/json", QJsonDocument(array).toJson(QJsonDocument::Compact), {}, {}};
+}
+
+Response Response::error(int status, const QString& message, const char* key) {
+    return json(QJsonObject{{QLatin1String(key), message}}, status);
+}
+
+Response Response::raw(int status, QByteArray body, QByteArray contentType) {
+    return Response{status, std::move(contentType), std::move(body), {}, {}};
+}
+
+Response Response::empty(int status) { return Response{status, {}, {}, {}, {}}; }
+
+// ---- server ----
+
+class SampleServer final : public QAbstractHttpServer {
+public:
+    explicit SampleServer(SampleService* service) : m_service(service) {}
+
+protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override {
+        Request r;
+        switch (request.method()) {
+        case QHttpServerRequest::Method::Get: r.method = "GET"; break;
+        case QHttpServerRequest::Method::Put: r.method = "PUT"; break;
+        case QHttpServerRequest::Method::Delete: r.method = "DELETE"; break;
+        case QHttpServerRequest::Method::Post: r.method = "POST"; break;
+        case QHttpServerRequest::Method::Head: r.method = "HEAD"; break;
+        case QHttpServerRequest::Method::Options: r.method = "OPTIONS"; break;
+        case QHttpServerRequest::Method::Patch: r.method = "PATCH"; break;
+        default: r.method = "UNKNOWN"; break;
+        }
+        const QUrl url = request.url();
+        r.rawPath = url.path(QUrl::FullyEncoded).toUtf8();
+        r.path = url.path(QUrl::FullyDecoded);
+        r.query = request.query();
+        for (const auto& h : request.headers())
+            r.headers.append({h.first, h.second});
+        r.body = request.body();
+        m_service->handle(r, socket);
+        return true;
+    }
+    void missingHandler(const QHttpServerRequest&, QTcpSocket*) override {}
+
+private:
+    SampleService* m_service;
+};
+
+namespace {
+
+QByteArray reasonPhrase(int status) {
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 409: return "Conflict";
+    case 422: return "Unprocessable Entity";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+void writeResponse(QTcpSocket* socket, const Response& response, bool partial) {
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+    if (!response.contentType.isEmpty())
+        head += "Content-Type: " + response.contentType + "\r\n";
+    for (const auto& [k, v] : response.headers)
+        head += k + ": " + v + "\r\n";
+    if (!response.chunks.isEmpty()) {
+        head += "Transfer-Encoding: chunked\r\n\r\n";
+        socket->write(head);
+        socket->flush();
+        // Each chunk goes out in its own write, a little apart, so the client sees several reads.
+        QPointer<QTcpSocket> guard(socket);
+        int delay = 0;
+        for (const QByteArray& chunk : response.chunks) {
+            delay += 20;
+            QTimer::singleShot(delay, socket, [guard, chunk] {
+                if (!guard)
+                    return;
+                guard->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+                guard->flush();
+            });
+        }
+        QTimer::singleShot(delay + 20, socket, [guard] {
+            if (guard) {
+                guard->write("0\r\n\r\n");
+                guard->flush();
+            }
+        });
+        return;
+    }
+    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
+    if (partial) {
+        socket->write(head + response.body.left(response.body.size() / 2));
+        socket->flush();
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(head + response.body);
+    socket->flush();
+}
+
+}  // namespace
+
+// ---- SampleService ----
+
+SampleService::SampleService(Options options, QObject* parent) : QObject(parent), m_options(std::move(options)) {
+    registerAllRoutes();
+}
+
+SampleService::~SampleService() = default;
+
+quint16 SampleService::listen(quint16 port) {
+    m_server = std::make_unique<SampleServer>(this);
+    m_port = m_server->listen(QHostAddress::LocalHost, port);
+    if (m_port != 0 && m_options.withSampleData) {
+        QMutexLocker lock(&m_mutex);
+        fillSampleData(m_data, m_options.now, siteRoot());
+    }
+    return m_port;
+}
+
+QString SampleService::siteRoot() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+void SampleService::route(const QByteArray& method, const QString& pattern, Handler handler) {
+    m_routes.append(Route{method, pattern.split(u'/', Qt::SkipEmptyParts), std::move(handler)});
+}
+
+QList<Request> SampleService::requests() const {
+    QMutexLocker lock(&m_mutex);
+    return m_log;
+}
+
+void SampleService::clearRequests() {
+    QMutexLocker lock(&m_mutex);
+    m_log.clear();
+}
+
+bool SampleService::waitForRequests(qsizetype count, int timeoutMs) const {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_log.size() >= count)
+                return true;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    QMutexLocker lock(&m_mutex);
+    return m_log.size() >= count;
+}
+
+void SampleService::setFault(const QString& path, const Fault& fault) {
+    QMutexLocker lock(&m_mutex);
+    m_faults.insert(path, fault);
+}
+
+void SampleService::clearFaults() {
+    QMutexLocker lock(&m_mutex);
+    m_faults.clear();
+}
+
+void SampleService::withData(const std::function<void(Data&)>& f) {
+    QMutexLocker lock(&m_mutex);
+    f(m_data);
+}
+
+void SampleService::handle(const Request& request, QTcpSocket* socket) {
+    std::optional<Fault> fault;
+    Response response;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_log.append(request);
+        if (auto it = m_faults.find(request.path); it != m_faults.end()) {
+            fault = *it;
+            if (it->times > 0 && --it->times == 0)
+                m_faults.erase(it);
+        }
+    }
+    if (fault && fault->dropConnection) {
+        socket->abort();
+        return;
+    }
+    if (fault && fault->noAnswer)
+        return;
+
+    // Everything but the files of uploaded and sample images needs the proxy key.
+    const bool isFile = request.method == "GET" && request.path.startsWith(QStringLiteral("/uploads/"));
+    if (!isFile && request.header("X-Proxy-Key") != m_options.proxyKey.toUtf8()) {
+        response = Response::error(401, QStringLiteral("Missing or invalid proxy key"));
+    } else {
+        QMutexLocker lock(&m_mutex);
+        response = dispatch(request);
+    }
+    if (fault) {
+        if (fault->status)
+            response.status = *fault->status;
+        if (fault->body) {
+            response.body = *fault->body;
+            response.chunks.clear();
+        }
+    }
+    const bool partial = fault && fault->partialBody;
+    if (fault && fault->delayMs > 0) {
+        QPointer<QTcpSocket> guard(socket);
+        QTimer::singleShot(fault->delayMs, socket, [guard, response, partial] {
+            if (guard)
+                writeResponse(guard, response, partial);
+        });
+        return;
+    }
+    writeResponse(socket, response, partial);
+}
+
+Response SampleService::dispatch(const Request& request) {
+    const QStringList parts = request.rawPath.isEmpty() ? QStringList()
+                                                        : QString::fromUtf8(request.rawPath).split(u'/', Qt::SkipEmptyParts);
+    bool pathKnown = false;
+    for (const Route& route : m_routes) {
+        QStringList captures;
+        bool match = true;
+        qsizetype i = 0;
+        for (; i < route.segments.size(); ++i) {
+            const QString& seg = route.segments[i];
+            if (seg == QStringLiteral("{*}")) {
+                QStringList rest;
+                for (qsizetype j = i; j < parts.size(); ++j)
+                    rest.append(QUrl::fromPercentEncoding(parts[j].toUtf8()));
+                captures.append(rest.join(u'/'));
+                i = parts.size();
+                break;
+            }
+            if (i >= parts.size()) {
+                match = false;
+                break;
+            }
+            if (seg == QStringLiteral("{}"))
+                captures.append(QUrl::fromPercentEncoding(parts[i].toUtf8()));
+            else if (seg != QUrl::fromPercentEncoding(parts[i].toUtf8()))
+                match = false;
+            if (!match)
+                break;
+        }
+        if (!match || (i != parts.size() && !(route.segments.size() && route.segments.last() == QStringLiteral("{*}"))))
+            continue;
+        pathKnown = true;
+        if (route.method != request.method)
+            continue;
+        return route.handler(request, captures, m_data);
+    }
+    if (pathKnown)
+        return Response::error(405, QStringLiteral("Method not allowed"));
+    return Response::error(404, QStringLiteral("Not found"));
+}
+
+void SampleService::registerAllRoutes() {
+    registerCoreRoutes(*this);
+    registerOrderRoutes(*this);
+    registerPrintOnDemandRoutes(*this);
+    registerItemRoutes(*this);
+    registerUserRoutes(*this);
+}
+
+}  // namespace quillmoor::sample

@@ -1,0 +1,154 @@
+#pragma once
+// The local web service: the REST API on 127.0.0.1 with in-memory sample data, a log of every
+// request, and faults injected per path. Each area registers its routes from its own
+// Routes<Area>.cpp through registerRoutes<Area>().
+//
+// Threading: the server lives on whatever thread calls listen() (tests use a QThread of their own
+// so the client's timers never stall). Handlers run on that thread with the data mutex held; tests
+// read the request log and change the data through the locked accessors below.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrlQuery>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QTcpSocket;
+
+namespace quillmoor::sample {
+
+struct Request {
+    QByteArray method;
+    QByteArray rawPath;  // as sent, percent-encoding kept
+    QString path;        // decoded
+    QUrlQuery query;
+    QList<std::pair<QByteArray, QByteArray>> headers;  // names as sent
+    QByteArray body;
+
+    QByteArray header(const QByteArray& name) const;  // case-insensitive, empty when absent
+    bool hasHeader(const QByteArray& name) const;
+    // Parses the body as a JSON object (empty object when it is not one).
+    QJsonObject jsonBody() const;
+};
+
+struct Response {
+    int status = 200;
+    QByteArray contentType = "application/json";
+    QByteArray body;
+    QList<QByteArray> chunks;  // when non-empty: sent with chunked transfer encoding, one write each
+    QList<std::pair<QByteArray, QByteArray>> headers;
+
+    static Response json(const QJsonObject& object, int status = 200);
+    static Response json(const QJsonArray& array, int status = 200);
+    static Response error(int status, const QString& message, const char* key = "error");
+    static Response raw(int status, QByteArray body, QByteArray contentType = "application/json");
+    static Response empty(int status = 204);
+};
+
+struct Fault {
+    std::optional<int> status;        // replace the status
+    std::optional<QByteArray> body;   // replace the body
+    int delayMs = 0;                  // answer late
+    bool partialBody = false;         // announce the whole length, send half, then close
+    bool dropConnection = false;      // close without answering
+    bool noAnswer = false;            // keep the connection open and never answer
+    int times = -1;                   // how many requests it applies to (-1 = until cleared)
+};
+
+// The in-memory state, in the service's own wire forms. Areas add what they need.
+struct Data {
+    QJsonArray orders;       // elements of the order list reply
+    QJsonArray podOrders;    // print-on-demand orders
+    QJsonArray items;        // catalogue items
+    QJsonArray users;        // users of every role
+    QHash<QString, QByteArray> files;  // uploaded and sample images by path ("/uploads/…")
+    QHash<QString, QByteArray> fileTypes;
+    QStringList deviceTokens;
+    QString adminEmail = QStringLiteral("admin@quillmoor.example");
+    QString adminPassword = QStringLiteral("portrait-admin-2026");
+    QString sessionToken = QStringLiteral("sample-session-token-7f1d");
+    qint64 nextId = 100000;
+};
+
+class SampleServer;
+
+class SampleService : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<Response(const Request& request, const QStringList& captures, Data& data)>;
+
+    struct Options {
+        QString proxyKey = QStringLiteral("sample-proxy-key-0123456");
+        QDateTime now = QDateTime::currentDateTimeUtc();
+        bool withSampleData = true;
+    };
+
+    explicit SampleService(Options options, QObject* parent = nullptr);
+    ~SampleService() override;
+
+    // Listens on 127.0.0.1; port 0 picks a free port. Returns the port, 0 on failure.
+    quint16 listen(quint16 port = 0);
+    quint16 port() const { return m_port; }
+    QString siteRoot() const;  // "http://127.0.0.1:<port>"
+    const Options& options() const { return m_options; }
+
+    // Pattern segments "{}" capture one decoded path segment; "{*}" at the end captures the rest.
+    void route(const QByteArray& method, const QString& pattern, Handler handler);
+
+    // Request log (thread-safe).
+    QList<Request> requests() const;
+    void clearRequests();
+    // Blocks (polling the caller's event loop) until `count` requests have been logged or time runs out.
+    bool waitForRequests(qsizetype count, int timeoutMs = 5000) const;
+
+    // Faults (thread-safe). `path` is the decoded request path, matched exactly, e.g. "/api/orders".
+    void setFault(const QString& path, const Fault& fault);
+    void clearFaults();
+
+    // Runs `f` with the data locked (thread-safe).
+    void withData(const std::function<void(Data&)>& f);
+
+    // Handles one parsed request on the server thread.
+    void handle(const Request& request, QTcpSocket* socket);
+
+private:
+    struct Route {
+        QByteArray method;
+        QStringList segments;
+        Handler handler;
+    };
+    Response dispatch(const Request& request);
+    void registerAllRoutes();
+
+    Options m_options;
+    quint16 m_port = 0;
+    std::unique_ptr<SampleServer> m_server;
+    QList<Route> m_routes;
+    mutable QMutex m_mutex;  // guards everything below
+    Data m_data;
+    QList<Request> m_log;
+    QHash<QString, Fault> m_faults;
+};
+
+// Route registration of each area (one file each). Each is defined in Routes<Area>.cpp.
+void registerCoreRoutes(SampleService& service);       // uploads/files
+void registerOrderRoutes(SampleService& service);      // "/api/orders", "/api/order/…"
+void registerPrintOnDemandRoutes(SampleService& service);
+void registerItemRoutes(SampleService& service);
+void registerUserRoutes(SampleService& service);       // login, users, block, restrict, device token
+
+// Fills `data` with the built-in sample data.
+void fillSampleData(Data& data, const QDateTime& now, const QString& siteRoot);
+
+}  // namespace quillmoor::sample

@@ -1,0 +1,49 @@
+// quillmoor-sample-service: the local web service for tests and scripts/run.
+//   --port N        listen on 127.0.0.1:N (0 = any free port; the port is printed)
+//   --proxy-key K   the "X-Proxy-Key" value the service requires
+#include "SampleService.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quillmoor-sample-service"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Quillmoor sample web service on 127.0.0.1"));
+    parser.addHelpOption();
+    QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (0 = any free port)."),
+                                  QStringLiteral("N"), QStringLiteral("0"));
+    QCommandLineOption keyOption(QStringLiteral("proxy-key"), QStringLiteral("Proxy key the service requires."),
+                                 QStringLiteral("K"));
+    parser.addOption(portOption);
+    parser.addOption(keyOption);
+    parser.process(app);
+
+    quillmoor::sample::SampleService::Options options;
+    if (parser.isSet(keyOption))
+        options.proxyKey = parser.value(keyOption);
+    bool ok = false;
+    const uint port = parser.value(portOption).toUInt(&ok);
+    if (!ok || port > 65535) {
+        std::fprintf(stderr, "Invalid port: %s\n", qPrintable(parser.value(portOption)));
+        return 2;
+    }
+    quillmoor::sample::SampleService service(options);
+    const quint16 bound = service.listen(quint16(port));
+    if (bound == 0) {
+        std::fprintf(stderr, "❌ Could not listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    QString admin, password;
+    service.withData([&](quillmoor::sample::Data& d) {
+        admin = d.adminEmail;
+        password = d.adminPassword;
+    });
+    std::printf("🌐 Listening on http://127.0.0.1:%u\n", unsigned(bound));
+    std::printf("🔑 Sample administrator: %s / %s\n", qPrintable(admin), qPrintable(password));
+    std::fflush(stdout);
+    return app.exec();
+}
