@@ -299,9 +299,11 @@ Response SampleService::dispatch(const Request& request) {
 void SampleService::registerAllRoutes() {
     registerCoreRoutes(*this);
     registerOrderRoutes(*this);
+    registerOrderStatusRoutes(*this);
     registerPrintOnDemandRoutes(*this);
     registerItemRoutes(*this);
     registerUserRoutes(*this);
+    registerDeviceTokenRoutes(*this);
 }
 
 }  // namespace quillmoor::sample

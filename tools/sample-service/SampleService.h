@@ -146,7 +146,9 @@ void registerCoreRoutes(SampleService& service);       // uploads/files
 void registerOrderRoutes(SampleService& service);      // "/api/orders", "/api/order/…"
 void registerPrintOnDemandRoutes(SampleService& service);
 void registerItemRoutes(SampleService& service);
-void registerUserRoutes(SampleService& service);       // login, users, block, restrict, device token
+void registerOrderStatusRoutes(SampleService& service);  // PUT "/api/order/…" status paths
+void registerUserRoutes(SampleService& service);       // login, users, block, restrict
+void registerDeviceTokenRoutes(SampleService& service);  // "/api/admin/device-token"
 
 // Fills `data` with the built-in sample data.
 void fillSampleData(Data& data, const QDateTime& now, const QString& siteRoot);
