@@ -18,7 +18,7 @@ QString withoutTrailingSlash(QString text) {
 
 QUrl ServiceConfig::defaultSiteRoot() { return QUrl(QStringLiteral("https://admin.quillmoor.example")); }
 
-QString ServiceConfig::defaultProxyKey() { return QStringLiteral("qm-7Hc2Vx9Lp4Rt8Nw3Kd6Ys1"); }
+QString ServiceConfig::defaultProxyKey() { return QStringLiteral("qm7Hc2Vx9Lp4Rt8Nw3Kd6Ys1"); }
 
 QString ServiceConfig::siteRootText() const { return withoutTrailingSlash(siteRoot.toString()); }
 
