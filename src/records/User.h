@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <string_view>
 
 namespace quillmoor {
 

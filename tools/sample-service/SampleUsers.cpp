@@ -72,15 +72,18 @@ constexpr std::array kBios{"Loves painting cats in sunlight.", "Three dogs, one 
                            "Specialises in soft backgrounds and warm light.", "Collects prints of old maps."};
 
 QString emailFor(const QString& name, int index) {
+    // ASCII letters and digits of the name (accents dropped), a dot for each blank.
     QString local;
-    for (const QChar c : name.toLower()) {
-        if (c.isLetterOrNumber() && c.unicode() < 0x80)
+    for (const QChar c : name.normalized(QString::NormalizationForm_D).toLower()) {
+        if (c.unicode() < 0x80 && c.isLetterOrNumber())
             local.append(c);
-        else if (c == u' ')
+        else if (c == u' ' && !local.isEmpty() && !local.endsWith(u'.'))
             local.append(u'.');
     }
-    if (local.isEmpty() || local.startsWith(u'.'))
-        local = QStringLiteral("member") + QString::number(index) + local;
+    while (local.endsWith(u'.'))
+        local.chop(1);
+    if (local.isEmpty())
+        local = QStringLiteral("member") + QString::number(index);
     return local + QStringLiteral("@mail.example");
 }
 
