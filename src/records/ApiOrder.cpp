@@ -1,0 +1,73 @@
+#include "records/ApiOrder.h"
+
+#include "records/Json.h"
+#include "records/WireText.h"
+
+namespace quillmoor {
+
+namespace {
+
+template <typename F>
+auto located(const QString& where, F&& f) -> decltype(f()) {
+    try {
+        return f();
+    } catch (const JsonError& e) {
+        throw JsonError(where + QStringLiteral(": ") + e.message());
+    }
+}
+
+// The date rule of portrait-order replies: a JSON string in RFC 3339 form, first with fractional
+// seconds, then without. Absent and null give no date.
+std::optional<QDateTime> optDate(const JsonObject& o, std::string_view key) {
+    const std::optional<QString> text = o.optString(key);
+    if (!text)
+        return std::nullopt;
+    if (auto date = wire::parseRfc3339(*text))
+        return date;
+    throw JsonError(QString::fromUtf8(key.data(), qsizetype(key.size())) + QStringLiteral(": Cannot parse date: ") + *text);
+}
+
+}  // namespace
+
+APIOrder APIOrder::decode(const JsonValue& value) {
+    const JsonObject o = value.toObject();
+    APIOrder r;
+    r.id = o.int64("ID");
+    r.orderID = o.string("Order_ID");
+    const JsonArray items = o.array("items");
+    r.items.reserve(items.size());
+    qsizetype index = 0;
+    for (const JsonValue item : items) {
+        r.items.append(located(QStringLiteral("items[%1]").arg(index), [&] { return APIOrderItem::decode(item); }));
+        ++index;
+    }
+    r.startDate = optDate(o, "start_date");
+    r.endDate = optDate(o, "end_date");
+    r.userID = o.int64("User_ID");
+    if (const auto itemURLs = o.optional("item_urls"))
+        r.itemURLs = located(QStringLiteral("item_urls"), [&] { return APIItemURL::decodeList(*itemURLs); });
+    r.artistID = o.int64("Artist_ID");
+    r.status = o.string("Status");
+    r.paymentIntent = o.optString("payment_intent");
+    return r;
+}
+
+OrderListResponse OrderListResponse::decode(const JsonValue& value) {
+    const JsonObject o = value.toObject();
+    const JsonArray orders = o.array("Orders");
+    OrderListResponse r;
+    r.orders.reserve(orders.size());
+    qsizetype index = 0;
+    for (const JsonValue order : orders) {
+        r.orders.append(located(QStringLiteral("Orders[%1]").arg(index), [&] { return APIOrder::decode(order); }));
+        ++index;
+    }
+    return r;
+}
+
+OrderListResponse OrderListResponse::fromJson(const QByteArray& body) {
+    const JsonDocument document(body);
+    return decode(document.root());
+}
+
+}  // namespace quillmoor

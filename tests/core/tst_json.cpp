@@ -1,0 +1,354 @@
+// The strict JSON reader and the shared text rules every wire record and screen builds on.
+
+#include "TestSupport.h"
+#include "records/Json.h"
+#include "records/WireText.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+using namespace quillmoor;
+
+namespace {
+
+// (moc reads raw string literals as plain ones: keep their quotes balanced and free of backslashes.)
+
+// Parses `text`, takes member "v" of the root object and hands it to `read`.
+template <typename F>
+void readMember(const char* text, F&& read) {
+    JsonDocument doc{QByteArray(text)};
+    read(doc.root().toObject());
+}
+
+}  // namespace
+
+class TestJson : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::useEnglishUSLocale(); }
+
+    // ---- Json.h ----
+
+    void requiredKeys_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("kind");  // which typed reader asks for "v"
+        QTest::addColumn<bool>("ok");
+
+        QTest::newRow("string") << QByteArray(R"({"v":"x"})") << "string" << true;
+        QTest::newRow("string missing") << QByteArray(R"({"w":"x"})") << "string" << false;
+        QTest::newRow("string null") << QByteArray(R"({"v":null})") << "string" << false;
+        QTest::newRow("string given a number") << QByteArray(R"({"v":5})") << "string" << false;
+        QTest::newRow("int given text") << QByteArray(R"({"v":"5"})") << "int" << false;
+        QTest::newRow("int given bool") << QByteArray(R"({"v":true})") << "int" << false;
+        QTest::newRow("number given text") << QByteArray(R"({"v":"5.5"})") << "number" << false;
+        QTest::newRow("number given integer") << QByteArray(R"({"v":5})") << "number" << true;
+        QTest::newRow("bool given number") << QByteArray(R"({"v":1})") << "bool" << false;
+        QTest::newRow("bool") << QByteArray(R"({"v":false})") << "bool" << true;
+        QTest::newRow("array given object") << QByteArray(R"({"v":{}})") << "array" << false;
+        QTest::newRow("object given array") << QByteArray(R"({"v":[]})") << "object" << false;
+        QTest::newRow("object null") << QByteArray(R"({"v":null})") << "object" << false;
+    }
+
+    void requiredKeys() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, kind);
+        QFETCH(bool, ok);
+        JsonDocument doc(json);
+        const JsonObject o = doc.root().toObject();
+        bool threw = false;
+        QString message;
+        try {
+            if (kind == u"string")
+                (void)o.string("v");
+            else if (kind == u"int")
+                (void)o.int64("v");
+            else if (kind == u"number")
+                (void)o.number("v");
+            else if (kind == u"bool")
+                (void)o.boolean("v");
+            else if (kind == u"array")
+                (void)o.array("v");
+            else if (kind == u"object")
+                (void)o.object("v");
+        } catch (const JsonError& e) {
+            threw = true;
+            message = e.message();
+        }
+        QCOMPARE(threw, !ok);
+        // A failure names the key it failed at, whatever the reason.
+        if (threw && !json.contains("\"w\""))
+            QVERIFY2(message.startsWith(u"v: ") && !message.startsWith(u"v: v:"), qPrintable(message));
+    }
+
+    void optionalKeys() {
+        readMember(R"({"v":null,"s":"x","n":3})", [](const JsonObject& o) {
+            QCOMPARE(o.optString("v"), std::nullopt);        // null
+            QCOMPARE(o.optString("absent"), std::nullopt);   // absent
+            QCOMPARE(o.optString("s"), std::optional<QString>(QStringLiteral("x")));
+            QCOMPARE(o.optInt64("n"), std::optional<qint64>(3));
+            QVERIFY(o.find("v").has_value());     // raw access tells null from absent
+            QVERIFY(!o.find("absent").has_value());
+            QVERIFY(!o.optArray("v").has_value());
+            QVERIFY(!o.optObject("absent").has_value());
+            // Present with the wrong type still fails.
+            QVERIFY_THROWS_EXCEPTION(JsonError, o.optString("n"));
+            QVERIFY_THROWS_EXCEPTION(JsonError, o.optInt64("s"));
+            QVERIFY_THROWS_EXCEPTION(JsonError, o.optArray("s"));
+        });
+    }
+
+    void unlistedKeysIgnored() {
+        readMember(R"({"extra":{"deep":[1,2,{"x":null}]},"v":"kept","more":[true]})", [](const JsonObject& o) {
+            QCOMPARE(o.string("v"), QStringLiteral("kept"));
+        });
+    }
+
+    void integers_data() {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qint64>("expected");
+
+        QTest::newRow("plain") << QByteArray("5") << true << qint64(5);
+        QTest::newRow("negative") << QByteArray("-42") << true << qint64(-42);
+        QTest::newRow("5.0") << QByteArray("5.0") << true << qint64(5);
+        QTest::newRow("1e2") << QByteArray("1e2") << true << qint64(100);
+        QTest::newRow("5.5") << QByteArray("5.5") << false << qint64(0);
+        QTest::newRow("-0.5") << QByteArray("-0.5") << false << qint64(0);
+        QTest::newRow("max") << QByteArray("9223372036854775807") << true << std::numeric_limits<qint64>::max();
+        QTest::newRow("min") << QByteArray("-9223372036854775808") << true << std::numeric_limits<qint64>::min();
+        QTest::newRow("max + 1") << QByteArray("9223372036854775808") << false << qint64(0);
+        QTest::newRow("uint64 max") << QByteArray("18446744073709551615") << false << qint64(0);
+        QTest::newRow("1e19") << QByteArray("1e19") << false << qint64(0);
+        QTest::newRow("-1e19") << QByteArray("-1e19") << false << qint64(0);
+        QTest::newRow("1e300") << QByteArray("1e300") << false << qint64(0);
+    }
+
+    void integers() {
+        QFETCH(QByteArray, number);
+        QFETCH(bool, ok);
+        QFETCH(qint64, expected);
+        const QByteArray text = "{\"v\":" + number + "}";
+        JsonDocument doc(text);
+        const JsonObject o = doc.root().toObject();
+        if (ok) {
+            QCOMPARE(o.int64("v"), expected);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(JsonError, o.int64("v"));
+            QVERIFY_THROWS_EXCEPTION(JsonError, o.optInt64("v"));
+        }
+        // Any number reads as a double.
+        QVERIFY(std::isfinite(o.number("v")));
+    }
+
+    void badDocuments_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("blank") << QByteArray("  \n");
+        QTest::newRow("cut short object") << QByteArray(R"({"Orders":[{"ID":1,)");
+        QTest::newRow("cut short string") << QByteArray("{\"a\":\"unterminated");
+        QTest::newRow("cut short array") << QByteArray("[1,2");
+        QTest::newRow("not json") << QByteArray("<html>502 Bad Gateway</html>");
+        QTest::newRow("trailing garbage") << QByteArray(R"({"a":1} x)");
+    }
+
+    void badDocuments() {
+        QFETCH(QByteArray, body);
+        QVERIFY_THROWS_EXCEPTION(JsonError, JsonDocument{body});
+    }
+
+    void arraysIterateInOrder() {
+        JsonDocument doc(QByteArray(R"({"a":[10,"x",null,{"k":1}]})"));
+        const JsonArray a = doc.root().toObject().array("a");
+        QCOMPARE(a.size(), 4);
+        QList<JsonValue::Type> types;
+        for (const JsonValue v : a)
+            types.append(v.type());
+        QCOMPARE(types, (QList<JsonValue::Type>{JsonValue::Type::Integer, JsonValue::Type::String,
+                                                JsonValue::Type::Null, JsonValue::Type::Object}));
+        QCOMPARE(a.at(1).toString(), QStringLiteral("x"));
+        QVERIFY_THROWS_EXCEPTION(JsonError, a.at(4));
+    }
+
+    void unicodeStrings() {
+        // JSON escapes: \u00e9, a surrogate pair, an escaped quote.
+        JsonDocument doc(QByteArray("{\"v\":\"Caf\\u00e9 \\ud83d\\udc36 \\\"q\\\"\"}"));
+        QCOMPARE(doc.root().toObject().string("v"), QString::fromUtf8("Café 🐶 \"q\""));
+    }
+
+    // ---- WireText.h ----
+
+    void rfc3339_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");  // invalid: no date
+        const auto utc = [](int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+            return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
+        };
+        QTest::newRow("fraction Z") << "2024-05-01T10:20:30.123Z" << utc(2024, 5, 1, 10, 20, 30, 123);
+        QTest::newRow("one digit fraction") << "2024-05-01T10:20:30.5Z" << utc(2024, 5, 1, 10, 20, 30, 500);
+        QTest::newRow("six digit fraction") << "2024-05-01T10:20:30.123456Z" << utc(2024, 5, 1, 10, 20, 30, 123);
+        QTest::newRow("no fraction Z") << "2024-05-01T10:20:30Z" << utc(2024, 5, 1, 10, 20, 30);
+        QTest::newRow("offset") << "2024-05-01T10:20:30+02:00" << utc(2024, 5, 1, 8, 20, 30);
+        QTest::newRow("negative offset with fraction")
+            << "2024-05-01T10:20:30.250-03:30" << utc(2024, 5, 1, 13, 50, 30, 250);
+        QTest::newRow("offset across midnight") << "2024-01-01T01:00:00+05:00" << utc(2023, 12, 31, 20, 0, 0);
+        QTest::newRow("date alone") << "2024-05-01" << QDateTime();
+        QTest::newRow("no zone") << "2024-05-01T10:20:30" << QDateTime();
+        QTest::newRow("no zone with fraction") << "2024-05-01T10:20:30.123" << QDateTime();
+        QTest::newRow("blank separator") << "2024-05-01 10:20:30Z" << QDateTime();
+        QTest::newRow("offset without colon") << "2024-05-01T10:20:30+0200" << QDateTime();
+        QTest::newRow("empty fraction") << "2024-05-01T10:20:30.Z" << QDateTime();
+        QTest::newRow("no seconds") << "2024-05-01T10:20Z" << QDateTime();
+        QTest::newRow("month 13") << "2024-13-01T10:20:30Z" << QDateTime();
+        QTest::newRow("30 February") << "2024-02-30T10:20:30Z" << QDateTime();
+        QTest::newRow("hour 24") << "2024-05-01T24:00:00Z" << QDateTime();
+        QTest::newRow("trailing text") << "2024-05-01T10:20:30Zx" << QDateTime();
+        QTest::newRow("leading blank") << " 2024-05-01T10:20:30Z" << QDateTime();
+        QTest::newRow("empty") << "" << QDateTime();
+    }
+
+    void rfc3339() {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        const auto parsed = wire::parseRfc3339(text);
+        if (!expected.isValid()) {
+            QVERIFY2(!parsed, qPrintable(parsed ? parsed->toString(Qt::ISODateWithMs) : QString()));
+            return;
+        }
+        QVERIFY(parsed);
+        QCOMPARE(parsed->toMSecsSinceEpoch(), expected.toMSecsSinceEpoch());
+    }
+
+    void isoUtcString() {
+        const QDateTime withOffset =
+            QDateTime(QDate(2026, 3, 4), QTime(7, 6, 7, 890), Qt::OffsetFromUTC, 2 * 3600);
+        QCOMPARE(wire::isoUtcString(withOffset), QStringLiteral("2026-03-04T05:06:07Z"));
+        // Round trip through the parser.
+        const auto back = wire::parseRfc3339(wire::isoUtcString(withOffset));
+        QVERIFY(back);
+        QCOMPARE(back->toSecsSinceEpoch(), withOffset.toSecsSinceEpoch());
+    }
+
+    void shortestDecimal_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("30") << 30.0 << "30.0";
+        QTest::newRow("29.99") << 29.99 << "29.99";
+        QTest::newRow("0.1") << 0.1 << "0.1";
+        QTest::newRow("0.1 + 0.2") << (0.1 + 0.2) << "0.30000000000000004";
+        QTest::newRow("0") << 0.0 << "0.0";
+        QTest::newRow("-0") << -0.0 << "-0.0";
+        QTest::newRow("-12.5") << -12.5 << "-12.5";
+        QTest::newRow("100000") << 100000.0 << "100000.0";
+        QTest::newRow("3000000") << 3000000.0 << "3000000.0";
+        QTest::newRow("1e16") << 1e16 << "10000000000000000.0";
+        QTest::newRow("2^53") << 9007199254740992.0 << "9007199254740992.0";
+        QTest::newRow("1e21") << 1e21 << "1e+21";
+        QTest::newRow("1.5e300") << 1.5e300 << "1.5e+300";
+        QTest::newRow("0.001") << 0.001 << "0.001";
+        QTest::newRow("0.0001") << 0.0001 << "0.0001";
+        QTest::newRow("0.00001") << 0.00001 << "1e-05";
+        QTest::newRow("1.25e-7") << 1.25e-7 << "1.25e-07";
+    }
+
+    void shortestDecimal() {
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QCOMPARE(wire::shortestDecimal(value), expected);
+        // The text reads back as the same value.
+        const auto back = wire::parseNumber(expected);
+        QVERIFY(back);
+        QCOMPARE(*back, value);
+    }
+
+    void fixedAndDollars_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("precision");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("12.5 half-even down") << 12.5 << 0 << "$12";
+        QTest::newRow("13.5 half-even up") << 13.5 << 0 << "$14";
+        QTest::newRow("0.5") << 0.5 << 0 << "$0";
+        QTest::newRow("2.675 is below half") << 2.675 << 2 << "$2.67";
+        QTest::newRow("1234.5 two places") << 1234.5 << 2 << "$1234.50";
+        QTest::newRow("negative") << -3.14159 << 2 << "$-3.14";
+    }
+
+    void fixedAndDollars() {
+        QFETCH(double, value);
+        QFETCH(int, precision);
+        QFETCH(QString, expected);
+        QCOMPARE(wire::dollars(value, precision), expected);
+        QCOMPARE(wire::fixed(value, precision), expected.mid(1));
+    }
+
+    void fixedIgnoresProcessLocale() {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(wire::fixed(1234.5, 1), QStringLiteral("1234.5"));
+        test::useEnglishUSLocale();
+    }
+
+    void parseNumber_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("12") << "12" << true << 12.0;
+        QTest::newRow("12.5") << "12.5" << true << 12.5;
+        QTest::newRow("-0.25") << "-0.25" << true << -0.25;
+        QTest::newRow("1e3") << "1e3" << true << 1000.0;
+        QTest::newRow(".5") << ".5" << true << 0.5;
+        QTest::newRow("leading blank") << " 12" << false << 0.0;
+        QTest::newRow("trailing blank") << "12 " << false << 0.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("abc") << "abc" << false << 0.0;
+        QTest::newRow("12abc") << "12abc" << false << 0.0;
+        QTest::newRow("comma decimal") << "12,5" << false << 0.0;
+        QTest::newRow("inf") << "inf" << false << 0.0;
+        QTest::newRow("nan") << "nan" << false << 0.0;
+        QTest::newRow("1e400") << "1e400" << false << 0.0;
+    }
+
+    void parseNumber() {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(double, expected);
+        const auto value = wire::parseNumber(text);
+        QCOMPARE(value.has_value(), ok);
+        if (ok)
+            QCOMPARE(*value, expected);
+    }
+
+    void parseNumberIgnoresProcessLocale() {
+        // A decimal comma locale must not change the rule.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(wire::parseNumber(u"12.5"), std::optional<double>(12.5));
+        QCOMPARE(wire::parseNumber(u"12,5"), std::nullopt);
+        test::useEnglishUSLocale();
+    }
+
+    void trimming_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("blanks");      // trimBlanks
+        QTest::addColumn<QString>("whitespace");  // trimWhitespace
+        QTest::newRow("spaces") << "  a b  " << "a b" << "a b";
+        QTest::newRow("tabs") << "\ta\t" << "a" << "a";
+        QTest::newRow("no-break space") << QString::fromUtf8("\u00A0a\u00A0") << "a" << "a";
+        QTest::newRow("em space") << QString::fromUtf8("\u2003a\u2003") << "a" << "a";
+        QTest::newRow("line breaks kept") << "\na\n" << "\na\n" << "a";
+        QTest::newRow("mixed") << " \t\r\n a \n\t " << "\r\n a \n" << "a";
+        QTest::newRow("only blanks") << " \t " << "" << "";
+        QTest::newRow("inner kept") << "a \t b" << "a \t b" << "a \t b";
+    }
+
+    void trimming() {
+        QFETCH(QString, text);
+        QFETCH(QString, blanks);
+        QFETCH(QString, whitespace);
+        QCOMPARE(wire::trimBlanks(text), blanks);
+        QCOMPARE(wire::trimWhitespace(text), whitespace);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJson)
+#include "tst_json.moc"
