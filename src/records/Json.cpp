@@ -176,12 +176,35 @@ JsonValue JsonObject::required(std::string_view key) const {
     return *v;
 }
 
+// required() names the key itself; a type mismatch is named here.
+QString JsonObject::string(std::string_view key) const {
+    const JsonValue v = required(key);
+    return withKey(key, [&] { return v.toString(); });
+}
+
+qint64 JsonObject::int64(std::string_view key) const {
+    const JsonValue v = required(key);
+    return withKey(key, [&] { return v.toInt64(); });
+}
+
+double JsonObject::number(std::string_view key) const {
+    const JsonValue v = required(key);
+    return withKey(key, [&] { return v.toDouble(); });
+}
+
+bool JsonObject::boolean(std::string_view key) const {
+    const JsonValue v = required(key);
+    return withKey(key, [&] { return v.toBool(); });
+}
+
 JsonObject JsonObject::object(std::string_view key) const {
-    return withKey(key, [&] { return required(key).toObject(); });
+    const JsonValue v = required(key);
+    return withKey(key, [&] { return v.toObject(); });
 }
 
 JsonArray JsonObject::array(std::string_view key) const {
-    return withKey(key, [&] { return required(key).toArray(); });
+    const JsonValue v = required(key);
+    return withKey(key, [&] { return v.toArray(); });
 }
 
 std::optional<QString> JsonObject::optString(std::string_view key) const {

@@ -87,10 +87,10 @@ public:
     // Missing or null -> JsonError.
     JsonValue required(std::string_view key) const;
 
-    QString string(std::string_view key) const { return required(key).toString(); }
-    qint64 int64(std::string_view key) const { return required(key).toInt64(); }
-    double number(std::string_view key) const { return required(key).toDouble(); }
-    bool boolean(std::string_view key) const { return required(key).toBool(); }
+    QString string(std::string_view key) const;
+    qint64 int64(std::string_view key) const;
+    double number(std::string_view key) const;
+    bool boolean(std::string_view key) const;
     JsonObject object(std::string_view key) const;
     JsonArray array(std::string_view key) const;
 

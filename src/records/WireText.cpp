@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <string_view>
 
 namespace quillmoor::wire {
 
@@ -111,11 +112,21 @@ QString shortestDecimal(double value) {
         return QStringLiteral("nan");
     if (std::isinf(value))
         return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
-    std::array<char, 64> buf{};
-    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    // Shortest round-trip digits. Plain decimal notation for every integral value within ±2^54 and
+    // for magnitudes from 1e-4 up; exponential notation ("1e+21", "1e-05") outside that range. A
+    // decimal text always keeps a fractional digit ("30" -> "30.0").
+    std::array<char, 400> buf{};
+    auto [sciEnd, sciEc] = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::scientific);
+    const std::string_view scientific(buf.data(), std::size_t(sciEnd - buf.data()));
+    const auto ePos = scientific.find('e');
+    int exponent = 0;
+    std::from_chars(scientific.data() + ePos + 1 + (scientific[ePos + 1] == '+' ? 1 : 0),
+                    scientific.data() + scientific.size(), exponent);
+    if (value != 0.0 && (exponent < -4 || std::fabs(value) > 0x1.0p54))
+        return QString::fromLatin1(scientific.data(), qsizetype(scientific.size()));
+    auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
     QString text = QString::fromLatin1(buf.data(), end - buf.data());
-    // Shortest round-trip text; keep one fractional digit on whole numbers ("30" -> "30.0").
-    if (!text.contains(u'.') && !text.contains(u'e'))
+    if (!text.contains(u'.'))
         text += QStringLiteral(".0");
     return text;
 }

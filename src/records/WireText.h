@@ -17,7 +17,8 @@ std::optional<QDateTime> parseRfc3339(QStringView text);
 QString isoUtcString(const QDateTime& dateTime);
 
 // The shortest decimal text that reads back as the same double; whole numbers keep ".0"
-// (30 -> "30.0", 29.99 -> "29.99"). Non-finite values give "nan"/"inf"/"-inf".
+// (30 -> "30.0", 29.99 -> "29.99", 100000 -> "100000.0"). Magnitudes below 1e-4, and above 2^54,
+// are written in exponential form ("1e-05", "1e+21"). Non-finite values give "nan"/"inf"/"-inf".
 QString shortestDecimal(double value);
 
 // printf "%.<precision>f": fixed notation, round-half-even on the exact binary value as the C
