@@ -1,5 +1,7 @@
 #include "SampleOrders.h"
 
+#include "SampleUsers.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -72,7 +74,31 @@ constexpr std::array<const char*, 8> backgroundNotes{
 constexpr std::array<const char*, 5> productNames{"Pet Portrait", "Digital Pet Portrait", "Family Pet Portrait",
                                                    "Memorial Pet Portrait", "Pet Portrait Gift"};
 
-constexpr std::array<qint64, 6> artistIds{11, 12, 13, 14, 15, 16};
+// Customers and artists among the sample accounts, so an order's "User_ID" and "Artist_ID" name
+// accounts the service also lists.
+struct People {
+    QList<qint64> customers;
+    QList<qint64> artists;
+};
+
+People samplePeople(const QDateTime& now) {
+    People people;
+    for (const QJsonValue user : makeSampleUsers(now)) {
+        const QJsonObject o = user.toObject();
+        const QString role = o.value(QStringLiteral("RoleType")).toString().toLower();
+        const qint64 id = o.value(QStringLiteral("ID")).toInteger();
+        if (role == QLatin1String("user"))
+            people.customers.append(id);
+        else if (role == QLatin1String("artist"))
+            people.artists.append(id);
+    }
+    if (people.customers.isEmpty())
+        for (qint64 id = 200; id < 260; ++id)
+            people.customers.append(id);
+    if (people.artists.isEmpty())
+        people.artists = {11, 12, 13, 14, 15, 16};
+    return people;
+}
 
 QString numbered(const char* prefix, int n, const char* suffix) {
     return QStringLiteral("/uploads/sample/%1%2%3")
@@ -175,6 +201,7 @@ double basePrice(const QString& artStyle) {
 QJsonArray makeSampleOrders(const QDateTime& now, const QString& siteRoot) {
     Random rnd(0x51AB1E5EEDULL);
     const QDateTime end = now.toUTC();
+    const People people = samplePeople(now);
     // Start times over the last two years, denser towards today (the business grows), newest first.
     QList<qint64> agesMs;
     agesMs.reserve(orderCount);
@@ -189,9 +216,9 @@ QJsonArray makeSampleOrders(const QDateTime& now, const QString& siteRoot) {
         const QDateTime start = end.addMSecs(-agesMs[i]);
         const int ageDays = int(agesMs[i] / 86400000);
         const OrderKind kind = kindForAge(rnd, ageDays);
-        const qint64 userId = 200 + rnd.below(90);
+        const qint64 userId = people.customers[rnd.below(int(people.customers.size()))];
         const bool assigned = kind != OrderKind::active || rnd.chance(40);
-        const qint64 artistId = assigned ? artistIds[std::size_t(rnd.below(int(artistIds.size())))] : 0;
+        const qint64 artistId = assigned ? people.artists[rnd.below(int(people.artists.size()))] : 0;
         const int dateShape = rnd.below(3);
 
         // Finished orders sometimes carry the artwork link at the order level only.

@@ -12,7 +12,8 @@ namespace quillmoor::sample {
 
 // A few hundred orders started over the two years before `now`, newest first, with 1–3 items each.
 // Every order status, item status, art style and background style occurs; some items carry artwork
-// links, most carry pet photo links. Image links are `siteRoot` followed by a path such as
+// links, most carry pet photo links. "User_ID" and "Artist_ID" name customers and artists of
+// makeSampleUsers(now) ("Artist_ID" 0: no artist yet). Image links are `siteRoot` followed by a path such as
 // "/uploads/sample/pet-001.jpg" (an empty `siteRoot` leaves the bare paths).
 QJsonArray makeSampleOrders(const QDateTime& now, const QString& siteRoot = QString());
 
