@@ -1,0 +1,187 @@
+#include "api/LoginAPIService.h"
+
+#include "api/Http.h"
+#include "api/ServiceConfig.h"
+#include "api/TransportError.h"
+#include "platform/Log.h"
+#include "records/Json.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+
+namespace quillmoor {
+
+namespace {
+
+QString quoted(const std::optional<QString>& text) {
+    return text ? QStringLiteral("\"") + *text + QStringLiteral("\"") : QStringLiteral("nil");
+}
+
+// Reads the JSON string literal that starts at `start` (a quote) into `decoded`; returns the index
+// after its closing quote, or the text's end when the literal is cut short.
+qsizetype readStringLiteral(const QString& text, qsizetype start, QString* decoded) {
+    const qsizetype n = text.size();
+    qsizetype j = start + 1;
+    while (j < n) {
+        const QChar c = text[j];
+        if (c == u'"')
+            return j + 1;
+        if (c == u'\\' && j + 1 < n) {
+            const QChar e = text[j + 1];
+            if (e == u'u' && j + 6 <= n) {
+                bool ok = false;
+                const ushort unit = text.mid(j + 2, 4).toUShort(&ok, 16);
+                if (ok) {
+                    decoded->append(QChar(unit));
+                    j += 6;
+                    continue;
+                }
+            }
+            switch (e.unicode()) {
+            case u'n': decoded->append(u'\n'); break;
+            case u't': decoded->append(u'\t'); break;
+            case u'r': decoded->append(u'\r'); break;
+            case u'b': decoded->append(u'\b'); break;
+            case u'f': decoded->append(u'\f'); break;
+            default: decoded->append(e); break;
+            }
+            j += 2;
+            continue;
+        }
+        decoded->append(c);
+        ++j;
+    }
+    return n;
+}
+
+bool isJsonSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+void finish(const std::function<void(LoginResult)>& completion, LoginResult result) {
+    if (completion)
+        completion(std::move(result));
+}
+
+QCoro::Task<> exchange(QNetworkAccessManager* manager, QNetworkRequest request, QByteArray body, QString username,
+                       std::function<void(LoginResult)> completion) {
+    const QString urlText = request.url().toString(QUrl::FullyEncoded);
+    const Http::Result result = co_await Http::send(*manager, "POST", request, body);
+
+    log::line(QStringLiteral("📡 LOGIN API CALLED"));
+    log::line(QStringLiteral("➡️ URL: ") + urlText);
+    log::line(QStringLiteral("➡️ Username: ") + username);
+
+    if (const auto transport = TransportError::from(result)) {
+        log::line(QStringLiteral("❌ Network error: ") + transport->description());
+        finish(completion, LoginAPIError::serverError(transport->description()));
+        co_return;
+    }
+    if (!result.hasStatus()) {
+        log::line(QStringLiteral("❌ Invalid response"));
+        finish(completion, LoginAPIError::unknown());
+        co_return;
+    }
+    log::line(QStringLiteral("📥 Status Code: %1").arg(result.status));
+
+    // A completed HTTP exchange always carries a body here (possibly of zero bytes), so the
+    // "no data" case of the error set does not arise.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(result.body);
+    const bool isUtf8 = !utf8.hasError();
+    if (isUtf8) {
+        log::line(QStringLiteral("📦 RAW RESPONSE:"));
+        log::line(LoginAPIService::redactTokens(text));
+    }
+
+    if (result.status == 200) {
+        try {
+            LoginResponse response = LoginResponse::decode(result.body);
+            log::line(QStringLiteral("✅ Decoded Response: ") + response.logText());
+            finish(completion, std::move(response));
+        } catch (const JsonError& e) {
+            log::line(QStringLiteral("❌ Decoding error: ") + e.message());
+            finish(completion, LoginAPIError::decodingError());
+        }
+        co_return;
+    }
+    finish(completion, LoginAPIError::serverError(isUtf8 ? text : QStringLiteral("Login failed")));
+}
+
+}  // namespace
+
+LoginResponse LoginResponse::decode(const QByteArray& body) {
+    return decodeJson(body, [](const JsonValue& root) {
+        const JsonObject object = root.toObject();
+        return LoginResponse{object.optString("message"), object.optString("token")};
+    });
+}
+
+QString LoginResponse::logText() const {
+    return QStringLiteral("LoginResponse(message: ") + quoted(message) + QStringLiteral(", token: ")
+           + (token ? QStringLiteral("<redacted>") : QStringLiteral("nil")) + QStringLiteral(")");
+}
+
+LoginAPIService::LoginAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager)
+    : baseURL(std::move(baseURL)), proxyKey(std::move(proxyKey)), m_manager(manager ? manager : &Http::manager()) {}
+
+void LoginAPIService::login(const QString& username, const QString& password,
+                            std::function<void(LoginResult)> completion) const {
+    const QUrl url(baseURL, QUrl::StrictMode);
+    if (!url.isValid() || !isFetchableUrl(url)) {
+        finish(completion, LoginAPIError::invalidURL());
+        return;
+    }
+    const ServiceConfig headerConfig{QUrl(), proxyKey};
+    const QNetworkRequest request = Http::request(
+        url, Http::Header::ContentTypeJson | Http::Header::AcceptJson | Http::Header::ProxyKey, headerConfig);
+    const QJsonObject body{
+        {QStringLiteral("username"), username},
+        {QStringLiteral("password"), password},
+        {QStringLiteral("role"), QStringLiteral("admin")},
+    };
+    // The coroutine runs on by itself; its task object may go.
+    exchange(m_manager, request, QJsonDocument(body).toJson(QJsonDocument::Compact), username, std::move(completion));
+}
+
+QString LoginAPIService::redactTokens(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (text[i] != u'"') {
+            out.append(text[i]);
+            ++i;
+            continue;
+        }
+        QString name;
+        const qsizetype end = readStringLiteral(text, i, &name);
+        qsizetype k = end;
+        while (k < n && isJsonSpace(text[k]))
+            ++k;
+        if (k >= n || text[k] != u':') {  // a string value, not a key
+            out.append(QStringView(text).mid(i, end - i));
+            i = end;
+            continue;
+        }
+        qsizetype v = k + 1;
+        while (v < n && isJsonSpace(text[v]))
+            ++v;
+        out.append(QStringView(text).mid(i, v - i));  // key, colon and blanks as they were
+        i = v;
+        if (v >= n || !name.contains(QLatin1String("token"), Qt::CaseInsensitive))
+            continue;
+        if (text[v] == u'"') {
+            QString ignored;
+            i = readStringLiteral(text, v, &ignored);
+            out.append(QStringLiteral("\"<redacted>\""));
+        } else if (text[v] != u'{' && text[v] != u'[') {
+            while (i < n && text[i] != u',' && text[i] != u'}' && text[i] != u']' && !isJsonSpace(text[i]))
+                ++i;
+            out.append(QStringLiteral("<redacted>"));
+        }
+    }
+    return out;
+}
+
+}  // namespace quillmoor

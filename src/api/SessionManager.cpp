@@ -1,0 +1,103 @@
+#include "api/SessionManager.h"
+
+#include "api/ServiceConfig.h"
+#include "platform/Log.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <coroutine>
+#include <memory>
+
+namespace quillmoor {
+
+namespace {
+
+// Bridges the completion callback of the sign-in exchange to a coroutine: the callback stores the
+// result and resumes the waiting coroutine from the event loop (never from inside the callback).
+struct LoginBridge {
+    std::optional<LoginResult> result;
+    std::coroutine_handle<> waiter;
+};
+
+struct LoginBridgeAwaiter {
+    std::shared_ptr<LoginBridge> bridge;
+    bool await_ready() const noexcept { return bridge->result.has_value(); }
+    void await_suspend(std::coroutine_handle<> handle) noexcept { bridge->waiter = handle; }
+    LoginResult await_resume() { return std::move(*bridge->result); }
+};
+
+}  // namespace
+
+SessionManager::SessionManager(const ServiceConfig& config, QNetworkAccessManager* manager, QObject* parent)
+    : QObject(parent), m_loginService(config.siteRootText() + QStringLiteral("/api/login"), config.proxyKey, manager) {}
+
+SessionManager::~SessionManager() = default;
+
+SessionManager& SessionManager::shared() {
+    static SessionManager* instance = new SessionManager(ServiceConfig::shared());
+    return *instance;
+}
+
+void SessionManager::setIsLoggedIn(bool value) {
+    if (m_isLoggedIn == value)
+        return;
+    m_isLoggedIn = value;
+    Q_EMIT isLoggedInChanged(value);
+}
+
+void SessionManager::setToken(std::optional<QString> value) {
+    m_token = std::move(value);
+    Q_EMIT tokenChanged();
+}
+
+bool SessionManager::messageMeansSuccess(const std::optional<QString>& message) {
+    if (!message)
+        return false;
+    const QString& text = *message;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (!text[i].isLetter()) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        // A letter outside the basic plane arrives as a surrogate pair; QChar::isLetter sees
+        // neither half as a letter, so such words end there. The word looked for is plain ASCII.
+        while (end < n && text[end].isLetter())
+            ++end;
+        if (QStringView(text).mid(i, end - i).toString().toLower().startsWith(QLatin1String("success")))
+            return true;
+        i = end;
+    }
+    return false;
+}
+
+QCoro::Task<bool> SessionManager::login(QString username, QString password) {
+    QPointer<SessionManager> self(this);
+    auto bridge = std::make_shared<LoginBridge>();
+    m_loginService.login(username, password, [bridge](LoginResult result) {
+        bridge->result = std::move(result);
+        if (!bridge->waiter)
+            return;  // delivered before the caller waited: it reads the result at once
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [bridge] { std::exchange(bridge->waiter, {}).resume(); },
+            Qt::QueuedConnection);
+    });
+    const LoginResult result = co_await LoginBridgeAwaiter{bridge};
+
+    if (const auto* error = std::get_if<LoginAPIError>(&result)) {
+        log::line(QStringLiteral("❌ Login failed: ") + error->caseText(&LoginAPIService::redactTokens));
+        co_return false;
+    }
+    const LoginResponse& response = std::get<LoginResponse>(result);
+    const bool accepted = messageMeansSuccess(response.message);
+    if (accepted && self) {
+        self->setToken(response.token);
+        self->setIsLoggedIn(true);
+    }
+    co_return accepted;
+}
+
+}  // namespace quillmoor

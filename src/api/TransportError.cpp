@@ -1,0 +1,28 @@
+#include "api/TransportError.h"
+
+#include "api/Http.h"
+
+namespace quillmoor {
+
+TransportError::TransportError(int code, QString description, bool timedOut)
+    : m_code(code), m_description(std::move(description)), m_timedOut(timedOut), m_utf8(m_description.toStdString()) {}
+
+std::optional<TransportError> TransportError::from(const Http::Result& result) {
+    if (result.error == QNetworkReply::NoError)
+        return std::nullopt;
+    // Content (2xx of the enum) and server (4xx of the enum) errors are only Qt's names for an HTTP
+    // status that did arrive: the answer is complete and the caller reads its status.
+    const int code = int(result.error);
+    const bool statusError = (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+    if (statusError && result.hasStatus())
+        return std::nullopt;
+    if (result.timedOut)
+        return TransportError(code, QStringLiteral("The request timed out."), true);
+    return TransportError(code, result.errorString, false);
+}
+
+QString TransportError::caseText() const {
+    return QStringLiteral("TransportError(code %1: \"%2\")").arg(m_code).arg(m_description);
+}
+
+}  // namespace quillmoor
