@@ -1,0 +1,60 @@
+#include "api/UserAPIService.h"
+
+#include "api/APIError.h"
+#include "api/Http.h"
+#include "api/ServiceConfig.h"
+#include "api/TransportError.h"
+#include "platform/Log.h"
+#include "records/Json.h"
+#include "records/UsersResponse.h"
+
+#include <QStringDecoder>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+namespace quillmoor {
+
+UserAPIService::UserAPIService(const ServiceConfig& config, QNetworkAccessManager* manager)
+    : UserAPIService(config.siteRootText(), config.proxyKey, manager) {}
+
+UserAPIService::UserAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager)
+    : baseURL(std::move(baseURL)), m_proxyKey(std::move(proxyKey)), m_manager(manager ? manager : &Http::manager()) {}
+
+QCoro::Task<QList<User>> UserAPIService::fetchUsers(QObject* owner) const {
+    const QUrl url(baseURL + QStringLiteral("/api/user"), QUrl::StrictMode);
+    if (!url.isValid() || !isFetchableUrl(url))
+        throw APIError::invalidURL();
+    const QNetworkRequest request = Http::request(
+        url, Http::Header::AcceptJson | Http::Header::ContentTypeJson | Http::Header::ProxyKey,
+        ServiceConfig{QUrl(), m_proxyKey});
+    QNetworkAccessManager* manager = m_manager;  // `this` may be gone once the reply is in
+
+    const Http::Result result = co_await Http::send(*manager, "GET", request, {}, owner);
+    if (auto transport = TransportError::from(result))
+        throw std::move(*transport);
+    if (!result.hasStatus())
+        throw APIError::serverError(0);
+    if (result.status < 200 || result.status > 299)
+        throw APIError::serverError(result.status);
+
+    // A long list decodes on a worker into plain records.
+    const QByteArray body = result.body;
+    std::optional<QList<User>> users = co_await QtConcurrent::run([body]() -> std::optional<QList<User>> {
+        try {
+            return decodeJson(body, [](const JsonValue& root) { return UsersResponse::decode(root).users; });
+        } catch (const JsonError&) {
+            return std::nullopt;
+        }
+    });
+    if (!users) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(body);
+        if (!utf8.hasError())
+            log::line(QStringLiteral("Raw JSON: ") + text);
+        throw APIError::decodingError();
+    }
+    co_return std::move(*users);
+}
+
+}  // namespace quillmoor

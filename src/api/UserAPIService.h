@@ -1,0 +1,38 @@
+#pragma once
+// The user list call: one GET of site root + "/api/user" returning every account in the service's
+// order. No state of its own: concurrent calls are independent requests.
+
+#include "records/User.h"
+
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+class QNetworkAccessManager;
+class QObject;
+
+namespace quillmoor {
+
+struct ServiceConfig;
+
+class UserAPIService {
+public:
+    // Base URL = the configuration's site root (without "/api").
+    explicit UserAPIService(const ServiceConfig& config, QNetworkAccessManager* manager = nullptr);
+    // `baseURL` is used as given: a trailing slash gives a doubled slash before "api".
+    UserAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager = nullptr);
+
+    const QString baseURL;
+
+    // The accounts, in the order sent. Throws APIError (invalidURL, serverError with the status,
+    // decodingError) or TransportError (no HTTP answer: no network, refused, time-out, cancelled).
+    // When `owner` is destroyed first, the request is aborted.
+    QCoro::Task<QList<User>> fetchUsers(QObject* owner = nullptr) const;
+
+private:
+    QString m_proxyKey;
+    QNetworkAccessManager* m_manager;
+};
+
+}  // namespace quillmoor
