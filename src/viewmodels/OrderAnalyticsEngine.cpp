@@ -238,7 +238,7 @@ QList<TopCustomer> OrderAnalyticsEngine::topCustomers(qsizetype limit) const {
     for (size_t i = 0; i < count; ++i) {
         const Group& group = groups[ranking[i]];
         result.append(TopCustomer(customerName(*group.email), group.orders, group.revenue,
-                                  avatarInitials(*group.email), palette()[paletteIndex(qHash(*group.email, 0))]));
+                                  avatarInitials(*group.email), palette()[paletteIndex(::qHash(*group.email, 0))]));
     }
     return result;
 }
@@ -272,7 +272,7 @@ QList<ArtistPerformance> OrderAnalyticsEngine::artistPerformance() const {
         // Every group holds at least one order.
         const double rating = std::min(double(group.completed) / double(group.orders) + 4.0, 5.0);
         result.append(ArtistPerformance(QStringLiteral("Artist #") + QString::number(group.artistID), group.completed,
-                                        group.revenue, rating, palette()[paletteIndex(qHash(group.artistID, 0))]));
+                                        group.revenue, rating, palette()[paletteIndex(::qHash(group.artistID, 0))]));
     }
     return result;
 }

@@ -82,7 +82,7 @@ int projectionLength(ForecastGranularity granularity) {
     return 2;
 }
 
-size_t qHash(ForecastGranularity granularity, size_t seed) noexcept { return qHash(rawValue(granularity), seed); }
+size_t qHash(ForecastGranularity granularity, size_t seed) noexcept { return ::qHash(rawValue(granularity), seed); }
 
 ForecastDataPoint::ForecastDataPoint(QString label, double revenue, qint64 orderCount, bool isProjected, QDateTime date)
     : m_id(QUuid::createUuid()),
