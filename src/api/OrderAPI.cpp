@@ -1,6 +1,16 @@
 #include "api/OrderAPI.h"
 
+#include "api/Http.h"
+#include "api/ServiceConfig.h"
+#include "api/TransportError.h"
+#include "records/ApiOrder.h"
 #include "records/WireText.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QThread>
+
+#include <atomic>
 
 namespace quillmoor {
 
@@ -67,6 +77,101 @@ std::optional<QDateTime> OrderDecoder::optionalDate(const JsonObject& object, st
 const OrderDecoder& orderDecoder() {
     static const OrderDecoder decoder;  // one-time initialisation is thread-safe
     return decoder;
+}
+
+// ---- requestSingle ----
+
+namespace {
+
+using OrderListSingle = Single<OrderListResponse, OrderAPIError>;
+
+// One subscription. Lives as long as its request or its Disposable, whichever is longer.
+struct Subscription {
+    OrderListSingle::SuccessFn onSuccess;
+    OrderListSingle::FailureFn onFailure;
+    std::atomic<bool> disposed{false};
+    QPointer<QObject> token;  // deleting it aborts the request (on the manager's thread)
+};
+
+QCoro::Task<void> fetch(std::shared_ptr<Subscription> sub, QNetworkAccessManager* manager, QByteArray method,
+                        QNetworkRequest request, QByteArray body) {
+    const Http::Result result = co_await Http::send(*manager, method, std::move(request), std::move(body), sub->token);
+    if (sub->token)
+        sub->token->deleteLater();
+    if (sub->disposed)
+        co_return;
+    // Take the callbacks out: nothing of the subscriber stays referenced once it has its outcome.
+    const auto onSuccess = std::exchange(sub->onSuccess, nullptr);
+    const auto onFailure = std::exchange(sub->onFailure, nullptr);
+
+    // The rules in order; the first that applies gives the outcome. A transport failure wins over a
+    // status that may have arrived before it.
+    if (const auto transport = TransportError::from(result)) {
+        onFailure(OrderAPIError::networkError(transport->description(), transport->code()));
+        co_return;
+    }
+    if (result.hasStatus() && (result.status < 200 || result.status > 299)) {
+        onFailure(OrderAPIError::serverError(result.status));
+        co_return;
+    }
+    // Qt does not tell a reply without body data from a zero-byte one: both reach the decoder, which
+    // refuses an empty text (serverError(0) never arises here).
+    std::optional<OrderListResponse> decoded;
+    try {
+        decoded = orderDecoder().decode<OrderListResponse>(result.body);
+    } catch (const JsonError& e) {
+        onFailure(OrderAPIError::decodingError(e.message()));
+        co_return;
+    }
+    onSuccess(std::move(*decoded));
+}
+
+}  // namespace
+
+Single<OrderListResponse, OrderAPIError> requestSingle(const QString& path, const QByteArray& method,
+                                                       const std::optional<QJsonObject>& body,
+                                                       const ServiceConfig* config, QNetworkAccessManager* manager) {
+    const ServiceConfig cfg = config ? *config : ServiceConfig::shared();
+    QNetworkAccessManager* nam = manager ? manager : &Http::manager();
+    return OrderListSingle([cfg, nam, path, method, body](OrderListSingle::SuccessFn onSuccess,
+                                                          OrderListSingle::FailureFn onFailure) -> Disposable {
+        const QUrl url(cfg.apiBaseText() + path, QUrl::StrictMode);
+        if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
+            onFailure(OrderAPIError::invalidURL());
+            return Disposable();
+        }
+        QNetworkRequest request = Http::request(url, Http::Header::ContentTypeJson | Http::Header::ProxyKey, cfg);
+        const QByteArray payload = body ? QJsonDocument(*body).toJson(QJsonDocument::Compact) : QByteArray();
+
+        auto sub = std::make_shared<Subscription>();
+        sub->onSuccess = std::move(onSuccess);
+        sub->onFailure = std::move(onFailure);
+        auto start = [sub, nam, method, request, payload] {
+            if (sub->disposed)
+                return;
+            sub->token = new QObject();  // on the manager's thread
+            fetch(sub, nam, method, request, payload);
+        };
+        // The manager's replies belong to its thread: start there.
+        if (QThread::currentThread() == nam->thread())
+            start();
+        else
+            QMetaObject::invokeMethod(nam, start, Qt::QueuedConnection);
+
+        return Disposable([sub, nam] {
+            if (sub->disposed.exchange(true))
+                return;
+            auto cancel = [sub] {
+                sub->onSuccess = nullptr;
+                sub->onFailure = nullptr;
+                delete sub->token.data();  // aborts the reply at once
+            };
+            if (QThread::currentThread() == nam->thread())
+                cancel();
+            else
+                QMetaObject::invokeMethod(nam, cancel, Qt::QueuedConnection);
+        });
+    });
 }
 
 }  // namespace quillmoor
