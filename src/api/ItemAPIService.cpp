@@ -1,0 +1,239 @@
+#include "api/ItemAPIService.h"
+
+#include "api/BackgroundSessionManager.h"
+#include "api/Http.h"
+#include "api/ServiceErrors.h"
+#include "api/TransportError.h"
+#include "api/MultipartBody.h"
+#include "api/UploadNotificationManager.h"
+#include "platform/Log.h"
+#include "records/ItemAPIError.h"
+#include "records/Json.h"
+#include "records/WireText.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QStringDecoder>
+
+namespace quillmoor {
+
+namespace {
+
+// The whole text when the bytes are valid UTF-8.
+std::optional<QString> utf8Text(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// The "message" text of a failure reply that is a JSON object of texts only; else "Unknown error".
+QString serverMessage(const QByteArray& body) {
+    try {
+        JsonDocument document(body);
+        const JsonObject object = document.root().toObject();
+        bool allTexts = true;
+        std::optional<QString> message;
+        object.forEach([&](std::string_view key, const JsonValue& value) {
+            if (!value.isString())
+                allTexts = false;
+            else if (key == "message")
+                message = value.toString();
+        });
+        if (allTexts && message)
+            return *message;
+    } catch (const JsonError&) {
+    }
+    return QStringLiteral("Unknown error");
+}
+
+QByteArray encodeBody(const ItemAPIService::Body& body) {
+    QJsonObject object;
+    for (auto it = body.constBegin(); it != body.constEnd(); ++it)
+        object.insert(it.key(), it.value());
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+}  // namespace
+
+ItemAPIService::ItemAPIService(const ServiceConfig& config, UploadNotificationManager* notices,
+                               BackgroundSessionManager* uploads, QNetworkAccessManager* network, QObject* parent)
+    : QObject(parent),
+      m_config(config),
+      m_siteRoot(config.siteRootText()),
+      m_baseURL(config.apiBaseText() + QStringLiteral("/Items")),
+      m_uploadURL(config.siteRootText() + QStringLiteral("/upload/items")),
+      m_notices(notices ? notices : &UploadNotificationManager::shared()),
+      m_uploads(uploads ? uploads : &BackgroundSessionManager::shared()),
+      m_network(network ? network : &Http::manager()) {}
+
+ItemAPIService::~ItemAPIService() = default;
+
+ItemAPIService& ItemAPIService::shared() {
+    static ItemAPIService* instance = new ItemAPIService(ServiceConfig::shared());
+    return *instance;
+}
+
+QUrl ItemAPIService::toURL(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative())
+        throw ItemAPIError::invalidURL();
+    return url;
+}
+
+QCoro::Task<QList<QuillmoorItemDTO>> ItemAPIService::fetchItems() {
+    const QUrl url = toURL(m_baseURL);
+    const QByteArray reply = co_await get(url);
+    try {
+        co_return decodeJson(reply, [](const JsonValue& root) { return QuillmoorItemDTO::decodeList(root); });
+    } catch (const JsonError& e) {
+        throw ItemAPIError::decodingError(e.message());
+    }
+}
+
+QCoro::Task<void> ItemAPIService::putField(qint64 id, QString suffix, QString key, QString value) {
+    const QUrl url = toURL(m_baseURL + u'/' + QString::number(id) + suffix);
+    co_await put(url, Body{{key, value}});
+}
+
+QCoro::Task<void> ItemAPIService::updateName(qint64 id, QString name) {
+    return putField(id, QStringLiteral("/name"), QStringLiteral("name"), std::move(name));
+}
+
+QCoro::Task<void> ItemAPIService::updatePrice(qint64 id, double price) {
+    return putField(id, QStringLiteral("/price"), QStringLiteral("price"), wire::shortestDecimal(price));
+}
+
+QCoro::Task<void> ItemAPIService::updateDiscount(qint64 id, double discount) {
+    return putField(id, QStringLiteral("/discount"), QStringLiteral("discount"), wire::shortestDecimal(discount));
+}
+
+QCoro::Task<void> ItemAPIService::updateImageURL(qint64 id, QString address) {
+    return putField(id, QStringLiteral("/imgurl"), QStringLiteral("image_url"), std::move(address));
+}
+
+QCoro::Task<void> ItemAPIService::updateFileURL(qint64 id, QString address) {
+    return putField(id, QStringLiteral("/fileurl"), QStringLiteral("url"), std::move(address));
+}
+
+QCoro::Task<void> ItemAPIService::deleteItem(qint64 id) {
+    const QUrl url = toURL(m_baseURL + u'/' + QString::number(id));
+    co_await deleteRequest(url);
+}
+
+QCoro::Task<QByteArray> ItemAPIService::get(QUrl url) {
+    return execute("GET", Http::request(url, Http::Header::ProxyKey, m_config), {});
+}
+
+QCoro::Task<QByteArray> ItemAPIService::post(QUrl url, Body body) {
+    return execute("POST", Http::request(url, Http::Header::ProxyKey | Http::Header::ContentTypeJson, m_config),
+                   encodeBody(body));
+}
+
+QCoro::Task<QByteArray> ItemAPIService::put(QUrl url, Body body) {
+    return execute("PUT", Http::request(url, Http::Header::ProxyKey | Http::Header::ContentTypeJson, m_config),
+                   encodeBody(body));
+}
+
+QCoro::Task<QByteArray> ItemAPIService::deleteRequest(QUrl url) {
+    return execute("DELETE", Http::request(url, Http::Header::ProxyKey, m_config), {});
+}
+
+QCoro::Task<QByteArray> ItemAPIService::execute(QByteArray method, QNetworkRequest request, QByteArray body) {
+    const QString verb = method.isEmpty() ? QStringLiteral("?") : QString::fromLatin1(method);
+    const QString address = request.url().isEmpty() ? QStringLiteral("?") : request.url().toString(QUrl::FullyEncoded);
+    log::line(QStringLiteral("🌐 [Items] ") + verb + QStringLiteral(" → ") + address);
+
+    // Nothing of the service is touched after this wait: only the locals above.
+    const Http::Result result = co_await Http::send(*m_network, method, request, body, this);
+
+    if (TransportError::isTransportFailure(result))
+        throw ItemAPIError::networkError(TransportError::fromResult(result).description(), int(result.error));
+    if (result.hasStatus()) {
+        log::line(QStringLiteral("   ↓ Status: ") + QString::number(result.status));
+        if (const auto text = utf8Text(result.body))
+            log::line(QStringLiteral("   ↓ Body: ") + *text);
+        if (result.status < 200 || result.status > 299)
+            throw ItemAPIError::serverError(result.status, serverMessage(result.body));
+    }
+    log::line(QStringLiteral("✅ [Items] ") + verb + u' ' + address + QStringLiteral(" succeeded"));
+    co_return result.body;
+}
+
+QCoro::Task<ItemAPIService::UploadedFiles> ItemAPIService::uploadImages(QByteArray image,
+                                                                        std::optional<QByteArray> file,
+                                                                        QString itemName) {
+    // Everything the upload needs after its wait is copied here.
+    UploadNotificationManager* const notices = m_notices;
+    const QString siteRoot = m_siteRoot;
+    const QString uploadAddress = m_uploadURL;
+
+    const QString quotedName = u'"' + itemName + u'"';
+    const QString uploadID =
+        QStringLiteral("items-") + itemName + u'-' + QString::number(QDateTime::currentSecsSinceEpoch());
+    notices->notifyUploadStarted(QStringLiteral("Uploading image for ") + quotedName + QStringLiteral("..."), uploadID);
+    const QString failureMessage = QStringLiteral("Failed to upload image for ") + quotedName;
+
+    const QUrl url(uploadAddress, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative()) {
+        const auto error = ItemAPIError::invalidURL();
+        notices->notifyUploadFailed(failureMessage, error.description(), uploadID);
+        throw error;
+    }
+
+    MultipartBody multipart;
+    multipart.addFile(QStringLiteral("display"), QStringLiteral("display.jpg"), QStringLiteral("image/jpeg"), image);
+    multipart.addFile(QStringLiteral("download"), QStringLiteral("original.jpg"), QStringLiteral("image/jpeg"),
+                      file ? *file : image);
+    QNetworkRequest request = Http::request(url, Http::Header::ProxyKey, m_config);
+    request.setRawHeader("Content-Type", multipart.contentType());
+    log::line(QStringLiteral("🌐 [Items] POST → ") + uploadAddress + QStringLiteral(" (display + ") +
+              (file ? QStringLiteral("custom download") : QStringLiteral("display reused as download")) +
+              QStringLiteral(")"));
+
+    QByteArray reply;
+    std::exception_ptr uploadFailure;
+    try {
+        reply = co_await m_uploads->perform("POST", request, multipart.finish());
+    } catch (...) {
+        uploadFailure = std::current_exception();
+    }
+    if (uploadFailure) {
+        notices->notifyUploadFailed(failureMessage, errors::description(uploadFailure), uploadID);
+        std::rethrow_exception(uploadFailure);
+    }
+
+    // Two usable paths or a failed upload: an empty address must never overwrite a stored one.
+    std::optional<UploadedFiles> files;
+    try {
+        JsonDocument document(reply);
+        const JsonArray paths = document.root().toObject().array("files");
+        QStringList texts;
+        for (const JsonValue entry : paths) {
+            if (texts.size() == 2)
+                break;
+            texts.append(entry.isNull() ? QString() : entry.toString());
+        }
+        if (texts.size() == 2 && !texts[0].isEmpty() && !texts[1].isEmpty())
+            files = UploadedFiles{siteRoot + u'/' + texts[0], siteRoot + u'/' + texts[1]};
+    } catch (const JsonError&) {
+        files.reset();
+    }
+    if (!files) {
+        log::line(QStringLiteral("⚠️ [Items] Expected 2 files in upload response, got: ") +
+                  utf8Text(reply).value_or(QStringLiteral("<non-utf8>")));
+        const auto error = ItemAPIError::serverError(0, QStringLiteral("Expected 2 file paths in upload response"));
+        notices->notifyUploadFailed(failureMessage, error.description(), uploadID);
+        throw error;
+    }
+
+    notices->notifyUploadSucceeded(quotedName + QStringLiteral(" image uploaded successfully."), uploadID);
+    log::line(QStringLiteral("✅ [Items] imgURL  : ") + files->imageURL);
+    log::line(QStringLiteral("✅ [Items] fileURL : ") + files->fileURL);
+    co_return *files;
+}
+
+}  // namespace quillmoor

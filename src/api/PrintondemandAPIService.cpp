@@ -1,0 +1,246 @@
+#include "api/PrintondemandAPIService.h"
+
+#include "api/BackgroundSessionManager.h"
+#include "api/Http.h"
+#include "api/ServiceErrors.h"
+#include "api/TransportError.h"
+#include "api/MultipartBody.h"
+#include "api/UploadNotificationManager.h"
+#include "platform/Log.h"
+#include "records/Json.h"
+#include "records/PrintondemandAPIError.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QStringDecoder>
+
+namespace quillmoor {
+
+namespace {
+
+// The whole text when the bytes are valid UTF-8.
+std::optional<QString> utf8Text(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// The "error" text of a failure reply that is a JSON object of texts only; else "Unknown error".
+QString serverMessage(const QByteArray& body) {
+    try {
+        JsonDocument document(body);
+        const JsonObject object = document.root().toObject();
+        bool allTexts = true;
+        std::optional<QString> message;
+        object.forEach([&](std::string_view key, const JsonValue& value) {
+            if (!value.isString())
+                allTexts = false;
+            else if (key == "error")
+                message = value.toString();
+        });
+        if (allTexts && message)
+            return *message;
+    } catch (const JsonError&) {
+    }
+    return QStringLiteral("Unknown error");
+}
+
+QByteArray encodeBody(const PrintondemandAPIService::Body& body) {
+    QJsonObject object;
+    for (auto it = body.constBegin(); it != body.constEnd(); ++it)
+        object.insert(it.key(), it.value());
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+}  // namespace
+
+PrintondemandAPIService::PrintondemandAPIService(const ServiceConfig& config, UploadNotificationManager* notices,
+                                                 BackgroundSessionManager* uploads, QNetworkAccessManager* network,
+                                                 QObject* parent)
+    : QObject(parent),
+      m_config(config),
+      m_siteRoot(config.siteRootText()),
+      m_baseURL(config.apiBaseText() + QStringLiteral("/printondemand")),
+      m_uploadURL(config.siteRootText() + QStringLiteral("/upload")),
+      m_notices(notices ? notices : &UploadNotificationManager::shared()),
+      m_uploads(uploads ? uploads : &BackgroundSessionManager::shared()),
+      m_network(network ? network : &Http::manager()) {}
+
+PrintondemandAPIService::~PrintondemandAPIService() = default;
+
+PrintondemandAPIService& PrintondemandAPIService::shared() {
+    static PrintondemandAPIService* instance = new PrintondemandAPIService(ServiceConfig::shared());
+    return *instance;
+}
+
+QUrl PrintondemandAPIService::toURL(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative())
+        throw PrintondemandAPIError::invalidURL();
+    return url;
+}
+
+std::optional<QUrl> PrintondemandAPIService::updateURL(const QString& orderID, QStringView suffix) const {
+    const std::optional<QString> segment = Http::pathSegment(orderID);
+    if (!segment)
+        return std::nullopt;
+    const QUrl url(m_baseURL + QStringLiteral("/update/") + *segment + suffix, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative())
+        return std::nullopt;
+    return url;
+}
+
+QList<PrintondemandOrderDTO> PrintondemandAPIService::decodeList(const QByteArray& reply) {
+    try {
+        return decodeJson(reply, [](const JsonValue& root) { return PrintondemandListResponse::decode(root).data; });
+    } catch (const JsonError& e) {
+        throw PrintondemandAPIError::decodingError(e.message());
+    }
+}
+
+PrintondemandOrderDTO PrintondemandAPIService::decodeSingle(const QByteArray& reply) {
+    try {
+        return decodeJson(reply, [](const JsonValue& root) { return PrintondemandSingleResponse::decode(root).data; });
+    } catch (const JsonError& e) {
+        throw PrintondemandAPIError::decodingError(e.message());
+    }
+}
+
+QCoro::Task<QList<PrintondemandOrderDTO>> PrintondemandAPIService::fetchAllOrders() {
+    const QUrl url = toURL(m_baseURL);
+    const QByteArray reply = co_await get(url);
+    co_return decodeList(reply);
+}
+
+QCoro::Task<PrintondemandOrderDTO> PrintondemandAPIService::putUpdate(QString orderID, QString suffix, Body body) {
+    const std::optional<QUrl> url = updateURL(orderID, suffix);
+    if (!url)
+        throw PrintondemandAPIError::invalidURL();
+    const QByteArray reply = co_await put(*url, std::move(body));
+    co_return decodeSingle(reply);
+}
+
+QCoro::Task<PrintondemandOrderDTO> PrintondemandAPIService::updateTracking(QString orderID, QString trackingNumber,
+                                                                          QString courierName) {
+    return putUpdate(std::move(orderID), QStringLiteral("/tracking"),
+                     Body{{QStringLiteral("trackingNumber"), trackingNumber},
+                          {QStringLiteral("courierName"), courierName}});
+}
+
+QCoro::Task<PrintondemandOrderDTO> PrintondemandAPIService::advanceStatus(QString orderID) {
+    return putUpdate(std::move(orderID), QStringLiteral("/advance"), Body{});
+}
+
+QCoro::Task<PrintondemandOrderDTO> PrintondemandAPIService::updateStatus(QString orderID,
+                                                                        PrintondemandOrderStatus status) {
+    return putUpdate(std::move(orderID), QStringLiteral("/status"), Body{{QStringLiteral("status"), rawValue(status)}});
+}
+
+QCoro::Task<QByteArray> PrintondemandAPIService::get(QUrl url) {
+    return execute("GET", Http::request(url, Http::Header::ProxyKey, m_config), {});
+}
+
+QCoro::Task<QByteArray> PrintondemandAPIService::post(QUrl url, Body body) {
+    return execute("POST", Http::request(url, Http::Header::ProxyKey | Http::Header::ContentTypeJson, m_config),
+                   encodeBody(body));
+}
+
+QCoro::Task<QByteArray> PrintondemandAPIService::put(QUrl url, Body body) {
+    return execute("PUT", Http::request(url, Http::Header::ProxyKey | Http::Header::ContentTypeJson, m_config),
+                   encodeBody(body));
+}
+
+QCoro::Task<QByteArray> PrintondemandAPIService::execute(QByteArray method, QNetworkRequest request, QByteArray body) {
+    const QString verb = method.isEmpty() ? QStringLiteral("?") : QString::fromLatin1(method);
+    const QString address = request.url().isEmpty() ? QStringLiteral("?") : request.url().toString(QUrl::FullyEncoded);
+    log::line(QStringLiteral("🌐 [POD] ") + verb + QStringLiteral(" → ") + address);
+
+    // Nothing of the service is touched after this wait: only the locals above.
+    const Http::Result result = co_await Http::send(*m_network, method, request, body, this);
+
+    if (TransportError::isTransportFailure(result))
+        throw PrintondemandAPIError::networkError(TransportError::fromResult(result).description(), int(result.error));
+    if (result.hasStatus()) {
+        log::line(QStringLiteral("   ↓ Status: ") + QString::number(result.status));
+        if (const auto text = utf8Text(result.body))
+            log::line(QStringLiteral("   ↓ Response: ") + *text);
+        if (result.status < 200 || result.status > 299)
+            throw PrintondemandAPIError::serverError(result.status, serverMessage(result.body));
+    }
+    log::line(QStringLiteral("✅ [POD] ") + verb + u' ' + address + QStringLiteral(" succeeded"));
+    co_return result.body;
+}
+
+QCoro::Task<QString> PrintondemandAPIService::uploadProductImage(QByteArray image, QString orderID) {
+    // Everything the upload needs after its wait is copied here.
+    UploadNotificationManager* const notices = m_notices;
+    const QString siteRoot = m_siteRoot;
+    const QString uploadAddress = m_uploadURL;
+
+    const QString uploadID =
+        QStringLiteral("pod-") + orderID + u'-' + QString::number(QDateTime::currentSecsSinceEpoch());
+    notices->notifyUploadStarted(QStringLiteral("Uploading image for order ") + orderID + QChar(0x2026), uploadID);
+    const QString failureMessage = QStringLiteral("Failed to upload image for order ") + orderID;
+
+    const QUrl url(uploadAddress, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative()) {
+        const auto error = PrintondemandAPIError::invalidURL();
+        notices->notifyUploadFailed(failureMessage, error.description(), uploadID);
+        throw error;
+    }
+
+    MultipartBody multipart;
+    multipart.addFile(QStringLiteral("files"), QStringLiteral("product.png"), QStringLiteral("image/png"), image);
+    QNetworkRequest request = Http::request(url, Http::Header::ProxyKey, m_config);
+    request.setRawHeader("Content-Type", multipart.contentType());
+    log::line(QStringLiteral("🌐 [POD] POST → ") + uploadAddress + QStringLiteral(" (background image upload, ") +
+              QString::number(image.size()) + QStringLiteral(" bytes)"));
+
+    QByteArray reply;
+    std::exception_ptr uploadFailure;
+    try {
+        reply = co_await m_uploads->perform("POST", request, multipart.finish());
+    } catch (...) {
+        uploadFailure = std::current_exception();
+    }
+    if (uploadFailure) {
+        notices->notifyUploadFailed(failureMessage, errors::description(uploadFailure), uploadID);
+        std::rethrow_exception(uploadFailure);
+    }
+
+    const std::optional<QString> replyText = utf8Text(reply);
+    log::line(QStringLiteral("   ↓ Upload response: ") + replyText.value_or(QStringLiteral("<non-utf8>")));
+
+    // The first path, without one leading "/". A reply without a usable first path is a failed
+    // upload: an empty address must never reach the order.
+    QString path;
+    try {
+        JsonDocument document(reply);
+        const JsonArray files = document.root().toObject().array("files");
+        for (const JsonValue entry : files)
+            entry.toString();  // every entry must be text
+        if (!files.isEmpty())
+            path = files.at(0).toString();
+    } catch (const JsonError&) {
+        path.clear();
+    }
+    if (path.startsWith(u'/'))
+        path.remove(0, 1);
+    if (path.isEmpty()) {
+        const auto error = PrintondemandAPIError::serverError(0, QStringLiteral("Could not parse upload response"));
+        notices->notifyUploadFailed(failureMessage, error.description(), uploadID);
+        throw error;
+    }
+
+    const QString address = siteRoot + u'/' + path;
+    notices->notifyUploadSucceeded(QStringLiteral("Order ") + orderID + QStringLiteral(" image uploaded successfully."),
+                                   uploadID);
+    log::line(QStringLiteral("✅ [POD] Constructed image URL: ") + address);
+    co_return address;
+}
+
+}  // namespace quillmoor

@@ -1,0 +1,273 @@
+#include "viewmodels/ItemViewModel.h"
+
+#include "api/ItemAPIService.h"
+#include "api/ServiceErrors.h"
+#include "platform/Log.h"
+#include "records/QuillmoorItemDTO.h"
+#include "records/WireText.h"
+
+#include <QPointer>
+
+#include <cmath>
+
+namespace quillmoor {
+
+ItemViewModel::ItemViewModel(ItemAPIService* service, QObject* parent)
+    : QObject(parent), m_service(service ? service : &ItemAPIService::shared()) {}
+
+ItemViewModel::~ItemViewModel() = default;
+
+void ItemViewModel::setItems(const QList<QuillmoorItem>& items) {
+    if (m_items == items)
+        return;
+    m_items = items;
+    Q_EMIT itemsChanged();
+}
+
+void ItemViewModel::setIsLoading(bool value) {
+    if (m_isLoading == value)
+        return;
+    m_isLoading = value;
+    Q_EMIT isLoadingChanged();
+}
+
+void ItemViewModel::setIsUploadingImage(bool value) {
+    if (m_isUploadingImage == value)
+        return;
+    m_isUploadingImage = value;
+    Q_EMIT isUploadingImageChanged();
+}
+
+void ItemViewModel::setErrorMessage(const std::optional<QString>& value) {
+    if (m_errorMessage == value)
+        return;
+    m_errorMessage = value;
+    Q_EMIT errorMessageChanged();
+}
+
+void ItemViewModel::setSuccessMessage(const std::optional<QString>& value) {
+    if (m_successMessage == value)
+        return;
+    m_successMessage = value;
+    Q_EMIT successMessageChanged();
+}
+
+void ItemViewModel::patch(qint64 id, Field field, const QString& text, double number) {
+    for (QuillmoorItem& item : m_items) {
+        if (item.id != id)
+            continue;
+        switch (field) {
+        case Field::name: item.name = text; break;
+        case Field::price: item.price = number; break;
+        case Field::discount: item.discount = number; break;
+        case Field::imgURL: item.imgURL = text; break;
+        case Field::fileURL: item.fileURL = text; break;
+        }
+        Q_EMIT itemsChanged();
+        return;
+    }
+}
+
+void ItemViewModel::refuse(const char* operation, const QString& message) {
+    log::line(QStringLiteral("❌ [ItemVM] ") + QLatin1String(operation) + QStringLiteral(": ") + message);
+    setErrorMessage(message);
+}
+
+void ItemViewModel::fail(const char* operation, std::exception_ptr error, bool uploading) {
+    log::line(QStringLiteral("❌ [ItemVM] ") + QLatin1String(operation) + QStringLiteral(": ") +
+              errors::debugDescription(error));
+    setErrorMessage(errors::description(error));
+    if (uploading)
+        setIsUploadingImage(false);
+    else
+        setIsLoading(false);
+}
+
+QCoro::Task<void> ItemViewModel::syncItems() {
+    QPointer<ItemViewModel> self(this);
+    setIsLoading(true);
+    QList<QuillmoorItemDTO> records;
+    std::exception_ptr failure;
+    try {
+        records = co_await m_service->fetchItems();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        fail("syncItems", failure);
+        co_return;
+    }
+    log::line(QStringLiteral("✅ [ItemVM] Fetched ") + QString::number(records.size()) + QStringLiteral(" items"));
+    QList<QuillmoorItem> items;
+    items.reserve(records.size());
+    for (const QuillmoorItemDTO& record : records)
+        items.append(record.toItem());
+    setItems(items);
+    setIsLoading(false);
+}
+
+QCoro::Task<bool> ItemViewModel::createItem(QString name, double price, double discount,
+                                            std::optional<QByteArray> image, std::optional<QByteArray> file) {
+    // A download file travels only beside a display image; dropping it silently would lose it.
+    if (file && !image) {
+        refuse("createItem", QStringLiteral("Choose a display image to upload a download file."));
+        co_return false;
+    }
+    if (!std::isfinite(price)) {
+        refuse("createItem", QStringLiteral("Price must be a finite number."));
+        co_return false;
+    }
+    if (!std::isfinite(discount)) {
+        refuse("createItem", QStringLiteral("Discount must be a finite number."));
+        co_return false;
+    }
+
+    QPointer<ItemViewModel> self(this);
+    setIsLoading(true);
+    std::exception_ptr failure;
+    try {
+        ItemAPIService::UploadedFiles files;
+        if (image) {
+            files = co_await m_service->uploadImages(*image, file, name);
+            if (!self)
+                co_return false;
+            log::line(QStringLiteral("✅ [Items] imgURL=") + files.imageURL + QStringLiteral("  fileURL=") +
+                      files.fileURL);
+        }
+        const ItemAPIService::Body body{
+            {QStringLiteral("name"), name},
+            {QStringLiteral("price"), wire::shortestDecimal(price)},
+            {QStringLiteral("discount"), wire::shortestDecimal(discount)},
+            {QStringLiteral("url"), files.fileURL},
+            {QStringLiteral("image_url"), files.imageURL},
+        };
+        const QUrl url = ItemAPIService::toURL(m_service->kBaseURL() + QStringLiteral("/create"));
+        co_await m_service->post(url, body);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        fail("createItem", failure);
+        co_return false;
+    }
+    co_await syncItems();
+    if (!self)
+        co_return true;
+    setSuccessMessage(name + QStringLiteral(" created successfully."));
+    setIsLoading(false);
+    co_return true;
+}
+
+QCoro::Task<void> ItemViewModel::updateField(QuillmoorItem item, Field field, QString text, double number) {
+    const char* operation = field == Field::name    ? "updateName"
+                            : field == Field::price ? "updatePrice"
+                                                    : "updateDiscount";
+    if (field != Field::name && !std::isfinite(number)) {
+        refuse(operation, field == Field::price ? QStringLiteral("Price must be a finite number.")
+                                                : QStringLiteral("Discount must be a finite number."));
+        co_return;
+    }
+    QPointer<ItemViewModel> self(this);
+    setIsLoading(true);
+    std::exception_ptr failure;
+    try {
+        switch (field) {
+        case Field::name: co_await m_service->updateName(item.id, text); break;
+        case Field::price: co_await m_service->updatePrice(item.id, number); break;
+        default: co_await m_service->updateDiscount(item.id, number); break;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        fail(operation, failure);
+        co_return;
+    }
+    patch(item.id, field, text, number);
+    setSuccessMessage(field == Field::name    ? QStringLiteral("Name updated.")
+                      : field == Field::price ? QStringLiteral("Price updated.")
+                                              : QStringLiteral("Discount updated."));
+    setIsLoading(false);
+}
+
+QCoro::Task<void> ItemViewModel::updateName(QuillmoorItem item, QString name) {
+    return updateField(std::move(item), Field::name, std::move(name), 0);
+}
+
+QCoro::Task<void> ItemViewModel::updatePrice(QuillmoorItem item, double price) {
+    return updateField(std::move(item), Field::price, QString(), price);
+}
+
+QCoro::Task<void> ItemViewModel::updateDiscount(QuillmoorItem item, double discount) {
+    return updateField(std::move(item), Field::discount, QString(), discount);
+}
+
+QCoro::Task<void> ItemViewModel::replaceUpload(QuillmoorItem item, QByteArray bytes, Field field) {
+    const bool image = field == Field::imgURL;
+    const char* operation = image ? "updateImgURL" : "updateFileURL";
+    QPointer<ItemViewModel> self(this);
+    setIsUploadingImage(true);
+    QString address;
+    std::exception_ptr failure;
+    try {
+        // Labelled "item" whatever the item is called; the bytes travel in both parts.
+        const ItemAPIService::UploadedFiles files =
+            co_await m_service->uploadImages(bytes, std::nullopt, QStringLiteral("item"));
+        if (!self)
+            co_return;
+        address = image ? files.imageURL : files.fileURL;
+        if (image)
+            co_await m_service->updateImageURL(item.id, address);
+        else
+            co_await m_service->updateFileURL(item.id, address);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        fail(operation, failure, true);
+        co_return;
+    }
+    patch(item.id, field, address, 0);
+    setSuccessMessage(image ? QStringLiteral("Display image updated.") : QStringLiteral("Download file updated."));
+    log::line((image ? QStringLiteral("✅ [ItemVM] imgURL : ") : QStringLiteral("✅ [ItemVM] fileURL: ")) + address);
+    setIsUploadingImage(false);
+}
+
+QCoro::Task<void> ItemViewModel::updateImgURL(QuillmoorItem item, QByteArray image) {
+    return replaceUpload(std::move(item), std::move(image), Field::imgURL);
+}
+
+QCoro::Task<void> ItemViewModel::updateFileURL(QuillmoorItem item, QByteArray file) {
+    return replaceUpload(std::move(item), std::move(file), Field::fileURL);
+}
+
+QCoro::Task<void> ItemViewModel::deleteItem(QuillmoorItem item) {
+    QPointer<ItemViewModel> self(this);
+    setIsLoading(true);
+    std::exception_ptr failure;
+    try {
+        co_await m_service->deleteItem(item.id);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        fail("deleteItem", failure);
+        co_return;
+    }
+    m_items.removeIf([&](const QuillmoorItem& entry) { return entry.id == item.id; });
+    Q_EMIT itemsChanged();
+    setSuccessMessage(item.name + QStringLiteral(" deleted."));
+    setIsLoading(false);
+}
+
+}  // namespace quillmoor

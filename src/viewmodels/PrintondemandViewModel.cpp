@@ -1,0 +1,246 @@
+#include "viewmodels/PrintondemandViewModel.h"
+
+#include "api/PrintondemandAPIService.h"
+#include "api/ServiceErrors.h"
+#include "platform/Log.h"
+#include "records/PrintondemandAPIError.h"
+#include "records/WireText.h"
+
+#include <QPointer>
+
+namespace quillmoor {
+
+PrintondemandViewModel::PrintondemandViewModel(PrintondemandAPIService* service, QObject* parent)
+    : QObject(parent), m_service(service ? service : &PrintondemandAPIService::shared()) {}
+
+PrintondemandViewModel::~PrintondemandViewModel() = default;
+
+void PrintondemandViewModel::setIsLoading(bool value) {
+    if (m_isLoading == value)
+        return;
+    m_isLoading = value;
+    Q_EMIT isLoadingChanged();
+}
+
+void PrintondemandViewModel::setErrorMessage(const std::optional<QString>& value) {
+    if (m_errorMessage == value)
+        return;
+    m_errorMessage = value;
+    Q_EMIT errorMessageChanged();
+}
+
+void PrintondemandViewModel::setSuccessMessage(const std::optional<QString>& value) {
+    if (m_successMessage == value)
+        return;
+    m_successMessage = value;
+    Q_EMIT successMessageChanged();
+}
+
+void PrintondemandViewModel::setOrders(const QList<PrintondemandOrder>& orders) {
+    m_orders = orders;
+    Q_EMIT ordersChanged();
+}
+
+void PrintondemandViewModel::setOrderAt(qsizetype index, const PrintondemandOrder& order) {
+    if (index < 0 || index >= m_orders.size())
+        return;
+    m_orders[index] = order;
+    Q_EMIT ordersChanged();
+}
+
+QString PrintondemandViewModel::amountText(const QString& text) {
+    const QString trimmed = wire::trimBlanks(text);
+    return wire::parseNumber(trimmed) ? trimmed : QStringLiteral("0");
+}
+
+void PrintondemandViewModel::replaceOrder(const PrintondemandOrderDTO& record) {
+    for (qsizetype i = 0; i < m_orders.size(); ++i) {
+        if (m_orders[i].orderID == record.orderID) {
+            m_orders[i] = PrintondemandOrder::fromDto(record);
+            Q_EMIT ordersChanged();
+            return;
+        }
+    }
+}
+
+void PrintondemandViewModel::fail(const char* prefix, std::exception_ptr error) {
+    log::line(QString::fromUtf8(prefix) + errors::debugDescription(error));
+    setErrorMessage(errors::description(error));
+    setIsLoading(false);
+}
+
+QCoro::Task<void> PrintondemandViewModel::syncOrders() {
+    QPointer<PrintondemandViewModel> self(this);
+    setIsLoading(true);
+    QList<PrintondemandOrderDTO> records;
+    std::exception_ptr failure;
+    try {
+        records = co_await m_service->fetchAllOrders();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        fail("❌ [VM] syncOrders error: ", failure);
+        co_return;
+    }
+    log::line(QStringLiteral("✅ [VM] Fetched ") + QString::number(records.size()) +
+              QStringLiteral(" orders from API"));
+    QList<PrintondemandOrder> orders;
+    orders.reserve(records.size());
+    for (const PrintondemandOrderDTO& record : records)
+        orders.append(PrintondemandOrder::fromDto(record));
+    setOrders(orders);
+    setIsLoading(false);
+}
+
+QCoro::Task<bool> PrintondemandViewModel::createOrder(QString orderNumber, QString customerName, QString email,
+                                                      QString itemType, QString notes, QString price,
+                                                      QString shippingCharge, QString trackingNumber,
+                                                      QString courierName, std::optional<QByteArray> image) {
+    QPointer<PrintondemandViewModel> self(this);
+    setIsLoading(true);
+    std::exception_ptr failure;
+    try {
+        QString imageURL;
+        if (image) {
+            imageURL = co_await m_service->uploadProductImage(*image, orderNumber);
+            if (!self)
+                co_return false;
+            log::line(QStringLiteral("✅ [POD] Image uploaded: ") + imageURL);
+        }
+        const QUrl url = PrintondemandAPIService::toURL(m_service->kBaseURL() + QStringLiteral("/create"));
+        const PrintondemandAPIService::Body body{
+            {QStringLiteral("orderID"), orderNumber},
+            {QStringLiteral("userName"), customerName},
+            {QStringLiteral("email"), email},
+            {QStringLiteral("itemType"), itemType},
+            {QStringLiteral("notes"), notes},
+            {QStringLiteral("price"), amountText(price)},
+            {QStringLiteral("shipping_charge"), amountText(shippingCharge)},
+            {QStringLiteral("trackingNumber"), trackingNumber},
+            {QStringLiteral("courierName"), courierName},
+            {QStringLiteral("imageURL"), imageURL},
+        };
+        const QByteArray reply = co_await m_service->post(url, body);
+        if (!self)
+            co_return false;
+        PrintondemandAPIService::decodeSingle(reply);  // the created record itself is not needed
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        fail("❌ [VM] createOrder error: ", failure);
+        co_return false;
+    }
+    co_await syncOrders();
+    if (!self)
+        co_return true;
+    setSuccessMessage(QStringLiteral("Order ") + orderNumber + QStringLiteral(" created."));
+    setIsLoading(false);
+    co_return true;
+}
+
+QCoro::Task<void> PrintondemandViewModel::updateOrderDetails(PrintondemandOrder order, QString customerName,
+                                                             QString email, QString itemType, QString notes,
+                                                             QString price, QString shippingCharge,
+                                                             QDateTime estimatedDelivery) {
+    QPointer<PrintondemandViewModel> self(this);
+    setIsLoading(true);
+    std::optional<PrintondemandOrderDTO> updated;
+    std::exception_ptr failure;
+    try {
+        const std::optional<QUrl> url = m_service->updateURL(order.orderID, u"/details");
+        if (!url)
+            throw PrintondemandAPIError::invalidURL();
+        const PrintondemandAPIService::Body body{
+            {QStringLiteral("userName"), customerName},
+            {QStringLiteral("email"), email},
+            {QStringLiteral("itemType"), itemType},
+            {QStringLiteral("notes"), notes},
+            {QStringLiteral("price"), amountText(price)},
+            {QStringLiteral("shipping_charge"), amountText(shippingCharge)},
+            {QStringLiteral("estimatedDelivery"), wire::isoUtcString(estimatedDelivery)},
+        };
+        const QByteArray reply = co_await m_service->put(*url, body);
+        updated = PrintondemandAPIService::decodeSingle(reply);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        fail("❌ [VM] updateOrderDetails error: ", failure);
+        co_return;
+    }
+    replaceOrder(*updated);
+    setSuccessMessage(QStringLiteral("Order details updated."));
+    setIsLoading(false);
+}
+
+QCoro::Task<void> PrintondemandViewModel::updateTracking(PrintondemandOrder order, QString trackingNumber,
+                                                         QString courierName) {
+    QPointer<PrintondemandViewModel> self(this);
+    setIsLoading(true);
+    std::optional<PrintondemandOrderDTO> updated;
+    std::exception_ptr failure;
+    try {
+        updated = co_await m_service->updateTracking(order.orderID, trackingNumber, courierName);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        fail("❌ [VM] updateTracking error: ", failure);
+        co_return;
+    }
+    replaceOrder(*updated);
+    setSuccessMessage(QStringLiteral("Tracking updated."));
+    setIsLoading(false);
+}
+
+QCoro::Task<void> PrintondemandViewModel::advanceStatus(PrintondemandOrder order) {
+    QPointer<PrintondemandViewModel> self(this);
+    setIsLoading(true);
+    std::optional<PrintondemandOrderDTO> updated;
+    std::exception_ptr failure;
+    try {
+        updated = co_await m_service->advanceStatus(order.orderID);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        fail("❌ [VM] advanceStatus error: ", failure);
+        co_return;
+    }
+    replaceOrder(*updated);
+    setIsLoading(false);
+}
+
+QCoro::Task<void> PrintondemandViewModel::setStatus(PrintondemandOrder order, PrintondemandOrderStatus status) {
+    QPointer<PrintondemandViewModel> self(this);
+    setIsLoading(true);
+    std::optional<PrintondemandOrderDTO> updated;
+    std::exception_ptr failure;
+    try {
+        updated = co_await m_service->updateStatus(order.orderID, status);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        fail("❌ [VM] setStatus error: ", failure);
+        co_return;
+    }
+    replaceOrder(*updated);
+    setIsLoading(false);
+}
+
+}  // namespace quillmoor
