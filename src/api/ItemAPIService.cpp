@@ -96,7 +96,9 @@ QCoro::Task<QList<QuillmoorItemDTO>> ItemAPIService::fetchItems() {
 
 QCoro::Task<void> ItemAPIService::putField(qint64 id, QString suffix, QString key, QString value) {
     const QUrl url = toURL(m_baseURL + u'/' + QString::number(id) + suffix);
-    co_await put(url, Body{{key, value}});
+    Body body;
+    body.insert(key, value);
+    co_await put(url, std::move(body));
 }
 
 QCoro::Task<void> ItemAPIService::updateName(qint64 id, QString name) {

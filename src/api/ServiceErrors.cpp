@@ -33,10 +33,10 @@ QString debugDescription(std::exception_ptr error) {
     } catch (const ItemAPIError& e) {
         return e.debugDescription();
     } catch (const BackgroundSessionError& e) {
-        return e.kind() == BackgroundSessionError::Kind::serverError
-                   ? QStringLiteral("BackgroundSessionError.serverError(") + QString::number(e.statusCode()) + u')'
-                   : QStringLiteral("BackgroundSessionError.couldNotWriteTempFile(\"") + e.underlyingDescription() +
-                         QStringLiteral("\")");
+        if (e.kind() == BackgroundSessionError::Kind::serverError)
+            return QStringLiteral("BackgroundSessionError.serverError(") + QString::number(e.statusCode()) + u')';
+        return QStringLiteral("BackgroundSessionError.couldNotWriteTempFile(\"") + e.underlyingDescription() +
+               QStringLiteral("\")");
     } catch (const TransportError& e) {
         return QStringLiteral("TransportError(code ") + QString::number(e.code()) + QStringLiteral(": \"") +
                e.description() + QStringLiteral("\")");

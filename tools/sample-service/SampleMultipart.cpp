@@ -8,7 +8,7 @@ namespace {
 std::optional<QByteArray> parameter(const QByteArray& line, const QByteArray& key) {
     for (QByteArray piece : line.split(';')) {
         piece = piece.trimmed();
-        if (!piece.startsWith(key + '='))
+        if (!piece.startsWith(QByteArray(key + '=')))
             continue;
         QByteArray value = piece.mid(key.size() + 1);
         if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
@@ -29,7 +29,7 @@ std::optional<QList<MultipartPart>> parseMultipart(const QByteArray& contentType
     const QByteArray delimiter = "--" + *boundary;
     const QByteArray separator = "\r\n" + delimiter;
 
-    if (!body.startsWith(delimiter + "\r\n"))
+    if (!body.startsWith(QByteArray(delimiter + "\r\n")))
         return std::nullopt;
     QList<MultipartPart> parts;
     qsizetype pos = delimiter.size() + 2;
