@@ -152,8 +152,8 @@ QCoro::Task<QByteArray> ItemAPIService::execute(QByteArray method, QNetworkReque
     // Nothing of the service is touched after this wait: only the locals above.
     const Http::Result result = co_await Http::send(*m_network, method, request, body, this);
 
-    if (TransportError::isTransportFailure(result))
-        throw ItemAPIError::networkError(TransportError::fromResult(result).description(), int(result.error));
+    if (const std::optional<TransportError> transport = TransportError::from(result))
+        throw ItemAPIError::networkError(transport->description(), transport->code());
     if (result.hasStatus()) {
         log::line(QStringLiteral("   ↓ Status: ") + QString::number(result.status));
         if (const auto text = utf8Text(result.body))

@@ -38,8 +38,7 @@ QString debugDescription(std::exception_ptr error) {
         return QStringLiteral("BackgroundSessionError.couldNotWriteTempFile(\"") + e.underlyingDescription() +
                QStringLiteral("\")");
     } catch (const TransportError& e) {
-        return QStringLiteral("TransportError(code ") + QString::number(e.code()) + QStringLiteral(": \"") +
-               e.description() + QStringLiteral("\")");
+        return e.caseText();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
