@@ -134,7 +134,10 @@ QCoro::Task<QByteArray> BackgroundSessionManager::perform(QByteArray method, QNe
             throw BackgroundSessionError::couldNotWriteTempFile(why);
         }
     }
-    co_return co_await Awaiter{this, std::move(method), std::move(request), path, {}, nullptr};
+    // A named awaiter: g++ 12 destroys a braced temporary awaiter's members wrongly around the
+    // suspension (the request's shared data was released twice).
+    Awaiter awaiter{this, std::move(method), std::move(request), path, {}, nullptr};
+    co_return co_await awaiter;
 }
 
 void BackgroundSessionManager::startTask(TaskId taskId, const QByteArray& method, const QNetworkRequest& request,
