@@ -51,7 +51,8 @@ QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRe
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.error = reply->error();
     result.errorString = reply->errorString();
-    result.body = reply->readAll();
+    if (reply->isOpen())  // an aborted reply is closed and has nothing to read
+        result.body = reply->readAll();
     result.headers = reply->rawHeaderPairs();
     result.cancelled = *cancelled;
     // Qt reports a transfer time-out as OperationCanceledError; our own aborts set `cancelled`.

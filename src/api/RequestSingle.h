@@ -129,39 +129,47 @@ private:
 };
 
 namespace detail {
+// Awaits one subscription. The outcome lands in shared state, so copies of the awaiter (the
+// coroutine machinery may make them) all see it.
 template <typename T, typename E>
 struct SingleAwaiter {
+    struct State {
+        std::variant<std::monostate, T, E> outcome;
+        std::coroutine_handle<> waiting;
+        bool suspended = false;
+
+        void finish(std::variant<std::monostate, T, E> value) {
+            outcome = std::move(value);
+            if (suspended) {
+                suspended = false;
+                waiting.resume();
+            }
+        }
+    };
+
+    explicit SingleAwaiter(Single<T, E> s) : single(std::move(s)), state(std::make_shared<State>()) {}
+
     Single<T, E> single;
-    std::variant<std::monostate, T, E> outcome;
-    Disposable subscription;
-    std::coroutine_handle<> waiting;
-    bool delivered = false;
-    bool suspended = false;
+    std::shared_ptr<State> state;
 
     bool await_ready() {
-        // Subscribing here also catches producers that deliver at once (e.g. an invalid URL).
-        subscription = single.subscribe(
-            [this](T value) { finish(std::move(value)); },
-            [this](E error) { finish(std::move(error)); });
-        return delivered;
+        // Subscribing here also catches producers that deliver at once (e.g. an invalid URL). The
+        // Disposable is not kept: dropping a handle does not cancel.
+        auto st = state;
+        (void)single.subscribe([st](T value) { st->finish(std::move(value)); },
+                               [st](E error) { st->finish(std::move(error)); });
+        return st->outcome.index() != 0;
     }
     void await_suspend(std::coroutine_handle<> handle) {
-        waiting = handle;
-        suspended = true;
+        state->waiting = handle;
+        state->suspended = true;
     }
-    T await_resume() {
-        if (auto* error = std::get_if<E>(&outcome))
-            throw std::move(*error);
-        return std::move(std::get<T>(outcome));
-    }
-
-private:
-    template <typename V>
-    void finish(V&& value) {
-        outcome = std::forward<V>(value);
-        delivered = true;
-        if (suspended)
-            waiting.resume();
+    void await_resume() const noexcept {}
+    // The outcome after the wait: the value, or the failure thrown.
+    T take() {
+        if (auto* error = std::get_if<E>(&state->outcome))
+            throw E(std::move(*error));
+        return std::move(std::get<T>(state->outcome));
     }
 };
 }  // namespace detail
@@ -170,7 +178,11 @@ private:
 // the coroutine frame is not a way to cancel it; use the Single directly where cancellation matters.
 template <typename T, typename E>
 QCoro::Task<T> awaitSingle(Single<T, E> single) {
-    co_return co_await detail::SingleAwaiter<T, E>{std::move(single), {}, {}, {}, false, false};
+    // A named awaiter holding only shared state: copies are harmless, and no temporary with a
+    // non-trivial destructor sits in the co_await expression.
+    detail::SingleAwaiter<T, E> awaiter(std::move(single));
+    co_await awaiter;
+    co_return awaiter.take();
 }
 
 }  // namespace quillmoor

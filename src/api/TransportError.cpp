@@ -13,7 +13,10 @@ std::optional<TransportError> TransportError::from(const Http::Result& result) {
     // Content (2xx of the enum) and server (4xx of the enum) errors are only Qt's names for an HTTP
     // status that did arrive: the answer is complete and the caller reads its status.
     const int code = int(result.error);
-    const bool statusError = (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+    // Qt also names 400 and 418 ProtocolInvalidOperationError, and 407 ProxyAuthenticationRequiredError.
+    const bool statusError = (code >= 201 && code <= 299) || (code >= 401 && code <= 499) ||
+                             (result.status >= 400 && (code == QNetworkReply::ProtocolInvalidOperationError ||
+                                                       code == QNetworkReply::ProxyAuthenticationRequiredError));
     if (statusError && result.hasStatus())
         return std::nullopt;
     if (result.timedOut)

@@ -1,9 +1,13 @@
+#include "SampleOrders.h"
 #include "SampleService.h"
 
 namespace quillmoor::sample {
 
+// The portrait order list: { "Orders": [ … ] } over the in-memory orders.
 void registerOrderRoutes(SampleService& service) {
-    Q_UNUSED(service);
+    service.route("GET", QStringLiteral("/api/orders"), [](const Request&, const QStringList&, Data& data) {
+        return Response::json(makeOrderListReply(data.orders));
+    });
 }
 
 }  // namespace quillmoor::sample

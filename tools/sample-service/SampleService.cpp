@@ -304,6 +304,7 @@ void SampleService::registerAllRoutes() {
     registerItemRoutes(*this);
     registerUserRoutes(*this);
     registerDeviceTokenRoutes(*this);
+    registerTestingRoutes(*this);
 }
 
 }  // namespace quillmoor::sample

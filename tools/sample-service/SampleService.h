@@ -149,6 +149,7 @@ void registerItemRoutes(SampleService& service);
 void registerOrderStatusRoutes(SampleService& service);  // PUT "/api/order/…" status paths
 void registerUserRoutes(SampleService& service);       // login, users, block, restrict
 void registerDeviceTokenRoutes(SampleService& service);  // "/api/admin/device-token"
+void registerTestingRoutes(SampleService& service);    // "/api/testing/…": echo, statuses, chunked replies
 
 // Fills `data` with the built-in sample data.
 void fillSampleData(Data& data, const QDateTime& now, const QString& siteRoot);

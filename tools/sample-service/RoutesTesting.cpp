@@ -1,0 +1,55 @@
+#include "SampleService.h"
+
+// Endpoints only the tests use, under "/api/testing/…". They answer whatever the test asks for, so
+// the client's handling of statuses, empty and chunked bodies and uploads can be checked over real
+// HTTP. Faults (drop, no answer, delay, partial body) come from SampleService::setFault as anywhere.
+//
+//   {any method} /api/testing/echo[?status=N]
+//       answers status N (default 200) with the request body unchanged; the request itself is in
+//       the request log
+//   GET /api/testing/status/{code}[?body=text]
+//       answers `code` with `text` as the body (none when absent)
+//   GET /api/testing/chunked?part=a&part=b&part=c
+//       answers 200 with chunked transfer encoding, one chunk per "part", in order
+
+namespace quillmoor::sample {
+
+namespace {
+
+int statusFrom(const QString& text, int fallback) {
+    bool ok = false;
+    const int status = text.toInt(&ok);
+    return ok && status >= 100 && status <= 999 ? status : fallback;
+}
+
+}  // namespace
+
+void registerTestingRoutes(SampleService& service) {
+    const auto echo = [](const Request& request, const QStringList&, Data&) {
+        const int status = statusFrom(request.query.queryItemValue(QStringLiteral("status")), 200);
+        QByteArray type = request.header("Content-Type");
+        if (type.isEmpty())
+            type = "application/octet-stream";
+        if (request.body.isEmpty())
+            return Response::empty(status);
+        return Response::raw(status, request.body, type);
+    };
+    for (const char* method : {"GET", "POST", "PUT", "DELETE", "PATCH"})
+        service.route(method, QStringLiteral("/api/testing/echo"), echo);
+
+    service.route("GET", QStringLiteral("/api/testing/status/{}"), [](const Request& request, const QStringList& captures, Data&) {
+        const int status = statusFrom(captures.value(0), 500);
+        if (!request.query.hasQueryItem(QStringLiteral("body")))
+            return Response::empty(status);
+        return Response::raw(status, request.query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded).toUtf8());
+    });
+
+    service.route("GET", QStringLiteral("/api/testing/chunked"), [](const Request& request, const QStringList&, Data&) {
+        Response response;
+        for (const QString& part : request.query.allQueryItemValues(QStringLiteral("part"), QUrl::FullyDecoded))
+            response.chunks.append(part.toUtf8());
+        return response;
+    });
+}
+
+}  // namespace quillmoor::sample
