@@ -1,0 +1,30 @@
+// Quillmoor Admin: the desktop program with which Quillmoor's staff run the business.
+
+#include "api/ServiceConfig.h"
+#include "platform/SettingsStore.h"
+#include "shell/QuillmoorApp.h"
+#include "ui/DarkTheme.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quillmoor"));
+    QApplication::setApplicationName(QStringLiteral("Quillmoor Admin"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quillmoor Admin"));
+    QApplication::setDesktopFileName(QStringLiteral("quillmoor-admin"));
+
+    QString configError;
+    const quillmoor::ServiceConfig config = quillmoor::ServiceConfig::load(quillmoor::SettingsStore::shared(), &configError);
+    if (!configError.isEmpty()) {
+        std::fprintf(stderr, "%s\n", configError.toUtf8().constData());
+        return 1;
+    }
+    quillmoor::ServiceConfig::setShared(config);
+
+    quillmoor::ui::applyDarkTheme(app);
+    quillmoor::QuillmoorApp quillmoor(app);
+    return quillmoor.exec();
+}

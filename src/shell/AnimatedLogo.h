@@ -1,0 +1,67 @@
+#pragma once
+// The header emblem of the sign-in screen ("AnimatedLogoWithGradient"): the round logo over a slowly
+// turning grey gradient ring and a soft turning glow. It springs up into place when first shown,
+// breathes with a ±3 % sine pulse, grows to 1.08 with a brighter halo while hovered, and with
+// `success` settles at 1.1 and plays one green ripple when shown.
+//
+// The emblem's box is 160 × 160 points; the widget is larger so the blurred ring and halo are not
+// clipped (`kMargin` on every side). Place it centred on its box.
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace quillmoor {
+
+namespace ui {
+class AnimatedValue;
+}
+
+class AnimatedLogoWithGradient final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kBox = 160;
+    static constexpr int kMargin = 44;
+
+    explicit AnimatedLogoWithGradient(bool success = false, QWidget* parent = nullptr);
+
+    void setSuccess(bool success);
+    bool success() const { return m_success; }
+    bool appeared() const { return m_appeared; }
+    bool isHovering() const { return m_hovering; }
+    bool pulse() const { return m_pulse; }
+    // The logo's scale and opacity as painted now.
+    double logoScale() const;
+    double logoOpacity() const;
+    double logoOffsetY() const;
+
+    // The pulse scale at `seconds` since 1 January 2001 UTC: 1 + 0.03 × sin(1.4 t).
+    static double pulseScale(double seconds);
+
+    QSize sizeHint() const override { return {kBox + 2 * kMargin, kBox + 2 * kMargin}; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void setHovering(bool hovering);
+    double currentPulse() const;
+    const QPixmap& logoPixmap(qreal dpr);
+
+    bool m_success;
+    bool m_appeared = false;
+    bool m_hovering = false;
+    bool m_pulse = false;
+    double m_ringAngle = 0.0;
+    double m_glowAngle = 0.0;
+    double m_clockStart = -1.0;
+    ui::AnimatedValue* m_entrance;  // 0 hidden … 1 in place (spring)
+    ui::AnimatedValue* m_ripple;    // 0 … 1 over 0.6 s when the ripple plays
+    QPixmap m_logo;
+    QPixmap m_ring;
+    QPixmap m_glow;
+};
+
+}  // namespace quillmoor

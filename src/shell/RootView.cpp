@@ -1,0 +1,125 @@
+#include "shell/RootView.h"
+
+#include "api/SessionManager.h"
+#include "shell/LoginView.h"
+#include "shell/NetworkMonitor.h"
+#include "shell/NoInternetBanner.h"
+#include "shell/ShellServices.h"
+#include "shell/SignedInPlaceholder.h"
+#include "shell/WindowConfiguration.h"
+#include "ui/AnimatedValue.h"
+
+#include <QTimer>
+
+#include <cmath>
+
+namespace quillmoor {
+
+namespace {
+constexpr int kResizeDelayMs = 150;
+constexpr double kBannerSeconds = 0.35;
+}  // namespace
+
+RootView::RootView(SessionManager& session, NetworkMonitor& network, ShellServices& services, QWidget* parent)
+    : QWidget(parent),
+      m_session(session),
+      m_network(network),
+      m_services(services),
+      m_configureWindow(&configureWindow),
+      m_mainWindowFactory([](SessionManager& s, QWidget* p) -> QWidget* { return new SignedInPlaceholder(s, p); }),
+      m_handledState(session.isLoggedIn()),
+      m_banner(new NoInternetBanner(this)),
+      m_bannerShown(new ui::AnimatedValue(network.isConnected() ? 0.0 : 1.0, this)) {
+    setAutoFillBackground(true);
+    rebuildGate();
+
+    connect(&session, &SessionManager::isLoggedInChanged, this, [this](bool isLoggedIn) {
+        // Only a real change runs the sequences, however often the flag is written.
+        if (isLoggedIn == m_handledState)
+            return;
+        m_handledState = isLoggedIn;
+        handleLoginStateChange(isLoggedIn);
+        rebuildGate();
+    });
+    connect(&network, &NetworkMonitor::isConnectedChanged, this,
+            [this](bool connected) { m_bannerShown->animateTo(connected ? 0.0 : 1.0, kBannerSeconds); });
+    connect(m_bannerShown, &ui::AnimatedValue::valueChanged, this, &RootView::placeBanner);
+    placeBanner();
+}
+
+void RootView::setConfigureWindow(std::function<void(bool)> configure) { m_configureWindow = std::move(configure); }
+
+void RootView::setMainWindowFactory(ScreenFactory factory) { m_mainWindowFactory = std::move(factory); }
+
+LoginView* RootView::loginView() const { return qobject_cast<LoginView*>(m_screen.data()); }
+
+bool RootView::isBannerShown() const { return m_bannerShown->target() > 0.0; }
+
+void RootView::rebuildGate() {
+    if (m_screen) {
+        m_screen->hide();
+        m_screen->deleteLater();
+    }
+    QWidget* screen = m_session.isLoggedIn() ? m_mainWindowFactory(m_session, this) : new LoginView(m_session, this);
+    m_screen = screen;
+    screen->setGeometry(rect());
+    screen->show();
+    m_banner->raise();
+    Q_EMIT screenChanged(screen);
+}
+
+void RootView::runStartUpSequence() {
+    m_services.setNotificationDelegate();
+    m_services.requestNotificationPermission();
+    QTimer::singleShot(0, this, [this] { m_services.registerForRemoteNotifications(); });
+    for (Poller poller : kPollerOrder)
+        m_services.startPoller(poller);
+}
+
+void RootView::handleLoginStateChange(bool isLoggedIn) {
+    if (isLoggedIn) {
+        runStartUpSequence();
+    } else {
+        m_services.unregisterDeviceToken();
+        for (Poller poller : kPollerOrder) {
+            m_services.stopPoller(poller);
+            m_services.clearPollerSnapshots(poller);
+        }
+    }
+    QTimer::singleShot(kResizeDelayMs, this, [this, isLoggedIn] {
+        if (m_configureWindow)
+            m_configureWindow(isLoggedIn);
+    });
+}
+
+void RootView::startSessionServices() {
+    m_services.clearBadge();
+    if (m_session.isLoggedIn())
+        runStartUpSequence();
+}
+
+void RootView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_appeared) {
+        m_appeared = true;
+        startSessionServices();
+    }
+}
+
+void RootView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_screen)
+        m_screen->setGeometry(rect());
+    placeBanner();
+}
+
+void RootView::placeBanner() {
+    const double shown = m_bannerShown->value();
+    const int h = m_banner->sizeHint().height();
+    m_banner->setGeometry(0, int(std::lround(-h * (1.0 - shown))), width(), h);
+    m_banner->setOpacity(shown);
+    m_banner->setVisible(shown > 0.0);
+    m_banner->raise();
+}
+
+}  // namespace quillmoor

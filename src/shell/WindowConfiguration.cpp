@@ -1,0 +1,69 @@
+#include "shell/WindowConfiguration.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+namespace quillmoor {
+
+namespace {
+
+QList<QPointer<QWidget>>& windows() {
+    static QList<QPointer<QWidget>> list;
+    return list;
+}
+
+}  // namespace
+
+WindowSizes windowSizes(bool loggedIn) {
+    if (loggedIn)
+        return {QSize(900, 600), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), QSize(900, 700)};
+    return {QSize(600, 800), QSize(600, 800), QSize(600, 800)};
+}
+
+void applyWindowConfiguration(QWidget* window, bool loggedIn) {
+    if (!window)
+        return;
+    const WindowSizes sizes = windowSizes(loggedIn);
+    window->setMinimumSize(sizes.minimum);
+    window->setMaximumSize(sizes.maximum);
+    window->resize(sizes.content);
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        window->move(frame.topLeft());
+    }
+    window->setWindowOpacity(1.0);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void configureWindow(bool loggedIn) {
+    QTimer::singleShot(0, qApp, [loggedIn] {
+        const QList<QWidget*> list = appWindows();
+        if (!list.isEmpty())
+            applyWindowConfiguration(list.first(), loggedIn);
+    });
+}
+
+void registerAppWindow(QWidget* window) {
+    if (window && !windows().contains(window))
+        windows().append(window);
+}
+
+void unregisterAppWindow(QWidget* window) { windows().removeAll(window); }
+
+QList<QWidget*> appWindows() {
+    QList<QWidget*> result;
+    for (const QPointer<QWidget>& w : std::as_const(windows())) {
+        if (w)
+            result.append(w);
+    }
+    return result;
+}
+
+}  // namespace quillmoor

@@ -1,0 +1,129 @@
+#include "ui/Blur.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace quillmoor::ui {
+
+namespace {
+
+// One horizontal box pass of half-width r over every row (all four channels); outside is transparent.
+void boxBlurRows(QImage& img, int r) {
+    if (r <= 0)
+        return;
+    const int w = img.width(), h = img.height();
+    std::vector<quint32> prefix(size_t(w + 1) * 4);
+    const double norm = 1.0 / (2 * r + 1);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<quint32*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const quint32 px = row[x];
+            for (int c = 0; c < 4; ++c)
+                prefix[size_t(x + 1) * 4 + c] = prefix[size_t(x) * 4 + c] + ((px >> (24 - 8 * c)) & 0xffu);
+        }
+        for (int x = 0; x < w; ++x) {
+            const int hi = std::min(w, x + r + 1), lo = std::max(0, x - r);
+            quint32 px = 0;
+            for (int c = 0; c < 4; ++c) {
+                const double sum = double(prefix[size_t(hi) * 4 + c] - prefix[size_t(lo) * 4 + c]);
+                const quint32 v = quint32(std::clamp(int(std::lround(sum * norm)), 0, 255));
+                px |= v << (24 - 8 * c);
+            }
+            row[x] = px;
+        }
+    }
+}
+
+QImage transposed(const QImage& img) {
+    QImage out(img.height(), img.width(), img.format());
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* src = reinterpret_cast<const quint32*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            reinterpret_cast<quint32*>(out.scanLine(x))[y] = src[x];
+    }
+    return out;
+}
+
+}  // namespace
+
+void blurImage(QImage& image, double radius) {
+    if (image.isNull() || !(radius > 0.0))
+        return;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied)
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const double sigma = radius / 2.0;
+    // Three box passes approximate a Gaussian of this sigma.
+    const int box = std::max(1, int(std::lround(std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0))));
+    const int r = std::max(0, (box - 1) / 2);
+    for (int pass = 0; pass < 3; ++pass)
+        boxBlurRows(image, r);
+    QImage t = transposed(image);
+    for (int pass = 0; pass < 3; ++pass)
+        boxBlurRows(t, r);
+    image = transposed(t);
+}
+
+double blurMargin(double radius) { return std::ceil(std::max(0.0, radius) * 1.5) + 1.0; }
+
+QPixmap blurredSilhouette(QSizeF shapeSize, double cornerRadius, Silhouette kind, const QColor& color, double radius,
+                          qreal devicePixelRatio) {
+    const QString key = QStringLiteral("qm-blur:%1x%2:%3:%4:%5:%6:%7")
+                            .arg(shapeSize.width())
+                            .arg(shapeSize.height())
+                            .arg(cornerRadius)
+                            .arg(int(kind))
+                            .arg(color.rgba(), 0, 16)
+                            .arg(radius)
+                            .arg(devicePixelRatio);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
+
+    const double margin = blurMargin(radius);
+    const QSizeF full(shapeSize.width() + 2 * margin, shapeSize.height() + 2 * margin);
+    // Work at a reduced scale for large blurs: a blurred edge has no detail finer than sigma / 2.
+    const double scale = std::clamp(6.0 / std::max(radius / 2.0, 1e-3), 0.125, 1.0) * devicePixelRatio;
+    const QSize px(std::max(1, int(std::ceil(full.width() * scale))), std::max(1, int(std::ceil(full.height() * scale))));
+    QImage img(px, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        const QRectF shape(margin, margin, shapeSize.width(), shapeSize.height());
+        if (kind == Silhouette::Ellipse)
+            p.drawEllipse(shape);
+        else
+            p.drawRoundedRect(shape, cornerRadius, cornerRadius);
+    }
+    blurImage(img, radius * scale);
+    QPixmap pm = QPixmap::fromImage(img);
+    // Stored at its reduced resolution; the ratio makes it draw at its logical size.
+    pm.setDevicePixelRatio(scale);
+    QPixmapCache::insert(key, pm);
+    return pm;
+}
+
+void paintShadow(QPainter& painter, const QRectF& shapeRect, double cornerRadius, const ShadowSpec& shadow,
+                 Silhouette kind) {
+    if (shadow.color.alpha() == 0 || shapeRect.isEmpty())
+        return;
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QPixmap pm = blurredSilhouette(shapeRect.size(), cornerRadius, kind, shadow.color, shadow.radius, dpr);
+    const double margin = blurMargin(shadow.radius);
+    const QRectF target(shapeRect.topLeft() + shadow.offset - QPointF(margin, margin),
+                        QSizeF(shapeRect.width() + 2 * margin, shapeRect.height() + 2 * margin));
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(target, pm, QRectF(pm.rect()));
+    painter.restore();
+}
+
+}  // namespace quillmoor::ui

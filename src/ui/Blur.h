@@ -1,0 +1,40 @@
+#pragma once
+// Gaussian-looking blur (three box passes) of an ARGB32 premultiplied image, and cached blurred
+// silhouettes for shadows and glows. A widget never carries a blur effect: it paints these pixmaps.
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+class QPainter;
+
+namespace quillmoor::ui {
+
+// Blurs `image` in place with a blur radius in pixels (the design's radius; sigma = radius / 2).
+void blurImage(QImage& image, double radius);
+
+// How far a blur of `radius` spreads beyond its shape.
+double blurMargin(double radius);
+
+enum class Silhouette { RoundedRect, Ellipse };
+
+// A blurred silhouette of `shapeSize` in `color`, cached. The pixmap is larger than the shape by
+// blurMargin(radius) on every side; draw it at shapeRect.topLeft() - margin. Large radii are rendered
+// at a reduced scale and stretched when drawn (blurred content has no fine detail to lose).
+QPixmap blurredSilhouette(QSizeF shapeSize, double cornerRadius, Silhouette kind, const QColor& color, double radius,
+                          qreal devicePixelRatio = 1.0);
+
+struct ShadowSpec {
+    QColor color;
+    double radius = 0.0;
+    QPointF offset;
+};
+
+// Paints the shadow (or glow) of a rounded rectangle or ellipse placed at `shapeRect`.
+void paintShadow(QPainter& painter, const QRectF& shapeRect, double cornerRadius, const ShadowSpec& shadow,
+                 Silhouette kind = Silhouette::RoundedRect);
+
+}  // namespace quillmoor::ui

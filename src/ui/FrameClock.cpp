@@ -1,0 +1,53 @@
+#include "ui/FrameClock.h"
+
+#include "ui/Animations.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace quillmoor::ui {
+
+class FrameClock::Private {
+public:
+    QElapsedTimer elapsed;
+    QTimer timer;
+    int subscribers = 0;
+};
+
+FrameClock::FrameClock(QObject* parent) : QObject(parent), d(new Private) {
+    d->elapsed.start();
+    d->timer.setInterval(33);
+    d->timer.setTimerType(Qt::PreciseTimer);
+    connect(&d->timer, &QTimer::timeout, this, [this] {
+        if (!Animations::enabled() || d->subscribers <= 0) {
+            d->timer.stop();
+            return;
+        }
+        Q_EMIT tick(now());
+    });
+}
+
+FrameClock& FrameClock::shared() {
+    static FrameClock* clock = new FrameClock;
+    return *clock;
+}
+
+double FrameClock::now() const { return double(d->elapsed.nsecsElapsed()) / 1e9; }
+
+void FrameClock::subscribe(QObject* context, std::function<void(double)> onTick) {
+    if (!context)
+        return;
+    ++d->subscribers;
+    connect(this, &FrameClock::tick, context, [onTick = std::move(onTick)](double s) { onTick(s); });
+    connect(context, &QObject::destroyed, this, [this] { subscriberGone(); });
+    ensureRunning();
+}
+
+void FrameClock::subscriberGone() { --d->subscribers; }
+
+void FrameClock::ensureRunning() {
+    if (Animations::enabled() && d->subscribers > 0 && !d->timer.isActive())
+        d->timer.start();
+}
+
+}  // namespace quillmoor::ui

@@ -1,0 +1,36 @@
+#pragma once
+// One shared clock for ambient, never-ending animations (backdrops, pulses, spinners). It ticks about
+// thirty times a second while at least one subscriber is alive and animations are on, and reports the
+// seconds since the clock started. Subscribers connect with a context object, so a deleted widget
+// stops receiving ticks.
+
+#include <QObject>
+
+#include <functional>
+
+namespace quillmoor::ui {
+
+class FrameClock : public QObject {
+    Q_OBJECT
+public:
+    static FrameClock& shared();
+
+    // Seconds since the clock was created (monotonic).
+    double now() const;
+
+    // Calls `onTick(seconds)` on every tick while `context` lives. Does nothing while animations are off.
+    void subscribe(QObject* context, std::function<void(double)> onTick);
+
+Q_SIGNALS:
+    void tick(double seconds);
+
+private:
+    explicit FrameClock(QObject* parent = nullptr);
+    void subscriberGone();
+    void ensureRunning();
+
+    class Private;
+    Private* d;
+};
+
+}  // namespace quillmoor::ui

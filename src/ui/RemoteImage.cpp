@@ -1,0 +1,162 @@
+#include "ui/RemoteImage.h"
+
+#include "api/Http.h"
+#include "api/ServiceConfig.h"
+#include "ui/Colors.h"
+#include "ui/Symbols.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+namespace quillmoor::ui {
+
+namespace {
+constexpr int kCacheKilobytes = 96 * 1024;
+}
+
+RemoteImageLoader& RemoteImageLoader::shared() {
+    static RemoteImageLoader* loader = new RemoteImageLoader;
+    return *loader;
+}
+
+RemoteImageLoader::RemoteImageLoader(QNetworkAccessManager* manager, QObject* parent)
+    : QObject(parent), m_manager(manager ? manager : &Http::manager()) {
+    m_cache.setMaxCost(kCacheKilobytes);
+}
+
+RemoteImageLoader::~RemoteImageLoader() = default;
+
+std::optional<QImage> RemoteImageLoader::cached(const QUrl& url) const {
+    if (const QImage* image = m_cache.object(url.toString(QUrl::FullyEncoded)))
+        return *image;
+    return std::nullopt;
+}
+
+void RemoteImageLoader::clearCache() { m_cache.clear(); }
+
+void RemoteImageLoader::load(const QUrl& url, QObject* context, Callback done) {
+    if (!done)
+        return;
+    QPointer<QObject> guard(context);
+    if (!url.isValid() || !isFetchableUrl(url)) {
+        // Reported on the next turn, like a failed download.
+        QTimer::singleShot(0, this, [guard, done = std::move(done)] {
+            if (guard)
+                done(QImage());
+        });
+        return;
+    }
+    const QString key = url.toString(QUrl::FullyEncoded);
+    if (const QImage* image = m_cache.object(key)) {
+        done(*image);
+        return;
+    }
+    auto& waiters = m_pending[key];
+    waiters.append(Waiter{guard, std::move(done)});
+    if (waiters.size() > 1)
+        return;
+
+    QNetworkRequest request(url);
+    request.setTransferTimeout(ServiceConfig::requestTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    ++m_downloads;
+    QNetworkReply* reply = m_manager->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, key] {
+        reply->deleteLater();
+        QImage image;
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300)))
+            image = QImage::fromData(reply->readAll());
+        if (!image.isNull())
+            m_cache.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+        finish(key, image);
+    });
+}
+
+void RemoteImageLoader::finish(const QString& key, const QImage& image) {
+    const QList<Waiter> waiters = m_pending.take(key);
+    for (const Waiter& w : waiters) {
+        if (w.context)
+            w.done(image);
+    }
+}
+
+RemoteImageView::RemoteImageView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
+
+void RemoteImageView::setState(State state) {
+    if (m_state == state)
+        return;
+    m_state = state;
+    Q_EMIT stateChanged(state);
+    update();
+}
+
+void RemoteImageView::setUrl(const QUrl& url) {
+    if (url == m_url && m_state != State::Failed)
+        return;
+    m_url = url;
+    m_image = QImage();
+    const int generation = ++m_generation;
+    if (url.isEmpty()) {
+        setState(State::Empty);
+        return;
+    }
+    setState(State::Loading);
+    RemoteImageLoader* loader = m_loader ? m_loader : &RemoteImageLoader::shared();
+    loader->load(url, this, [this, generation](const QImage& image) {
+        if (generation != m_generation)
+            return;
+        m_image = image;
+        setState(image.isNull() ? State::Failed : State::Loaded);
+    });
+}
+
+void RemoteImageView::setContentMode(ContentMode mode) {
+    m_mode = mode;
+    update();
+}
+
+void RemoteImageView::setCornerRadius(double radius) {
+    m_cornerRadius = radius;
+    update();
+}
+
+void RemoteImageView::setCircular(bool circular) {
+    m_circular = circular;
+    update();
+}
+
+void RemoteImageView::setPlaceholderSymbol(const QString& name) {
+    m_placeholder = name;
+    update();
+}
+
+void RemoteImageView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF r = rect();
+    QPainterPath clip;
+    if (m_circular)
+        clip.addEllipse(r);
+    else
+        clip.addRoundedRect(r, m_cornerRadius, m_cornerRadius);
+    p.setClipPath(clip);
+    if (m_state != State::Loaded) {
+        p.fillRect(r, white(0.05));
+        const double size = std::min(r.width(), r.height()) * 0.35;
+        Symbols::paint(p, r, m_state == State::Failed ? QStringLiteral("photo.badge.exclamationmark") : m_placeholder, white(0.3),
+                       std::max(8.0, size));
+        return;
+    }
+    QSizeF s = m_image.size();
+    s.scale(r.size(), m_mode == ContentMode::Fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+    const QRectF target(r.center() - QPointF(s.width() / 2, s.height() / 2), s);
+    p.drawImage(target, m_image);
+}
+
+}  // namespace quillmoor::ui

@@ -1,0 +1,93 @@
+#pragma once
+// Images shown by address (avatars, product photos, artwork). Only http and https addresses are
+// fetched (plain http only from loopback hosts), without the proxy key or any other service header,
+// through the shared network manager. Decoded images are kept in one shared memory cache, and
+// concurrent requests for the same address share one download.
+
+#include <QCache>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace quillmoor::ui {
+
+class RemoteImageLoader : public QObject {
+    Q_OBJECT
+public:
+    static RemoteImageLoader& shared();
+    explicit RemoteImageLoader(QNetworkAccessManager* manager = nullptr, QObject* parent = nullptr);
+    ~RemoteImageLoader() override;
+
+    using Callback = std::function<void(const QImage& image)>;
+    // Calls `done` on the main thread with the image, or a null image when the address is not
+    // fetchable, the download fails or the data is no image. Nothing is called once `context` is gone.
+    // A cached image is delivered before load() returns.
+    void load(const QUrl& url, QObject* context, Callback done);
+
+    std::optional<QImage> cached(const QUrl& url) const;
+    void clearCache();
+    // Downloads started so far (each address at most once while it is cached or in flight).
+    int downloadCount() const { return m_downloads; }
+
+private:
+    struct Waiter {
+        QPointer<QObject> context;
+        Callback done;
+    };
+    void finish(const QString& key, const QImage& image);
+
+    QNetworkAccessManager* m_manager;
+    QCache<QString, QImage> m_cache;
+    QHash<QString, QList<Waiter>> m_pending;
+    int m_downloads = 0;
+};
+
+// A widget showing one remote image (fill or fit), clipped to rounded corners, with a placeholder
+// symbol while it loads or when it fails.
+class RemoteImageView : public QWidget {
+    Q_OBJECT
+public:
+    enum class State { Empty, Loading, Loaded, Failed };
+    enum class ContentMode { Fill, Fit };
+
+    explicit RemoteImageView(QWidget* parent = nullptr);
+
+    void setUrl(const QUrl& url);
+    QUrl url() const { return m_url; }
+    State state() const { return m_state; }
+    QImage image() const { return m_image; }
+    void setContentMode(ContentMode mode);
+    void setCornerRadius(double radius);
+    void setCircular(bool circular);
+    void setPlaceholderSymbol(const QString& name);
+    void setLoader(RemoteImageLoader* loader) { m_loader = loader; }
+
+Q_SIGNALS:
+    void stateChanged(State state);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void setState(State state);
+
+    RemoteImageLoader* m_loader = nullptr;
+    QUrl m_url;
+    QImage m_image;
+    State m_state = State::Empty;
+    ContentMode m_mode = ContentMode::Fill;
+    double m_cornerRadius = 0.0;
+    bool m_circular = false;
+    QString m_placeholder = QStringLiteral("photo");
+    int m_generation = 0;
+};
+
+}  // namespace quillmoor::ui

@@ -1,0 +1,66 @@
+#pragma once
+// Staggered entrances. Each element starts hidden (opacity 0, moved down by a few points and/or
+// shrunk) and springs into place after its own delay. The hidden look is a RevealEffect on the widget
+// (opacity, vertical offset and scale, painted from the widget's own rendering); the effect is removed
+// when the entrance ends, so a revealed widget costs nothing afterwards. While animations are off,
+// `start` shows everything in place at once.
+
+#include "ui/Spring.h"
+
+#include <QGraphicsEffect>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+namespace quillmoor::ui {
+
+class RevealEffect : public QGraphicsEffect {
+    Q_OBJECT
+public:
+    explicit RevealEffect(QObject* parent = nullptr);
+
+    double opacity() const { return m_opacity; }
+    double offsetY() const { return m_offsetY; }
+    double scale() const { return m_scale; }
+    void setState(double opacity, double offsetY, double scale);
+
+    QRectF boundingRectFor(const QRectF& sourceRect) const override;
+
+protected:
+    void draw(QPainter* painter) override;
+
+private:
+    double m_opacity = 1.0;
+    double m_offsetY = 0.0;
+    double m_scale = 1.0;
+};
+
+struct RevealStep {
+    double delay = 0.0;      // seconds after start()
+    double offsetY = 0.0;    // points below its place while hidden
+    double fromScale = 1.0;  // scale while hidden
+};
+
+class Reveal : public QObject {
+    Q_OBJECT
+public:
+    explicit Reveal(QObject* parent = nullptr);
+
+    // Hides `widget` now (when animations are on) and schedules its entrance.
+    void add(QWidget* widget, RevealStep step);
+    // Starts every entrance with `spring`.
+    void start(Spring spring = {0.6, 0.8});
+    // Puts every element in place at once.
+    void finish();
+
+private:
+    struct Item {
+        QPointer<QWidget> widget;
+        QPointer<RevealEffect> effect;
+        RevealStep step;
+    };
+    static void apply(const Item& item, double progress);
+    QList<Item> m_items;
+};
+
+}  // namespace quillmoor::ui
