@@ -85,7 +85,10 @@ QCoro::Task<bool> SessionManager::login(QString username, QString password) {
             QCoreApplication::instance(), [bridge] { std::exchange(bridge->waiter, {}).resume(); },
             Qt::QueuedConnection);
     });
-    const LoginResult result = co_await LoginBridgeAwaiter{bridge};
+    // A named awaiter: g++ 12 destroys a temporary awaiter of a co_await expression twice, which
+    // released the bridge once too often.
+    LoginBridgeAwaiter awaiter{bridge};
+    const LoginResult result = co_await awaiter;
 
     if (const auto* error = std::get_if<LoginAPIError>(&result)) {
         log::line(QStringLiteral("❌ Login failed: ") + error->caseText(&LoginAPIService::redactTokens));

@@ -5,6 +5,7 @@
 #include "ui/Blur.h"
 #include "ui/Colors.h"
 #include "ui/FrameClock.h"
+#include "ui/Resources.h"
 
 #include <QConicalGradient>
 #include <QDateTime>
@@ -154,6 +155,7 @@ const QPixmap& AnimatedLogoWithGradient::logoPixmap(qreal dpr) {
         QPainterPath clip;
         clip.addEllipse(QRectF(0, 0, kLogoSide, kLogoSide));
         p.setClipPath(clip);
+        ui::initResources();
         QSvgRenderer svg(QStringLiteral(":/quillmoor-logo"));
         if (svg.isValid()) {
             svg.setAspectRatioMode(Qt::KeepAspectRatio);

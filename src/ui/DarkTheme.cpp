@@ -3,6 +3,7 @@
 #include "records/Theme.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
+#include "ui/Resources.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -46,6 +47,7 @@ QPalette darkPalette() {
 }
 
 void applyDarkTheme(QApplication& app) {
+    initResources();
     Fonts::load();
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);

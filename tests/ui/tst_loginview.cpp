@@ -1,0 +1,281 @@
+// The sign-in screen driven through its widgets against the sample service: validation, refused and
+// accepted sign-ins, focus movement on Return, no second request while signing in, the card width,
+// the demo sheet with its banner, and the glass field. Saves pictures of the main states.
+#include "SampleServiceFixture.h"
+#include "Screenshots.h"
+#include "TestSupport.h"
+#include "api/SessionManager.h"
+#include "shell/GlassButton.h"
+#include "shell/GlassyIconField.h"
+#include "shell/LoginView.h"
+#include "ui/Animations.h"
+#include "ui/Colors.h"
+#include "ui/DarkTheme.h"
+#include "ui/Spinner.h"
+#include "viewmodels/LoginViewModel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace quillmoor;
+
+namespace {
+
+const QString kLogin = QStringLiteral("/api/login");
+
+int loginRequests(test::SampleServiceFixture& fx) {
+    int n = 0;
+    for (const auto& r : fx->requests())
+        n += r.path == kLogin ? 1 : 0;
+    return n;
+}
+
+QString adminEmail(test::SampleServiceFixture& fx) {
+    QString email;
+    fx->withData([&](sample::Data& d) { email = d.adminEmail; });
+    return email;
+}
+
+QString adminPassword(test::SampleServiceFixture& fx) {
+    QString password;
+    fx->withData([&](sample::Data& d) { password = d.adminPassword; });
+    return password;
+}
+
+// A sign-in screen on its own window, against a fresh sample service.
+struct Screen {
+    test::SampleServiceFixture fx;
+    SessionManager session{fx.config()};
+    LoginView view{session};
+
+    Screen() {
+        view.resize(600, 800);
+        view.show();
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+    }
+    void type(GlassyIconField* field, const QString& text) {
+        field->lineEdit()->setFocus();
+        QTest::keyClicks(field->lineEdit(), text);
+    }
+    bool waitIdle() { return QTest::qWaitFor([&] { return !view.viewModel().isLoading(); }, 10000); }
+};
+
+}  // namespace
+
+class TestLoginView : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        test::useEnglishUSLocale();
+        ui::Animations::setEnabled(false);
+        ui::applyDarkTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    }
+
+    void startsEmpty() {
+        Screen s;
+        QVERIFY(s.view.emailField()->text().isEmpty());
+        QVERIFY(s.view.passwordField()->text().isEmpty());
+        QVERIFY(s.view.passwordField()->isSecure());
+        QVERIFY(!s.view.messageLabel()->isVisible());
+        QVERIFY(!s.view.emailField()->errorLabel()->isVisible());
+        QVERIFY(!s.view.demoBanner()->isVisible());
+        QCOMPARE(s.view.signInButton()->text(), QStringLiteral("Sign In"));
+        QCOMPARE(s.view.demoButton()->text(), QStringLiteral("Explore Demo Mode"));
+        QCOMPARE(s.view.signInButton()->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(s.view.demoButton()->cursor().shape(), Qt::PointingHandCursor);
+        test::saveScreenshot(&s.view, QStringLiteral("signin-empty"));
+    }
+
+    void validationStopsAtTheFirstFailure_data() {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("emailError");
+        QTest::addColumn<QString>("passwordError");
+        QTest::newRow("empty form") << QString() << QString() << QStringLiteral("Email is required") << QString();
+        QTest::newRow("no at sign") << QStringLiteral("admin.quillmoor.example") << QStringLiteral("secret")
+                                    << QStringLiteral("Enter a valid email") << QString();
+        QTest::newRow("empty password") << QStringLiteral("admin@quillmoor.example") << QString() << QString()
+                                        << QStringLiteral("Password cannot be empty");
+    }
+    void validationStopsAtTheFirstFailure() {
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(QString, emailError);
+        QFETCH(QString, passwordError);
+        Screen s;
+        s.type(s.view.emailField(), email);
+        s.type(s.view.passwordField(), password);
+        QTest::mouseClick(s.view.signInButton(), Qt::LeftButton);
+        QVERIFY(s.waitIdle());
+        QCOMPARE(s.view.emailField()->errorLabel()->isVisible(), !emailError.isEmpty());
+        QCOMPARE(s.view.emailField()->errorLabel()->text(), emailError);
+        QCOMPARE(s.view.passwordField()->errorLabel()->isVisible(), !passwordError.isEmpty());
+        QCOMPARE(s.view.passwordField()->errorLabel()->text(), passwordError);
+        QVERIFY(!s.view.messageLabel()->isVisible());
+        QTest::qWait(50);
+        QCOMPARE(loginRequests(s.fx), 0);
+        test::saveScreenshot(&s.view, QStringLiteral("signin-validation-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+    }
+
+    void refusedCredentialsShowTheRedLine() {
+        Screen s;
+        s.type(s.view.emailField(), adminEmail(s.fx));
+        s.type(s.view.passwordField(), QStringLiteral("not-the-password"));
+        QTest::mouseClick(s.view.signInButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(s.view.messageLabel()->isVisible(), 10000);
+        QCOMPARE(s.view.messageLabel()->text(), QStringLiteral("❌ Invalid email or password"));
+        QCOMPARE(s.view.messageLabel()->palette().color(QPalette::WindowText), ui::SystemColor::red());
+        QVERIFY(!s.session.isLoggedIn());
+        QCOMPARE(loginRequests(s.fx), 1);
+        QVERIFY(!s.view.signInButton()->isLoading());
+        test::saveScreenshot(&s.view, QStringLiteral("signin-refused"));
+    }
+
+    void acceptedCredentialsSignInWithTheGreenLine() {
+        Screen s;
+        s.type(s.view.emailField(), adminEmail(s.fx));
+        s.type(s.view.passwordField(), adminPassword(s.fx));
+        // Return in the password field signs in.
+        QTest::keyClick(s.view.passwordField()->lineEdit(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(s.session.isLoggedIn(), 10000);
+        QVERIFY(s.waitIdle());
+        QCOMPARE(s.view.messageLabel()->text(), QStringLiteral("✅ Login successful!"));
+        QCOMPARE(s.view.messageLabel()->palette().color(QPalette::WindowText), ui::SystemColor::green());
+        QVERIFY(!s.view.focusedField());
+    }
+
+    void messageColourFollowsTheWordSuccessful() {
+        QVERIFY(isSuccessMessage(QStringLiteral("✅ Login successful!")));
+        QVERIFY(isSuccessMessage(QStringLiteral("unsuccessful")));  // a plain substring test
+        QVERIFY(!isSuccessMessage(QStringLiteral("Successful")));    // case-sensitive
+        QVERIFY(!isSuccessMessage(QStringLiteral("❌ Invalid email or password")));
+    }
+
+    void returnInTheEmailFieldOnlyMovesFocus() {
+        Screen s;
+        s.type(s.view.passwordField(), adminPassword(s.fx));
+        s.type(s.view.emailField(), adminEmail(s.fx));
+        QCOMPARE(s.view.focusedField(), LoginView::Field::Email);
+        QTest::keyClick(s.view.emailField()->lineEdit(), Qt::Key_Return);
+        QCOMPARE(s.view.focusedField(), LoginView::Field::Password);
+        QTest::qWait(100);
+        QVERIFY(!s.view.viewModel().isLoading());
+        QCOMPARE(loginRequests(s.fx), 0);
+        QVERIFY(!s.session.isLoggedIn());
+    }
+
+    void aSecondClickWhileSigningInSendsNothing() {
+        Screen s;
+        sample::Fault slow;
+        slow.delayMs = 600;
+        s.fx->setFault(kLogin, slow);
+        s.type(s.view.emailField(), adminEmail(s.fx));
+        s.type(s.view.passwordField(), QStringLiteral("wrong"));
+        QTest::mouseClick(s.view.signInButton(), Qt::LeftButton);
+        QVERIFY(s.view.viewModel().isLoading());
+        QVERIFY(s.view.signInButton()->isLoading());
+        QVERIFY(!s.view.signInButton()->isEnabled());
+        QVERIFY(s.view.signInButton()->spinner()->isVisible());
+        QTest::mouseClick(s.view.signInButton(), Qt::LeftButton);
+        s.view.startSignIn();  // Return in the password field while the first one runs
+        QVERIFY(s.waitIdle());
+        QCOMPARE(loginRequests(s.fx), 1);
+        QVERIFY(s.view.signInButton()->isEnabled());
+        QVERIFY(!s.view.signInButton()->spinner()->isVisible());
+    }
+
+    void cardWidthFollowsTheWindow_data() {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<double>("card");
+        QTest::newRow("600 wide") << QSizeF(600, 800) << 600.0 << 800.0 << 460.0;
+        QTest::newRow("500 wide") << QSizeF(500, 700) << 500.0 << 700.0 << 450.0;
+        QTest::newRow("zero size") << QSizeF(0, 0) << 480.0 << 680.0 << 432.0;
+    }
+    void cardWidthFollowsTheWindow() {
+        QFETCH(QSizeF, size);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(double, card);
+        const LoginMetrics m = loginMetrics(size);
+        QCOMPARE(m.width, width);
+        QCOMPARE(m.height, height);
+        QCOMPARE(m.cardWidth, card);
+    }
+
+    void theCardIsLaidOutAtThatWidth() {
+        Screen s;
+        QCOMPARE(s.view.formCard()->width(), 460);
+        s.view.resize(500, 800);
+        QTRY_COMPARE(s.view.formCard()->width(), 450);
+        const QRect card = s.view.formCard()->geometry();
+        QCOMPARE(card.left(), s.view.width() - 1 - card.right());  // centred
+    }
+
+    void demoModeOpensTheSheetAndTheBanner() {
+        Screen s;
+        QTest::mouseClick(s.view.demoButton(), Qt::LeftButton);
+        QVERIFY(s.view.isDemoMode());
+        QVERIFY(s.view.demoBanner()->isVisible());
+        QVERIFY(s.view.demoBanner()->geometry().top() >= 0);
+        const auto labels = s.view.demoBanner()->findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel* l) { return l->text() == QStringLiteral("You are in Demo Mode"); }));
+        QDialog* sheet = s.view.demoSheet();
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->isVisible());
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QVERIFY(sheet->minimumWidth() >= 480 && sheet->minimumHeight() >= 680);
+        test::saveScreenshot(&s.view, QStringLiteral("signin-demo-banner"));
+        sheet->reject();  // the sheet's close control
+        QTRY_VERIFY(!s.view.isDemoMode());
+        QVERIFY(!s.view.demoBanner()->isVisible());
+    }
+
+    void passwordEyeAsksTheCallerToUnmask() {
+        Screen s;
+        s.type(s.view.passwordField(), QStringLiteral("secret"));
+        GlassyIconField* field = s.view.passwordField();
+        QVERIFY(field->isSecure());
+        QVERIFY(field->eyeButton()->isVisible());
+        QTest::mouseClick(field->eyeButton(), Qt::LeftButton);
+        QVERIFY(s.view.viewModel().isPasswordVisible());
+        QVERIFY(!field->isSecure());
+        QVERIFY(field->isPasswordVisible());
+        QVERIFY(field->iconAnimation());
+        QCOMPARE(field->text(), QStringLiteral("secret"));
+        QTest::mouseClick(field->eyeButton(), Qt::LeftButton);
+        QVERIFY(field->isSecure());
+        QVERIFY(!field->iconAnimation());
+        QVERIFY(!s.view.emailField()->eyeButton()->isVisible());  // no toggle, no eye
+    }
+
+    void anErrorLineShowsEvenWhenEmpty() {
+        GlassyIconField field(QStringLiteral("envelope.fill"), QStringLiteral("Email"));
+        field.show();
+        QVERIFY(!field.errorLabel()->isVisible());
+        field.setError(QString());
+        QVERIFY(field.errorLabel()->isVisible());
+        QVERIFY(field.errorLabel()->height() > 0);
+        field.setError(std::nullopt);
+        QVERIFY(!field.errorLabel()->isVisible());
+    }
+
+    void aClickOnTheBackgroundEndsEditing() {
+        Screen s;
+        s.type(s.view.emailField(), QStringLiteral("a@b"));
+        QVERIFY(s.view.focusedField());
+        QWidget* column = s.view.formCard()->parentWidget();
+        QTest::mouseClick(column, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!s.view.focusedField());
+    }
+};
+
+QTEST_MAIN(TestLoginView)
+#include "tst_loginview.moc"

@@ -1,0 +1,283 @@
+// The shell: the sign-in gate with its start and stop sequences, the window sizes for each state,
+// the offline banner, the application delegate and the model container.
+#include "Screenshots.h"
+#include "TestSupport.h"
+#include "api/ServiceConfig.h"
+#include "api/SessionManager.h"
+#include "platform/ReachabilitySource.h"
+#include "shell/AppDelegate.h"
+#include "shell/AppWindow.h"
+#include "shell/LoginView.h"
+#include "shell/ModelContainer.h"
+#include "shell/NetworkMonitor.h"
+#include "shell/NoInternetBanner.h"
+#include "shell/RootView.h"
+#include "shell/ShellServices.h"
+#include "shell/SignedInPlaceholder.h"
+#include "shell/WindowConfiguration.h"
+#include "ui/Animations.h"
+#include "ui/DarkTheme.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+#include <QApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillmoor;
+
+namespace {
+
+class RecordingServices final : public ShellServices {
+public:
+    QStringList calls;
+    void setNotificationDelegate() override { calls << QStringLiteral("delegate"); }
+    void requestNotificationPermission() override { calls << QStringLiteral("permission"); }
+    void clearBadge() override { calls << QStringLiteral("badge"); }
+    void registerForRemoteNotifications() override { calls << QStringLiteral("register"); }
+    void unregisterDeviceToken() override { calls << QStringLiteral("unregister"); }
+    void registerDeviceToken(const QByteArray& token) override { calls << QStringLiteral("token ") + QString::fromLatin1(token.toHex()); }
+    void handleRegistrationError(const QString& description) override { calls << QStringLiteral("error ") + description; }
+    void handleRemoteNotification(const QVariantMap& payload) override {
+        lastPayload = payload;
+        calls << QStringLiteral("payload");
+    }
+    void startPoller(Poller p) override { calls << QStringLiteral("start ") + pollerName(p); }
+    void stopPoller(Poller p) override { calls << QStringLiteral("stop ") + pollerName(p); }
+    void clearPollerSnapshots(Poller p) override { calls << QStringLiteral("clear ") + pollerName(p); }
+    QVariantMap lastPayload;
+};
+
+ServiceConfig unusedService() { return ServiceConfig{QUrl(QStringLiteral("http://127.0.0.1:9")), QStringLiteral("k")}; }
+
+void signIn(SessionManager& session) {
+    session.setToken(QStringLiteral("t"));
+    session.setIsLoggedIn(true);
+}
+
+void signOut(SessionManager& session) {
+    // As the log-out does it: the view model writes the flag, then the screen writes it again.
+    session.setToken(std::nullopt);
+    session.setIsLoggedIn(false);
+    session.setIsLoggedIn(false);
+}
+
+}  // namespace
+
+class TestRootView : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        test::useEnglishUSLocale();
+        ui::Animations::setEnabled(false);
+        ui::applyDarkTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    }
+
+    void sessionServicesStartAndStopInOrder() {
+        SessionManager session(unusedService());
+        FakeReachabilitySource reachability;
+        NetworkMonitor network(reachability);
+        RecordingServices services;
+        QList<bool> resizes;
+        RootView root(session, network, services);
+        root.setConfigureWindow([&](bool loggedIn) { resizes << loggedIn; });
+        root.resize(600, 800);
+        root.show();
+        QCOMPARE(services.calls, QStringList{QStringLiteral("badge")});  // signed out: the badge only
+        QPointer<LoginView> firstLogin = root.loginView();
+        QVERIFY(firstLogin);
+
+        services.calls.clear();
+        signIn(session);
+        QCOMPARE(services.calls, (QStringList{"delegate", "permission", "start orders", "start printondemand",
+                                              "start users", "start items"}));
+        QTRY_COMPARE(services.calls.size(), 7);
+        QCOMPARE(services.calls.last(), QStringLiteral("register"));  // on the next turn
+        QVERIFY(qobject_cast<SignedInPlaceholder*>(root.currentScreen()));
+        QVERIFY(!root.loginView());
+
+        services.calls.clear();
+        signOut(session);
+        QCOMPARE(services.calls,
+                 (QStringList{"unregister", "stop orders", "clear orders", "stop printondemand", "clear printondemand",
+                              "stop users", "clear users", "stop items", "clear items"}));
+        QVERIFY(root.loginView());
+        QVERIFY(!firstLogin);  // the first screen (and its view model) is gone: this one is new
+        QTRY_COMPARE(resizes, (QList<bool>{true, false}));
+        QTest::qWait(250);
+        QCOMPARE(resizes.size(), 2);  // the sign-out ran once
+    }
+
+    void signingOutFromTheSignedInPageReturnsToSignIn() {
+        SessionManager session(unusedService());
+        FakeReachabilitySource reachability;
+        NetworkMonitor network(reachability);
+        RecordingServices services;
+        RootView root(session, network, services);
+        root.setConfigureWindow([](bool) {});
+        root.show();
+        signIn(session);
+        auto* page = qobject_cast<SignedInPlaceholder*>(root.currentScreen());
+        QVERIFY(page);
+        QTest::mouseClick(page->logOutButton(), Qt::LeftButton);
+        QVERIFY(!session.isLoggedIn());
+        QVERIFY(root.loginView());
+        QVERIFY(root.loginView()->emailField());
+    }
+
+    void windowSizesFollowTheSignInState() {
+        SessionManager session(unusedService());
+        FakeReachabilitySource reachability;
+        NetworkMonitor network(reachability);
+        RecordingServices services;
+        AppWindow window(session, network, services);
+        QCOMPARE(appWindows().value(0), &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.size(), QSize(600, 800));
+        QCOMPARE(window.minimumSize(), QSize(600, 800));
+        QCOMPARE(window.maximumSize(), QSize(600, 800));
+
+        signIn(session);
+        QTest::qWait(50);
+        QCOMPARE(window.size(), QSize(600, 800));  // not before 0.15 s
+        QTest::qWait(150);
+        QCOMPARE(window.size(), QSize(900, 700));
+        QCOMPARE(window.minimumSize(), QSize(900, 600));
+        QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+
+        signOut(session);
+        QTest::qWait(200);
+        QCOMPARE(window.size(), QSize(600, 800));
+        QCOMPARE(window.minimumSize(), QSize(600, 800));
+        QCOMPARE(window.maximumSize(), QSize(600, 800));
+    }
+
+    void onlyTheFirstWindowIsSized() {
+        QWidget first, second;
+        registerAppWindow(&first);
+        registerAppWindow(&second);
+        first.resize(300, 300);
+        second.resize(300, 300);
+        configureWindow(true);
+        QTRY_COMPARE(first.size(), QSize(900, 700));
+        QCOMPARE(second.size(), QSize(300, 300));
+        unregisterAppWindow(&first);
+        unregisterAppWindow(&second);
+        configureWindow(false);  // no window: nothing happens
+        QTest::qWait(20);
+    }
+
+    void offlineBannerFollowsTheReachabilitySource() {
+        SessionManager session(unusedService());
+        FakeReachabilitySource reachability(true);
+        NetworkMonitor network(reachability);
+        RecordingServices services;
+        RootView root(session, network, services);
+        root.resize(600, 800);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QVERIFY(!root.isBannerShown());
+        QVERIFY(!root.banner()->isVisible());
+
+        reachability.report(false);
+        QVERIFY(!root.isBannerShown());  // published one turn later
+        QTRY_VERIFY(root.isBannerShown());
+        QVERIFY(root.banner()->isVisible());
+        QCOMPARE(root.banner()->geometry().top(), 0);
+        QCOMPARE(root.banner()->width(), root.width());
+        QCOMPARE(NoInternetBanner::text(), QStringLiteral("No internet connection"));
+        test::saveScreenshot(&root, QStringLiteral("offline-banner"));
+
+        // Over the signed-in page as well, and network changes start or stop nothing.
+        services.calls.clear();
+        signIn(session);
+        QVERIFY(root.banner()->isVisible());
+        QCOMPARE(root.banner()->parentWidget(), &root);
+        QTRY_COMPARE(services.calls.size(), 7);
+        const int callsAfterSignIn = services.calls.size();
+        reachability.report(true);
+        QTRY_VERIFY(!root.isBannerShown());
+        QVERIFY(!root.banner()->isVisible());
+        QTest::qWait(20);
+        QCOMPARE(services.calls.size(), callsAfterSignIn);
+    }
+
+    void everyReachabilityUpdateNotifies() {
+        FakeReachabilitySource reachability(true);
+        NetworkMonitor network(reachability);
+        QSignalSpy spy(&network, &NetworkMonitor::isConnectedChanged);
+        QTRY_COMPARE(spy.size(), 1);  // the first report
+        QVERIFY(network.isConnected());
+        reachability.report(false);
+        reachability.report(false);
+        QTRY_COMPARE(spy.size(), 3);
+        QVERIFY(!network.isConnected());
+        QCOMPARE(spy.at(1).at(0).toBool(), false);
+        QCOMPARE(spy.at(2).at(0).toBool(), false);
+    }
+
+    void delegateForwardsEachCallback() {
+        RecordingServices services;
+        AppDelegate delegate(services);
+        delegate.applicationDidFinishLaunching();
+        QCOMPARE(services.calls, (QStringList{"delegate", "permission"}));  // no registration at launch
+        services.calls.clear();
+        delegate.applicationDidBecomeActive();
+        delegate.didRegisterForRemoteNotifications(QByteArray::fromHex("0aff00"));
+        delegate.didFailToRegisterForRemoteNotifications(QStringLiteral("no push here"));
+        QCOMPARE(services.calls, (QStringList{"badge", "token 0aff00", "error no push here"}));
+
+        delegate.didReceiveRemoteNotification({});
+        QVERIFY(services.lastPayload.isEmpty());
+        const QVariantMap payload{{QStringLiteral("event"), QStringLiteral("new_order")},
+                                  {QStringLiteral("orderID"), 42},
+                                  {QStringLiteral("extra"), QVariantList{1, 2}}};
+        delegate.didReceiveRemoteNotification(payload);
+        QCOMPARE(services.lastPayload, payload);
+    }
+
+    void modelContainerCreatesItsFolderAndStore() {
+        QTemporaryDir temp;
+        const QString folder = temp.filePath(QStringLiteral("support/Quillmoor Admin"));
+        QString error;
+        {
+            auto container = ModelContainer::open(folder, &error);
+            QVERIFY2(container, qPrintable(error));
+            QCOMPARE(container->storePath(), folder + QStringLiteral("/default.store"));
+            QVERIFY(QFileInfo::exists(container->storePath()));
+            const QSqlRecord item = QSqlDatabase::database(container->connectionName()).record(QStringLiteral("Item"));
+            QCOMPARE(item.count(), 1);
+            QCOMPARE(item.fieldName(0), QStringLiteral("timestamp"));
+        }
+        auto again = ModelContainer::open(folder, &error);  // a second launch reuses both
+        QVERIFY(again);
+    }
+
+    void theProgramEndsWhenTheStoreCannotBeMade() {
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quillmoor-admin");
+        if (!QFileInfo::exists(program))
+            QSKIP("quillmoor-admin is not built");
+        QTemporaryDir temp;
+        QFile blocker(temp.filePath(QStringLiteral("not-a-folder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), blocker.fileName());
+        env.insert(QStringLiteral("QUILLMOOR_SITE_ROOT"), QStringLiteral("http://127.0.0.1:9"));
+        process.setProcessEnvironment(env);
+        process.start(program, {});
+        QVERIFY(process.waitForFinished(20000));
+        QVERIFY(process.exitCode() != 0);
+        QVERIFY2(process.readAllStandardError().contains("Could not create ModelContainer: "), "no fatal message");
+    }
+};
+
+QTEST_MAIN(TestRootView)
+#include "tst_rootview.moc"

@@ -1,0 +1,220 @@
+// The widget kit: springs, animated values with animations on and off, blur, reveal, and the remote
+// image loader against the sample service (http/https only, no proxy key, one shared cache).
+#include "SampleServiceFixture.h"
+#include "TestSupport.h"
+#include "ui/AnimatedValue.h"
+#include "ui/Animations.h"
+#include "ui/Blur.h"
+#include "ui/RemoteImage.h"
+#include "ui/Reveal.h"
+#include "ui/Spring.h"
+#include "ui/Switch.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace quillmoor;
+
+namespace {
+
+QByteArray pngBytes(QSize size, QColor color) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+int requestsFor(test::SampleServiceFixture& fx, const QString& path) {
+    int n = 0;
+    for (const auto& r : fx->requests())
+        n += r.path == path ? 1 : 0;
+    return n;
+}
+
+struct AnimationsOn {
+    AnimationsOn() { ui::Animations::setEnabled(true); }
+    ~AnimationsOn() { ui::Animations::setEnabled(false); }
+};
+
+}  // namespace
+
+class TestWidgetKit : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        test::useEnglishUSLocale();
+        ui::Animations::setEnabled(false);
+    }
+
+    void springSettlesAndOvershootsOnlyWhenUnderdamped_data() {
+        QTest::addColumn<double>("response");
+        QTest::addColumn<double>("damping");
+        QTest::addColumn<bool>("overshoots");
+        QTest::newRow("bouncy") << 0.7 << 0.75 << true;
+        QTest::newRow("critical") << 0.5 << 1.0 << false;
+        QTest::newRow("overdamped") << 0.5 << 1.6 << false;
+    }
+    void springSettlesAndOvershootsOnlyWhenUnderdamped() {
+        QFETCH(double, response);
+        QFETCH(double, damping);
+        QFETCH(bool, overshoots);
+        const ui::Spring spring{response, damping};
+        QCOMPARE(spring.value(0.0), 0.0);
+        double peak = 0.0;
+        for (double t = 0.0; t < 3.0; t += 0.005)
+            peak = std::max(peak, spring.value(t));
+        QCOMPARE(peak > 1.0001, overshoots);
+        const double settle = spring.settlingTime();
+        QVERIFY(settle > 0.05 && settle < 10.0);
+        for (double t = settle; t < settle + 2.0; t += 0.01)
+            QVERIFY2(std::abs(1.0 - spring.value(t)) <= 0.0011, qPrintable(QString::number(t)));
+    }
+
+    void animatedValueJumpsWhileAnimationsAreOff() {
+        ui::AnimatedValue value(0.0);
+        QSignalSpy changed(&value, &ui::AnimatedValue::valueChanged);
+        QSignalSpy finished(&value, &ui::AnimatedValue::finished);
+        value.animateTo(6.0, 0.25);
+        QCOMPARE(value.value(), 6.0);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(finished.size(), 1);
+        value.springTo(1.0, {0.7, 0.75});
+        QCOMPARE(value.value(), 1.0);
+    }
+
+    void animatedValueEasesWhileAnimationsAreOn() {
+        AnimationsOn on;
+        ui::AnimatedValue value(0.0);
+        QSignalSpy finished(&value, &ui::AnimatedValue::finished);
+        value.animateTo(6.0, 0.25);
+        QCOMPARE(value.value(), 0.0);
+        QCOMPARE(value.target(), 6.0);
+        QVERIFY(finished.wait(2000));
+        QCOMPARE(value.value(), 6.0);
+    }
+
+    void blurSpreadsAndKeepsTheAmount() {
+        QImage image(41, 41, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        for (int y = 18; y <= 22; ++y)
+            for (int x = 18; x <= 22; ++x)
+                image.setPixelColor(x, y, Qt::white);
+        auto alphaSum = [](const QImage& img) {
+            double sum = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    sum += qAlpha(img.pixel(x, y));
+            return sum;
+        };
+        const double before = alphaSum(image);
+        ui::blurImage(image, 8);
+        QVERIFY(qAlpha(image.pixel(20, 20)) < 255);
+        QVERIFY(qAlpha(image.pixel(20, 28)) > 0);
+        QCOMPARE(qAlpha(image.pixel(20, 28)), qAlpha(image.pixel(28, 20)));  // the same both ways
+        QVERIFY(std::abs(alphaSum(image) - before) / before < 0.05);
+    }
+
+    void revealRemovesItsEffectWhenDone() {
+        QWidget parent;
+        auto* label = new QLabel(QStringLiteral("x"), &parent);
+        {
+            ui::Reveal reveal;
+            reveal.add(label, {0.0, 18.0, 0.75});
+            QVERIFY(!label->graphicsEffect());  // animations off: nothing hidden
+            reveal.start();
+            QVERIFY(!label->graphicsEffect());
+        }
+        AnimationsOn on;
+        ui::Reveal reveal;
+        reveal.add(label, {0.05, 18.0, 0.75});
+        auto* effect = qobject_cast<ui::RevealEffect*>(label->graphicsEffect());
+        QVERIFY(effect);
+        QCOMPARE(effect->opacity(), 0.0);
+        QCOMPARE(effect->offsetY(), 18.0);
+        reveal.start({0.3, 1.0});
+        QTRY_VERIFY_WITH_TIMEOUT(!label->graphicsEffect(), 5000);
+    }
+
+    void switchTogglesAndSlides() {
+        ui::Switch toggle;
+        QSignalSpy toggled(&toggle, &QAbstractButton::toggled);
+        toggle.resize(toggle.sizeHint());
+        toggle.show();
+        QTest::mouseClick(&toggle, Qt::LeftButton);
+        QCOMPARE(toggle.isChecked(), true);
+        QCOMPARE(toggled.size(), 1);
+        QCOMPARE(toggle.cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void remoteImagesComeWithoutTheProxyKeyAndAreCached() {
+        test::SampleServiceFixture fx;
+        const QString path = QStringLiteral("/uploads/kit/tile.png");
+        fx->withData([&](sample::Data& data) {
+            data.files.insert(path, pngBytes({12, 8}, Qt::red));
+            data.fileTypes.insert(path, "image/png");
+        });
+        ui::RemoteImageLoader loader;
+        const QUrl url(fx.siteRoot() + path);
+
+        // Two requests at once share one download.
+        QImage first, second;
+        int calls = 0;
+        QObject context;
+        loader.load(url, &context, [&](const QImage& image) { first = image, ++calls; });
+        loader.load(url, &context, [&](const QImage& image) { second = image, ++calls; });
+        QTRY_COMPARE(calls, 2);
+        QCOMPARE(first.size(), QSize(12, 8));
+        QCOMPARE(second.size(), QSize(12, 8));
+        QCOMPARE(requestsFor(fx, path), 1);
+        const auto request = fx->requests().last();
+        QVERIFY(!request.hasHeader("X-Proxy-Key"));
+
+        // From the cache: delivered at once, nothing sent.
+        QImage third;
+        loader.load(url, &context, [&](const QImage& image) { third = image; });
+        QCOMPARE(third.size(), QSize(12, 8));
+        QCOMPARE(requestsFor(fx, path), 1);
+        QCOMPARE(loader.downloadCount(), 1);
+    }
+
+    void onlyHttpAddressesAreFetched_data() {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("file") << QStringLiteral("file:///etc/hostname");
+        QTest::newRow("ftp") << QStringLiteral("ftp://127.0.0.1/a.png");
+        QTest::newRow("data") << QStringLiteral("data:image/png;base64,AAAA");
+        QTest::newRow("plain http elsewhere") << QStringLiteral("http://images.quillmoor.example/a.png");
+        QTest::newRow("empty") << QString();
+    }
+    void onlyHttpAddressesAreFetched() {
+        QFETCH(QString, address);
+        ui::RemoteImageLoader loader;
+        bool called = false;
+        QImage image(1, 1, QImage::Format_ARGB32);
+        QObject context;
+        loader.load(QUrl(address), &context, [&](const QImage& i) { image = i, called = true; });
+        QTRY_VERIFY(called);
+        QVERIFY(image.isNull());
+        QCOMPARE(loader.downloadCount(), 0);
+    }
+
+    void imageViewReportsFailureForAMissingFile() {
+        test::SampleServiceFixture fx;
+        ui::RemoteImageLoader loader;
+        ui::RemoteImageView view;
+        view.setLoader(&loader);
+        view.setUrl(QUrl(fx.siteRoot() + QStringLiteral("/uploads/kit/missing.png")));
+        QCOMPARE(view.state(), ui::RemoteImageView::State::Loading);
+        QTRY_COMPARE(view.state(), ui::RemoteImageView::State::Failed);
+        view.setUrl(QUrl());
+        QCOMPARE(view.state(), ui::RemoteImageView::State::Empty);
+    }
+};
+
+QTEST_MAIN(TestWidgetKit)
+#include "tst_widgetkit.moc"
