@@ -74,8 +74,10 @@ AnimatedLogoWithGradient::AnimatedLogoWithGradient(bool success, QWidget* parent
     connect(m_entrance, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     connect(m_ripple, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     ui::FrameClock::shared().subscribe(this, [this](double seconds) {
-        if (!isVisible())
+        // The breathing and the turning ring move less than a point per frame at this rate.
+        if (!isVisible() || seconds - m_lastFrame < 0.095)
             return;
+        m_lastFrame = seconds;
         if (m_clockStart < 0)
             m_clockStart = seconds;
         const double t = seconds - m_clockStart;

@@ -57,6 +57,7 @@ private:
     double m_ringAngle = 0.0;
     double m_glowAngle = 0.0;
     double m_clockStart = -1.0;
+    double m_lastFrame = -1.0;
     ui::AnimatedValue* m_entrance;  // 0 hidden … 1 in place (spring)
     ui::AnimatedValue* m_ripple;    // 0 … 1 over 0.6 s when the ripple plays
     QPixmap m_logo;

@@ -1,5 +1,6 @@
 #include "shell/ShellServices.h"
 
+#include "api/UploadNotificationManager.h"
 #include "platform/Log.h"
 
 namespace quillmoor {
@@ -16,13 +17,15 @@ QString pollerName(Poller poller) {
 
 namespace {
 
-// The application's services. The desktop-notice manager, the push service and the pollers plug in
-// here; a service that is not part of this build yet is a no-op.
+// The application's services: desktop notices through the shared upload-notice manager; push
+// registration and the pollers plug in here (a service that is not part of this build is a no-op).
 class AppShellServices final : public ShellServices {
 public:
+    // The notice manager presents every notice itself while the program is in front; there is no
+    // separate delegate to install on this platform.
     void setNotificationDelegate() override {}
-    void requestNotificationPermission() override {}
-    void clearBadge() override {}
+    void requestNotificationPermission() override { UploadNotificationManager::shared().requestAuthorization(); }
+    void clearBadge() override { UploadNotificationManager::shared().clearBadge(); }
     void registerForRemoteNotifications() override {}
     void unregisterDeviceToken() override {}
     void registerDeviceToken(const QByteArray&) override {}

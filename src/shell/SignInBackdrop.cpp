@@ -82,9 +82,9 @@ void PremiumDarkBackground::paint(QPainter& p, const QSizeF& size, bool appeared
     base.setColorAt(1.0, QColor::fromRgbF(0.01f, 0.01f, 0.02f));
     p.fillRect(r, base);
     const QPointF c = r.center();
-    drawCentred(p, ui::blurredSilhouette({300, 300}, 0, ui::Silhouette::Ellipse, ui::white(0.02), 80),
+    drawCentred(p, ui::blurredSilhouette({300, 300}, 0, ui::Silhouette::Ellipse, ui::white(0.02), 80, kCanvasScale),
                 c + glowAOffset(appeared, t));
-    drawCentred(p, ui::blurredSilhouette({250, 250}, 0, ui::Silhouette::Ellipse, ui::white(0.015), 60),
+    drawCentred(p, ui::blurredSilhouette({250, 250}, 0, ui::Silhouette::Ellipse, ui::white(0.015), 60, kCanvasScale),
                 c + glowBOffset(appeared, t));
 }
 
@@ -160,9 +160,9 @@ double FogLayer::offset2(bool appeared, double t) const {
 void FogLayer::paint(QPainter& p, const QSizeF& size, bool appeared, double t) const {
     const QPointF c(size.width() / 2, size.height() / 2);
     const double w = size.width();
-    drawCentred(p, ui::blurredSilhouette({w * 0.8, w * 0.8}, 0, ui::Silhouette::Ellipse, ui::white(0.02), 50),
+    drawCentred(p, ui::blurredSilhouette({w * 0.8, w * 0.8}, 0, ui::Silhouette::Ellipse, ui::white(0.02), 50, kCanvasScale),
                 c + QPointF(offset1(appeared, t), -50));
-    drawCentred(p, ui::blurredSilhouette({w * 0.6, w * 0.6}, 0, ui::Silhouette::Ellipse, ui::white(0.015), 40),
+    drawCentred(p, ui::blurredSilhouette({w * 0.6, w * 0.6}, 0, ui::Silhouette::Ellipse, ui::white(0.015), 40, kCanvasScale),
                 c + QPointF(offset2(appeared, t), 100));
 }
 
@@ -174,8 +174,11 @@ SignInBackdrop::SignInBackdrop(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     ui::FrameClock::shared().subscribe(this, [this](double seconds) {
-        if (!m_appeared || !isVisible())
+        // The layers drift a few points a second behind heavy blur: five frames a second are
+        // indistinguishable from more, and each frame repaints the whole window.
+        if (!m_appeared || !isVisible() || seconds - m_lastFrame < 0.19)
             return;
+        m_lastFrame = seconds;
         m_t = seconds - m_appearedAt;
         compose();
         update();

@@ -87,6 +87,7 @@ private:
     bool m_appeared = false;
     double m_appearedAt = 0.0;
     double m_t = 0.0;
+    double m_lastFrame = -1.0;
     QImage m_canvas;
 };
 

@@ -87,7 +87,7 @@ QPixmap blurredSilhouette(QSizeF shapeSize, double cornerRadius, Silhouette kind
     const double margin = blurMargin(radius);
     const QSizeF full(shapeSize.width() + 2 * margin, shapeSize.height() + 2 * margin);
     // Work at a reduced scale for large blurs: a blurred edge has no detail finer than sigma / 2.
-    const double scale = std::clamp(6.0 / std::max(radius / 2.0, 1e-3), 0.125, 1.0) * devicePixelRatio;
+    const double scale = std::min(std::clamp(6.0 / std::max(radius / 2.0, 1e-3), 0.125, 1.0), 1.0) * devicePixelRatio;
     const QSize px(std::max(1, int(std::ceil(full.width() * scale))), std::max(1, int(std::ceil(full.height() * scale))));
     QImage img(px, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -104,9 +104,13 @@ QPixmap blurredSilhouette(QSizeF shapeSize, double cornerRadius, Silhouette kind
             p.drawRoundedRect(shape, cornerRadius, cornerRadius);
     }
     blurImage(img, radius * scale);
+    // Brought to the target resolution once, so drawing it later is a plain copy.
+    const QSize target(std::max(1, int(std::ceil(full.width() * devicePixelRatio))),
+                       std::max(1, int(std::ceil(full.height() * devicePixelRatio))));
+    if (img.size() != target)
+        img = img.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPixmap pm = QPixmap::fromImage(img);
-    // Stored at its reduced resolution; the ratio makes it draw at its logical size.
-    pm.setDevicePixelRatio(scale);
+    pm.setDevicePixelRatio(double(target.width()) / full.width());
     QPixmapCache::insert(key, pm);
     return pm;
 }

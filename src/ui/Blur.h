@@ -22,8 +22,9 @@ double blurMargin(double radius);
 enum class Silhouette { RoundedRect, Ellipse };
 
 // A blurred silhouette of `shapeSize` in `color`, cached. The pixmap is larger than the shape by
-// blurMargin(radius) on every side; draw it at shapeRect.topLeft() - margin. Large radii are rendered
-// at a reduced scale and stretched when drawn (blurred content has no fine detail to lose).
+// blurMargin(radius) on every side; draw it at shapeRect.topLeft() - margin. Large radii are blurred at
+// a reduced scale (blurred content has no fine detail to lose) and then brought to `devicePixelRatio`
+// (pass the scale of the surface it is drawn on, e.g. a quarter-resolution canvas).
 QPixmap blurredSilhouette(QSizeF shapeSize, double cornerRadius, Silhouette kind, const QColor& color, double radius,
                           qreal devicePixelRatio = 1.0);
 

@@ -16,7 +16,7 @@ public:
 
 FrameClock::FrameClock(QObject* parent) : QObject(parent), d(new Private) {
     d->elapsed.start();
-    d->timer.setInterval(33);
+    d->timer.setInterval(66);
     d->timer.setTimerType(Qt::PreciseTimer);
     connect(&d->timer, &QTimer::timeout, this, [this] {
         if (!Animations::enabled() || d->subscribers <= 0) {

@@ -1,6 +1,7 @@
 #pragma once
 // One shared clock for ambient, never-ending animations (backdrops, pulses, spinners). It ticks about
-// thirty times a second while at least one subscriber is alive and animations are on, and reports the
+// fifteen times a second (ambient motion is slow; entrances and hover effects run on their own
+// animations at full rate) while at least one subscriber is alive and animations are on, and reports the
 // seconds since the clock started. Subscribers connect with a context object, so a deleted widget
 // stops receiving ticks.
 
