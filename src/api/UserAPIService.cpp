@@ -38,15 +38,17 @@ QCoro::Task<QList<User>> UserAPIService::fetchUsers(QObject* owner) const {
     if (result.status < 200 || result.status > 299)
         throw APIError::serverError(result.status);
 
-    // A long list decodes on a worker into plain records.
+    // A long list decodes on a worker into plain records. (The future is awaited as a named
+    // variable: g++ 12 destroys a temporary awaitable twice.)
     const QByteArray body = result.body;
-    std::optional<QList<User>> users = co_await QtConcurrent::run([body]() -> std::optional<QList<User>> {
+    QFuture<std::optional<QList<User>>> decoding = QtConcurrent::run([body]() -> std::optional<QList<User>> {
         try {
             return decodeJson(body, [](const JsonValue& root) { return UsersResponse::decode(root).users; });
         } catch (const JsonError&) {
             return std::nullopt;
         }
     });
+    std::optional<QList<User>> users = co_await decoding;
     if (!users) {
         QStringDecoder utf8(QStringDecoder::Utf8);
         const QString text = utf8(body);
