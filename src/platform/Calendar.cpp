@@ -277,12 +277,16 @@ PeriodLookup::PeriodLookup(const Calendar& calendar, Calendar::Unit unit)
     : m_calendar(calendar), m_unit(unit) {}
 
 qint64 PeriodLookup::startOf(qint64 msecs) {
+    if (m_last < m_intervals.size() && m_intervals[m_last].start <= msecs && msecs < m_intervals[m_last].end)
+        return m_intervals[m_last].start;
     auto next = std::upper_bound(m_intervals.begin(), m_intervals.end(), msecs,
                                  [](qint64 value, const Interval& interval) { return value < interval.start; });
     if (next != m_intervals.begin()) {
         const Interval& candidate = *(next - 1);
-        if (msecs < candidate.end)
+        if (msecs < candidate.end) {
+            m_last = size_t(next - 1 - m_intervals.begin());
             return candidate.start;
+        }
     }
     const qint64 start = m_calendar.startOfMsecs(m_unit, msecs);
     const std::optional<qint64> following = m_calendar.addingMsecs(m_unit, 1, start);

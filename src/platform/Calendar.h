@@ -102,6 +102,7 @@ private:
     Calendar m_calendar;
     Calendar::Unit m_unit;
     std::vector<Interval> m_intervals;  // sorted, disjoint
+    size_t m_last = 0;                  // the interval that answered last
 };
 
 }  // namespace quillmoor

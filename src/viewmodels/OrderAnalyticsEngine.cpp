@@ -79,12 +79,12 @@ qint64 OrderAnalyticsEngine::uniqueCustomerCount() const {
 
 QList<MonthlyRevenue> OrderAnalyticsEngine::monthlyRevenue(bool isProjected) const {
     DateFormatter formatter(m_calendar, QStringLiteral("MMM"));
-    std::vector<const Row*> sorted;
+    // Sorted by date; equal dates keep list order (the position is the second key).
+    std::vector<std::pair<qint64, size_t>> sorted;
     sorted.reserve(m_rows.size());
-    for (const Row& row : m_rows)
-        sorted.push_back(&row);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const Row* a, const Row* b) { return a->createdAt < b->createdAt; });
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        sorted.emplace_back(m_rows[i].createdAt, i);
+    std::sort(sorted.begin(), sorted.end());
 
     // The label of an instant depends only on its month: label each month once.
     PeriodLookup months(m_calendar, Calendar::Unit::month);
@@ -92,18 +92,19 @@ QList<MonthlyRevenue> OrderAnalyticsEngine::monthlyRevenue(bool isProjected) con
     QHash<QString, qsizetype> entryOfLabel;
     QList<QString> labels;
     QList<double> sums;
-    for (const Row* row : sorted) {
-        const qint64 month = months.startOf(row->createdAt);
+    for (const auto& [createdAt, index] : sorted) {
+        const double total = m_rows[index].total;
+        const qint64 month = months.startOf(createdAt);
         auto label = labelOfMonth.constFind(month);
         if (label == labelOfMonth.cend())
-            label = labelOfMonth.insert(month, formatter.formatMsecs(row->createdAt));
+            label = labelOfMonth.insert(month, formatter.formatMsecs(createdAt));
         const auto entry = entryOfLabel.constFind(*label);
         if (entry != entryOfLabel.cend()) {
-            sums[*entry] += row->total;
+            sums[*entry] += total;
         } else {
             entryOfLabel.insert(*label, labels.size());
             labels.append(*label);
-            sums.append(row->total);
+            sums.append(total);
         }
     }
     QList<MonthlyRevenue> result;
