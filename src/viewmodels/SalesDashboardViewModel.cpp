@@ -1,0 +1,265 @@
+#include "viewmodels/SalesDashboardViewModel.h"
+
+#include "api/OrderAPI.h"
+#include "api/PrintondemandAPIService.h"
+#include "records/ApiOrder.h"
+#include "records/Order.h"
+#include "records/OrderItem.h"
+#include "records/PrintondemandAPIError.h"
+#include "records/PrintondemandOrderDTO.h"
+#include "viewmodels/OrderAnalyticsEngine.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <cmath>
+#include <limits>
+
+namespace quillmoor {
+
+namespace {
+
+// Truncates toward zero; a value that is not finite gives 0, one beyond the range the nearest bound.
+qint64 truncated(double value) {
+    if (!std::isfinite(value))
+        return 0;
+    if (value >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -9.2e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(value);
+}
+
+}  // namespace
+
+SalesDashboardViewModel::SalesDashboardViewModel(const ServiceConfig& config, PrintondemandAPIService* podService,
+                                                 std::shared_ptr<const Clock> clock, QNetworkAccessManager* network,
+                                                 QObject* parent)
+    : QObject(parent),
+      m_config(config),
+      m_podService(podService),
+      m_clock(clock ? std::move(clock) : Clock::system()),
+      m_network(network) {}
+
+SalesDashboardViewModel::~SalesDashboardViewModel() = default;
+
+// Every assignment notifies, also of an equal value.
+void SalesDashboardViewModel::setTotalRevenue(double value) {
+    m_totalRevenue = value;
+    Q_EMIT totalRevenueChanged();
+}
+
+void SalesDashboardViewModel::setTotalOrders(qint64 value) {
+    m_totalOrders = value;
+    Q_EMIT totalOrdersChanged();
+}
+
+void SalesDashboardViewModel::setAvgOrderValue(double value) {
+    m_avgOrderValue = value;
+    Q_EMIT avgOrderValueChanged();
+}
+
+void SalesDashboardViewModel::setCustomers(qint64 value) {
+    m_customers = value;
+    Q_EMIT customersChanged();
+}
+
+void SalesDashboardViewModel::setIsLoading(bool value) {
+    m_isLoading = value;
+    Q_EMIT isLoadingChanged();
+}
+
+void SalesDashboardViewModel::setAnimateIn(bool value) {
+    m_animateIn = value;
+    Q_EMIT animateInChanged();
+}
+
+void SalesDashboardViewModel::setErrorMessage(const std::optional<QString>& value) {
+    m_errorMessage = value;
+    Q_EMIT errorMessageChanged();
+}
+
+void SalesDashboardViewModel::setForecastPoints(QList<ForecastDataPoint> value) {
+    m_forecastPoints = std::move(value);
+    Q_EMIT forecastPointsChanged();
+}
+
+void SalesDashboardViewModel::setPodIsLoading(bool value) {
+    m_podIsLoading = value;
+    Q_EMIT podIsLoadingChanged();
+}
+
+void SalesDashboardViewModel::setPodError(const std::optional<QString>& value) {
+    m_podError = value;
+    Q_EMIT podErrorChanged();
+}
+
+void SalesDashboardViewModel::setForecastGranularity(ForecastGranularity granularity) {
+    m_forecastGranularity = granularity;
+    Q_EMIT forecastGranularityChanged();
+    if (m_cachedOrders.isEmpty())
+        return;
+    const std::unique_ptr<OrderAnalyticsEngine> engine = makeEngine(m_cachedOrders);
+    QList<ForecastDataPoint> points = seasonalForecast(*engine);
+    Q_EMIT animatedChange(QByteArrayLiteral("forecastPoints"), AnimationDescription::easeInOut(0.4));
+    setForecastPoints(std::move(points));
+}
+
+std::unique_ptr<OrderAnalyticsEngine> SalesDashboardViewModel::makeEngine(QList<std::shared_ptr<Order>> orders) const {
+    return std::make_unique<OrderAnalyticsEngine>(std::move(orders), m_clock, Calendar::current());
+}
+
+QList<ForecastDataPoint> SalesDashboardViewModel::seasonalForecast(const OrderAnalyticsEngine& engine) const {
+    const ForecastGranularity granularity = m_forecastGranularity;
+    QList<ForecastDataPoint> points = engine.forecastHistory(granularity);
+    points += engine.projectedPoints(points, granularity);
+    return points;
+}
+
+void SalesDashboardViewModel::loadDashboard() {
+    setIsLoading(true);
+    setAnimateIn(false);
+    setErrorMessage(std::nullopt);
+    const QPointer<SalesDashboardViewModel> self(this);
+    requestSingle(QStringLiteral("/orders"), "GET", std::nullopt, &m_config, m_network)
+        .subscribe(
+            [self](OrderListResponse reply) {
+                if (self)
+                    self->applyOrders(reply);
+            },
+            [self](OrderAPIError error) {
+                if (!self)
+                    return;
+                self->setIsLoading(false);
+                self->setErrorMessage(error.description());
+            })
+        .disposed(m_disposeBag);
+}
+
+std::shared_ptr<Order> SalesDashboardViewModel::makeAnalyticsOrder(const APIOrder& wire) const {
+    const QDateTime now = m_clock->now();
+    const QString address = QStringLiteral("user_") + QString::number(wire.userID) + u'@' +
+                            QString::fromUtf16(kServiceDomain);
+    Order::Fields fields;
+    fields.orderID = wire.orderID;
+    fields.customerName = address;
+    fields.customerEmail = address;
+    fields.status = fromRaw<OrderStatus>(wire.status).value_or(OrderStatus::active);
+    fields.createdAt = wire.startDate.value_or(now);
+    fields.updatedAt = now;
+    fields.artistID = wire.artistID;
+    fields.startDate = wire.startDate;
+    fields.endDate = wire.endDate;
+    fields.items.reserve(wire.items.size());
+    for (qsizetype i = 0; i < wire.items.size(); ++i) {
+        const QString itemID = wire.orderID + u'-' + QString::number(i + 1);
+        fields.items.append(OrderItem::fromApiItem(wire.items[i], itemID, wire.itemURLs, now));
+    }
+    return std::make_shared<Order>(std::move(fields));
+}
+
+void SalesDashboardViewModel::applyOrders(const OrderListResponse& reply) {
+    QList<std::shared_ptr<Order>> orders;
+    orders.reserve(reply.orders.size());
+    for (const APIOrder& wire : reply.orders)
+        orders.append(makeAnalyticsOrder(wire));
+    applyOrders(std::move(orders));
+}
+
+void SalesDashboardViewModel::applyOrders(QList<std::shared_ptr<Order>> orders) {
+    m_cachedOrders = std::move(orders);
+    const std::unique_ptr<OrderAnalyticsEngine> engine = makeEngine(m_cachedOrders);
+    applyAnalytics(*engine);
+}
+
+double SalesDashboardViewModel::countUpFraction(int step) {
+    const double remaining = 1.0 - double(step) / double(kCountUpSteps);
+    return 1.0 - remaining * remaining * remaining;
+}
+
+void SalesDashboardViewModel::applyAnalytics(const OrderAnalyticsEngine& engine) {
+    m_monthlyRevenue = engine.monthlyRevenue(false);
+    Q_EMIT monthlyRevenueChanged();
+    m_weeklyRevenue = engine.weeklyRevenue();
+    Q_EMIT weeklyRevenueChanged();
+    m_revenueCategories = engine.revenueByCategory();
+    Q_EMIT revenueCategoriesChanged();
+    m_topCustomers = engine.topCustomers(5);
+    Q_EMIT topCustomersChanged();
+    m_artistPerformances = engine.artistPerformance();
+    Q_EMIT artistPerformancesChanged();
+    m_revenueForecast = engine.revenueForecast(0.1);
+    Q_EMIT revenueForecastChanged();
+    setForecastPoints(seasonalForecast(engine));
+    setIsLoading(false);
+    Q_EMIT animatedChange(QByteArrayLiteral("animateIn"), AnimationDescription::spring(0.8, 0.7, 0.0));
+    setAnimateIn(true);
+
+    const double total = engine.totalRevenue();
+    const qint64 count = engine.orders().size();
+    const double average = count > 0 ? total / double(count) : 0.0;
+    const qint64 customerCount = engine.uniqueCustomerCount();
+    // All 40 steps are scheduled at once; they stop with the view model.
+    for (int step = 1; step <= kCountUpSteps; ++step) {
+        QTimer::singleShot(step * kCountUpStepMs, Qt::PreciseTimer, this, [this, step, total, count, average, customerCount] {
+            applyCountUpStep(step, total, count, average, customerCount);
+        });
+    }
+}
+
+void SalesDashboardViewModel::applyCountUpStep(int step, double total, qint64 count, double average,
+                                               qint64 customerCount) {
+    const double eased = countUpFraction(step);
+    setTotalRevenue(total * eased);
+    setAvgOrderValue(average * eased);
+    setTotalOrders(truncated(double(count) * eased));
+    setCustomers(truncated(double(customerCount) * eased));
+}
+
+void SalesDashboardViewModel::loadPODDashboard() {
+    setPodIsLoading(true);
+    setPodError(std::nullopt);
+    // Detached: the task frees itself when it ends, and checks this view model after its wait.
+    (void)runPODLoad();
+}
+
+QCoro::Task<> SalesDashboardViewModel::runPODLoad() {
+    const QPointer<SalesDashboardViewModel> self(this);
+    PrintondemandAPIService& service = m_podService ? *m_podService : PrintondemandAPIService::shared();
+    const std::shared_ptr<const Clock> clock = m_clock;
+    QList<PrintondemandOrderDTO> dtos;
+    std::optional<QString> failure;
+    try {
+        dtos = co_await service.fetchAllOrders();
+    } catch (const PrintondemandAPIError& error) {
+        failure = error.description();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = QStringLiteral("The print-on-demand orders could not be loaded.");
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        self->setPodError(failure);
+        self->setPodIsLoading(false);
+        co_return;
+    }
+    const QDateTime now = clock->now();
+    QList<PrintondemandOrder> orders;
+    orders.reserve(dtos.size());
+    for (const PrintondemandOrderDTO& dto : std::as_const(dtos))
+        orders.append(PrintondemandOrder::fromDto(dto, now));
+    const PODAnalyticsEngine engine(std::move(orders), clock, Calendar::current());
+    self->m_podKPIs = engine.kpis();
+    Q_EMIT self->podKPIsChanged();
+    self->m_podStatusBuckets = engine.statusBuckets();
+    Q_EMIT self->podStatusBucketsChanged();
+    self->m_podMonthlyTrend = engine.monthlyTrend();
+    Q_EMIT self->podMonthlyTrendChanged();
+    self->m_podRecentOrders = engine.recentOrders();
+    Q_EMIT self->podRecentOrdersChanged();
+    self->setPodIsLoading(false);
+}
+
+}  // namespace quillmoor
