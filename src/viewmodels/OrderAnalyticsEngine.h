@@ -97,6 +97,8 @@ private:
         double total;
     };
 
+    class PeriodLabeller;
+
     double seasonalFactor(qint64 date, ForecastGranularity granularity, const std::vector<qint64>& periodStarts) const;
     std::vector<qint64> periodStartsOfOrders(Calendar::Unit unit) const;
     static qint64 nowMsecs(const Clock& clock);

@@ -118,10 +118,27 @@ QDateTime OrderAnalyticsEngine::periodStart(const QDateTime& date, Calendar::Uni
     return m_calendar.startOf(unit, date);
 }
 
+// Labels the periods of one granularity; one formatter serves all the labels of one operation.
+class OrderAnalyticsEngine::PeriodLabeller {
+public:
+    PeriodLabeller(const Calendar& calendar, ForecastGranularity granularity)
+        : m_calendar(calendar) {
+        if (granularity != ForecastGranularity::week)
+            m_formatter.emplace(calendar, labelPattern(granularity));
+    }
+    QString label(const QDateTime& date) const {
+        if (!m_formatter)
+            return QStringLiteral("W") + QString::number(m_calendar.component(Calendar::Component::weekOfYear, date));
+        return m_formatter->format(date);
+    }
+
+private:
+    const Calendar& m_calendar;
+    std::optional<DateFormatter> m_formatter;
+};
+
 QString OrderAnalyticsEngine::periodLabel(const QDateTime& date, ForecastGranularity granularity) const {
-    if (granularity == ForecastGranularity::week)
-        return QStringLiteral("W") + QString::number(m_calendar.component(Calendar::Component::weekOfYear, date));
-    return DateFormatter(m_calendar, labelPattern(granularity)).format(date);
+    return PeriodLabeller(m_calendar, granularity).label(date);
 }
 
 QList<double> OrderAnalyticsEngine::forecastWeights(ForecastGranularity granularity) {
@@ -176,11 +193,12 @@ QList<ForecastDataPoint> OrderAnalyticsEngine::forecastHistory(ForecastGranulari
         bucket->second.count += 1;
     }
 
+    const PeriodLabeller labeller(m_calendar, granularity);
     QList<ForecastDataPoint> history;
     history.reserve(qsizetype(buckets.size()));
     for (const auto& [key, bucket] : buckets) {
         const QDateTime date = instant(key);
-        history.append(ForecastDataPoint(periodLabel(date, granularity), bucket.revenue, bucket.count, false, date));
+        history.append(ForecastDataPoint(labeller.label(date), bucket.revenue, bucket.count, false, date));
     }
     return history;
 }
@@ -201,6 +219,7 @@ QList<ForecastDataPoint> OrderAnalyticsEngine::projectedPoints(const QList<Forec
     const QDateTime& lastDate = history.constLast().date();
     const qint64 last = lastDate.isValid() ? lastDate.toMSecsSinceEpoch() : nowMsecs(*m_clock);
     const std::vector<qint64> starts = periodStartsOfOrders(unit);
+    const PeriodLabeller labeller(m_calendar, granularity);
     QList<ForecastDataPoint> projected;
     for (int step = 1; step <= projectionLength(granularity); ++step) {
         const std::optional<qint64> date = m_calendar.addingMsecs(unit, step, last);
@@ -208,7 +227,7 @@ QList<ForecastDataPoint> OrderAnalyticsEngine::projectedPoints(const QList<Forec
             continue;
         const double revenue = (seasonalFactor(*date, granularity, starts) * base) * std::pow(1.01, step);
         const QDateTime when = instant(*date);
-        projected.append(ForecastDataPoint(periodLabel(when, granularity), revenue, 0, true, when));
+        projected.append(ForecastDataPoint(labeller.label(when), revenue, 0, true, when));
     }
     return projected;
 }

@@ -113,7 +113,7 @@ private Q_SLOTS:
         QVERIFY(vm->isLoading());
         QVERIFY(!vm->animateIn());
         QTRY_VERIFY(!vm->isLoading());
-        QVERIFY(!vm->errorMessage());
+        QCOMPARE(vm->errorMessage(), std::nullopt);
         QVERIFY(vm->animateIn());
         QCOMPARE(animations.size(), 1);
         QCOMPARE(animations[0].first, QByteArray("animateIn"));
@@ -197,7 +197,9 @@ private Q_SLOTS:
         auto vm = h.makeViewModel();
         vm->loadDashboard();
         QTRY_VERIFY(!vm->isLoading());
+        QVERIFY(!vm->errorMessage());
         const auto& orders = vm->cachedOrders();
+        QCOMPARE(orders.size(), 2);
         QCOMPARE(orders[0]->status(), OrderStatus::active);
         QCOMPARE(orders[0]->createdAt(), kNow);
         QVERIFY(!orders[0]->startDate());
