@@ -113,7 +113,7 @@ private Q_SLOTS:
         QVERIFY(vm->isLoading());
         QVERIFY(!vm->animateIn());
         QTRY_VERIFY(!vm->isLoading());
-        QCOMPARE(vm->errorMessage(), std::nullopt);
+        QVERIFY2(!vm->errorMessage(), qPrintable(vm->errorMessage().value_or(QString())));
         QVERIFY(vm->animateIn());
         QCOMPARE(animations.size(), 1);
         QCOMPARE(animations[0].first, QByteArray("animateIn"));
