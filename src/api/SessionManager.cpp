@@ -54,20 +54,21 @@ void SessionManager::setToken(std::optional<QString> value) {
 bool SessionManager::messageMeansSuccess(const std::optional<QString>& message) {
     if (!message)
         return false;
-    const QString& text = *message;
-    const qsizetype n = text.size();
+    // Words are maximal runs of letters, read by code point (a letter outside the basic plane is one
+    // letter, not two halves that are none).
+    const QList<uint> codePoints = message->toUcs4();
+    const qsizetype n = codePoints.size();
     qsizetype i = 0;
     while (i < n) {
-        if (!text[i].isLetter()) {
+        if (!QChar::isLetter(char32_t(codePoints[i]))) {
             ++i;
             continue;
         }
         qsizetype end = i;
-        // A letter outside the basic plane arrives as a surrogate pair; QChar::isLetter sees
-        // neither half as a letter, so such words end there. The word looked for is plain ASCII.
-        while (end < n && text[end].isLetter())
+        while (end < n && QChar::isLetter(char32_t(codePoints[end])))
             ++end;
-        if (QStringView(text).mid(i, end - i).toString().toLower().startsWith(QLatin1String("success")))
+        const QString word = QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData() + i), end - i);
+        if (word.toLower().startsWith(QLatin1String("success")))
             return true;
         i = end;
     }

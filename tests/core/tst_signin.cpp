@@ -321,6 +321,8 @@ private Q_SLOTS:
         QTest::newRow("after a digit") << "2success" << true;
         QTest::newRow("unsuccessful") << "Login unsuccessful" << false;
         QTest::newRow("accented prefix") << "ésuccess" << false;
+        QTest::newRow("letter outside the basic plane") << QStringLiteral("\U0001D400success") << false;
+        QTest::newRow("emoji is no letter") << QStringLiteral("\U0001F600Success") << true;
         QTest::newRow("succes") << "succes" << false;
         QTest::newRow("empty") << "" << false;
     }
