@@ -5,6 +5,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QRawFont>
 #include <QRegularExpression>
@@ -33,7 +34,7 @@ private Q_SLOTS:
     }
 
     void everyNameUsedInTheSourcesResolves() {
-        const QString src = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../src"));
+        const QString src = QDir(QStringLiteral(QUILLMOOR_SOURCE_DIR)).absoluteFilePath(QStringLiteral("src"));
         QVERIFY(QFileInfo(src).isDir());
         // A line that mentions a symbol or an icon; the literals on it are symbol names.
         static const QRegularExpression mentions(QStringLiteral("symbol|icon"), QRegularExpression::CaseInsensitiveOption);
