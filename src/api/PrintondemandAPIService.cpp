@@ -5,6 +5,7 @@
 #include "api/ServiceErrors.h"
 #include "api/TransportError.h"
 #include "api/MultipartBody.h"
+#include "api/ReplyText.h"
 #include "api/UploadNotificationManager.h"
 #include "platform/Log.h"
 #include "records/Json.h"
@@ -14,47 +15,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QStringDecoder>
 
 namespace quillmoor {
 
 namespace {
 
-// The whole text when the bytes are valid UTF-8.
-std::optional<QString> utf8Text(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
+using replies::utf8Text;
 
 // The "error" text of a failure reply that is a JSON object of texts only; else "Unknown error".
-QString serverMessage(const QByteArray& body) {
-    try {
-        JsonDocument document(body);
-        const JsonObject object = document.root().toObject();
-        bool allTexts = true;
-        std::optional<QString> message;
-        object.forEach([&](std::string_view key, const JsonValue& value) {
-            if (!value.isString())
-                allTexts = false;
-            else if (key == "error")
-                message = value.toString();
-        });
-        if (allTexts && message)
-            return *message;
-    } catch (const JsonError&) {
-    }
-    return QStringLiteral("Unknown error");
-}
+QString serverMessage(const QByteArray& body) { return replies::serverMessage(body, "error"); }
 
-QByteArray encodeBody(const PrintondemandAPIService::Body& body) {
-    QJsonObject object;
-    for (auto it = body.constBegin(); it != body.constEnd(); ++it)
-        object.insert(it.key(), it.value());
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
+QByteArray encodeBody(const QMap<QString, QString>& body) { return replies::encodeTextObject(body); }
 
 }  // namespace
 
