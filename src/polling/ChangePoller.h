@@ -1,0 +1,185 @@
+#pragma once
+// The scheme the four change pollers share. A poller fetches the complete current list at a fixed
+// interval, reduces every record to an identifier and a short state text, compares that with the
+// snapshot of the previous poll, announces what is new or changed, and keeps the new snapshot.
+// The first reply applied after a start only seeds the snapshot.
+//
+// Lifecycle (main thread only):
+//   start()  does nothing while running; else begins a new run: seeding, the "Started" line, a
+//            first poll and a repeating timer. A restart always seeds again.
+//   stop()   ends the run: the timer goes, the requests in flight are aborted, and any reply that
+//            still arrives is dropped. Logs "Stopped." every time, running or not.
+//   clearSnapshots() forgets the snapshot and logs; seeding is left alone (start sets it again).
+//
+// Polls may overlap (the request time-out is longer than the shortest interval): every tick starts
+// one. Polls are numbered per poller; a reply is applied only when it is newer than the last one
+// applied in the same run, so a slow old reply never overwrites a newer snapshot. A failed poll of
+// the current run is reported (log line and error notification) whatever its number, and leaves
+// the snapshot and seeding as they were.
+
+#include "api/ServiceConfig.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <chrono>
+#include <memory>
+
+class QNetworkAccessManager;
+class QTimer;
+
+namespace quillmoor {
+
+class Clock;
+class NotificationCenter;
+class UploadNotificationManager;
+
+// What a poller talks to. Null members mean the shared instances; `config` is copied.
+struct PollerServices {
+    ServiceConfig config = ServiceConfig::shared();
+    UploadNotificationManager* notices = nullptr;
+    NotificationCenter* center = nullptr;
+    std::shared_ptr<const Clock> clock;
+    QNetworkAccessManager* network = nullptr;
+};
+
+// One poll's reduction of the records: identifiers in order of first appearance, and each
+// identifier's state text (a later record with the same identifier wins).
+struct PollSnapshot {
+    QStringList ids;
+    QHash<QString, QString> states;
+
+    void insert(const QString& id, const QString& state) {
+        if (!states.contains(id))
+            ids.append(id);
+        states.insert(id, state);
+    }
+    qsizetype size() const { return ids.size(); }
+    bool isEmpty() const { return ids.isEmpty(); }
+};
+
+// The three sets of a comparison, each in a fixed order: new and changed as the current reply lists
+// them, removed as the previous snapshot listed them.
+struct SnapshotDiff {
+    QStringList added;
+    QStringList removed;
+    QStringList changed;
+
+    bool isEmpty() const { return added.isEmpty() && removed.isEmpty() && changed.isEmpty(); }
+
+    static SnapshotDiff between(const PollSnapshot& previous, const PollSnapshot& current);
+};
+
+class ChangePoller : public QObject {
+    Q_OBJECT
+public:
+    ~ChangePoller() override;
+
+    void start();
+    void stop();
+    void clearSnapshots();
+
+    // What the timer does on each fire: one poll while running, nothing otherwise. Tests call it to
+    // drive ticks without waiting for the interval.
+    void tick();
+
+    bool isRunning() const { return m_isRunning; }
+    bool isSeeding() const { return m_isSeeding; }
+
+    std::chrono::milliseconds pollingInterval() const { return m_interval; }
+    // Takes effect at once for a running timer and for later starts.
+    void setPollingInterval(std::chrono::milliseconds interval);
+
+    // The bracketed tag of the log lines, e.g. "[Order Polling]".
+    const QString& tag() const { return m_tag; }
+
+Q_SIGNALS:
+    // A poll's outcome has been handled: applied, dropped as stale, or reported as a failure. A poll
+    // whose request stop() aborted may end without it.
+    void pollFinished();
+
+protected:
+    // One poll's place: the run it belongs to and its number.
+    struct Ticket {
+        quint64 run = 0;
+        quint64 sequence = 0;
+    };
+    enum class FirstPoll {
+        Immediately,  // inside start()
+        Deferred,     // on the next turn of the event loop, after start() has returned
+    };
+
+    ChangePoller(QString tag, QString seededWord, std::chrono::milliseconds interval, FirstPoll firstPoll,
+                 PollerServices services, QObject* parent);
+
+    // Starts one fetch. Requests hang on runContext() so that stop() aborts them; the outcome goes
+    // through admitReply()/admitFailure().
+    virtual void poll(Ticket ticket) = 0;
+    // Empties the snapshot fields.
+    virtual void forgetSnapshots() = 0;
+    // Called by stop(): abort requests that do not hang on runContext().
+    virtual void abortRequests() {}
+
+    // Ends a poll with a reply: `apply` runs when the reply is to be applied (it then counts as
+    // the last one applied); a stale reply, or one from a stopped or earlier run, is dropped.
+    template <typename Apply>
+    void finishWithReply(const Ticket& ticket, Apply&& apply) {
+        if (admitReply(ticket))
+            apply();
+        Q_EMIT pollFinished();
+    }
+    // Ends a poll with a failure: when it belongs to the current run, logs "Fetch failed: " +
+    // `description` and posts `notificationName` with "error" = `error`. State stays as it was.
+    void finishWithFailure(const Ticket& ticket, const QString& description, const char* notificationName,
+                           const QVariant& error);
+
+    // Lives from start to stop; destroying it aborts the run's requests.
+    QObject* runContext() const { return m_runContext; }
+
+    // Ends seeding. True when the poller was seeding (the caller stores the snapshot and says so
+    // with logSeeded).
+    bool takeSeeding();
+
+    void logLine(QStringView emoji, const QString& text) const;
+    void logSeeded(qsizetype count) const;
+    void logChanges(const SnapshotDiff& diff) const;
+
+    void postNotice(const QString& title, const QString& body, bool success, const QString& identifier) const;
+    void postNotification(const QString& name, const QVariantMap& userInfo) const;
+    // Whole seconds since 1970 on the poller's clock, as text (for notice identifiers).
+    QString nowSeconds() const;
+
+    const PollerServices& services() const { return m_services; }
+    UploadNotificationManager& notices() const { return *m_notices; }
+    NotificationCenter& center() const { return *m_center; }
+    QNetworkAccessManager& network() const { return *m_network; }
+
+private:
+    void startPoll();
+    bool admitReply(const Ticket& ticket);
+    bool admitFailure(const Ticket& ticket) const;
+
+    QString m_tag;
+    QString m_seededWord;
+    std::chrono::milliseconds m_interval;
+    FirstPoll m_firstPoll;
+    PollerServices m_services;
+    UploadNotificationManager* m_notices;
+    NotificationCenter* m_center;
+    std::shared_ptr<const Clock> m_clock;
+    QNetworkAccessManager* m_network;
+
+    QTimer* m_timer = nullptr;
+    QPointer<QObject> m_runContext;
+    bool m_isRunning = false;
+    bool m_isSeeding = false;
+    quint64 m_run = 0;
+    quint64 m_nextSequence = 0;
+    quint64 m_lastApplied = 0;
+};
+
+}  // namespace quillmoor

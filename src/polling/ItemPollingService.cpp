@@ -1,0 +1,190 @@
+#include "polling/ItemPollingService.h"
+
+#include "api/ItemAPIService.h"
+#include "records/ItemAPIError.h"
+#include "records/WireText.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <exception>
+
+namespace quillmoor {
+
+namespace {
+
+QString quoted(const QString& text) {
+    return u'"' + text + u'"';
+}
+
+// The whole part of a finite percentage: 12.9 -> "12", -0.5 -> "0".
+QString wholePart(double value) {
+    return wire::fixed(std::trunc(value) + 0.0, 0);
+}
+
+}  // namespace
+
+ItemPollingChangeType ItemPollingChangeType::between(const QuillmoorItemDTO& previous,
+                                                     const QuillmoorItemDTO& current) {
+    const bool name = previous.name != current.name;
+    const bool price = previous.price != current.price;
+    const bool discount = previous.discount != current.discount;
+    ItemPollingChangeType change;
+    if (int(name) + int(price) + int(discount) != 1)
+        return change;
+    if (name) {
+        change.kind = Kind::nameChanged;
+        change.fromName = previous.name;
+        change.toName = current.name;
+    } else if (price) {
+        change.kind = Kind::priceChanged;
+        change.fromValue = previous.price;
+        change.toValue = current.price;
+    } else {
+        change.kind = Kind::discountChanged;
+        change.fromValue = previous.discount;
+        change.toValue = current.discount;
+    }
+    return change;
+}
+
+ItemPollingService::ItemPollingService(PollerServices services, QObject* parent)
+    : ChangePoller(QStringLiteral("[Item Polling]"), QStringLiteral(" items."), defaultInterval, FirstPoll::Deferred,
+                   std::move(services), parent) {}
+
+ItemPollingService::~ItemPollingService() = default;
+
+ItemPollingService& ItemPollingService::shared() {
+    static ItemPollingService* poller = [] {
+        auto* p = new ItemPollingService();
+        if (auto* app = QCoreApplication::instance(); app && p->thread() != app->thread())
+            p->moveToThread(app->thread());
+        return p;
+    }();
+    return *poller;
+}
+
+QString ItemPollingService::stateText(const QuillmoorItemDTO& item) {
+    return item.name + u'-' + wire::shortestDecimal(item.price) + u'-' + wire::shortestDecimal(item.discount);
+}
+
+ItemAPIService* ItemPollingService::runService() {
+    if (!m_service || m_service->parent() != runContext())
+        m_service = new ItemAPIService(services().config, &notices(), nullptr, &network(), runContext());
+    return m_service;
+}
+
+void ItemPollingService::poll(Ticket ticket) {
+    fetch(ticket);
+}
+
+QCoro::Task<> ItemPollingService::fetch(Ticket ticket) {
+    QPointer<ItemPollingService> self(this);
+    std::optional<QList<QuillmoorItemDTO>> items;
+    QVariant error;
+    QString description;
+    try {
+        QCoro::Task<QList<QuillmoorItemDTO>> fetching = runService()->fetchItems();
+        items = co_await fetching;
+    } catch (const ItemAPIError& e) {
+        error = QVariant::fromValue(e);
+        description = e.description();
+    } catch (const std::exception& e) {
+        error = QVariant::fromValue(std::current_exception());
+        description = QString::fromUtf8(e.what());
+    }
+    if (!self)
+        co_return;
+    if (items)
+        self->finishWithReply(ticket, [&] { self->handleFetchedItems(*items); });
+    else
+        self->finishWithFailure(ticket, description, didFailNotification, error);
+}
+
+void ItemPollingService::forgetSnapshots() {
+    m_snapshot = {};
+    m_items.clear();
+}
+
+void ItemPollingService::handleFetchedItems(const QList<QuillmoorItemDTO>& items) {
+    PollSnapshot current;
+    QHash<QString, QuillmoorItemDTO> records;
+    for (const QuillmoorItemDTO& item : items) {
+        const QString id = QString::number(item.id);
+        current.insert(id, stateText(item));
+        records.insert(id, item);
+    }
+
+    if (takeSeeding()) {
+        m_snapshot = std::move(current);
+        m_items = std::move(records);
+        logSeeded(m_snapshot.size());
+        return;
+    }
+
+    const SnapshotDiff diff = SnapshotDiff::between(m_snapshot, current);
+    if (diff.isEmpty()) {
+        m_snapshot = std::move(current);
+        m_items = std::move(records);
+        return;
+    }
+
+    logChanges(diff);
+    for (const QString& id : diff.added)
+        postNotice(QStringLiteral("New item added 🛍️"),
+                   quoted(records.value(id).name) + QStringLiteral(" has been added to the catalogue."), true,
+                   QStringLiteral("item-new-") + id);
+    for (const QString& id : diff.removed) {
+        const auto stored = m_items.constFind(id);
+        const QString name = stored != m_items.constEnd() ? stored->name : id;
+        postNotice(QStringLiteral("Item removed 🗑️"), quoted(name) + QStringLiteral(" has been removed from the catalogue."),
+                   false, QStringLiteral("item-removed-") + id);
+    }
+    for (const QString& id : diff.changed) {
+        const auto previous = m_items.constFind(id);
+        const auto now = records.constFind(id);
+        if (previous != m_items.constEnd() && now != records.constEnd())
+            notifyItemChange(*now, ItemPollingChangeType::between(*previous, *now));
+    }
+    postNotification(QString::fromLatin1(didUpdateNotification),
+                     {{QStringLiteral("items"), QVariant::fromValue(items)},
+                      {QStringLiteral("newItemIDs"), diff.added},
+                      {QStringLiteral("removedItemIDs"), diff.removed},
+                      {QStringLiteral("changedItemIDs"), diff.changed}});
+
+    m_snapshot = std::move(current);
+    m_items = std::move(records);
+}
+
+void ItemPollingService::notifyItemChange(const QuillmoorItemDTO& item, const ItemPollingChangeType& change) {
+    const ChangeNotice notice = changeNotice(item, change);
+    postNotice(notice.title, notice.body, true,
+               QStringLiteral("item-change-") + QString::number(item.id) + u'-' + nowSeconds());
+}
+
+ItemPollingService::ChangeNotice ItemPollingService::changeNotice(const QuillmoorItemDTO& item,
+                                                                  const ItemPollingChangeType& change) {
+    using K = ItemPollingChangeType::Kind;
+    const QString arrow = QStringLiteral(" → ");
+    K kind = change.kind;
+    if (kind == K::discountChanged && !(std::isfinite(change.fromValue) && std::isfinite(change.toValue)))
+        kind = K::multipleFieldsChanged;
+
+    switch (kind) {
+    case K::nameChanged:
+        return {QStringLiteral("Item renamed ✏️"), quoted(change.fromName) + arrow + quoted(change.toName)};
+    case K::priceChanged:
+        return {QStringLiteral("Price updated ") +
+                    (change.toValue >= change.fromValue ? QStringLiteral("⬆️") : QStringLiteral("⬇️")),
+                item.name + QStringLiteral(": ") + wire::dollars(change.fromValue, 2) + arrow +
+                    wire::dollars(change.toValue, 2)};
+    case K::discountChanged:
+        return {QStringLiteral("Discount updated 🏷️"), item.name + QStringLiteral(": ") + wholePart(change.fromValue) +
+                                                           QStringLiteral("% → ") + wholePart(change.toValue) + u'%'};
+    case K::multipleFieldsChanged:
+        break;
+    }
+    return {QStringLiteral("Item updated 🛍️"), quoted(item.name) + QStringLiteral(" has been updated.")};
+}
+
+}  // namespace quillmoor
