@@ -139,7 +139,7 @@ void SalesDashboardViewModel::loadDashboard() {
 std::shared_ptr<Order> SalesDashboardViewModel::makeAnalyticsOrder(const APIOrder& wire) const {
     const QDateTime now = m_clock->now();
     const QString address = QStringLiteral("user_") + QString::number(wire.userID) + u'@' +
-                            QString::fromUtf16(kServiceDomain);
+                            m_config.serviceDomain();
     Order::Fields fields;
     fields.orderID = wire.orderID;
     fields.customerName = address;

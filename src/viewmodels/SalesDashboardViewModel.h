@@ -93,8 +93,6 @@ class SalesDashboardViewModel final : public QObject {
     Q_PROPERTY(std::optional<QString> podError READ podError NOTIFY podErrorChanged)
 
 public:
-    // The domain of the synthetic customer addresses "user_<id>@…" the analytics group customers by.
-    static constexpr const char16_t* kServiceDomain = u"quillmoor.com";
     static constexpr int kCountUpSteps = 40;
     static constexpr int kCountUpStepMs = 40;
 

@@ -122,7 +122,8 @@ private Q_SLOTS:
         // The series are there at once; the headline figures are still at their old values.
         QCOMPARE(vm->totalOrders(), 0);
         QCOMPARE(vm->cachedOrders().size(), 3);
-        QCOMPARE(vm->cachedOrders()[0]->customerEmail(), u"user_42@quillmoor.com");
+        // The synthetic address ends in the service domain (the sample service is 127.0.0.1).
+        QCOMPARE(vm->cachedOrders()[0]->customerEmail(), u"user_42@127.0.0.1");
         QCOMPARE(vm->cachedOrders()[1]->items()[1]->itemID(), u"QM-2-2");
         QCOMPARE(vm->monthlyRevenue().size(), 3);
         QCOMPARE(vm->monthlyRevenue()[1].month(), u"Feb");
