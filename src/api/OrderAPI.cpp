@@ -136,7 +136,8 @@ Single<OrderListResponse, OrderAPIError> requestSingle(const QString& path, cons
     return OrderListSingle([cfg, nam, path, method, body](OrderListSingle::SuccessFn onSuccess,
                                                           OrderListSingle::FailureFn onFailure) -> Disposable {
         const QUrl url(cfg.apiBaseText() + path, QUrl::StrictMode);
-        if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty()) {
+        // Only https, or plain http to this computer, is fetched.
+        if (!url.isValid() || !isFetchableUrl(url)) {
             onFailure(OrderAPIError::invalidURL());
             return Disposable();
         }

@@ -87,7 +87,8 @@ const OrderDecoder& orderDecoder();
 // with exactly "Content-Type: application/json" and "X-Proxy-Key", the 60 s time-out and `body` as
 // compact JSON when given. Cold: the request goes out on subscribe, one per subscription; disposing
 // aborts it. The outcome arrives on the main thread:
-//   API base + path is no URL                 -> invalidURL, at once, nothing sent
+//   API base + path is no URL, or not https   -> invalidURL, at once, nothing sent
+//   (plain http only to a loopback host)
 //   transport failure (also with a status)    -> networkError (the 60 s time-out included)
 //   HTTP status outside 200…299               -> serverError(status), body not read
 //   2xx with a body that does not decode      -> decodingError (a zero-byte body included)

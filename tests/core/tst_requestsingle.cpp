@@ -228,13 +228,26 @@ private Q_SLOTS:
         QVERIFY(out.value->orders.isEmpty());
     }
 
+    void invalidUrlFailsAtOnce_data() {
+        QTest::addColumn<QString>("siteRoot");  // empty: the sample service's
+        QTest::addColumn<QString>("path");
+        QTest::newRow("blank in the path") << QString() << "/or ders";
+        QTest::newRow("not http") << "ftp://127.0.0.1" << "/orders";
+        QTest::newRow("plain http to another host") << "http://orders.quillmoor.example" << "/orders";
+    }
+
     void invalidUrlFailsAtOnce() {
+        QFETCH(QString, siteRoot);
+        QFETCH(QString, path);
         test::SampleServiceFixture fx;
-        const ServiceConfig config = fx.config();
+        ServiceConfig config = fx.config();
+        if (!siteRoot.isEmpty())
+            config.siteRoot = QUrl(siteRoot);
         Outcome out;
-        const Disposable d = subscribeInto(requestSingle(QStringLiteral("/or ders"), "GET", std::nullopt, &config), out);
+        const Disposable d = subscribeInto(requestSingle(path, "GET", std::nullopt, &config), out);
         QCOMPARE(out.deliveries, 1);  // synchronously, before subscribe returned
         QVERIFY(out.error);
+        QCOMPARE(out.error->kind(), OrderAPIError::Kind::invalidURL);
         QCOMPARE(out.error->description(), QStringLiteral("Invalid request URL."));
         QTest::qWait(100);
         QCOMPARE(fx->requests().size(), 0);
