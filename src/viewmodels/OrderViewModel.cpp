@@ -1,0 +1,478 @@
+#include "viewmodels/OrderViewModel.h"
+
+#include "api/OrderAPI.h"
+#include "api/RequestSingle.h"
+#include "platform/Log.h"
+#include "records/ApiOrder.h"
+#include "records/WireText.h"
+
+#include <QMap>
+#include <QPointer>
+
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace quillmoor {
+
+namespace {
+
+const QString kFetchOrders = QStringLiteral("fetchOrders");
+
+// A field a transition wrote: `old` goes back only while the field still holds `written`.
+template <typename T>
+struct Change {
+    T old;
+    T written;
+};
+
+template <typename T, typename Get, typename Set>
+void restore(const Change<T>& change, Get get, Set set) {
+    if (get() == change.written)
+        set(change.old);
+}
+
+// The local time of day in the locale's medium time style ("1:02:03 PM" in en_US), formatted at
+// most once per second of wall time.
+QString localTimeText() {
+    struct Cache {
+        std::unique_ptr<icu::DateFormat> format;
+        std::string localeName;
+        qint64 second = -1;
+        QString text;
+    };
+    thread_local Cache cache;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const qint64 second = now.toSecsSinceEpoch();
+    const char* locale = icu::Locale::getDefault().getName();
+    if (cache.format && second == cache.second && cache.localeName == locale)
+        return cache.text;
+    if (!cache.format || cache.localeName != locale) {
+        cache.format.reset(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium));
+        cache.localeName = locale;
+    }
+    if (!cache.format)
+        return now.toLocalTime().time().toString(QStringLiteral("HH:mm:ss"));
+    icu::UnicodeString out;
+    cache.format->format(UDate(now.toMSecsSinceEpoch()), out);
+    cache.second = second;
+    cache.text = QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
+    return cache.text;
+}
+
+}  // namespace
+
+struct OrderViewModel::OrderSnapshot {
+    Change<OrderStatus> status;
+    std::optional<Change<std::optional<QDateTime>>> endDate;
+};
+
+struct OrderViewModel::ItemSnapshot {
+    Change<ItemStatus> status;
+    std::optional<Change<std::optional<qint64>>> artistID;
+    std::optional<Change<std::optional<QDateTime>>> endDate;
+};
+
+OrderViewModel::OrderViewModel(QObject* parent) : OrderViewModel(Services{}, parent) {}
+
+OrderViewModel::OrderViewModel(Services services, QObject* parent)
+    : QObject(parent), m_services(std::move(services)), m_disposeBag(std::make_unique<DisposeBag>()) {}
+
+// Destroying the bag cancels a fetch still in flight.
+OrderViewModel::~OrderViewModel() = default;
+
+QDateTime OrderViewModel::now() const {
+    return m_services.clock ? m_services.clock() : QDateTime::currentDateTimeUtc();
+}
+
+// ---- observable properties: every assignment notifies ----
+
+void OrderViewModel::setViewState(const ViewState& value) {
+    m_viewState = value;
+    Q_EMIT viewStateChanged();
+}
+
+void OrderViewModel::setOrders(const QList<OrderPtr>& value) {
+    m_orders = value;
+    Q_EMIT ordersChanged();
+}
+
+void OrderViewModel::setSelectedOrder(const OrderPtr& value) {
+    m_selectedOrder = value;
+    Q_EMIT selectedOrderChanged();
+}
+
+void OrderViewModel::setSearchText(const QString& value) {
+    m_searchText = value;
+    Q_EMIT searchTextChanged();
+}
+
+void OrderViewModel::setSelectedStatus(std::optional<OrderStatus> value) {
+    m_selectedStatus = value;
+    Q_EMIT selectedStatusChanged();
+}
+
+void OrderViewModel::setIsUpdatingStatus(bool value) {
+    m_isUpdatingStatus = value;
+    Q_EMIT isUpdatingStatusChanged();
+}
+
+void OrderViewModel::setStatusUpdateError(const std::optional<QString>& value) {
+    m_statusUpdateError = value;
+    Q_EMIT statusUpdateErrorChanged();
+}
+
+// ---- the order list ----
+
+void OrderViewModel::fetchOrders() {
+    logOrderEvent(kFetchOrders, QStringLiteral("▶︎ Starting fetch…"), QStringLiteral("📡"));
+    setViewState(ViewState::loading());
+    QPointer<OrderViewModel> self(this);
+    requestSingle(QStringLiteral("/orders"), "GET", std::nullopt, &m_services.config, m_services.network)
+        .subscribe(
+            [self](OrderListResponse reply) {
+                if (self)
+                    self->applyOrderList(reply);
+            },
+            [self](OrderAPIError error) {
+                if (self)
+                    self->applyFetchFailure(error.description());
+            })
+        .disposed(*m_disposeBag);
+}
+
+void OrderViewModel::applyOrderList(const OrderListResponse& reply) {
+    QList<OrderPtr> orders;
+    orders.reserve(reply.orders.size());
+    for (const APIOrder& apiOrder : reply.orders)
+        orders.append(makeOrder(apiOrder));
+    setOrders(orders);
+    setViewState(ViewState::loaded());
+    logOrderEvent(kFetchOrders,
+                  QStringLiteral("✅ Loaded ") + QString::number(m_orders.size()) + QStringLiteral(" orders — [") +
+                      statusSummary(m_orders) + QStringLiteral("]"),
+                  QStringLiteral("✅"));
+}
+
+void OrderViewModel::applyFetchFailure(const QString& description) {
+    setViewState(ViewState::error(description));
+    logOrderEvent(kFetchOrders, QStringLiteral("❌ FAILED — ") + description, QStringLiteral("❌"));
+}
+
+QString OrderViewModel::statusSummary(const QList<OrderPtr>& orders) {
+    QMap<OrderStatus, qsizetype> counts;
+    for (const OrderPtr& order : orders)
+        ++counts[order->status()];
+    QStringList parts;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        parts.append(rawValue(it.key()) + QStringLiteral(": ") + QString::number(it.value()));
+    std::sort(parts.begin(), parts.end());
+    return parts.join(QStringLiteral(", "));
+}
+
+OrderPtr OrderViewModel::makeOrder(const APIOrder& apiOrder) const {
+    const QDateTime now = this->now();
+    Order::Fields fields;
+    fields.orderID = apiOrder.orderID;
+    fields.customerName = QStringLiteral("Customer #") + QString::number(apiOrder.userID);
+    fields.status = mapStatus(apiOrder.status);
+    fields.createdAt = apiOrder.startDate.value_or(now);
+    fields.updatedAt = apiOrder.endDate.value_or(now);
+    fields.artistID = apiOrder.artistID;
+    fields.startDate = apiOrder.startDate;
+    fields.endDate = apiOrder.endDate;
+    fields.items.reserve(apiOrder.items.size());
+    const QString itemPrefix = apiOrder.orderID + QStringLiteral("-ITM-");
+    for (qsizetype i = 0; i < apiOrder.items.size(); ++i)
+        fields.items.append(
+            OrderItem::fromApiItem(apiOrder.items.at(i), itemPrefix + QString::number(i + 1), apiOrder.itemURLs, now));
+    auto order = std::make_shared<Order>(std::move(fields));
+    logOrderEvent(QStringLiteral("makeOrder"),
+                  QStringLiteral("📦 ") + order->orderID() + QStringLiteral(" | status=") + apiOrder.status +
+                      QStringLiteral("→") + rawValue(order->status()) + QStringLiteral(" | items=") +
+                      QString::number(order->items().size()),
+                  QStringLiteral("📦"));
+    return order;
+}
+
+OrderStatus OrderViewModel::mapStatus(const QString& text) {
+    const QString lower = text.toLower();
+    if (lower == QLatin1String("active"))
+        return OrderStatus::active;
+    if (lower == QLatin1String("ongoing"))
+        return OrderStatus::ongoing;
+    if (lower == QLatin1String("completed"))
+        return OrderStatus::completed;
+    if (lower == QLatin1String("cancelled") || lower == QLatin1String("canceled"))
+        return OrderStatus::cancelled;
+    logOrderEvent(QStringLiteral("mapStatus"),
+                  QStringLiteral("⚠️ Unknown status '") + text + QStringLiteral("' — defaulting to .active"),
+                  QStringLiteral("⚠️"));
+    return OrderStatus::active;
+}
+
+void OrderViewModel::logOrderEvent(const QString& operation, const QString& message, const QString& emoji) {
+    log::line(emoji + QStringLiteral(" [") + localTimeText() + QStringLiteral("] [") + operation +
+              QStringLiteral("] ") + message);
+}
+
+// ---- status transitions ----
+
+ArtworkLinks OrderViewModel::artworkLinks(const Order& order) {
+    ArtworkLinks links;
+    for (const OrderItemPtr& item : order.items()) {
+        const auto image = item->artworkImgURL();
+        if (!image)
+            continue;
+        ArtworkLink link;
+        link.insert(QStringLiteral("img_url"), *image);
+        if (const auto file = item->artworkFileURL())
+            link.insert(QStringLiteral("file_url"), *file);
+        links.append(link);
+    }
+    return links;
+}
+
+void OrderViewModel::setActive(const OrderPtr& order, qint64 artistID) {
+    const QString op = QStringLiteral("setActive");
+    logOrderEvent(op,
+                  QStringLiteral("▶︎ orderID=") + order->orderID() + QStringLiteral(" artistID=") +
+                      QString::number(artistID),
+                  QStringLiteral("📤"));
+    setIsUpdatingStatus(true);
+    setStatusUpdateError(std::nullopt);
+    OrderSnapshot snapshot{{order->status(), OrderStatus::active}, std::nullopt};
+    order->setStatus(OrderStatus::active);
+    order->setUpdatedAt(now());
+    startOrderTransition(op, order, std::move(snapshot),
+                         m_services.statusAPI.putOrderActive(order->orderID(), artistID));
+}
+
+void OrderViewModel::setComplete(const OrderPtr& order, const ArtworkLinks& itemURLs) {
+    const QString op = QStringLiteral("setComplete");
+    const QString endDate = wire::isoUtcString(now());
+    logOrderEvent(op,
+                  QStringLiteral("▶︎ orderID=") + order->orderID() + QStringLiteral(" urls=") +
+                      QString::number(itemURLs.size()),
+                  QStringLiteral("📤"));
+    setIsUpdatingStatus(true);
+    setStatusUpdateError(std::nullopt);
+    OrderSnapshot snapshot{{order->status(), OrderStatus::completed}, std::nullopt};
+    const auto oldEnd = order->endDate();
+    order->setStatus(OrderStatus::completed);
+    const QDateTime end = now();
+    order->setEndDate(end);
+    order->setUpdatedAt(now());
+    snapshot.endDate = Change<std::optional<QDateTime>>{oldEnd, end};
+    startOrderTransition(op, order, std::move(snapshot),
+                         m_services.statusAPI.putOrderComplete(order->orderID(), endDate, itemURLs));
+}
+
+void OrderViewModel::cancelOrder(const OrderPtr& order) {
+    const QString op = QStringLiteral("cancelOrder");
+    const QString endDate = wire::isoUtcString(now());
+    logOrderEvent(op, QStringLiteral("▶︎ orderID=") + order->orderID(), QStringLiteral("📤"));
+    setIsUpdatingStatus(true);
+    setStatusUpdateError(std::nullopt);
+    OrderSnapshot snapshot{{order->status(), OrderStatus::cancelled}, std::nullopt};
+    const auto oldEnd = order->endDate();
+    order->setStatus(OrderStatus::cancelled);
+    const QDateTime end = now();
+    order->setEndDate(end);
+    order->setUpdatedAt(now());
+    snapshot.endDate = Change<std::optional<QDateTime>>{oldEnd, end};
+    startOrderTransition(op, order, std::move(snapshot), m_services.statusAPI.putOrderCancel(order->orderID(), endDate));
+}
+
+void OrderViewModel::setItemActive(const OrderPtr& order, const OrderItemPtr& item, qint64 artistID) {
+    const QString op = QStringLiteral("setItemActive");
+    logOrderEvent(op, QStringLiteral("▶︎ ") + item->itemID() + QStringLiteral(" artistID=") + QString::number(artistID),
+                  QStringLiteral("📤"));
+    setIsUpdatingStatus(true);
+    setStatusUpdateError(std::nullopt);
+    ItemSnapshot snapshot{{item->status(), ItemStatus::active}, Change<std::optional<qint64>>{item->artistID(), artistID},
+                          std::nullopt};
+    item->setStatus(ItemStatus::active);
+    item->setArtistID(artistID);
+    startItemTransition(op, order, item, std::move(snapshot),
+                        m_services.statusAPI.putItemActive(item->itemID(), order->orderID(), artistID));
+}
+
+void OrderViewModel::setItemOngoing(const OrderPtr& order, const OrderItemPtr& item) {
+    const QString op = QStringLiteral("setItemOngoing");
+    logOrderEvent(op, QStringLiteral("▶︎ ") + item->itemID(), QStringLiteral("📤"));
+    setIsUpdatingStatus(true);
+    setStatusUpdateError(std::nullopt);
+    ItemSnapshot snapshot{{item->status(), ItemStatus::ongoing}, std::nullopt, std::nullopt};
+    item->setStatus(ItemStatus::ongoing);
+    startItemTransition(op, order, item, std::move(snapshot),
+                        m_services.statusAPI.putItemOngoing(item->itemID(), order->orderID()));
+}
+
+void OrderViewModel::setItemComplete(const OrderPtr& order, const OrderItemPtr& item, const ArtworkLinks& itemURLs) {
+    const QString op = QStringLiteral("setItemComplete");
+    const QString endDate = wire::isoUtcString(now());
+    logOrderEvent(op, QStringLiteral("▶︎ ") + item->itemID(), QStringLiteral("📤"));
+    setIsUpdatingStatus(true);
+    setStatusUpdateError(std::nullopt);
+    ItemSnapshot snapshot{{item->status(), ItemStatus::completed}, std::nullopt, std::nullopt};
+    const auto oldEnd = item->endDate();
+    item->setStatus(ItemStatus::completed);
+    const QDateTime end = now();
+    item->setEndDate(end);
+    snapshot.endDate = Change<std::optional<QDateTime>>{oldEnd, end};
+    const QJsonObject body{{QStringLiteral("order_id"), order->orderID()},
+                           {QStringLiteral("end_date"), endDate},
+                           {QStringLiteral("item_urls"), OrderStatusAPI::linksToJson(itemURLs)}};
+    startItemTransition(op, order, item, std::move(snapshot),
+                        m_services.statusAPI.sendItemStatusUpdate(
+                            StatusPath{QStringLiteral("/order/item/complete/"), item->itemID()}, body,
+                            item->itemID() + QStringLiteral(" → Complete")));
+}
+
+void OrderViewModel::cancelItem(const OrderPtr& order, const OrderItemPtr& item) {
+    const QString op = QStringLiteral("cancelItem");
+    const QString endDate = wire::isoUtcString(now());
+    logOrderEvent(op, QStringLiteral("▶︎ ") + item->itemID(), QStringLiteral("📤"));
+    setIsUpdatingStatus(true);
+    setStatusUpdateError(std::nullopt);
+    ItemSnapshot snapshot{{item->status(), ItemStatus::cancelled}, std::nullopt, std::nullopt};
+    const auto oldEnd = item->endDate();
+    item->setStatus(ItemStatus::cancelled);
+    const QDateTime end = now();
+    item->setEndDate(end);
+    snapshot.endDate = Change<std::optional<QDateTime>>{oldEnd, end};
+    startItemTransition(op, order, item, std::move(snapshot),
+                        m_services.statusAPI.putItemCancel(item->itemID(), order->orderID(), endDate));
+}
+
+void OrderViewModel::autoComplete(const OrderPtr& order) {
+    qsizetype remaining = 0;
+    bool allCompleted = true;
+    for (const OrderItemPtr& item : order->items()) {
+        if (item->status() == ItemStatus::cancelled)
+            continue;
+        ++remaining;
+        if (item->status() != ItemStatus::completed)
+            allCompleted = false;
+    }
+    if (remaining == 0 || !allCompleted || order->status() == OrderStatus::completed)
+        return;
+    logOrderEvent(QStringLiteral("autoComplete"),
+                  QStringLiteral("🎉 All ") + QString::number(remaining) +
+                      QStringLiteral(" items done — completing order ") + order->orderID(),
+                  QStringLiteral("🎉"));
+    setComplete(order, artworkLinks(*order));
+}
+
+void OrderViewModel::startOrderTransition(const QString& operation, const OrderPtr& order, OrderSnapshot snapshot,
+                                          QCoro::Task<OrderStatusResponse> call) {
+    // Runs on by itself; the coroutine keeps the order and its old values until it ends.
+    runOrderTransition(operation, order, std::move(snapshot), std::move(call));
+}
+
+void OrderViewModel::startItemTransition(const QString& operation, const OrderPtr& order, const OrderItemPtr& item,
+                                         ItemSnapshot snapshot, QCoro::Task<ItemStatusResponse> call) {
+    runItemTransition(operation, order, item, std::move(snapshot), std::move(call));
+}
+
+QCoro::Task<> OrderViewModel::runOrderTransition(QString operation, OrderPtr order, OrderSnapshot snapshot,
+                                                 QCoro::Task<OrderStatusResponse> call) {
+    QPointer<OrderViewModel> self(this);
+    const Clock clock = m_services.clock;
+    std::optional<OrderStatusResponse> reply;
+    QString error;
+    try {
+        reply = co_await std::move(call);
+    } catch (...) {
+        error = OrderStatusAPI::describe(std::current_exception());
+    }
+
+    if (!reply) {
+        Order& o = *order;
+        restore(snapshot.status, [&] { return o.status(); }, [&](OrderStatus s) { o.setStatus(s); });
+        if (snapshot.endDate)
+            restore(*snapshot.endDate, [&] { return o.endDate(); },
+                    [&](const std::optional<QDateTime>& d) { o.setEndDate(d); });
+        o.setUpdatedAt(clock ? clock() : QDateTime::currentDateTimeUtc());
+        if (self)
+            self->failTransition(operation, error);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (operation == QLatin1String("cancelOrder"))
+        self->finishOrderCancel(*reply);
+    else
+        self->finishOrderUpdate(operation, *reply);
+}
+
+QCoro::Task<> OrderViewModel::runItemTransition(QString operation, OrderPtr order, OrderItemPtr item,
+                                                ItemSnapshot snapshot, QCoro::Task<ItemStatusResponse> call) {
+    QPointer<OrderViewModel> self(this);
+    std::optional<ItemStatusResponse> reply;
+    QString error;
+    try {
+        reply = co_await std::move(call);
+    } catch (...) {
+        error = OrderStatusAPI::describe(std::current_exception());
+    }
+
+    if (!reply) {
+        OrderItem& it = *item;
+        restore(snapshot.status, [&] { return it.status(); }, [&](ItemStatus s) { it.setStatus(s); });
+        if (snapshot.artistID)
+            restore(*snapshot.artistID, [&] { return it.artistID(); },
+                    [&](std::optional<qint64> a) { it.setArtistID(a); });
+        if (snapshot.endDate)
+            restore(*snapshot.endDate, [&] { return it.endDate(); },
+                    [&](const std::optional<QDateTime>& d) { it.setEndDate(d); });
+        if (self)
+            self->failTransition(operation, error);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    self->setIsUpdatingStatus(false);
+    self->applyServerOrderStatus(*order, *reply);
+    self->autoComplete(order);
+    static const QMap<QString, QString> words{{QStringLiteral("setItemActive"), QStringLiteral("active")},
+                                              {QStringLiteral("setItemOngoing"), QStringLiteral("ongoing")},
+                                              {QStringLiteral("setItemComplete"), QStringLiteral("completed")},
+                                              {QStringLiteral("cancelItem"), QStringLiteral("cancelled")}};
+    logOrderEvent(operation,
+                  QStringLiteral("✅ ") + item->itemID() + QStringLiteral(" → ") + words.value(operation) +
+                      QStringLiteral(" | order → ") + rawValue(order->status()),
+                  QStringLiteral("✅"));
+}
+
+void OrderViewModel::finishOrderUpdate(const QString& operation, const OrderStatusResponse& reply) {
+    setIsUpdatingStatus(false);
+    logOrderEvent(operation, QStringLiteral("✅ ") + reply.message.value_or(QString()), QStringLiteral("✅"));
+    fetchOrders();
+}
+
+void OrderViewModel::finishOrderCancel(const OrderStatusResponse& reply) {
+    setIsUpdatingStatus(false);
+    logOrderEvent(QStringLiteral("cancelOrder"),
+                  QStringLiteral("✅ refund triggered — ") + reply.message.value_or(QString()), QStringLiteral("✅"));
+    fetchOrders();
+}
+
+void OrderViewModel::applyServerOrderStatus(Order& order, const ItemStatusResponse& reply) {
+    if (!reply.orderStatus)
+        return;
+    order.setStatus(mapStatus(*reply.orderStatus));
+    order.setUpdatedAt(now());
+}
+
+void OrderViewModel::failTransition(const QString& operation, const QString& description) {
+    setStatusUpdateError(description);
+    setIsUpdatingStatus(false);
+    logOrderEvent(operation, QStringLiteral("❌ rollback — ") + description, QStringLiteral("❌"));
+}
+
+}  // namespace quillmoor
