@@ -85,7 +85,7 @@ OrderViewModel::OrderViewModel(Services services, QObject* parent)
 OrderViewModel::~OrderViewModel() = default;
 
 QDateTime OrderViewModel::now() const {
-    return m_services.clock ? m_services.clock() : QDateTime::currentDateTimeUtc();
+    return m_services.clock ? m_services.clock->now() : QDateTime::currentDateTimeUtc();
 }
 
 // ---- observable properties: every assignment notifies ----
@@ -382,7 +382,7 @@ void OrderViewModel::startItemTransition(const QString& operation, const OrderPt
 QCoro::Task<> OrderViewModel::runOrderTransition(QString operation, OrderPtr order, OrderSnapshot snapshot,
                                                  QCoro::Task<OrderStatusResponse> call) {
     QPointer<OrderViewModel> self(this);
-    const Clock clock = m_services.clock;
+    const std::shared_ptr<const Clock> clock = m_services.clock;
     std::optional<OrderStatusResponse> reply;
     QString error;
     try {
@@ -397,7 +397,7 @@ QCoro::Task<> OrderViewModel::runOrderTransition(QString operation, OrderPtr ord
         if (snapshot.endDate)
             restore(*snapshot.endDate, [&] { return o.endDate(); },
                     [&](const std::optional<QDateTime>& d) { o.setEndDate(d); });
-        o.setUpdatedAt(clock ? clock() : QDateTime::currentDateTimeUtc());
+        o.setUpdatedAt(clock ? clock->now() : QDateTime::currentDateTimeUtc());
         if (self)
             self->failTransition(operation, error);
         co_return;

@@ -19,6 +19,7 @@
 // dropped, but a failed call still rolls back the record it changed).
 
 #include "api/OrderStatusAPI.h"
+#include "platform/Clock.h"
 #include "records/Order.h"
 #include "viewmodels/ViewState.h"
 
@@ -29,7 +30,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -55,15 +55,13 @@ class OrderViewModel final : public QObject {
                    statusUpdateErrorChanged)
 
 public:
-    using Clock = std::function<QDateTime()>;
-
     // The collaborators; defaults are the shared configuration, network manager, upload session and
     // notice manager, and the system clock.
     struct Services {
         ServiceConfig config = ServiceConfig::shared();
         QNetworkAccessManager* network = nullptr;
         OrderStatusAPI statusAPI;
-        Clock clock;
+        std::shared_ptr<const Clock> clock = Clock::system();
     };
 
     explicit OrderViewModel(QObject* parent = nullptr);
