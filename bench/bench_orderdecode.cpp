@@ -20,7 +20,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTimeZone>
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
@@ -39,7 +38,7 @@ constexpr int kOrders = 10000;
 
 // The sample orders, repeated with fresh numbers until there are kOrders of them.
 QByteArray buildReply() {
-    const QDateTime now(QDate(2026, 6, 1), QTime(12, 0), QTimeZone::UTC);
+    const QDateTime now(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
     const QJsonArray base = sample::makeSampleOrders(now, QStringLiteral("https://admin.quillmoor.example"));
     QJsonArray orders;
     for (int i = 0; i < kOrders; ++i) {

@@ -59,6 +59,8 @@ QString StatusPath::dashed() const {
     return d;
 }
 
+OrderStatusAPI::OrderStatusAPI() : OrderStatusAPI(ServiceConfig::shared()) {}
+
 OrderStatusAPI::OrderStatusAPI(ServiceConfig config, BackgroundSessionManager* session,
                                UploadNotificationManager* notices)
     : m_config(std::move(config)), m_session(session), m_notices(notices) {}
@@ -129,16 +131,18 @@ QCoro::Task<Record> OrderStatusAPI::send(OrderStatusAPI api, StatusPath path, QJ
     if (!encoded || !url.isValid() || url.isRelative())
         throw OrderAPIError::invalidURL();
 
-    const QNetworkRequest request =
-        Http::request(url, Http::Header::ContentTypeJson | Http::Header::ProxyKey, api.m_config);
     const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
     log::line(QStringLiteral("🌐 [Orders] PUT (background) → ") + path.text());
 
     BackgroundSessionManager& session = api.m_session ? *api.m_session : BackgroundSessionManager::shared();
+    // The call is started in a statement of its own: g++ 12 mishandles non-trivial temporaries
+    // (the request argument) that live across the suspension of a co_await expression.
+    QCoro::Task<QByteArray> upload = session.perform(
+        "PUT", Http::request(url, Http::Header::ContentTypeJson | Http::Header::ProxyKey, api.m_config), json);
     std::exception_ptr failure;
     QByteArray bytes;
     try {
-        bytes = co_await session.perform("PUT", request, json);
+        bytes = co_await std::move(upload);
     } catch (...) {
         failure = std::current_exception();
     }

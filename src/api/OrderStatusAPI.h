@@ -61,8 +61,10 @@ using ArtworkLinks = QList<ArtworkLink>;
 
 class OrderStatusAPI {
 public:
+    // The shared configuration, upload session and notice manager.
+    OrderStatusAPI();
     // Null collaborators stand for the shared instances.
-    explicit OrderStatusAPI(ServiceConfig config = ServiceConfig::shared(), BackgroundSessionManager* session = nullptr,
+    explicit OrderStatusAPI(ServiceConfig config, BackgroundSessionManager* session = nullptr,
                             UploadNotificationManager* notices = nullptr);
 
     QCoro::Task<OrderStatusResponse> putOrderActive(QString orderID, qint64 artistID) const;

@@ -102,46 +102,46 @@ private Q_SLOTS:
                                              {QStringLiteral("file_url"), QStringLiteral("https://x.example/a.png")}},
                                  ArtworkLink{{QStringLiteral("img_url"), QStringLiteral("https://x.example/b.jpg")}}};
         QTest::newRow("putOrderActive") << Call([](const OrderStatusAPI& a) { return asItem(run(a.putOrderActive(QStringLiteral("A1"), 4))); })
-                                        << "/order/active/A1" << QByteArray(R"({"artist_id":4})") << "A1 → Active";
+                                        << "/order/active/A1" << QByteArray("{\"artist_id\":4}") << "A1 → Active";
         QTest::newRow("putOrderComplete")
             << Call([links](const OrderStatusAPI& a) {
                    return asItem(run(a.putOrderComplete(QStringLiteral("A1"), QStringLiteral("2026-03-04T05:06:07Z"), links)));
                })
             << "/order/complete/A1"
-            << QByteArray(R"({"end_date":"2026-03-04T05:06:07Z","item_urls":[{"img_url":"https://x.example/a.jpg","file_url":"https://x.example/a.png"},{"img_url":"https://x.example/b.jpg"}]})")
+            << QByteArray("{\"end_date\":\"2026-03-04T05:06:07Z\",\"item_urls\":[{\"img_url\":\"https://x.example/a.jpg\",\"file_url\":\"https://x.example/a.png\"},{\"img_url\":\"https://x.example/b.jpg\"}]}")
             << "A1 → Complete";
         QTest::newRow("putOrderComplete no links")
             << Call([](const OrderStatusAPI& a) {
                    return asItem(run(a.putOrderComplete(QStringLiteral("A1"), QStringLiteral("2026-03-04T05:06:07Z"), {})));
                })
-            << "/order/complete/A1" << QByteArray(R"({"end_date":"2026-03-04T05:06:07Z","item_urls":[]})")
+            << "/order/complete/A1" << QByteArray("{\"end_date\":\"2026-03-04T05:06:07Z\",\"item_urls\":[]}")
             << "A1 → Complete";
         QTest::newRow("putOrderCancel")
             << Call([](const OrderStatusAPI& a) {
                    return asItem(run(a.putOrderCancel(QStringLiteral("A1"), QStringLiteral("2026-03-04T05:06:07Z"))));
                })
-            << "/order/cancel/A1" << QByteArray(R"({"end_date":"2026-03-04T05:06:07Z"})") << "A1 → Cancelled";
+            << "/order/cancel/A1" << QByteArray("{\"end_date\":\"2026-03-04T05:06:07Z\"}") << "A1 → Cancelled";
         QTest::newRow("putItemActive")
             << Call([](const OrderStatusAPI& a) { return run(a.putItemActive(QStringLiteral("17"), QStringLiteral("ORD-5"), 9)); })
-            << "/order/item/active/17" << QByteArray(R"({"order_id":"ORD-5","artist_id":9})") << "17 → Active";
+            << "/order/item/active/17" << QByteArray("{\"order_id\":\"ORD-5\",\"artist_id\":9}") << "17 → Active";
         QTest::newRow("putItemOngoing")
             << Call([](const OrderStatusAPI& a) { return run(a.putItemOngoing(QStringLiteral("17"), QStringLiteral("ORD-5"))); })
-            << "/order/item/ongoing/17" << QByteArray(R"({"order_id":"ORD-5"})") << "17 → Ongoing";
+            << "/order/item/ongoing/17" << QByteArray("{\"order_id\":\"ORD-5\"}") << "17 → Ongoing";
         QTest::newRow("putItemCancel")
             << Call([](const OrderStatusAPI& a) {
                    return run(a.putItemCancel(QStringLiteral("17"), QStringLiteral("ORD-5"), QStringLiteral("2026-03-04T05:06:07Z")));
                })
-            << "/order/item/cancel/17" << QByteArray(R"({"order_id":"ORD-5","end_date":"2026-03-04T05:06:07Z"})")
+            << "/order/item/cancel/17" << QByteArray("{\"order_id\":\"ORD-5\",\"end_date\":\"2026-03-04T05:06:07Z\"}")
             << "17 → Cancelled";
         QTest::newRow("item complete")
             << Call([](const OrderStatusAPI& a) {
                    return run(a.sendItemStatusUpdate(
                        StatusPath{QStringLiteral("/order/item/complete/"), QStringLiteral("17")},
-                       json(R"({"order_id":"ORD-5","end_date":"2026-03-04T05:06:07Z","item_urls":[]})"),
+                       json("{\"order_id\":\"ORD-5\",\"end_date\":\"2026-03-04T05:06:07Z\",\"item_urls\":[]}"),
                        QStringLiteral("17 → Complete")));
                })
             << "/order/item/complete/17"
-            << QByteArray(R"({"order_id":"ORD-5","end_date":"2026-03-04T05:06:07Z","item_urls":[]})") << "17 → Complete";
+            << QByteArray("{\"order_id\":\"ORD-5\",\"end_date\":\"2026-03-04T05:06:07Z\",\"item_urls\":[]}") << "17 → Complete";
     }
 
     // Each call sends one PUT with the two headers and its body, returns the decoded reply, logs the
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, label);
         Harness h;
-        h.replyWith(path, 200, R"({"message":"ok","order_status":"Ongoing"})");
+        h.replyWith(path, 200, "{\"message\":\"ok\",\"order_status\":\"Ongoing\"}");
 
         const auto out = call(h.api);
         QVERIFY(!out.error);
@@ -190,7 +190,7 @@ private Q_SLOTS:
 
     void itemOngoingNoticeIdentifier() {
         Harness h;
-        h.replyWith(QStringLiteral("/order/item/ongoing/17"), 200, R"({"message":"ok","order_status":"Ongoing"})");
+        h.replyWith(QStringLiteral("/order/item/ongoing/17"), 200, "{\"message\":\"ok\",\"order_status\":\"Ongoing\"}");
         QVERIFY(!run(h.api.putItemOngoing(QStringLiteral("17"), QStringLiteral("ORD-5"))).error);
         QVERIFY(!run(h.api.putItemOngoing(QStringLiteral("17"), QStringLiteral("ORD-5"))).error);
         QCOMPARE(h.sink.notices().at(0).identifier, QStringLiteral("order--order-item-ongoing-17"));
@@ -216,7 +216,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("bodyStart");
         QTest::addColumn<QString>("kind");
 
-        QTest::newRow("500") << false << 500 << QByteArray(R"({"message":"boom"})") << false
+        QTest::newRow("500") << false << 500 << QByteArray("{\"message\":\"boom\"}") << false
                              << "A1 → Cancelled — Server returned HTTP 500" << "server";
         QTest::newRow("404") << false << 404 << QByteArray() << false << "A1 → Cancelled — Server returned HTTP 404"
                              << "server";
@@ -226,9 +226,9 @@ private Q_SLOTS:
                                   << "A1 → Cancelled — Could not parse server response: " << "decoding";
         QTest::newRow("array") << false << 200 << QByteArray("[]") << false
                                << "A1 → Cancelled — Could not parse server response: " << "decoding";
-        QTest::newRow("order_status a number") << true << 200 << QByteArray(R"({"order_status":3})") << false
+        QTest::newRow("order_status a number") << true << 200 << QByteArray("{\"order_status\":3}") << false
                                                << "A1 → Cancelled — Could not parse server response: " << "decoding";
-        QTest::newRow("message a number") << false << 200 << QByteArray(R"({"message":3})") << false
+        QTest::newRow("message a number") << false << 200 << QByteArray("{\"message\":3}") << false
                                           << "A1 → Cancelled — Could not parse server response: " << "decoding";
         QTest::newRow("dropped connection") << false << 200 << QByteArray() << true << "A1 → Cancelled — " << "transport";
     }
@@ -353,7 +353,7 @@ private Q_SLOTS:
         Harness h;
         h.replyWith(QStringLiteral("/order/active/A1"), 200, "{}");
         QVERIFY(!run(h.api.putOrderActive(QStringLiteral("A1"), 9007199254740993LL)).error);
-        QVERIFY2(h.fx->requests().at(0).body.contains("\"artist_id\":9007199254740993"), h.fx->requests().at(0).body);
+        QVERIFY2(h.fx->requests().at(0).body.contains("\"artist_id\":9007199254740993"), h.fx->requests().at(0).body.constData());
     }
 };
 

@@ -18,7 +18,6 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimeZone>
 
 #include <functional>
 
@@ -29,6 +28,8 @@ namespace {
 // One wire item: its status text (empty: no "status" key), artwork texts (both empty: no link)
 // and artist.
 struct ItemSpec {
+    ItemSpec(QString status = {}, QString img = {}, QString file = {}, std::optional<qint64> artist = {})
+        : status(std::move(status)), img(std::move(img)), file(std::move(file)), artist(artist) {}
     QString status;
     QString img;
     QString file;
@@ -76,7 +77,7 @@ QJsonObject orderJson(const QString& orderID, const QString& status, const QList
 }
 
 QDateTime utc(int y, int m, int d, int h, int min, int s) {
-    return QDateTime(QDate(y, m, d), QTime(h, min, s), QTimeZone::UTC);
+    return QDateTime(QDate(y, m, d), QTime(h, min, s), Qt::UTC);
 }
 
 struct Harness {
@@ -116,13 +117,13 @@ struct Harness {
                 return o;
         return nullptr;
     }
-    QStringList requestLines() const {
+    QStringList requestLines() {
         QStringList lines;
         for (const auto& r : fx->requests())
             lines.append(QString::fromLatin1(r.method) + u' ' + QString::fromUtf8(r.rawPath));
         return lines;
     }
-    QJsonObject body(qsizetype i) const { return QJsonDocument::fromJson(fx->requests().at(i).body).object(); }
+    QJsonObject body(qsizetype i) { return QJsonDocument::fromJson(fx->requests().at(i).body).object(); }
     // Waits until no transition is in flight and `count` requests have reached the service.
     bool settle(qsizetype count) {
         return fx->waitForRequests(count) && QTest::qWaitFor([&] { return !vm->isUpdatingStatus(); }, 5000) &&
@@ -140,7 +141,7 @@ struct Harness {
     void fail(const QString& path, int delayMs = 0) {
         sample::Fault fault;
         fault.status = 500;
-        fault.body = R"({"error":"boom"})";
+        fault.body = "{\"error\":\"boom\"}";
         fault.delayMs = delayMs;
         fault.times = 1;
         fx->setFault(QStringLiteral("/api") + path, fault);
@@ -353,39 +354,39 @@ private Q_SLOTS:
 
         const auto item = [](const OrderPtr& o, int i) { return o->items().at(i); };
         QTest::newRow("setActive") << Action([](OrderViewModel& vm, const OrderPtr& o) { vm.setActive(o, 12); })
-                                   << "setActive" << "/order/active/Q7" << QByteArray(R"({"artist_id":12})")
+                                   << "setActive" << "/order/active/Q7" << QByteArray("{\"artist_id\":12}")
                                    << "Q7 → Active" << "▶︎ orderID=Q7 artistID=12" << "✅ Order Q7 is now Active" << true;
         QTest::newRow("setComplete")
             << Action([](OrderViewModel& vm, const OrderPtr& o) {
                    vm.setComplete(o, {ArtworkLink{{QStringLiteral("img_url"), QStringLiteral("https://x.example/i.jpg")}}});
                })
             << "setComplete" << "/order/complete/Q7"
-            << QByteArray(R"({"end_date":"END","item_urls":[{"img_url":"https://x.example/i.jpg"}]})") << "Q7 → Complete"
+            << QByteArray("{\"end_date\":\"END\",\"item_urls\":[{\"img_url\":\"https://x.example/i.jpg\"}]}") << "Q7 → Complete"
             << "▶︎ orderID=Q7 urls=1" << "✅ Order Q7 is now Completed" << true;
         QTest::newRow("setComplete without links")
             << Action([](OrderViewModel& vm, const OrderPtr& o) { vm.setComplete(o, {}); }) << "setComplete"
-            << "/order/complete/Q7" << QByteArray(R"({"end_date":"END","item_urls":[]})") << "Q7 → Complete"
+            << "/order/complete/Q7" << QByteArray("{\"end_date\":\"END\",\"item_urls\":[]}") << "Q7 → Complete"
             << "▶︎ orderID=Q7 urls=0" << "✅ Order Q7 is now Completed" << true;
         QTest::newRow("cancelOrder") << Action([](OrderViewModel& vm, const OrderPtr& o) { vm.cancelOrder(o); })
-                                     << "cancelOrder" << "/order/cancel/Q7" << QByteArray(R"({"end_date":"END"})")
+                                     << "cancelOrder" << "/order/cancel/Q7" << QByteArray("{\"end_date\":\"END\"}")
                                      << "Q7 → Cancelled" << "▶︎ orderID=Q7"
                                      << "✅ refund triggered — Order Q7 is now Cancelled" << true;
         QTest::newRow("setItemActive")
             << Action([item](OrderViewModel& vm, const OrderPtr& o) { vm.setItemActive(o, item(o, 0), 13); })
-            << "setItemActive" << "/order/item/active/Q7-ITM-1" << QByteArray(R"({"order_id":"Q7","artist_id":13})")
+            << "setItemActive" << "/order/item/active/Q7-ITM-1" << QByteArray("{\"order_id\":\"Q7\",\"artist_id\":13}")
             << "Q7-ITM-1 → Active" << "▶︎ Q7-ITM-1 artistID=13" << "✅ Q7-ITM-1 → active | order → Ongoing" << false;
         QTest::newRow("setItemOngoing")
             << Action([item](OrderViewModel& vm, const OrderPtr& o) { vm.setItemOngoing(o, item(o, 0)); })
-            << "setItemOngoing" << "/order/item/ongoing/Q7-ITM-1" << QByteArray(R"({"order_id":"Q7"})")
+            << "setItemOngoing" << "/order/item/ongoing/Q7-ITM-1" << QByteArray("{\"order_id\":\"Q7\"}")
             << "Q7-ITM-1 → Ongoing" << "▶︎ Q7-ITM-1" << "✅ Q7-ITM-1 → ongoing | order → Ongoing" << false;
         QTest::newRow("setItemComplete")
             << Action([item](OrderViewModel& vm, const OrderPtr& o) { vm.setItemComplete(o, item(o, 0), {}); })
             << "setItemComplete" << "/order/item/complete/Q7-ITM-1"
-            << QByteArray(R"({"order_id":"Q7","end_date":"END","item_urls":[]})") << "Q7-ITM-1 → Complete"
+            << QByteArray("{\"order_id\":\"Q7\",\"end_date\":\"END\",\"item_urls\":[]}") << "Q7-ITM-1 → Complete"
             << "▶︎ Q7-ITM-1" << "✅ Q7-ITM-1 → completed | order → Active" << false;
         QTest::newRow("cancelItem") << Action([item](OrderViewModel& vm, const OrderPtr& o) { vm.cancelItem(o, item(o, 0)); })
                                     << "cancelItem" << "/order/item/cancel/Q7-ITM-1"
-                                    << QByteArray(R"({"order_id":"Q7","end_date":"END"})") << "Q7-ITM-1 → Cancelled"
+                                    << QByteArray("{\"order_id\":\"Q7\",\"end_date\":\"END\"}") << "Q7-ITM-1 → Cancelled"
                                     << "▶︎ Q7-ITM-1" << "✅ Q7-ITM-1 → cancelled | order → Active" << false;
     }
 
@@ -481,19 +482,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("finalStatus");
 
         QTest::newRow("last open item completed") << "Ongoing" << QStringList{"completed", "cancelled", "ongoing"} << false
-                                                  << QByteArray(R"({"message":"ok"})") << true << "Completed";
+                                                  << QByteArray("{\"message\":\"ok\"}") << true << "Completed";
         QTest::newRow("service reply") << "Ongoing" << QStringList{"completed", "ongoing"} << false << QByteArray() << true
                                        << "Completed";
         QTest::newRow("reply says Completed") << "Ongoing" << QStringList{"completed", "ongoing"} << false
-                                              << QByteArray(R"({"order_status":"Completed"})") << false << "Completed";
+                                              << QByteArray("{\"order_status\":\"Completed\"}") << false << "Completed";
         QTest::newRow("reply status unknown") << "Ongoing" << QStringList{"completed", "ongoing"} << false
-                                              << QByteArray(R"({"order_status":"Finished"})") << true << "Completed";
+                                              << QByteArray("{\"order_status\":\"Finished\"}") << true << "Completed";
         QTest::newRow("cancel last open item") << "Ongoing" << QStringList{"completed", "ongoing"} << true << QByteArray()
                                                << true << "Completed";
         QTest::newRow("cancel every item") << "Ongoing" << QStringList{"cancelled", "ongoing"} << true << QByteArray()
                                            << false << "Ongoing";
         QTest::newRow("cancelled order") << "Cancelled" << QStringList{"completed", "ongoing"} << false
-                                         << QByteArray(R"({})") << true << "Completed";
+                                         << QByteArray("{}") << true << "Completed";
         QTest::newRow("another item open") << "Ongoing" << QStringList{"pending", "ongoing"} << false << QByteArray()
                                            << false << "Ongoing";
     }
