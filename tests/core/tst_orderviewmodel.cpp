@@ -271,11 +271,11 @@ private Q_SLOTS:
         slow.delayMs = 300;
         slow.times = 1;
         h.fx->setFault(QStringLiteral("/api/orders"), slow);
-        h.vm->fetchOrders();  // slow, answers with A1 and B1
-        QVERIFY(h.fx->waitForRequests(1));
         h.fx->withData([&](sample::Data& d) {
             d.orders.append(orderJson(QStringLiteral("B1"), QStringLiteral("Active"), {{}}));
         });
+        h.vm->fetchOrders();  // slow, answers with A1 and B1
+        QVERIFY(h.fx->waitForRequests(1));
         sample::Fault fail;
         fail.status = 503;
         fail.times = 1;
