@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -144,9 +145,19 @@ public:
         close->setAccessibleName(QStringLiteral("Close demo"));
         row->addWidget(close, 0, Qt::AlignVCenter);
     }
+    // The banner fades while it slides in and out; the opacity effect goes once it is opaque.
     void setOpacity(double opacity) {
-        m_opacity = opacity;
-        update();
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+        if (opacity >= 1.0) {
+            if (effect)
+                setGraphicsEffect(nullptr);
+            return;
+        }
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(this);
+            setGraphicsEffect(effect);
+        }
+        effect->setOpacity(std::max(opacity, 0.0));
     }
     QAbstractButton* close = nullptr;
 
@@ -158,9 +169,6 @@ protected:
         p.setBrush(ui::SystemColor::yellow());
         p.drawPath(ui::roundedRectPath(rect(), 12));
     }
-
-private:
-    double m_opacity = 1.0;
 };
 
 }  // namespace
@@ -379,6 +387,7 @@ void LoginView::placeDemoBanner() {
     const double shown = m_demoBannerShown->value();
     const int h = m_demoBanner->sizeHint().height();
     const int y = int(std::lround(16 - (16 + h) * (1.0 - shown)));
+    static_cast<DemoBanner*>(m_demoBanner)->setOpacity(shown);
     m_demoBanner->setGeometry(20, y, std::max(0, width() - 40), h);
     m_demoBanner->setVisible(shown > 0.0);
 }
@@ -398,8 +407,10 @@ void LoginView::resizeEvent(QResizeEvent* event) {
 }
 
 bool LoginView::eventFilter(QObject* watched, QEvent* event) {
+    // The card takes its new height before its layout runs, so a line appearing in the card (an
+    // error, the result message) never squeezes the fields and the button for a frame.
     if (watched == m_card && event->type() == QEvent::LayoutRequest)
-        QMetaObject::invokeMethod(this, &LoginView::relayout, Qt::QueuedConnection);
+        relayout();
     return QWidget::eventFilter(watched, event);
 }
 

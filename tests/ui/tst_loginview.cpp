@@ -17,9 +17,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <functional>
 
 using namespace quillmoor;
 
@@ -45,6 +49,22 @@ QString adminPassword(test::SampleServiceFixture& fx) {
     fx->withData([&](sample::Data& d) { password = d.adminPassword; });
     return password;
 }
+
+// Calls `onMove` for every move event of the watched widget.
+class MoveRecorder final : public QObject {
+public:
+    explicit MoveRecorder(std::function<void()> onMove) : m_onMove(std::move(onMove)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Move)
+            m_onMove();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onMove;
+};
 
 // A sign-in screen on its own window, against a fresh sample service.
 struct Screen {
@@ -111,6 +131,10 @@ private Q_SLOTS:
         s.type(s.view.emailField(), email);
         s.type(s.view.passwordField(), password);
         QTest::mouseClick(s.view.signInButton(), Qt::LeftButton);
+        // As soon as the layouts run, the card has grown for the error line: nothing in it is squeezed.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(s.view.signInButton()->height(), 56);
         QVERIFY(s.waitIdle());
         QCOMPARE(s.view.emailField()->errorLabel()->isVisible(), !emailError.isEmpty());
         QCOMPARE(s.view.emailField()->errorLabel()->text(), emailError);
@@ -238,6 +262,29 @@ private Q_SLOTS:
         QVERIFY(!s.view.demoBanner()->isVisible());
     }
 
+    void theDemoBannerFadesWhileItSlides() {
+        Screen s;
+        QWidget* banner = s.view.demoBanner();
+        // Each position the banner takes, with the opacity it is drawn at there.
+        QList<QPair<int, double>> steps;
+        MoveRecorder recorder([&] {
+            const auto* fade = qobject_cast<QGraphicsOpacityEffect*>(banner->graphicsEffect());
+            steps.append({banner->y(), fade ? fade->opacity() : 1.0});
+        });
+        banner->installEventFilter(&recorder);
+        ui::Animations::setEnabled(true);
+        const auto animationsOff = qScopeGuard([] { ui::Animations::setEnabled(false); });
+        s.view.setDemoMode(true);
+        QTRY_VERIFY(banner->isVisible() && banner->y() == 16 && !banner->graphicsEffect());
+        s.view.setDemoMode(false);
+        QTRY_VERIFY(!banner->isVisible());
+        QVERIFY(!steps.isEmpty());
+        for (const auto& [y, opacity] : std::as_const(steps)) {
+            if (y < 16)  // above its place, so sliding: not fully opaque
+                QVERIFY2(opacity < 1.0, qPrintable(QStringLiteral("y %1 opacity %2").arg(y).arg(opacity)));
+        }
+    }
+
     void passwordEyeAsksTheCallerToUnmask() {
         Screen s;
         s.type(s.view.passwordField(), QStringLiteral("secret"));
@@ -267,12 +314,21 @@ private Q_SLOTS:
         QVERIFY(!field.errorLabel()->isVisible());
     }
 
+    void aClickOnTheBackgroundEndsEditing_data() {
+        QTest::addColumn<bool>("onCard");
+        QTest::newRow("beside the card") << false;
+        QTest::newRow("on the card's padding") << true;
+    }
     void aClickOnTheBackgroundEndsEditing() {
+        QFETCH(bool, onCard);
         Screen s;
         s.type(s.view.emailField(), QStringLiteral("a@b"));
         QVERIFY(s.view.focusedField());
-        QWidget* column = s.view.formCard()->parentWidget();
-        QTest::mouseClick(column, Qt::LeftButton, {}, QPoint(5, 5));
+        QWidget* card = s.view.formCard();
+        if (onCard)  // in the left padding, halfway down
+            QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(10, card->height() / 2));
+        else
+            QTest::mouseClick(card->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(!s.view.focusedField());
     }
 };

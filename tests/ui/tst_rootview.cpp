@@ -112,6 +112,28 @@ private Q_SLOTS:
         QCOMPARE(resizes.size(), 2);  // the sign-out ran once
     }
 
+    void aViewFirstShownWhileSignedInStartsTheSession() {
+        // A further window opened while signed in: its first showing clears the badge and runs the
+        // start-up sequence; it does not size the window (only a sign-in change does).
+        SessionManager session(unusedService());
+        signIn(session);
+        FakeReachabilitySource reachability;
+        NetworkMonitor network(reachability);
+        RecordingServices services;
+        QList<bool> resizes;
+        RootView root(session, network, services);
+        root.setConfigureWindow([&](bool loggedIn) { resizes << loggedIn; });
+        QVERIFY(services.calls.isEmpty());
+        root.show();
+        QCOMPARE(services.calls, (QStringList{"badge", "delegate", "permission", "start orders", "start printondemand",
+                                              "start users", "start items"}));
+        QTRY_COMPARE(services.calls.size(), 8);
+        QCOMPARE(services.calls.last(), QStringLiteral("register"));
+        QVERIFY(!root.loginView());
+        QTest::qWait(200);
+        QVERIFY(resizes.isEmpty());
+    }
+
     void signingOutFromTheSignedInPageReturnsToSignIn() {
         SessionManager session(unusedService());
         FakeReachabilitySource reachability;
