@@ -49,6 +49,28 @@ namespace {
 constexpr int kHeaderSpacing = 18;
 constexpr int kSectionSpacing = 36;
 
+// Fades `widget` in from transparent; the opacity effect goes when it is done.
+void fadeIn(QWidget* widget, double seconds) {
+    if (!ui::Animations::enabled())
+        return;
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0.0);
+    widget->setGraphicsEffect(effect);
+    auto* opacity = new ui::AnimatedValue(0.0, effect);
+    QObject::connect(opacity, &ui::AnimatedValue::valueChanged, effect, &QGraphicsOpacityEffect::setOpacity);
+    QObject::connect(opacity, &ui::AnimatedValue::finished, effect, [widget, effect] {
+        // Removed on the next turn: the effect owns the animation that is signalling.
+        QMetaObject::invokeMethod(
+            effect,
+            [widget, effect] {
+                if (widget->graphicsEffect() == effect)
+                    widget->setGraphicsEffect(nullptr);
+            },
+            Qt::QueuedConnection);
+    });
+    opacity->animateTo(1.0, seconds);
+}
+
 QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(font);
@@ -320,6 +342,8 @@ void LoginView::bindViewModel() {
         pal.setColor(QPalette::WindowText,
                      message && isSuccessMessage(*message) ? ui::SystemColor::green() : ui::SystemColor::red());
         m_message->setPalette(pal);
+        if (message && m_message->isHidden())
+            fadeIn(m_message, 0.35);
         m_message->setVisible(message.has_value());
     });
 }

@@ -50,20 +50,21 @@ QString adminPassword(test::SampleServiceFixture& fx) {
     return password;
 }
 
-// Calls `onMove` for every move event of the watched widget.
-class MoveRecorder final : public QObject {
+// Calls `onEvent` for every event of one type that the watched widget receives.
+class EventRecorder final : public QObject {
 public:
-    explicit MoveRecorder(std::function<void()> onMove) : m_onMove(std::move(onMove)) {}
+    EventRecorder(QEvent::Type type, std::function<void()> onEvent) : m_type(type), m_onEvent(std::move(onEvent)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Move)
-            m_onMove();
+        if (event->type() == m_type)
+            m_onEvent();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    std::function<void()> m_onMove;
+    QEvent::Type m_type;
+    std::function<void()> m_onEvent;
 };
 
 // A sign-in screen on its own window, against a fresh sample service.
@@ -158,6 +159,24 @@ private Q_SLOTS:
         QCOMPARE(loginRequests(s.fx), 1);
         QVERIFY(!s.view.signInButton()->isLoading());
         test::saveScreenshot(&s.view, QStringLiteral("signin-refused"));
+    }
+
+    void theResultLineFadesIn() {
+        Screen s;
+        double opacityWhenShown = -1;
+        EventRecorder recorder(QEvent::Show, [&] {
+            const auto* fade = qobject_cast<QGraphicsOpacityEffect*>(s.view.messageLabel()->graphicsEffect());
+            opacityWhenShown = fade ? fade->opacity() : 1.0;
+        });
+        s.view.messageLabel()->installEventFilter(&recorder);
+        ui::Animations::setEnabled(true);
+        const auto animationsOff = qScopeGuard([] { ui::Animations::setEnabled(false); });
+        s.type(s.view.emailField(), adminEmail(s.fx));
+        s.type(s.view.passwordField(), QStringLiteral("not-the-password"));
+        QTest::mouseClick(s.view.signInButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(s.view.messageLabel()->isVisible(), 10000);
+        QCOMPARE(opacityWhenShown, 0.0);
+        QTRY_VERIFY(!s.view.messageLabel()->graphicsEffect());  // opaque, drawn directly again
     }
 
     void acceptedCredentialsSignInWithTheGreenLine() {
@@ -267,7 +286,7 @@ private Q_SLOTS:
         QWidget* banner = s.view.demoBanner();
         // Each position the banner takes, with the opacity it is drawn at there.
         QList<QPair<int, double>> steps;
-        MoveRecorder recorder([&] {
+        EventRecorder recorder(QEvent::Move, [&] {
             const auto* fade = qobject_cast<QGraphicsOpacityEffect*>(banner->graphicsEffect());
             steps.append({banner->y(), fade ? fade->opacity() : 1.0});
         });
