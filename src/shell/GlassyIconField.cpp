@@ -132,6 +132,8 @@ GlassyIconField::GlassyIconField(const QString& icon, const QString& placeholder
 
     m_eye = new EyeButton(m_box);
     m_eye->hide();
+    // The entry is as tall as the eye, so a field with the eye and one without are the same height.
+    m_edit->setMinimumHeight(m_eye->sizeHint().height());
     row->addWidget(m_eye, 0, Qt::AlignVCenter);
     connect(m_eye, &QAbstractButton::clicked, this, [this] {
         if (m_toggle)

@@ -109,6 +109,8 @@ private Q_SLOTS:
         QCOMPARE(s.view.demoButton()->text(), QStringLiteral("Explore Demo Mode"));
         QCOMPARE(s.view.signInButton()->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(s.view.demoButton()->cursor().shape(), Qt::PointingHandCursor);
+        // The password box holds the eye as well, yet both boxes are equally tall.
+        QCOMPARE(s.view.emailField()->box()->height(), s.view.passwordField()->box()->height());
         test::saveScreenshot(&s.view, QStringLiteral("signin-empty"));
     }
 
