@@ -184,11 +184,12 @@ QCoro::Task<ItemAPIService::UploadedFiles> ItemAPIService::uploadImages(QByteArr
     try {
         JsonDocument document(reply);
         const JsonArray paths = document.root().toObject().array("files");
+        // Every entry must be text or null, also those after the second, which are not used.
         QStringList texts;
         for (const JsonValue entry : paths) {
-            if (texts.size() == 2)
-                break;
-            texts.append(entry.isNull() ? QString() : entry.toString());
+            const QString text = entry.isNull() ? QString() : entry.toString();
+            if (texts.size() < 2)
+                texts.append(text);
         }
         if (texts.size() == 2 && !texts[0].isEmpty() && !texts[1].isEmpty())
             files = UploadedFiles{siteRoot + u'/' + texts[0], siteRoot + u'/' + texts[1]};

@@ -343,6 +343,8 @@ private Q_SLOTS:
         QTest::newRow("second null") << QByteArray("{\"files\":[\"uploads/a.jpg\",null]}") << false;
         QTest::newRow("first null") << QByteArray("{\"files\":[null,\"uploads/b.jpg\"]}") << false;
         QTest::newRow("first empty") << QByteArray("{\"files\":[\"\",\"uploads/b.jpg\"]}") << false;
+        QTest::newRow("third entry a number") << QByteArray("{\"files\":[\"uploads/a.jpg\",\"uploads/b.jpg\",7]}") << false;
+        QTest::newRow("third entry null") << QByteArray("{\"files\":[\"uploads/a.jpg\",\"uploads/b.jpg\",null]}") << true;
     }
     void uploadReplies() {
         QFETCH(QByteArray, reply);
