@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointF>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -183,13 +184,27 @@ private Q_SLOTS:
 
     // ---- model ----
 
+    // Each row: the items as (price, copyright fee) pairs; the first item's total and the order's.
+    void totals_data() {
+        QTest::addColumn<QList<QPointF>>("items");
+        QTest::addColumn<double>("firstItemTotal");
+        QTest::addColumn<double>("orderTotal");
+        QTest::newRow("no items") << QList<QPointF>{} << 0.0 << 0.0;
+        QTest::newRow("120 + 20") << QList<QPointF>{{120, 20}} << 140.0 << 140.0;
+        QTest::newRow("120 + 20 and 99 + 0") << QList<QPointF>{{120, 20}, {99, 0}} << 140.0 << 239.0;
+        QTest::newRow("fractions summed in order") << QList<QPointF>{{0.1, 0.2}} << 0.1 + 0.2 << 0.1 + 0.2;
+        QTest::newRow("fee only") << QList<QPointF>{{0, 35.5}, {10, 0}} << 35.5 << 45.5;
+    }
     void totals() {
-        QCOMPARE(makeOrder({})->totalPrice(), 0.0);
-        const auto a = makeItem(120, 20);
-        const auto b = makeItem(99, 0);
-        QCOMPARE(a->totalPrice(), 140.0);
-        QCOMPARE(makeOrder({a, b})->totalPrice(), 239.0);
-        QCOMPARE(makeOrder({makeItem(0.1, 0.2)})->totalPrice(), 0.1 + 0.2);
+        QFETCH(QList<QPointF>, items);
+        QFETCH(double, firstItemTotal);
+        QFETCH(double, orderTotal);
+        QList<OrderItemPtr> list;
+        for (const QPointF& pf : items)
+            list.append(makeItem(pf.x(), pf.y()));
+        if (!list.isEmpty())
+            QCOMPARE(list.first()->totalPrice(), firstItemTotal);
+        QCOMPARE(makeOrder(list)->totalPrice(), orderTotal);
     }
 
     void everyAssignmentNotifies() {

@@ -391,6 +391,32 @@ private Q_SLOTS:
         QCOMPARE(h.log.find(QStringLiteral("   ↓ Upload response: ")), qsizetype(-1));
     }
 
+    // The pictures the sample data links are served by their paths, without the proxy key, as the
+    // screens fetch them.
+    void sampleImagesAreServed() {
+        Harness h;
+        const auto orders = await(h.service.fetchAllOrders());
+        QString address;
+        for (const PrintondemandOrderDTO& order : orders) {
+            if (order.productImageURL && !order.productImageURL->isEmpty()) {
+                address = *order.productImageURL;
+                break;
+            }
+        }
+        QVERIFY(address.startsWith(h.root() + QStringLiteral("/uploads/sample/")));
+        const auto image = await(Http::send(Http::manager(), "GET", QNetworkRequest(QUrl(address))));
+        QCOMPARE(image.status, 200);
+        QVERIFY(image.body.startsWith("\x89PNG\r\n\x1a\n"));
+        bool png = false;
+        for (const auto& [name, value] : image.headers)
+            png = png || (name.compare("Content-Type", Qt::CaseInsensitive) == 0 && value == "image/png");
+        QVERIFY(png);
+
+        const auto missing = await(Http::send(Http::manager(), "GET",
+                                              QNetworkRequest(QUrl(h.root() + QStringLiteral("/uploads/sample/none.png")))));
+        QCOMPARE(missing.status, 404);
+    }
+
     // ---- view model ----
 
     void syncOrdersKeepsTheServiceOrder() {
