@@ -62,9 +62,17 @@ void RemoteImageLoader::load(const QUrl& url, QObject* context, Callback done) {
 
     QNetworkRequest request(url);
     request.setTransferTimeout(ServiceConfig::requestTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Every redirect target passes the same address rule as the first address (https, or plain http to
+    // this computer only); anything else ends the download.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     ++m_downloads;
     QNetworkReply* reply = m_manager->get(request);
+    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
+        if (isFetchableUrl(target))
+            Q_EMIT reply->redirectAllowed();
+        else
+            reply->abort();
+    });
     connect(reply, &QNetworkReply::finished, this, [this, reply, key] {
         reply->deleteLater();
         QImage image;

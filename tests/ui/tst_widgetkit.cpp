@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace quillmoor;
 
@@ -201,6 +202,37 @@ private Q_SLOTS:
         QTRY_VERIFY(called);
         QVERIFY(image.isNull());
         QCOMPARE(loader.downloadCount(), 0);
+    }
+
+    void redirectsFollowTheAddressRule_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("same service") << QStringLiteral("{root}/uploads/kit/tile.png") << true;
+        QTest::newRow("plain http elsewhere") << QStringLiteral("http://images.quillmoor.example/a.png") << false;
+        QTest::newRow("file") << QStringLiteral("file:///etc/hostname") << false;
+    }
+    void redirectsFollowTheAddressRule() {
+        QFETCH(QString, target);
+        QFETCH(bool, followed);
+        test::SampleServiceFixture fx;
+        const QString path = QStringLiteral("/uploads/kit/tile.png");
+        fx->withData([&](sample::Data& data) {
+            data.files.insert(path, pngBytes({5, 5}, Qt::blue));
+            data.fileTypes.insert(path, "image/png");
+        });
+        target.replace(QStringLiteral("{root}"), fx.siteRoot());
+        QUrl url(fx.siteRoot() + QStringLiteral("/uploads/testing/redirect"));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("to"), target);
+        url.setQuery(query);
+        ui::RemoteImageLoader loader;
+        bool called = false;
+        QImage image;
+        QObject context;
+        loader.load(url, &context, [&](const QImage& i) { image = i, called = true; });
+        QTRY_VERIFY(called);
+        QCOMPARE(!image.isNull(), followed);
+        QCOMPARE(requestsFor(fx, path), followed ? 1 : 0);
     }
 
     void imageViewReportsFailureForAMissingFile() {
