@@ -55,6 +55,13 @@ void ChangePoller::start() {
                        QString::number(std::chrono::duration_cast<std::chrono::seconds>(m_interval).count()) +
                        QStringLiteral("s)"));
 
+    // The timer first, so that a poll answered at once (and whoever hears of it) finds the run complete.
+    m_timer = new QTimer(m_runContext.data());
+    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setInterval(m_interval);
+    connect(m_timer, &QTimer::timeout, this, &ChangePoller::tick);
+    m_timer->start();
+
     if (m_firstPoll == FirstPoll::Immediately) {
         startPoll();
     } else {
@@ -64,12 +71,6 @@ void ChangePoller::start() {
                 startPoll();
         });
     }
-
-    m_timer = new QTimer(m_runContext.data());
-    m_timer->setTimerType(Qt::PreciseTimer);
-    m_timer->setInterval(m_interval);
-    connect(m_timer, &QTimer::timeout, this, &ChangePoller::tick);
-    m_timer->start();
 }
 
 void ChangePoller::stop() {
