@@ -214,11 +214,11 @@ void UserListLogic::recompute() {
     // The flat rows.
     m_rows.clear();
     m_rows.reserve(1 + m_sections.size() + m_display.size());
-    m_rows.push_back(Row{RowKind::Top, 0, 0});
+    m_rows.push_back(Row{RowKind::Top, 0, 0, 0});
     QHash<qint64, int> firstOrdinal;
     for (size_t s = 0; s < m_sections.size(); ++s) {
         const Section& section = m_sections[s];
-        m_rows.push_back(Row{RowKind::Header, int(s), 0});
+        m_rows.push_back(Row{RowKind::Header, int(s), 0, int(s)});
         for (int k = section.firstUser; k < section.firstUser + section.count; ++k) {
             const int user = m_display[size_t(k)];
             int ordinal = k;
@@ -229,7 +229,7 @@ void UserListLogic::recompute() {
                 else
                     ordinal = it.value();
             }
-            m_rows.push_back(Row{RowKind::User, user, ordinal});
+            m_rows.push_back(Row{RowKind::User, user, ordinal, int(s)});
         }
     }
 }
@@ -359,6 +359,16 @@ QString UserListLogic::emptyTitle(const QString& searchText) {
 
 bool UserListLogic::showsClearFilters(const QString& searchText, bool onlyActive, bool onlyRestricted) {
     return !searchText.isEmpty() || onlyActive || onlyRestricted;
+}
+
+QStringList UserListLogic::statusMarks(const User& user) {
+    QStringList marks;
+    marks.append(user.isActive ? QStringLiteral("Active") : QStringLiteral("Blocked"));
+    if (user.isRestricted && (user.type == UserType::artist || user.type == UserType::admin))
+        marks.append(QStringLiteral("Restricted"));
+    if (user.type == UserType::admin)
+        marks.append(QStringLiteral("Admin"));
+    return marks;
 }
 
 std::optional<QUrl> UserListLogic::avatarAddress(const std::optional<QString>& imageURL) {

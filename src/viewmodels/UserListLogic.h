@@ -45,6 +45,7 @@ public:
         RowKind kind = RowKind::Top;
         int index = 0;    // Header: section index; User: index into users()
         int ordinal = 0;  // User: the row index (position among all user rows, see rowIndex)
+        int section = 0;  // Header and User: the section index
     };
     struct Section {
         QString letter;
@@ -125,6 +126,10 @@ public:
     static QString emptySymbol(const QString& searchText);  // "person.3" / "magnifyingglass"
     static QString emptyTitle(const QString& searchText);   // "No users yet" / "No results"
     static bool showsClearFilters(const QString& searchText, bool onlyActive, bool onlyRestricted);
+
+    // Status marks of a row, in order: "Active" or "Blocked", then "Restricted" (restricted artists
+    // and administrators), then "Admin" (administrators).
+    static QStringList statusMarks(const User& user);
 
     // Avatar address: the image address when it is a valid URL whose scheme, as written, begins
     // with "http" (case-sensitive) and is http or https; nullopt otherwise (the placeholder shows).

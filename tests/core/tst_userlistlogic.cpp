@@ -326,6 +326,27 @@ private Q_SLOTS:
             QCOMPARE(url->toString(), text);
     }
 
+    void statusMarks_data() {
+        QTest::addColumn<UserType>("type");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<bool>("restricted");
+        QTest::addColumn<QStringList>("marks");
+        QTest::newRow("active customer") << UserType::user << true << false << QStringList{"Active"};
+        QTest::newRow("blocked restricted artist") << UserType::artist << false << true << QStringList{"Blocked", "Restricted"};
+        QTest::newRow("restricted customer") << UserType::user << true << true << QStringList{"Active"};
+        QTest::newRow("restricted unknown") << UserType::unknown << false << true << QStringList{"Blocked"};
+        QTest::newRow("restricted all") << UserType::all << true << true << QStringList{"Active"};
+        QTest::newRow("admin") << UserType::admin << true << false << QStringList{"Active", "Admin"};
+        QTest::newRow("restricted admin") << UserType::admin << true << true << QStringList{"Active", "Restricted", "Admin"};
+    }
+    void statusMarks() {
+        QFETCH(UserType, type);
+        QFETCH(bool, active);
+        QFETCH(bool, restricted);
+        QFETCH(QStringList, marks);
+        QCOMPARE(UserListLogic::statusMarks(makeUser(1, "x", type, active, restricted)), marks);
+    }
+
     void newListResortsAndKeepsTheFilter() {
         ViewModelFixture f;
         f.viewModel.setUsers(fromNames({"b", "a"}));

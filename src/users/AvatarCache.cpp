@@ -1,0 +1,52 @@
+#include "users/AvatarCache.h"
+
+#include "ui/RemoteImage.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillmoor::users {
+
+namespace {
+// Pictures are kept at this many pixels per side (the comfortable avatar at twice the density).
+constexpr int kStoredSide = 96;
+}  // namespace
+
+AvatarCache::AvatarCache(ui::RemoteImageLoader* loader, QObject* parent)
+    : QObject(parent), m_loader(loader ? loader : &ui::RemoteImageLoader::shared()) {}
+
+QPixmap AvatarCache::picture(const QUrl& url, double side, qreal devicePixelRatio) {
+    Q_UNUSED(side);
+    Q_UNUSED(devicePixelRatio);
+    if (const auto it = m_pictures.constFind(url); it != m_pictures.constEnd())
+        return it.value();
+    if (m_failed.contains(url) || m_pending.contains(url))
+        return {};
+    m_pending.insert(url);
+    QPointer<AvatarCache> self(this);
+    m_loader->load(url, this, [self, url](const QImage& image) {
+        if (!self)
+            return;
+        self->m_pending.remove(url);
+        if (image.isNull()) {
+            self->m_failed.insert(url);
+            return;
+        }
+        // Scaled so that the shorter side covers the stored square (aspect fill when drawn).
+        const QSize size = image.size();
+        const double scale = double(kStoredSide) / std::max(1, std::min(size.width(), size.height()));
+        const QImage scaled =
+            scale < 1.0 ? image.scaled(std::max(1, int(std::lround(size.width() * scale))),
+                                       std::max(1, int(std::lround(size.height() * scale))), Qt::IgnoreAspectRatio,
+                                       Qt::SmoothTransformation)
+                        : image;
+        self->m_pictures.insert(url, QPixmap::fromImage(scaled));
+        Q_EMIT self->pictureReady(url);
+    });
+    // A cached image is delivered at once.
+    return m_pictures.value(url);
+}
+
+}  // namespace quillmoor::users

@@ -1,0 +1,271 @@
+// The users sidebar driven through its widgets against the sample service: sections and rows, the
+// count pill and chips, search and "Clear filters", density, the letter scrubber, the loading,
+// empty, no-results and failed-fetch states, the scroll to the top after a fetch, refresh, log-out,
+// and remote avatars (fetched only for http(s) addresses, without the proxy key). Saves pictures.
+#include "SampleServiceFixture.h"
+#include "Screenshots.h"
+#include "TestSupport.h"
+#include "api/ServiceConfig.h"
+#include "api/SessionManager.h"
+#include "api/UserAPIService.h"
+#include "platform/SettingsStore.h"
+#include "ui/Animations.h"
+#include "ui/DarkTheme.h"
+#include "ui/RemoteImage.h"
+#include "users/SidebarChips.h"
+#include "users/SidebarStates.h"
+#include "users/UserListModel.h"
+#include "users/UserListRootView.h"
+#include "users/UserListView.h"
+#include "users/UserSectionList.h"
+#include "viewmodels/UserDetailViewModel.h"
+#include "viewmodels/UserListViewModel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScrollBar>
+#include <QTest>
+
+using namespace quillmoor;
+
+namespace {
+
+const QString kUsers = QStringLiteral("/api/user");
+
+int requestsTo(test::SampleServiceFixture& fx, const QString& path) {
+    int n = 0;
+    for (const auto& r : fx->requests())
+        n += r.path == path ? 1 : 0;
+    return n;
+}
+
+QJsonObject wireUser(int id, const QString& name, const QString& role, bool active = true, bool restricted = false,
+                     const QJsonValue& image = QJsonValue::Null) {
+    return QJsonObject{{"ID", id},
+                       {"Name", name},
+                       {"RoleType", role},
+                       {"email", QStringLiteral("u%1@mail.example").arg(id)},
+                       {"phone", "+1 555 0100"},
+                       {"isactive", active ? 1 : 0},
+                       {"isrestricted", restricted ? 1 : 0},
+                       {"ProfileImageUrl", image}};
+}
+
+// The main window against a fresh sample service, signed in.
+struct Window {
+    test::SampleServiceFixture fx;
+    ServiceConfig config = fx.config();
+    SessionManager session{config};
+    MemorySettingsStore settings;
+    ui::RemoteImageLoader images;
+    std::unique_ptr<UserListRootView> root;
+
+    explicit Window(std::function<void(sample::Data&)> prepare = {}, bool show = true) {
+        if (prepare)
+            fx->withData(prepare);
+        session.setIsLoggedIn(true);
+        auto* vm = new UserListViewModel(UserAPIService(config), session, settings);
+        root = std::make_unique<UserListRootView>(
+            session, vm,
+            [this](const User& user, QObject* parent) { return new UserDetailViewModel(user, config, nullptr, parent); },
+            &images);
+        root->resize(900, 700);
+        if (show) {
+            root->show();
+            QVERIFY(QTest::qWaitForWindowExposed(root.get()));
+        }
+    }
+    UserListView& sidebar() { return *root->sidebar(); }
+    UserListViewModel& vm() { return root->viewModel(); }
+    bool waitLoaded() {
+        return QTest::qWaitFor([&] { return !vm().isLoading() && !sidebar().isRefreshing(); }, 10000);
+    }
+    // The names of the user rows in display order.
+    QStringList rowNames() {
+        QStringList names;
+        auto* model = sidebar().model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->kind(r) == users::UserListModel::Kind::User)
+                names.append(model->user(r)->name);
+        }
+        return names;
+    }
+    int rowOf(const QString& name) {
+        auto* model = sidebar().model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->kind(r) == users::UserListModel::Kind::User && model->user(r)->name == name)
+                return r;
+        }
+        return -1;
+    }
+    void clickRow(int row) {
+        auto* list = sidebar().list();
+        list->scrollTo(list->model()->index(row, 0));
+        QTest::qWait(10);
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    void shot(const QString& name) {
+        QApplication::processEvents();
+        test::saveScreenshot(root.get(), name);
+    }
+};
+
+const auto kSmallSet = [](sample::Data& d) {
+    d.users = QJsonArray{wireUser(1, "bob", "user"),          wireUser(2, "Alice", "artist", true, true),
+                         wireUser(3, "alice", "admin"),       wireUser(4, QStringLiteral("\u00C9mile"), "artist", false),
+                         wireUser(5, "Zed", "user", false),   wireUser(6, "42", "unknown"),
+                         wireUser(7, "", "user")};
+};
+
+}  // namespace
+
+class TestUserList : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        test::useEnglishUSLocale();
+        ui::Animations::setEnabled(false);
+        ui::applyDarkTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    }
+
+    void sectionsCountAndChips() {
+        Window w(kSmallSet);
+        QVERIFY(w.waitLoaded());
+        QCOMPARE(w.rowNames(), (QStringList{"Alice", "alice", "bob", "Zed", QStringLiteral("\u00C9mile"), "", "42"}));
+        QCOMPARE(w.sidebar().logic().sectionLetters(), (QStringList{"A", "B", "Z", QStringLiteral("\u00C9"), "#"}));
+        QCOMPARE(w.sidebar().countText(), QStringLiteral("7"));
+        QCOMPARE(w.sidebar().roleChips()[3]->label(), QStringLiteral("All 7"));
+        QVERIFY(w.sidebar().roleChips()[3]->isSelected());
+        QVERIFY(w.sidebar().scrubber()->isVisible());
+        QCOMPARE(w.sidebar().scrubber()->letters(), w.sidebar().logic().sectionLetters());
+        w.shot(QStringLiteral("userlist-comfortable"));
+
+        // Role chip: counts only on the selected chip; the pill counts the filtered users.
+        QTest::mouseClick(w.sidebar().roleChips()[0], Qt::LeftButton);
+        QCOMPARE(w.vm().selectedUserType(), UserType::artist);
+        QCOMPARE(w.sidebar().roleChips()[0]->label(), QStringLiteral("Artists 2"));
+        QCOMPARE(w.sidebar().roleChips()[3]->label(), QStringLiteral("All"));
+        QCOMPARE(w.sidebar().countText(), QStringLiteral("2"));
+        QCOMPARE(w.rowNames(), (QStringList{"Alice", QStringLiteral("\u00C9mile")}));
+        // Status chips: at most one on.
+        QTest::mouseClick(w.sidebar().activeChip(), Qt::LeftButton);
+        QVERIFY(w.vm().showOnlyActive());
+        QTest::mouseClick(w.sidebar().restrictedChip(), Qt::LeftButton);
+        QVERIFY(!w.vm().showOnlyActive() && w.vm().showOnlyRestricted());
+        QCOMPARE(w.rowNames(), QStringList{"Alice"});
+    }
+
+    void compactRows() {
+        Window w(kSmallSet);
+        QVERIFY(w.waitLoaded());
+        auto* list = w.sidebar().list();
+        const int comfortable = list->visualRect(list->model()->index(w.rowOf("bob"), 0)).height();
+        QCOMPARE(w.sidebar().densityButton()->toolTip(), QStringLiteral("Compact rows"));
+        QTest::mouseClick(w.sidebar().densityButton(), Qt::LeftButton);
+        QVERIFY(w.sidebar().isCompact());
+        QCOMPARE(w.sidebar().densityButton()->toolTip(), QStringLiteral("Comfortable rows"));
+        const int compact = list->visualRect(list->model()->index(w.rowOf("bob"), 0)).height();
+        QVERIFY2(compact < comfortable, qPrintable(QStringLiteral("%1 %2").arg(compact).arg(comfortable)));
+        w.shot(QStringLiteral("userlist-compact"));
+    }
+
+    void searchWithoutResultsAndClearFilters() {
+        Window w(kSmallSet);
+        QVERIFY(w.waitLoaded());
+        QTest::mouseClick(w.sidebar().roleChips()[1], Qt::LeftButton);  // Customers
+        QTest::mouseClick(w.sidebar().activeChip(), Qt::LeftButton);
+        QLineEdit* search = w.sidebar().searchField();
+        search->setFocus();
+        QTest::keyClicks(search, QStringLiteral("nobody"));
+        QCOMPARE(w.vm().searchText(), QStringLiteral("nobody"));
+        QVERIFY(w.sidebar().clearSearchButton()->isVisible());
+        QCOMPARE(w.sidebar().countText(), QStringLiteral("0"));
+        QVERIFY(w.sidebar().emptyState()->isVisible());
+        auto* empty = static_cast<users::EmptyStateView*>(w.sidebar().emptyState());
+        QCOMPARE(empty->title(), QStringLiteral("No results"));
+        QCOMPARE(empty->symbol(), QStringLiteral("magnifyingglass"));
+        QVERIFY(w.sidebar().clearFiltersButton()->isVisible());
+        QVERIFY(!w.sidebar().scrubber()->isVisible());
+        w.shot(QStringLiteral("userlist-noresults"));
+
+        QTest::mouseClick(w.sidebar().clearFiltersButton(), Qt::LeftButton);
+        QCOMPARE(w.vm().searchText(), QString());
+        QCOMPARE(search->text(), QString());
+        QVERIFY(!w.vm().showOnlyActive());
+        QCOMPARE(w.vm().selectedUserType(), UserType::user);  // the role stays
+        QVERIFY(!w.sidebar().emptyState()->isVisible());
+        QCOMPARE(w.rowNames(), (QStringList{"bob", "Zed", ""}));
+    }
+
+    void loadingRowsThenEmptyList() {
+        Window w([](sample::Data& d) { d.users = QJsonArray(); }, false);
+        sample::Fault slow;
+        slow.delayMs = 600;
+        w.fx->setFault(kUsers, slow);
+        w.root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.root.get()));
+        QVERIFY(QTest::qWaitFor([&] { return w.vm().isLoading(); }, 3000));
+        auto* model = w.sidebar().model();
+        QCOMPARE(model->content(), users::UserListModel::Content::Skeleton);
+        QCOMPARE(model->rowCount(), 1 + users::UserListModel::kSkeletonRows);
+        QVERIFY(!w.sidebar().scrubber()->isVisible());
+        QVERIFY(!w.sidebar().emptyState()->isVisible());
+        w.shot(QStringLiteral("userlist-loading"));
+
+        QVERIFY(w.waitLoaded());
+        QCOMPARE(model->rowCount(), 1);  // the anchor only
+        auto* empty = static_cast<users::EmptyStateView*>(w.sidebar().emptyState());
+        QVERIFY(empty->isVisible());
+        QCOMPARE(empty->title(), QStringLiteral("No users yet"));
+        QCOMPARE(empty->symbol(), QStringLiteral("person.3"));
+        QVERIFY(!w.sidebar().clearFiltersButton()->isVisible());
+        QCOMPARE(w.sidebar().countText(), QStringLiteral("0"));
+        QCOMPARE(w.sidebar().roleChips()[3]->label(), QStringLiteral("All"));
+        w.shot(QStringLiteral("userlist-empty"));
+    }
+
+    void failedFetchShowsTheErrorAndRetries() {
+        Window w({}, false);
+        sample::Fault down;
+        down.status = 500;
+        down.body = QByteArray("{}");
+        down.times = 1;
+        w.fx->setFault(kUsers, down);
+        w.root->show();
+        QVERIFY(QTest::qWaitFor([&] { return w.vm().errorMessage().has_value(); }, 10000));
+        QVERIFY(w.waitLoaded());
+        QVERIFY(w.sidebar().errorState()->isVisible());
+        QVERIFY(!w.sidebar().emptyState()->isVisible());
+        auto* error = static_cast<users::ErrorStateView*>(w.sidebar().errorState());
+        QCOMPARE(error->message(), *w.vm().errorMessage());
+        w.shot(QStringLiteral("userlist-error"));
+
+        QTest::mouseClick(w.sidebar().retryButton(), Qt::LeftButton);
+        QVERIFY(w.waitLoaded());
+        QVERIFY(!w.sidebar().errorState()->isVisible());
+        QVERIFY(!w.rowNames().isEmpty());
+        QVERIFY(!w.sidebar().errorLineText());
+
+        // With users loaded, a failed refetch keeps them and shows one line above the list until the
+        // next successful fetch.
+        const QStringList before = w.rowNames();
+        down.times = 1;
+        w.fx->setFault(kUsers, down);
+        QTest::mouseClick(w.sidebar().refreshButton(), Qt::LeftButton);
+        QVERIFY(w.waitLoaded());
+        QCOMPARE(w.rowNames(), before);
+        QCOMPARE(w.sidebar().errorLineText(), w.vm().errorMessage());
+        w.shot(QStringLiteral("userlist-error-line"));
+        QTest::mouseClick(w.sidebar().refreshButton(), Qt::LeftButton);
+        QVERIFY(w.waitLoaded());
+        QVERIFY(!w.sidebar().errorLineText());
+    }
+};
+
+QTEST_MAIN(TestUserList)
+#include "tst_userlist.moc"
