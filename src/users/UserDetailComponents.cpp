@@ -260,19 +260,15 @@ ProToggleRow::ProToggleRow(const QString& icon, const QString& label, QColor act
         if (m_onChange)
             m_onChange(wanted);
         // Whatever the owner made of it, the switch shows the owner's state.
-        if (m_readBack) {
-            const QSignalBlocker block(m_switch);
+        if (m_readBack)
             m_switch->setChecked(m_readBack());
-        }
     });
 }
 
 void ProToggleRow::setState(bool isOn, const QString& description, bool isDisabled) {
-    {
-        const QSignalBlocker block(m_switch);
-        if (m_switch->isChecked() != isOn)
-            m_switch->setChecked(isOn);
-    }
+    // Only clicks report a change (`clicked`), so setting the state here reports nothing.
+    if (m_switch->isChecked() != isOn)
+        m_switch->setChecked(isOn);
     m_tileOn->animateTo(isOn ? 1.0 : 0.0, 0.2);
     m_description->setText(description);
     m_switch->setEnabled(!isDisabled);

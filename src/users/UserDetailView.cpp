@@ -418,6 +418,8 @@ void UserDetailView::build() {
     cards->addStretch(1);
     column->addWidget(m_cardStack, 1);
     m_scroll->setWidget(content);
+    // The scroll area fills what it shows by default; the screen paints its own background.
+    content->setAutoFillBackground(false);
 
     auto* close = new SymbolButton(QStringLiteral("xmark"), 11, textSecondary(), QSize(28, 28), this);
     close->setBackground(surface(), 14.0);

@@ -299,8 +299,12 @@ void UserSectionList::resizeEvent(QResizeEvent* event) {
 void UserSectionList::scrollToRowAnimated(int row, double seconds) {
     if (row < 0 || row >= m_model->rowCount())
         return;
+    executeDelayedItemsLayout();
     QScrollBar* bar = verticalScrollBar();
-    const int target = std::clamp(bar->value() + visualRect(m_model->index(row)).top(), bar->minimum(), bar->maximum());
+    // The top anchor has no height (and so no visual rectangle): it is the start of the list.
+    const int target = row == 0 ? bar->minimum()
+                                : std::clamp(bar->value() + visualRect(m_model->index(row)).top(), bar->minimum(),
+                                             bar->maximum());
     if (m_scroll)
         m_scroll->stop();
     const int ms = ui::Animations::durationMs(seconds);

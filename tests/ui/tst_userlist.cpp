@@ -12,6 +12,7 @@
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
+#include "users/AvatarCache.h"
 #include "users/SidebarChips.h"
 #include "users/SidebarStates.h"
 #include "users/UserListModel.h"
@@ -36,12 +37,15 @@ namespace {
 
 const QString kUsers = QStringLiteral("/api/user");
 
-int requestsTo(test::SampleServiceFixture& fx, const QString& path) {
-    int n = 0;
-    for (const auto& r : fx->requests())
-        n += r.path == path ? 1 : 0;
-    return n;
+QList<sample::Request> requestsUnder(test::SampleServiceFixture& fx, const QString& prefix) {
+    QList<sample::Request> found;
+    for (const auto& r : fx->requests()) {
+        if (r.path.startsWith(prefix))
+            found.append(r);
+    }
+    return found;
 }
+
 
 QJsonObject wireUser(int id, const QString& name, const QString& role, bool active = true, bool restricted = false,
                      const QJsonValue& image = QJsonValue::Null) {
@@ -54,6 +58,15 @@ QJsonObject wireUser(int id, const QString& name, const QString& role, bool acti
                        {"isrestricted", restricted ? 1 : 0},
                        {"ProfileImageUrl", image}};
 }
+
+// Sixty users over the whole alphabet, so that the list scrolls.
+const auto kManyUsers = [](sample::Data& d) {
+    d.users = QJsonArray();
+    for (int i = 0; i < 60; ++i) {
+        const QChar initial(u'A' + i % 26);
+        d.users.append(wireUser(i + 1, QString(initial) + QStringLiteral("user %1").arg(i), i % 3 ? "user" : "artist"));
+    }
+};
 
 // The main window against a fresh sample service, signed in.
 struct Window {
@@ -227,6 +240,78 @@ private Q_SLOTS:
         QCOMPARE(w.sidebar().countText(), QStringLiteral("0"));
         QCOMPARE(w.sidebar().roleChips()[3]->label(), QStringLiteral("All"));
         w.shot(QStringLiteral("userlist-empty"));
+    }
+
+    void scrubberJumpsAndFetchScrollsToTop() {
+        Window w(kManyUsers);
+        QVERIFY(w.waitLoaded());
+        auto* scrubber = w.sidebar().scrubber();
+        QCOMPARE(scrubber->letters().size(), 26);
+        // A press on the cell of "M" (index 12) jumps there and highlights it for half a second.
+        QTest::mousePress(scrubber, Qt::LeftButton, {}, QPoint(10, 8 + 19 * 12 + 9));
+        QCOMPARE(w.sidebar().jumpLetter(), std::optional<QString>(QStringLiteral("M")));
+        QVERIFY(scrubber->isDragging());
+        QTest::mouseRelease(scrubber, Qt::LeftButton, {}, QPoint(10, 8 + 19 * 12 + 9));
+        QVERIFY(!scrubber->isDragging());
+        auto* list = w.sidebar().list();
+        const int header = w.sidebar().logic().headerRow(QStringLiteral("M"));
+        QCOMPARE(list->visualRect(list->model()->index(header, 0)).top(), 0);
+        QVERIFY(list->verticalScrollBar()->value() > 0);
+        w.shot(QStringLiteral("userlist-scrolled"));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.sidebar().jumpLetter(), 2000);
+        QVERIFY(list->verticalScrollBar()->value() > 0);  // the reset does not scroll
+
+        // After a successful fetch the list is back at its top.
+        w.sidebar().refresh();
+        QVERIFY(w.waitLoaded());
+        QTRY_COMPARE(list->verticalScrollBar()->value(), 0);
+    }
+
+    void refreshButtonRunsOneFetch() {
+        Window w(kSmallSet);
+        QVERIFY(w.waitLoaded());
+        sample::Fault slow;
+        slow.delayMs = 300;
+        w.fx->setFault(kUsers, slow);
+        const int before = int(requestsUnder(w.fx, kUsers).size());
+        QTest::mouseClick(w.sidebar().refreshButton(), Qt::LeftButton);
+        QVERIFY(w.sidebar().isRefreshing());
+        QVERIFY(!w.sidebar().refreshButton()->isEnabled());
+        w.sidebar().refresh();  // returns at once
+        QVERIFY(w.waitLoaded());
+        QCOMPARE(int(requestsUnder(w.fx, kUsers).size()), before + 1);
+        QVERIFY(w.sidebar().refreshButton()->isEnabled());
+    }
+
+    void remoteAvatarsOnlyOverHttp() {
+        Window w(
+            [](sample::Data& d) {
+                d.users = QJsonArray{wireUser(1, "Avi", "user", true, false, QStringLiteral("@SITE@/uploads/sample/avatar-001.png")),
+                                     wireUser(2, "Bea", "user", true, false, QStringLiteral("HTTPS://img.example/b.png")),
+                                     wireUser(3, "Cal", "user", true, false, QStringLiteral("ftp://127.0.0.1/c.png")),
+                                     wireUser(4, "Dee", "user", true, false, QStringLiteral("/uploads/sample/avatar-002.png")),
+                                     wireUser(5, "Eve", "user", true, false, QStringLiteral("@SITE@/uploads/sample/avatar-001.png"))};
+            },
+            false);
+        // The first address points at this service.
+        w.fx->withData([&](sample::Data& d) {
+            for (qsizetype i = 0; i < d.users.size(); ++i) {
+                QJsonObject u = d.users.at(i).toObject();
+                u.insert("ProfileImageUrl", u.value("ProfileImageUrl").toString().replace("@SITE@", w.fx.siteRoot()));
+                d.users.replace(i, u);
+            }
+        });
+        w.root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.root.get()));
+        QVERIFY(w.waitLoaded());
+        QTRY_COMPARE(requestsUnder(w.fx, QStringLiteral("/uploads/")).size(), 1);
+        QTest::qWait(100);
+        const auto uploads = requestsUnder(w.fx, QStringLiteral("/uploads/"));
+        QCOMPARE(uploads.size(), 1);  // one download for the two rows sharing the address
+        QCOMPARE(uploads[0].path, QStringLiteral("/uploads/sample/avatar-001.png"));
+        QVERIFY(!uploads[0].hasHeader("X-Proxy-Key"));
+        QTRY_VERIFY(!w.sidebar().list()->avatars()->picture(QUrl(w.fx.siteRoot() + "/uploads/sample/avatar-001.png"), 44, 1).isNull());
+        w.shot(QStringLiteral("userlist-avatars"));
     }
 
     void failedFetchShowsTheErrorAndRetries() {

@@ -1,0 +1,316 @@
+// The main window against the sample service: the split view's widths, detail routing from the
+// sidebar's rows and tool tiles, the identity rules of the user detail (same id keeps the screen and
+// its view model, another id builds new ones), the refetch asked for by the detail screen (one
+// request at a time), tool screens from their factories, and log-out through its confirmation.
+#include "SampleServiceFixture.h"
+#include "Screenshots.h"
+#include "TestSupport.h"
+#include "api/ServiceConfig.h"
+#include "api/SessionManager.h"
+#include "api/UserAPIService.h"
+#include "platform/SettingsStore.h"
+#include "ui/Animations.h"
+#include "ui/DarkTheme.h"
+#include "ui/RemoteImage.h"
+#include "users/SidebarChips.h"
+#include "users/SplitDetailPlaceholder.h"
+#include "ui/Switch.h"
+#include "users/UserDetailComponents.h"
+#include "users/UserDetailView.h"
+#include "users/UserListModel.h"
+#include "users/UserListRootView.h"
+#include "users/UserListView.h"
+#include "users/UserSectionList.h"
+#include "viewmodels/UserDetailViewModel.h"
+#include "viewmodels/UserListViewModel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTest>
+
+using namespace quillmoor;
+
+namespace {
+
+const QString kUsers = QStringLiteral("/api/user");
+
+QJsonObject wireUser(int id, const QString& name, const QString& role) {
+    return QJsonObject{{"ID", id},
+                       {"Name", name},
+                       {"RoleType", role},
+                       {"email", QStringLiteral("u%1@mail.example").arg(id)},
+                       {"phone", "+1 555 0100"},
+                       {"isactive", 1},
+                       {"isrestricted", 0}};
+}
+
+const auto kThreeUsers = [](sample::Data& d) {
+    d.users = QJsonArray{wireUser(1, "Ada", "artist"), wireUser(2, "Ben", "user"), wireUser(3, "Cleo", "admin")};
+};
+
+struct Window {
+    test::SampleServiceFixture fx;
+    ServiceConfig config = fx.config();
+    SessionManager session{config};
+    MemorySettingsStore settings;
+    ui::RemoteImageLoader images;
+    std::unique_ptr<UserListRootView> root;
+
+    explicit Window(std::function<void(sample::Data&)> prepare = kThreeUsers) {
+        if (prepare)
+            fx->withData(prepare);
+        session.setToken(QStringLiteral("t"));
+        session.setIsLoggedIn(true);
+        auto* vm = new UserListViewModel(UserAPIService(config), session, settings);
+        root = std::make_unique<UserListRootView>(
+            session, vm,
+            [this](const User& user, QObject* parent) { return new UserDetailViewModel(user, config, nullptr, parent); },
+            &images);
+        root->resize(1000, 760);
+        root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root.get()));
+    }
+    UserListView& sidebar() { return *root->sidebar(); }
+    UserListViewModel& vm() { return root->viewModel(); }
+    bool waitIdle() {
+        return QTest::qWaitFor([&] { return !vm().isLoading() && !sidebar().isRefreshing(); }, 10000);
+    }
+    bool waitLoaded() {
+        return QTest::qWaitFor([&] { return !vm().users().isEmpty(); }, 10000) && waitIdle();
+    }
+    int userRequests() {
+        int n = 0;
+        for (const auto& r : fx->requests())
+            n += r.path == kUsers ? 1 : 0;
+        return n;
+    }
+    int rowOf(const QString& name) {
+        auto* model = sidebar().model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->kind(r) == users::UserListModel::Kind::User && model->user(r)->name == name)
+                return r;
+        }
+        return -1;
+    }
+    void clickUser(const QString& name) {
+        const int row = rowOf(name);
+        QVERIFY(row > 0);
+        auto* list = sidebar().list();
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    void clickTool(const QString& label) {
+        for (auto* tile : sidebar().toolTiles()) {
+            if (tile->label() == label) {
+                QTest::mouseClick(tile, Qt::LeftButton);
+                return;
+            }
+        }
+        QFAIL("no such tile");
+    }
+    UserDetailView* detail() { return qobject_cast<UserDetailView*>(root->detailScreen()); }
+};
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        test::useEnglishUSLocale();
+        ui::Animations::setEnabled(false);
+        ui::applyDarkTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    }
+
+    void startsWithThePlaceholderAndBothColumns() {
+        Window w;
+        QVERIFY(w.waitLoaded());
+        QVERIFY(qobject_cast<SplitDetailPlaceholder*>(w.root->detailScreen()));
+        QVERIFY(!w.root->selectedUser());
+        QVERIFY(w.sidebar().isVisible() && w.root->detailScreen()->isVisible());
+        QCOMPARE(w.root->splitter()->sizes().first(), 360);
+        QCOMPARE(w.sidebar().minimumWidth(), 300);
+        QCOMPARE(w.sidebar().maximumWidth(), 440);
+        // Dragging the divider cannot go past the limits.
+        auto drag = [&](int x) {
+            QSplitterHandle* handle = w.root->splitter()->handle(1);
+            const QPoint start = handle->rect().center();
+            const QPoint globalStart = handle->mapToGlobal(start);
+            QMouseEvent press(QEvent::MouseButtonPress, start, globalStart, Qt::LeftButton, Qt::LeftButton, {});
+            QApplication::sendEvent(handle, &press);
+            const QPoint to = handle->mapFromGlobal(w.root->mapToGlobal(QPoint(x, 10)));
+            QMouseEvent move(QEvent::MouseMove, QPoint(to.x(), start.y()), handle->mapToGlobal(QPoint(to.x(), start.y())),
+                             Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(handle, &move);
+            QMouseEvent release(QEvent::MouseButtonRelease, QPoint(to.x(), start.y()),
+                                handle->mapToGlobal(QPoint(to.x(), start.y())), Qt::LeftButton, Qt::NoButton, {});
+            QApplication::sendEvent(handle, &release);
+        };
+        drag(900);
+        QCOMPARE(w.root->splitter()->sizes().first(), 440);
+        drag(100);
+        QCOMPARE(w.root->splitter()->sizes().first(), 300);
+        drag(360);
+        QVERIFY(qAbs(w.root->splitter()->sizes().first() - 360) <= 2);
+        test::saveScreenshot(w.root.get(), QStringLiteral("mainwindow-placeholder"));
+    }
+
+    void routingAndIdentity() {
+        Window w;
+        QVERIFY(w.waitLoaded());
+        w.clickUser(QStringLiteral("Ada"));
+        UserDetailView* first = w.detail();
+        QVERIFY(first);
+        QCOMPARE(first->viewModel().user().name, QStringLiteral("Ada"));
+        QCOMPARE(w.root->selectedUser()->id, 1);
+        QCOMPARE(w.sidebar().list()->selectedUserId(), std::optional<qint64>(1));
+        QPointer<UserDetailViewModel> firstVm(&first->viewModel());
+
+        // The same user again keeps the screen and its view model.
+        w.clickUser(QStringLiteral("Ada"));
+        QCOMPARE(w.detail(), first);
+        QCOMPARE(&w.detail()->viewModel(), firstVm.data());
+
+        // A tool replaces the details; the selection reads nil.
+        w.clickTool(QStringLiteral("Orders"));
+        QCOMPARE(w.root->detail().kind(), SplitDetailContent::Kind::orders);
+        QVERIFY(!w.root->selectedUser());
+        QCOMPARE(w.sidebar().list()->selectedUserId(), std::optional<qint64>());
+        QVERIFY(qobject_cast<SplitDetailPlaceholder*>(w.root->detailScreen()));  // no orders screen yet
+        QTRY_VERIFY(!firstVm);
+
+        // A, B, A: three screens, three view models.
+        w.clickUser(QStringLiteral("Ada"));
+        QPointer<UserDetailView> a1 = w.detail();
+        QPointer<UserDetailViewModel> a1Vm(&a1->viewModel());
+        w.clickUser(QStringLiteral("Ben"));
+        QPointer<UserDetailView> b = w.detail();
+        QVERIFY(b && b != a1);
+        QCOMPARE(b->viewModel().user().name, QStringLiteral("Ben"));
+        QTRY_VERIFY(!a1Vm);
+        w.clickUser(QStringLiteral("Ada"));
+        QVERIFY(w.detail() != b);
+        QCOMPARE(w.detail()->viewModel().user().name, QStringLiteral("Ada"));
+
+        // Clearing the selection brings a new placeholder.
+        QPointer<QWidget> before = w.root->detailScreen();
+        QTest::mouseClick(w.detail()->closeButton(), Qt::LeftButton);
+        QVERIFY(qobject_cast<SplitDetailPlaceholder*>(w.root->detailScreen()));
+        QVERIFY(!w.root->selectedUser());
+        QTRY_VERIFY(!before);
+    }
+
+    void aChangedCopyKeepsTheOpenScreen() {
+        Window w;
+        QVERIFY(w.waitLoaded());
+        w.clickUser(QStringLiteral("Ben"));
+        UserDetailView* screen = w.detail();
+        // The service renames Ben; after a refetch the row shows the new name, the open screen its own copy.
+        w.fx->withData([](sample::Data& d) {
+            QJsonObject ben = d.users.at(1).toObject();
+            ben.insert("Name", "Benedict");
+            d.users.replace(1, ben);
+        });
+        w.sidebar().refresh();
+        QVERIFY(QTest::qWaitFor([&] { return w.rowOf(QStringLiteral("Benedict")) > 0; }, 10000));
+        w.clickUser(QStringLiteral("Benedict"));
+        QCOMPARE(w.detail(), screen);
+        QCOMPARE(screen->nameText(), QStringLiteral("Ben"));
+        QCOMPARE(w.root->selectedUser()->name, QStringLiteral("Benedict"));
+    }
+
+    void detailUpdatesRefetchOnce() {
+        Window w;
+        QVERIFY(w.waitLoaded());
+        const int before = w.userRequests();
+        w.clickUser(QStringLiteral("Ben"));
+        // Leaving the details asks for a refetch.
+        w.clickTool(QStringLiteral("Sales"));
+        QCOMPARE(w.root->refetchRequests(), 1);
+        QVERIFY(w.waitIdle());
+        QTRY_COMPARE(w.userRequests(), before + 1);
+
+        // While a fetch runs, further updates send nothing.
+        sample::Fault slow;
+        slow.delayMs = 400;
+        w.fx->setFault(kUsers, slow);
+        w.clickUser(QStringLiteral("Ben"));
+        QTest::mouseClick(w.detail()->blockRow()->toggle(), Qt::LeftButton);  // one update
+        QVERIFY(w.vm().isLoading());
+        w.clickUser(QStringLiteral("Ada"));  // the departure: another update
+        QCOMPARE(w.root->refetchRequests(), 3);
+        QVERIFY(QTest::qWaitFor([&] { return !w.vm().isLoading(); }, 10000));
+        QCOMPARE(w.userRequests(), before + 2);
+    }
+
+    void toolScreensComeFromTheirFactories() {
+        Window w;
+        int built = 0;
+        w.root->setToolScreen(AdminTool::sales, [&](QObject& window, QWidget* parent) {
+            ++built;
+            // State kept for the window's lifetime hangs off `window`.
+            if (!window.findChild<QObject*>(QStringLiteral("salesState"))) {
+                auto* state = new QObject(&window);
+                state->setObjectName(QStringLiteral("salesState"));
+            }
+            auto* label = new QLabel(QStringLiteral("Sales screen"), parent);
+            label->setObjectName(QStringLiteral("sales"));
+            return label;
+        });
+        w.clickTool(QStringLiteral("Sales"));
+        QCOMPARE(w.root->detailScreen()->objectName(), QStringLiteral("sales"));
+        w.clickTool(QStringLiteral("Sales"));  // the same case keeps the screen
+        QCOMPARE(built, 1);
+        w.clickTool(QStringLiteral("Items"));
+        QVERIFY(qobject_cast<SplitDetailPlaceholder*>(w.root->detailScreen()));
+        w.clickTool(QStringLiteral("Sales"));
+        QCOMPARE(built, 2);
+        QCOMPARE(w.root->findChildren<QObject*>(QStringLiteral("salesState")).size(), 1);
+    }
+
+    void logOutAsksFirst() {
+        Window w;
+        QVERIFY(w.waitLoaded());
+        QTest::mouseClick(w.sidebar().logOutButton(), Qt::LeftButton);
+        QVERIFY(w.sidebar().isLogoutConfirmShown());
+        QMessageBox* box = w.sidebar().logoutConfirmation();
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("Log out of Quillmoor?"));
+        QStringList texts;
+        for (QAbstractButton* b : box->buttons())
+            texts.append(b->text());
+        texts.sort();
+        QCOMPARE(texts, (QStringList{"Cancel", "Log Out"}));
+        test::saveScreenshot(box, QStringLiteral("mainwindow-logout-confirm"));
+        // Cancel: nothing changes.
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == QLatin1String("Cancel"))
+                b->click();
+        }
+        QTRY_VERIFY(!w.sidebar().isLogoutConfirmShown());
+        QVERIFY(w.session.isLoggedIn());
+        QVERIFY(w.session.token().has_value());
+
+        const int requests = int(w.fx->requests().size());
+        QTest::mouseClick(w.sidebar().logOutButton(), Qt::LeftButton);
+        box = w.sidebar().logoutConfirmation();
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == QLatin1String("Log Out"))
+                b->click();
+        }
+        QTRY_VERIFY(!w.session.isLoggedIn());
+        QVERIFY(!w.session.token().has_value());
+        QVERIFY(!w.settings.contains(QStringLiteral("authToken")));
+        QCOMPARE(int(w.fx->requests().size()), requests);  // local only
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
