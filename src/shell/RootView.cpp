@@ -5,9 +5,9 @@
 #include "shell/NetworkMonitor.h"
 #include "shell/NoInternetBanner.h"
 #include "shell/ShellServices.h"
-#include "shell/SignedInPlaceholder.h"
 #include "shell/WindowConfiguration.h"
 #include "ui/AnimatedValue.h"
+#include "users/UserListRootView.h"
 
 #include <QTimer>
 
@@ -26,7 +26,7 @@ RootView::RootView(SessionManager& session, NetworkMonitor& network, ShellServic
       m_network(network),
       m_services(services),
       m_configureWindow(&configureWindow),
-      m_mainWindowFactory([](SessionManager& s, QWidget* p) -> QWidget* { return new SignedInPlaceholder(s, p); }),
+      m_mainWindowFactory([](SessionManager& s, QWidget* p) -> QWidget* { return new UserListRootView(s, p); }),
       m_handledState(session.isLoggedIn()),
       m_banner(new NoInternetBanner(this)),
       m_bannerShown(new ui::AnimatedValue(network.isConnected() ? 0.0 : 1.0, this)) {

@@ -1,6 +1,8 @@
 #include "users/UserListRootView.h"
 
 #include "api/ServiceConfig.h"
+#include "api/UserAPIService.h"
+#include "platform/SettingsStore.h"
 #include "users/SplitDetailPlaceholder.h"
 #include "users/UserDetailView.h"
 #include "users/UserListView.h"
@@ -31,7 +33,7 @@ constexpr int kSidebarMax = 440;
 
 UserListRootView::UserListRootView(SessionManager& session, QWidget* parent)
     : UserListRootView(
-          session, new UserListViewModel,
+          session, new UserListViewModel(UserAPIService(ServiceConfig::shared()), session, SettingsStore::shared()),
           [](const User& user, QObject* owner) { return new UserDetailViewModel(user, ServiceConfig::shared(), nullptr, owner); },
           nullptr, parent) {}
 

@@ -44,7 +44,7 @@ public:
     // for the tool (its view model) can be parented to it and found there again.
     using ToolScreenFactory = std::function<QWidget*(QObject& window, QWidget* parent)>;
 
-    // With the shared session, configuration and image loader.
+    // With the shared configuration, settings and image loader.
     explicit UserListRootView(SessionManager& session, QWidget* parent = nullptr);
     // `viewModel` is owned by the window.
     UserListRootView(SessionManager& session, UserListViewModel* viewModel, DetailViewModelFactory detailViewModels,

@@ -8,7 +8,12 @@
 #include "api/ServiceConfig.h"
 #include "api/SessionManager.h"
 #include "api/UserAPIService.h"
+#include "platform/ReachabilitySource.h"
 #include "platform/SettingsStore.h"
+#include "shell/LoginView.h"
+#include "shell/NetworkMonitor.h"
+#include "shell/RootView.h"
+#include "shell/ShellServices.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
@@ -117,6 +122,28 @@ struct Window {
     }
     UserDetailView* detail() { return qobject_cast<UserDetailView*>(root->detailScreen()); }
 };
+
+class QuietServices final : public ShellServices {
+public:
+    void setNotificationDelegate() override {}
+    void requestNotificationPermission() override {}
+    void clearBadge() override {}
+    void registerForRemoteNotifications() override {}
+    void unregisterDeviceToken() override {}
+    void registerDeviceToken(const QByteArray&) override {}
+    void handleRegistrationError(const QString&) override {}
+    void handleRemoteNotification(const QVariantMap&) override {}
+    void startPoller(Poller) override {}
+    void stopPoller(Poller) override {}
+    void clearPollerSnapshots(Poller) override {}
+};
+
+void clickButton(QMessageBox* box, const QString& text) {
+    for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == text)
+            b->click();
+    }
+}
 
 }  // namespace
 
@@ -295,6 +322,7 @@ private Q_SLOTS:
                 b->click();
         }
         QTRY_VERIFY(!w.sidebar().isLogoutConfirmShown());
+        QVERIFY(!w.sidebar().logoutConfirmation());
         QVERIFY(w.session.isLoggedIn());
         QVERIFY(w.session.token().has_value());
 
@@ -309,6 +337,38 @@ private Q_SLOTS:
         QVERIFY(!w.session.token().has_value());
         QVERIFY(!w.settings.contains(QStringLiteral("authToken")));
         QCOMPARE(int(w.fx->requests().size()), requests);  // local only
+    }
+
+    void theGateShowsTheMainWindowAndLogOutReturnsToSignIn() {
+        test::SampleServiceFixture fx;
+        const ServiceConfig config = fx.config();
+        SessionManager session(config);
+        MemorySettingsStore settings;
+        FakeReachabilitySource reachability;
+        NetworkMonitor network(reachability);
+        QuietServices services;
+        RootView gate(session, network, services);
+        gate.setConfigureWindow([](bool) {});
+        gate.setMainWindowFactory([&](SessionManager& s, QWidget* parent) -> QWidget* {
+            auto* vm = new UserListViewModel(UserAPIService(config), s, settings);
+            return new UserListRootView(
+                s, vm, [&](const User& u, QObject* owner) { return new UserDetailViewModel(u, config, nullptr, owner); },
+                nullptr, parent);
+        });
+        gate.resize(900, 700);
+        gate.show();
+        QVERIFY(gate.loginView());
+        session.setToken(QStringLiteral("t"));
+        session.setIsLoggedIn(true);
+        auto* window = qobject_cast<UserListRootView*>(gate.currentScreen());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitFor([&] { return !window->viewModel().users().isEmpty(); }, 10000));
+        test::saveScreenshot(&gate, QStringLiteral("mainwindow-signed-in"));
+        QTest::mouseClick(window->sidebar()->logOutButton(), Qt::LeftButton);
+        clickButton(window->sidebar()->logoutConfirmation(), QStringLiteral("Log Out"));
+        QTRY_VERIFY(gate.loginView());
+        QVERIFY(!session.isLoggedIn());
+        QVERIFY(!session.token());
     }
 };
 

@@ -17,6 +17,7 @@
 #include "shell/WindowConfiguration.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
+#include "users/UserListRootView.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -97,7 +98,7 @@ private Q_SLOTS:
                                               "start users", "start items"}));
         QTRY_COMPARE(services.calls.size(), 7);
         QCOMPARE(services.calls.last(), QStringLiteral("register"));  // on the next turn
-        QVERIFY(qobject_cast<SignedInPlaceholder*>(root.currentScreen()));
+        QVERIFY(qobject_cast<UserListRootView*>(root.currentScreen()));
         QVERIFY(!root.loginView());
 
         services.calls.clear();
@@ -141,6 +142,7 @@ private Q_SLOTS:
         RecordingServices services;
         RootView root(session, network, services);
         root.setConfigureWindow([](bool) {});
+        root.setMainWindowFactory([](SessionManager& s, QWidget* p) -> QWidget* { return new SignedInPlaceholder(s, p); });
         root.show();
         signIn(session);
         auto* page = qobject_cast<SignedInPlaceholder*>(root.currentScreen());
