@@ -17,9 +17,7 @@ constexpr int kStoredSide = 96;
 AvatarCache::AvatarCache(ui::RemoteImageLoader* loader, QObject* parent)
     : QObject(parent), m_loader(loader ? loader : &ui::RemoteImageLoader::shared()) {}
 
-QPixmap AvatarCache::picture(const QUrl& url, double side, qreal devicePixelRatio) {
-    Q_UNUSED(side);
-    Q_UNUSED(devicePixelRatio);
+QPixmap AvatarCache::picture(const QUrl& url) {
     if (const auto it = m_pictures.constFind(url); it != m_pictures.constEnd())
         return it.value();
     if (m_failed.contains(url) || m_pending.contains(url))

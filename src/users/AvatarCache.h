@@ -21,7 +21,7 @@ public:
     explicit AvatarCache(ui::RemoteImageLoader* loader = nullptr, QObject* parent = nullptr);
 
     // The picture when it has arrived; otherwise a null pixmap, and the download starts.
-    QPixmap picture(const QUrl& url, double side, qreal devicePixelRatio);
+    QPixmap picture(const QUrl& url);
     bool hasFailed(const QUrl& url) const { return m_failed.contains(url); }
 
 Q_SIGNALS:

@@ -336,7 +336,9 @@ QWidget* UserListView::buildTopBlock() {
     for (int t = 0; t < m_tiles.size(); ++t)
         m_reveal->add(m_tiles[t], {0.09 + 0.04 * t, 10.0, 1.0});
     m_reveal->add(searchRow, {0.12, -4.0, 1.0});
-    m_reveal->add(chipOuter, {0.16, 0.0, 1.0});
+    // The chip row fades in chip by chip at once (an effect on the scroll area itself paints black).
+    for (QWidget* chip : chips->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        m_reveal->add(chip, {0.16, 0.0, 1.0});
     return block;
 }
 

@@ -82,7 +82,7 @@ public:
         const QRectF card = rect.adjusted(kRowInsetH, kRowInsetV, -kRowInsetH, -kRowInsetV).translated(0, offset);
         QPixmap avatar;
         if (const auto url = UserListLogic::avatarAddress(user->imageURL))
-            avatar = m_list->m_avatars->picture(*url, rowMetrics(m_list->m_compact).avatar, m_list->devicePixelRatioF());
+            avatar = m_list->m_avatars->picture(*url);
         paintUserRow(*painter, card, *user, UserRowState{m_list->m_compact, selected, m_list->hoverAmount(row)}, avatar);
         painter->restore();
     }

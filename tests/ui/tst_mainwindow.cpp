@@ -15,6 +15,7 @@
 #include "shell/RootView.h"
 #include "shell/ShellServices.h"
 #include "ui/Animations.h"
+#include "ui/BackButton.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
 #include "users/SidebarChips.h"
@@ -31,6 +32,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -337,6 +339,28 @@ private Q_SLOTS:
         QVERIFY(!w.session.token().has_value());
         QVERIFY(!w.settings.contains(QStringLiteral("authToken")));
         QCOMPARE(int(w.fx->requests().size()), requests);  // local only
+    }
+
+    void backButtonDismissesItsDialog() {
+        QDialog dialog;
+        auto* back = new ui::BackButton(&dialog);
+        dialog.open();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(back->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(back, Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+
+        // Nothing to dismiss: nothing happens; a dismiss action of the screen's own is used instead.
+        QWidget page;
+        auto* loose = new ui::BackButton(&page);
+        page.show();
+        QTest::mouseClick(loose, Qt::LeftButton);
+        QVERIFY(page.isVisible());
+        int popped = 0;
+        loose->setDismissAction([&] { ++popped; });
+        QTest::mouseClick(loose, Qt::LeftButton);
+        QCOMPARE(popped, 1);
     }
 
     void theGateShowsTheMainWindowAndLogOutReturnsToSignIn() {

@@ -310,7 +310,7 @@ private Q_SLOTS:
         QCOMPARE(uploads.size(), 1);  // one download for the two rows sharing the address
         QCOMPARE(uploads[0].path, QStringLiteral("/uploads/sample/avatar-001.png"));
         QVERIFY(!uploads[0].hasHeader("X-Proxy-Key"));
-        QTRY_VERIFY(!w.sidebar().list()->avatars()->picture(QUrl(w.fx.siteRoot() + "/uploads/sample/avatar-001.png"), 44, 1).isNull());
+        QTRY_VERIFY(!w.sidebar().list()->avatars()->picture(QUrl(w.fx.siteRoot() + "/uploads/sample/avatar-001.png")).isNull());
         w.shot(QStringLiteral("userlist-avatars"));
     }
 
