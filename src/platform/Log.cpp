@@ -22,6 +22,22 @@ void line(const QString& text) {
         g_sink(text, g_context);
 }
 
+void lines(const QStringList& texts) {
+    if (texts.isEmpty())
+        return;
+    QByteArray utf8;
+    for (const QString& text : texts) {
+        utf8 += text.toUtf8();
+        utf8 += '\n';
+    }
+    QMutexLocker lock(&g_mutex);
+    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
+    std::fflush(stdout);
+    if (g_sink)
+        for (const QString& text : texts)
+            g_sink(text, g_context);
+}
+
 void setSink(Sink sink, void* context) {
     QMutexLocker lock(&g_mutex);
     g_sink = sink;

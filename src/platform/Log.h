@@ -3,10 +3,14 @@
 // Never pass a password, the proxy key or a session token.
 
 #include <QString>
+#include <QStringList>
 
 namespace quillmoor::log {
 
 void line(const QString& text);
+// Several lines in one write: the same output as line() for each, in order, at a fraction of the
+// cost for long runs (the conversion of a large order list writes one line per order).
+void lines(const QStringList& texts);
 
 // Tests may divert the lines (in addition to standard output) to a sink of their own.
 using Sink = void (*)(const QString& text, void* context);
