@@ -295,16 +295,59 @@ JsonArray::const_iterator& JsonArray::const_iterator::operator++() {
 
 // ---- JsonDocument ----
 
-struct JsonDocument::Impl {
+namespace {
+
+// A parser and a padded input buffer, kept between documents. Allocating them anew for every reply
+// costs far more than the parse itself (for a large reply over ten times as much: fresh pages for
+// the buffer, the tape and the string area). Each thread keeps one idle pair, up to kKeepCapacity
+// bytes of input; worker threads give theirs back when they end.
+struct ParserSlot {
     simdjson::dom::parser parser;
+    std::unique_ptr<char[]> input;
+    size_t inputCapacity = 0;
+};
+
+constexpr size_t kKeepCapacity = size_t(64) << 20;
+
+thread_local std::unique_ptr<ParserSlot> t_idleSlot;
+
+std::unique_ptr<ParserSlot> takeSlot() {
+    if (t_idleSlot)
+        return std::move(t_idleSlot);
+    return std::make_unique<ParserSlot>();
+}
+
+void giveBack(std::unique_ptr<ParserSlot> slot) {
+    if (!t_idleSlot && slot->parser.capacity() <= kKeepCapacity && slot->inputCapacity <= kKeepCapacity)
+        t_idleSlot = std::move(slot);
+}
+
+}  // namespace
+
+struct JsonDocument::Impl {
+    std::unique_ptr<ParserSlot> slot;
     Element root;
+
+    ~Impl() {
+        if (slot)
+            giveBack(std::move(slot));
+    }
 };
 
 JsonDocument::JsonDocument(const QByteArray& bytes) : d(std::make_unique<Impl>()) {
     if (bytes.isEmpty())
         throw JsonError(QStringLiteral("empty body"));
-    // The parser copies into its own padded buffer.
-    auto result = d->parser.parse(bytes.constData(), size_t(bytes.size()), true);
+    d->slot = takeSlot();
+    ParserSlot& slot = *d->slot;
+    // The parser reads past the end of its input: parse from a padded copy.
+    const size_t length = size_t(bytes.size());
+    if (slot.inputCapacity < length) {
+        slot.input.reset(new char[length + simdjson::SIMDJSON_PADDING]);
+        slot.inputCapacity = length;
+    }
+    std::memcpy(slot.input.get(), bytes.constData(), length);
+    std::memset(slot.input.get() + length, 0, simdjson::SIMDJSON_PADDING);
+    auto result = slot.parser.parse(slot.input.get(), length, false);
     if (result.error() != simdjson::SUCCESS)
         throw JsonError(QStringLiteral("not valid JSON (%1)").arg(QLatin1String(simdjson::error_message(result.error()))));
     d->root = result.value_unsafe();
