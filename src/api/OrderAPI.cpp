@@ -6,9 +6,11 @@
 #include "records/ApiOrder.h"
 #include "records/WireText.h"
 
+#include <QFuture>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
 
@@ -116,14 +118,29 @@ QCoro::Task<void> fetch(std::shared_ptr<Subscription> sub, QNetworkAccessManager
     }
     // Qt does not tell a reply without body data from a zero-byte one: both reach the decoder, which
     // refuses an empty text (serverError(0) never arises here).
-    std::optional<OrderListResponse> decoded;
-    try {
-        decoded = orderDecoder().decode<OrderListResponse>(result.body);
-    } catch (const JsonError& e) {
-        onFailure(OrderAPIError::decodingError(e.message()));
-        co_return;
-    }
-    onSuccess(std::move(*decoded));
+    // The decoding runs on a worker thread (a large order list takes tens of milliseconds); the
+    // outcome comes back to the manager's thread.
+    struct Decoded {
+        std::optional<OrderListResponse> reply;
+        QString error;
+    };
+    QFuture<Decoded> decoding = QtConcurrent::run([body = result.body] {
+        Decoded decoded;
+        try {
+            decoded.reply = orderDecoder().decode<OrderListResponse>(body);
+        } catch (const JsonError& e) {
+            decoded.error = e.message();
+        }
+        return decoded;
+    });
+    decoding.then(manager, [sub, onSuccess, onFailure](Decoded decoded) {
+        if (sub->disposed)
+            return;
+        if (decoded.reply)
+            onSuccess(std::move(*decoded.reply));
+        else
+            onFailure(OrderAPIError::decodingError(decoded.error));
+    });
 }
 
 }  // namespace

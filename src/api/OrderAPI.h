@@ -86,7 +86,7 @@ const OrderDecoder& orderDecoder();
 // The order-list fetch. Sends `method` to the API base followed by `path` (joined as they stand)
 // with exactly "Content-Type: application/json" and "X-Proxy-Key", the 60 s time-out and `body` as
 // compact JSON when given. Cold: the request goes out on subscribe, one per subscription; disposing
-// aborts it. The outcome arrives on the main thread:
+// aborts it. The reply is decoded on a worker thread; the outcome arrives on the main thread:
 //   API base + path is no URL, or not https   -> invalidURL, at once, nothing sent
 //   (plain http only to a loopback host)
 //   transport failure (also with a status)    -> networkError (the 60 s time-out included)
