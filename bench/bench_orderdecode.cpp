@@ -1,13 +1,15 @@
 // The order list of a large shop: a 10,000-order reply (about 7.5 MB, 1–3 items per order) decoded
 // into wire records and turned into Order objects, beside simdjson's bare DOM parse of the same bytes.
 //
-//   BM_SimdjsonDomParse   the parse alone (the floor)
-//   BM_DecodeWireRecords  parse + strict decode into OrderListResponse (runs on a worker in the app)
-//   BM_BuildOrders        wire records -> Order/OrderItem objects with their log lines (main thread)
+//   BM_SimdjsonDomParse   the parse alone, with a reused parser (the floor)
+//   BM_DecodeWireRecords  parse + strict decode into OrderListResponse (the worker thread's part)
+//   BM_BuildOrders        wire records -> Order/OrderItem objects with their log lines (the main
+//                         thread's part of a fetch)
 //   BM_DecodeAndBuild     both, the whole cost of one fetch's reply
 //
-// The log lines of the conversion go to /dev/null while the benchmarks run; the report is printed
-// on the original standard output.
+// The ratio counter is each figure over the bare parse measured in the same run. The log lines of
+// the conversion go to /dev/null while the benchmarks run; the report goes to the original standard
+// output. Destroying the results is not timed.
 //
 // Build with -DQUILLMOOR_BUILD_BENCH=ON; run build/bench/bench_orderdecode.
 
@@ -36,10 +38,11 @@ namespace {
 
 constexpr int kOrders = 10000;
 
-// The sample orders, repeated with fresh numbers until there are kOrders of them.
+// The sample orders (image links as bare paths), repeated with fresh numbers until there are
+// kOrders of them.
 QByteArray buildReply() {
     const QDateTime now(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
-    const QJsonArray base = sample::makeSampleOrders(now, QStringLiteral("https://admin.quillmoor.example"));
+    const QJsonArray base = sample::makeSampleOrders(now);
     QJsonArray orders;
     for (int i = 0; i < kOrders; ++i) {
         QJsonObject order = base.at(i % base.size()).toObject();
@@ -55,22 +58,32 @@ const QByteArray& reply() {
     return bytes;
 }
 
-void setCounters(benchmark::State& state) {
+double g_parseSeconds = 0;  // per iteration, from BM_SimdjsonDomParse
+
+void finish(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * reply().size());
-    state.counters["orders"] = kOrders;
     state.counters["MB"] = double(reply().size()) / 1e6;
+    state.counters["per_parse"] = benchmark::Counter(
+        g_parseSeconds > 0 ? g_parseSeconds * double(state.iterations()) : 0, benchmark::Counter::kIsRate |
+                                                                                  benchmark::Counter::kInvert);
 }
+
+QList<OrderPtr> build(const OrderViewModel& vm, const OrderListResponse& decoded) { return vm.makeOrders(decoded); }
 
 void BM_SimdjsonDomParse(benchmark::State& state) {
     const simdjson::padded_string padded(reply().constData(), size_t(reply().size()));
     simdjson::dom::parser parser;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         simdjson::dom::element root;
         if (parser.parse(padded).get(root) != simdjson::SUCCESS)
             state.SkipWithError("parse failed");
         benchmark::DoNotOptimize(root);
     }
-    setCounters(state);
+    g_parseSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                     double(state.iterations());
+    state.SetBytesProcessed(int64_t(state.iterations()) * reply().size());
+    state.counters["MB"] = double(reply().size()) / 1e6;
 }
 BENCHMARK(BM_SimdjsonDomParse)->Unit(benchmark::kMillisecond);
 
@@ -82,7 +95,7 @@ void BM_DecodeWireRecords(benchmark::State& state) {
         r = {};
         state.ResumeTiming();
     }
-    setCounters(state);
+    finish(state);
 }
 BENCHMARK(BM_DecodeWireRecords)->Unit(benchmark::kMillisecond);
 
@@ -90,33 +103,26 @@ void BM_BuildOrders(benchmark::State& state) {
     const OrderListResponse decoded = orderDecoder().decode<OrderListResponse>(reply());
     OrderViewModel vm;
     for (auto _ : state) {
-        QList<OrderPtr> orders;
-        orders.reserve(decoded.orders.size());
-        for (const APIOrder& o : decoded.orders)
-            orders.append(vm.makeOrder(o));
+        QList<OrderPtr> orders = build(vm, decoded);
         benchmark::DoNotOptimize(orders);
         state.PauseTiming();
         orders.clear();
         state.ResumeTiming();
     }
-    setCounters(state);
+    finish(state);
 }
 BENCHMARK(BM_BuildOrders)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeAndBuild(benchmark::State& state) {
     OrderViewModel vm;
     for (auto _ : state) {
-        const OrderListResponse decoded = orderDecoder().decode<OrderListResponse>(reply());
-        QList<OrderPtr> orders;
-        orders.reserve(decoded.orders.size());
-        for (const APIOrder& o : decoded.orders)
-            orders.append(vm.makeOrder(o));
+        QList<OrderPtr> orders = build(vm, orderDecoder().decode<OrderListResponse>(reply()));
         benchmark::DoNotOptimize(orders);
         state.PauseTiming();
         orders.clear();
         state.ResumeTiming();
     }
-    setCounters(state);
+    finish(state);
 }
 BENCHMARK(BM_DecodeAndBuild)->Unit(benchmark::kMillisecond);
 

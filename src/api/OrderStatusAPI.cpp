@@ -128,7 +128,8 @@ template <typename Record>
 QCoro::Task<Record> OrderStatusAPI::send(OrderStatusAPI api, StatusPath path, QJsonObject body, QString label) {
     const auto encoded = path.encoded();
     const QUrl url(api.m_config.apiBaseText() + encoded.value_or(QString()), QUrl::StrictMode);
-    if (!encoded || !url.isValid() || url.isRelative())
+    // Only https, or plain http to this computer, is sent to.
+    if (!encoded || !url.isValid() || !isFetchableUrl(url))
         throw OrderAPIError::invalidURL();
 
     const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);

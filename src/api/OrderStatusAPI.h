@@ -13,8 +13,9 @@
 // StatusPath{"/order/item/complete/", itemID}.
 //
 // Identifiers are percent-encoded as one path segment on the wire; an empty identifier, "." or ".."
-// fails with OrderAPIError::invalidURL before anything is logged, sent or notified. The log line, the
-// notice identifiers and the labels show the identifier as it is.
+// fails with OrderAPIError::invalidURL before anything is logged, sent or notified, as does a
+// site root that is neither https nor plain http to this computer. The log line, the notice
+// identifiers and the labels show the identifier as it is.
 //
 // Outcome: a decodable reply with a 2xx status returns the reply record and posts the notice
 // "✅ Order updated" (identifier "order-" + dashed path). Any other outcome posts the failure notice

@@ -14,6 +14,7 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <utility>
 #include <memory>
 
 namespace quillmoor {
@@ -34,6 +35,9 @@ void restore(const Change<T>& change, Get get, Set set) {
     if (get() == change.written)
         set(change.old);
 }
+
+// While a list is converted, its log lines are collected here and written together.
+thread_local QStringList* t_collectedLines = nullptr;
 
 // The local time of day in the locale's medium time style ("1:02:03 PM" in en_US), formatted at
 // most once per second of wall time.
@@ -144,12 +148,22 @@ void OrderViewModel::fetchOrders() {
         .disposed(*m_disposeBag);
 }
 
-void OrderViewModel::applyOrderList(const OrderListResponse& reply) {
+QList<OrderPtr> OrderViewModel::makeOrders(const OrderListResponse& reply) const {
+    // The lines of the conversion (one per order, and the warnings of unknown statuses) go out in
+    // one write, in the order they were made.
+    QStringList lines;
+    QStringList* const outer = std::exchange(t_collectedLines, &lines);
     QList<OrderPtr> orders;
     orders.reserve(reply.orders.size());
     for (const APIOrder& apiOrder : reply.orders)
         orders.append(makeOrder(apiOrder));
-    setOrders(orders);
+    t_collectedLines = outer;
+    log::lines(lines);
+    return orders;
+}
+
+void OrderViewModel::applyOrderList(const OrderListResponse& reply) {
+    setOrders(makeOrders(reply));
     setViewState(ViewState::loaded());
     logOrderEvent(kFetchOrders,
                   QStringLiteral("✅ Loaded ") + QString::number(m_orders.size()) + QStringLiteral(" orders — [") +
@@ -199,14 +213,20 @@ OrderPtr OrderViewModel::makeOrder(const APIOrder& apiOrder) const {
 }
 
 OrderStatus OrderViewModel::mapStatus(const QString& text) {
-    const QString lower = text.toLower();
-    if (lower == QLatin1String("active"))
+    // The whole text, lower-cased, against the known words. For ASCII text a case-insensitive
+    // comparison is the same thing without building the lower-cased copy.
+    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const QString lower = ascii ? QString() : text.toLower();
+    const auto is = [&](QLatin1String word) {
+        return ascii ? text.compare(word, Qt::CaseInsensitive) == 0 : lower == word;
+    };
+    if (is(QLatin1String("active")))
         return OrderStatus::active;
-    if (lower == QLatin1String("ongoing"))
+    if (is(QLatin1String("ongoing")))
         return OrderStatus::ongoing;
-    if (lower == QLatin1String("completed"))
+    if (is(QLatin1String("completed")))
         return OrderStatus::completed;
-    if (lower == QLatin1String("cancelled") || lower == QLatin1String("canceled"))
+    if (is(QLatin1String("cancelled")) || is(QLatin1String("canceled")))
         return OrderStatus::cancelled;
     logOrderEvent(QStringLiteral("mapStatus"),
                   QStringLiteral("⚠️ Unknown status '") + text + QStringLiteral("' — defaulting to .active"),
@@ -215,8 +235,12 @@ OrderStatus OrderViewModel::mapStatus(const QString& text) {
 }
 
 void OrderViewModel::logOrderEvent(const QString& operation, const QString& message, const QString& emoji) {
-    log::line(emoji + QStringLiteral(" [") + localTimeText() + QStringLiteral("] [") + operation +
-              QStringLiteral("] ") + message);
+    QString line = emoji + QStringLiteral(" [") + localTimeText() + QStringLiteral("] [") + operation +
+                   QStringLiteral("] ") + message;
+    if (t_collectedLines)
+        t_collectedLines->append(std::move(line));
+    else
+        log::line(line);
 }
 
 // ---- status transitions ----

@@ -90,6 +90,8 @@ public:
     // Builds the in-memory order of one wire order (items "<orderID>-ITM-<n>", customer
     // "Customer #<userID>") and writes its "📦" log line.
     OrderPtr makeOrder(const APIOrder& apiOrder) const;
+    // makeOrder for every order of a reply, in reply order; the log lines go out in one write.
+    QList<OrderPtr> makeOrders(const OrderListResponse& reply) const;
     // The order status of a service text, case-insensitively ("Canceled" too); any other text gives
     // active after a warning line.
     static OrderStatus mapStatus(const QString& text);

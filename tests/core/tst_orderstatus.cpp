@@ -348,6 +348,18 @@ private Q_SLOTS:
         QVERIFY(h.logLines.isEmpty());
     }
 
+    // Plain http goes to this computer only.
+    void refusedSiteRoot() {
+        Harness h;
+        const OrderStatusAPI remote(ServiceConfig{QUrl(QStringLiteral("http://example.com")), QStringLiteral("k")},
+                                    &h.session, &h.notices);
+        const auto out = run(remote.putItemOngoing(QStringLiteral("1"), QStringLiteral("A")));
+        QVERIFY(out.error);
+        QCOMPARE(OrderStatusAPI::describe(out.error), QStringLiteral("Invalid request URL."));
+        QVERIFY(h.sink.notices().isEmpty());
+        QVERIFY(h.logLines.isEmpty());
+    }
+
     // A large artist identifier keeps every digit on the wire.
     void artistIdentifierIsExact() {
         Harness h;

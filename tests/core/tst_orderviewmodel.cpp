@@ -299,6 +299,7 @@ private Q_SLOTS:
         QTest::newRow("Done") << "Done" << OrderStatus::active << true;
         QTest::newRow("blanks") << " Completed " << OrderStatus::active << true;
         QTest::newRow("empty") << "" << OrderStatus::active << true;
+        QTest::newRow("not ASCII") << "ÄCTIVE" << OrderStatus::active << true;
     }
 
     void mapStatus() {
