@@ -7,15 +7,6 @@ namespace quillmoor {
 
 namespace {
 
-template <typename F>
-auto located(const QString& where, F&& f) -> decltype(f()) {
-    try {
-        return f();
-    } catch (const JsonError& e) {
-        throw JsonError(where + QStringLiteral(": ") + e.message());
-    }
-}
-
 // The date rule of portrait-order replies: a JSON string in RFC 3339 form, first with fractional
 // seconds, then without. Absent and null give no date.
 std::optional<QDateTime> optDate(const JsonObject& o, std::string_view key) {
@@ -38,14 +29,14 @@ APIOrder APIOrder::decode(const JsonValue& value) {
     r.items.reserve(items.size());
     qsizetype index = 0;
     for (const JsonValue item : items) {
-        r.items.append(located(QStringLiteral("items[%1]").arg(index), [&] { return APIOrderItem::decode(item); }));
+        r.items.append(withJsonPlace([&] { return QStringLiteral("items[%1]").arg(index); }, [&] { return APIOrderItem::decode(item); }));
         ++index;
     }
     r.startDate = optDate(o, "start_date");
     r.endDate = optDate(o, "end_date");
     r.userID = o.int64("User_ID");
     if (const auto itemURLs = o.optional("item_urls"))
-        r.itemURLs = located(QStringLiteral("item_urls"), [&] { return APIItemURL::decodeList(*itemURLs); });
+        r.itemURLs = withJsonPlace([] { return QStringLiteral("item_urls"); }, [&] { return APIItemURL::decodeList(*itemURLs); });
     r.artistID = o.int64("Artist_ID");
     r.status = o.string("Status");
     r.paymentIntent = o.optString("payment_intent");
@@ -59,7 +50,7 @@ OrderListResponse OrderListResponse::decode(const JsonValue& value) {
     r.orders.reserve(orders.size());
     qsizetype index = 0;
     for (const JsonValue order : orders) {
-        r.orders.append(located(QStringLiteral("Orders[%1]").arg(index), [&] { return APIOrder::decode(order); }));
+        r.orders.append(withJsonPlace([&] { return QStringLiteral("Orders[%1]").arg(index); }, [&] { return APIOrder::decode(order); }));
         ++index;
     }
     return r;

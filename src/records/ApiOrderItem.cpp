@@ -4,20 +4,6 @@
 
 namespace quillmoor {
 
-namespace {
-
-// Prefixes the failure of a nested record with its key or index, so the message says where it broke.
-template <typename F>
-auto located(const QString& where, F&& f) -> decltype(f()) {
-    try {
-        return f();
-    } catch (const JsonError& e) {
-        throw JsonError(where + QStringLiteral(": ") + e.message());
-    }
-}
-
-}  // namespace
-
 APIItemURL APIItemURL::decode(const JsonValue& value) {
     const JsonObject o = value.toObject();
     APIItemURL r;
@@ -32,7 +18,7 @@ QList<APIItemURL> APIItemURL::decodeList(const JsonValue& value) {
     list.reserve(array.size());
     qsizetype index = 0;
     for (const JsonValue element : array) {
-        list.append(located(QStringLiteral("[%1]").arg(index), [&] { return decode(element); }));
+        list.append(withJsonPlace([&] { return QStringLiteral("[%1]").arg(index); }, [&] { return decode(element); }));
         ++index;
     }
     return list;
@@ -54,13 +40,13 @@ APIOrderItem APIOrderItem::decode(const JsonValue& value) {
     APIOrderItem r;
     r.name = o.string("name");
     const JsonValue urls = o.required("urls");
-    r.urls = located(QStringLiteral("urls"), [&] { return APIItemImageURLs::decode(urls); });
+    r.urls = withJsonPlace([] { return QStringLiteral("urls"); }, [&] { return APIItemImageURLs::decode(urls); });
     r.price = o.number("price");
     r.petName = o.string("petname");
     r.userID = o.int64("user_ID");
     r.artStyle = o.string("art_style");
     if (const auto itemURLs = o.optional("item_urls"))
-        r.itemURLs = located(QStringLiteral("item_urls"), [&] { return APIItemURL::decodeList(*itemURLs); });
+        r.itemURLs = withJsonPlace([] { return QStringLiteral("item_urls"); }, [&] { return APIItemURL::decodeList(*itemURLs); });
     r.petQuantity = o.int64("pet_quantity");
     r.additionalFee = o.number("additional_fee");
     r.backgroundStyle = o.string("background_style");

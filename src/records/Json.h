@@ -161,6 +161,17 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// Runs `decode`; a JsonError it throws gets a place in front ("Orders[3]: …"). `where` is a callable
+// returning the place, so the text is only formatted on failure (large replies have many elements).
+template <typename W, typename F>
+auto withJsonPlace(W&& where, F&& decode) -> decltype(decode()) {
+    try {
+        return decode();
+    } catch (const JsonError& e) {
+        throw JsonError(where() + QStringLiteral(": ") + e.message());
+    }
+}
+
 // Convenience: parse `bytes` and hand the root to `decode`, which returns a plain record.
 template <typename F>
 auto decodeJson(const QByteArray& bytes, F&& decode) {
