@@ -1,6 +1,7 @@
 // The print-on-demand service and view model against the sample service: exact requests, error
 // texts, product image uploads with their notices, and the view model's list and message rules.
 #include "SampleServiceFixture.h"
+#include "CoroSupport.h"
 #include "TestSupport.h"
 #include "api/BackgroundSessionManager.h"
 #include "api/Http.h"
@@ -23,81 +24,11 @@
 #include <stdexcept>
 
 using namespace quillmoor;
+using quillmoor::test::await;
+using quillmoor::test::LogLines;
+using quillmoor::test::thrown;
 
 namespace {
-
-// Blocks until the task ends and hands back its result, or rethrows its exception (QCoro's own
-// waitFor never returns when the awaited task throws).
-template <typename T>
-T await(QCoro::Task<T> task) {
-    std::exception_ptr error;
-    if constexpr (std::is_void_v<T>) {
-        auto run = [](QCoro::Task<T> t, std::exception_ptr& e) -> QCoro::Task<void> {
-            try {
-                co_await std::move(t);
-            } catch (...) {
-                e = std::current_exception();
-            }
-        };
-        QCoro::waitFor(run(std::move(task), error));
-        if (error)
-            std::rethrow_exception(error);
-    } else {
-        auto run = [](QCoro::Task<T> t, std::exception_ptr& e) -> QCoro::Task<std::optional<T>> {
-            try {
-                co_return co_await std::move(t);
-            } catch (...) {
-                e = std::current_exception();
-            }
-            co_return std::nullopt;
-        };
-        std::optional<T> result = QCoro::waitFor(run(std::move(task), error));
-        if (error)
-            std::rethrow_exception(error);
-        return std::move(*result);
-    }
-}
-
-// The exception of type E the task ends with; nullopt when it succeeded (another exception
-// propagates and fails the test).
-template <typename E, typename T>
-std::optional<E> thrown(QCoro::Task<T> task) {
-    try {
-        await(std::move(task));
-    } catch (const E& e) {
-        return e;
-    }
-    return std::nullopt;
-}
-
-// Collects the program's log lines.
-class LogLines {
-public:
-    LogLines() {
-        log::setSink([](const QString& text, void* context) {
-            auto* self = static_cast<LogLines*>(context);
-            QMutexLocker lock(&self->m_mutex);
-            self->m_lines.append(text);
-        }, this);
-    }
-    ~LogLines() { log::setSink(nullptr, nullptr); }
-    QStringList lines() const {
-        QMutexLocker lock(&m_mutex);
-        return m_lines;
-    }
-    // Index of the first line starting with `prefix`, -1 when none.
-    qsizetype find(const QString& prefix) const {
-        const QStringList all = lines();
-        for (qsizetype i = 0; i < all.size(); ++i)
-            if (all[i].startsWith(prefix))
-                return i;
-        return -1;
-    }
-
-private:
-    mutable QMutex m_mutex;
-    QStringList m_lines;
-};
 
 // The sample service and the service under test with a recording notice sink.
 struct Harness {
