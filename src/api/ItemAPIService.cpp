@@ -1,6 +1,7 @@
 #include "api/ItemAPIService.h"
 
 #include "api/BackgroundSessionManager.h"
+#include "api/CallSupport.h"
 #include "api/Http.h"
 #include "api/ServiceErrors.h"
 #include "api/TransportError.h"
@@ -49,10 +50,10 @@ ItemAPIService& ItemAPIService::shared() {
 }
 
 QUrl ItemAPIService::toURL(const QString& address) {
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative())
+    const std::optional<QUrl> url = calls::absoluteURL(address);
+    if (!url)
         throw ItemAPIError::invalidURL();
-    return url;
+    return *url;
 }
 
 QCoro::Task<QList<QuillmoorItemDTO>> ItemAPIService::fetchItems() {
@@ -116,8 +117,8 @@ QCoro::Task<QByteArray> ItemAPIService::deleteRequest(QUrl url) {
 }
 
 QCoro::Task<QByteArray> ItemAPIService::execute(QByteArray method, QNetworkRequest request, QByteArray body) {
-    const QString verb = method.isEmpty() ? QStringLiteral("?") : QString::fromLatin1(method);
-    const QString address = request.url().isEmpty() ? QStringLiteral("?") : request.url().toString(QUrl::FullyEncoded);
+    const QString verb = calls::verbText(method);
+    const QString address = calls::addressText(request);
     log::line(QStringLiteral("🌐 [Items] ") + verb + QStringLiteral(" → ") + address);
 
     // Nothing of the service is touched after this wait: only the locals above.
@@ -125,13 +126,8 @@ QCoro::Task<QByteArray> ItemAPIService::execute(QByteArray method, QNetworkReque
 
     if (const std::optional<TransportError> transport = TransportError::from(result))
         throw ItemAPIError::networkError(transport->description(), transport->code());
-    if (result.hasStatus()) {
-        log::line(QStringLiteral("   ↓ Status: ") + QString::number(result.status));
-        if (const auto text = utf8Text(result.body))
-            log::line(QStringLiteral("   ↓ Body: ") + *text);
-        if (result.status < 200 || result.status > 299)
-            throw ItemAPIError::serverError(result.status, serverMessage(result.body));
-    }
+    if (calls::logReplyAndCheckFailed(result, u"   ↓ Body: "))
+        throw ItemAPIError::serverError(result.status, serverMessage(result.body));
     log::line(QStringLiteral("✅ [Items] ") + verb + u' ' + address + QStringLiteral(" succeeded"));
     co_return result.body;
 }
@@ -150,8 +146,8 @@ QCoro::Task<ItemAPIService::UploadedFiles> ItemAPIService::uploadImages(QByteArr
     notices->notifyUploadStarted(QStringLiteral("Uploading image for ") + quotedName + QStringLiteral("..."), uploadID);
     const QString failureMessage = QStringLiteral("Failed to upload image for ") + quotedName;
 
-    const QUrl url(uploadAddress, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative()) {
+    const std::optional<QUrl> url = calls::absoluteURL(uploadAddress);
+    if (!url) {
         const auto error = ItemAPIError::invalidURL();
         notices->notifyUploadFailed(failureMessage, error.description(), uploadID);
         throw error;
@@ -161,7 +157,7 @@ QCoro::Task<ItemAPIService::UploadedFiles> ItemAPIService::uploadImages(QByteArr
     multipart.addFile(QStringLiteral("display"), QStringLiteral("display.jpg"), QStringLiteral("image/jpeg"), image);
     multipart.addFile(QStringLiteral("download"), QStringLiteral("original.jpg"), QStringLiteral("image/jpeg"),
                       file ? *file : image);
-    QNetworkRequest request = Http::request(url, Http::Header::ProxyKey, m_config);
+    QNetworkRequest request = Http::request(*url, Http::Header::ProxyKey, m_config);
     request.setRawHeader("Content-Type", multipart.contentType());
     log::line(QStringLiteral("🌐 [Items] POST → ") + uploadAddress + QStringLiteral(" (display + ") +
               (file ? QStringLiteral("custom download") : QStringLiteral("display reused as download")) +

@@ -1,6 +1,7 @@
 #include "api/PrintondemandAPIService.h"
 
 #include "api/BackgroundSessionManager.h"
+#include "api/CallSupport.h"
 #include "api/Http.h"
 #include "api/ServiceErrors.h"
 #include "api/TransportError.h"
@@ -49,20 +50,17 @@ PrintondemandAPIService& PrintondemandAPIService::shared() {
 }
 
 QUrl PrintondemandAPIService::toURL(const QString& address) {
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative())
+    const std::optional<QUrl> url = calls::absoluteURL(address);
+    if (!url)
         throw PrintondemandAPIError::invalidURL();
-    return url;
+    return *url;
 }
 
 std::optional<QUrl> PrintondemandAPIService::updateURL(const QString& orderID, QStringView suffix) const {
     const std::optional<QString> segment = Http::pathSegment(orderID);
     if (!segment)
         return std::nullopt;
-    const QUrl url(m_baseURL + QStringLiteral("/update/") + *segment + suffix, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative())
-        return std::nullopt;
-    return url;
+    return calls::absoluteURL(m_baseURL + QStringLiteral("/update/") + *segment + suffix);
 }
 
 QList<PrintondemandOrderDTO> PrintondemandAPIService::decodeList(const QByteArray& reply) {
@@ -126,8 +124,8 @@ QCoro::Task<QByteArray> PrintondemandAPIService::put(QUrl url, Body body) {
 }
 
 QCoro::Task<QByteArray> PrintondemandAPIService::execute(QByteArray method, QNetworkRequest request, QByteArray body) {
-    const QString verb = method.isEmpty() ? QStringLiteral("?") : QString::fromLatin1(method);
-    const QString address = request.url().isEmpty() ? QStringLiteral("?") : request.url().toString(QUrl::FullyEncoded);
+    const QString verb = calls::verbText(method);
+    const QString address = calls::addressText(request);
     log::line(QStringLiteral("🌐 [POD] ") + verb + QStringLiteral(" → ") + address);
 
     // Nothing of the service is touched after this wait: only the locals above.
@@ -135,13 +133,8 @@ QCoro::Task<QByteArray> PrintondemandAPIService::execute(QByteArray method, QNet
 
     if (const std::optional<TransportError> transport = TransportError::from(result))
         throw PrintondemandAPIError::networkError(transport->description(), transport->code());
-    if (result.hasStatus()) {
-        log::line(QStringLiteral("   ↓ Status: ") + QString::number(result.status));
-        if (const auto text = utf8Text(result.body))
-            log::line(QStringLiteral("   ↓ Response: ") + *text);
-        if (result.status < 200 || result.status > 299)
-            throw PrintondemandAPIError::serverError(result.status, serverMessage(result.body));
-    }
+    if (calls::logReplyAndCheckFailed(result, u"   ↓ Response: "))
+        throw PrintondemandAPIError::serverError(result.status, serverMessage(result.body));
     log::line(QStringLiteral("✅ [POD] ") + verb + u' ' + address + QStringLiteral(" succeeded"));
     co_return result.body;
 }
@@ -157,8 +150,8 @@ QCoro::Task<QString> PrintondemandAPIService::uploadProductImage(QByteArray imag
     notices->notifyUploadStarted(QStringLiteral("Uploading image for order ") + orderID + QChar(0x2026), uploadID);
     const QString failureMessage = QStringLiteral("Failed to upload image for order ") + orderID;
 
-    const QUrl url(uploadAddress, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative()) {
+    const std::optional<QUrl> url = calls::absoluteURL(uploadAddress);
+    if (!url) {
         const auto error = PrintondemandAPIError::invalidURL();
         notices->notifyUploadFailed(failureMessage, error.description(), uploadID);
         throw error;
@@ -166,7 +159,7 @@ QCoro::Task<QString> PrintondemandAPIService::uploadProductImage(QByteArray imag
 
     MultipartBody multipart;
     multipart.addFile(QStringLiteral("files"), QStringLiteral("product.png"), QStringLiteral("image/png"), image);
-    QNetworkRequest request = Http::request(url, Http::Header::ProxyKey, m_config);
+    QNetworkRequest request = Http::request(*url, Http::Header::ProxyKey, m_config);
     request.setRawHeader("Content-Type", multipart.contentType());
     log::line(QStringLiteral("🌐 [POD] POST → ") + uploadAddress + QStringLiteral(" (background image upload, ") +
               QString::number(image.size()) + QStringLiteral(" bytes)"));

@@ -2,15 +2,12 @@
 
 namespace quillmoor {
 
-ItemAPIError::ItemAPIError(Kind kind, qint64 statusCode, QString message, QString underlying,
-                                             int underlyingCode)
-    : m_kind(kind),
-      m_statusCode(statusCode),
-      m_message(std::move(message)),
-      m_underlying(std::move(underlying)),
-      m_underlyingCode(underlyingCode) {
-    m_what = description().toStdString();
-}
+namespace {
+const ServiceCallErrorTexts kItemTexts{"Decode failed: "};
+}  // namespace
+
+ItemAPIError::ItemAPIError(Kind kind, qint64 statusCode, QString message, QString underlying, int underlyingCode)
+    : ServiceCallError(kItemTexts, kind, statusCode, std::move(message), std::move(underlying), underlyingCode) {}
 
 ItemAPIError ItemAPIError::serverError(qint64 statusCode, const QString& message) {
     return ItemAPIError(Kind::serverError, statusCode, message, QString(), 0);
@@ -26,29 +23,6 @@ ItemAPIError ItemAPIError::networkError(const QString& underlyingDescription, in
 
 ItemAPIError ItemAPIError::invalidURL() {
     return ItemAPIError(Kind::invalidURL, 0, QString(), QString(), 0);
-}
-
-QString ItemAPIError::description() const {
-    switch (m_kind) {
-    case Kind::serverError:
-        return QStringLiteral("Server error ") + QString::number(m_statusCode) + QStringLiteral(": ") + m_message;
-    case Kind::decodingError: return QStringLiteral("Decode failed: ") + m_underlying;
-    case Kind::networkError: return m_underlying;
-    case Kind::invalidURL: return QStringLiteral("Invalid URL.");
-    }
-    return QString();
-}
-
-QString ItemAPIError::debugDescription() const {
-    switch (m_kind) {
-    case Kind::serverError:
-        return QStringLiteral("serverError(") + QString::number(m_statusCode) + QStringLiteral(", \"") + m_message +
-               QStringLiteral("\")");
-    case Kind::decodingError: return QStringLiteral("decodingError(\"") + m_underlying + QStringLiteral("\")");
-    case Kind::networkError: return QStringLiteral("networkError(\"") + m_underlying + QStringLiteral("\")");
-    case Kind::invalidURL: return QStringLiteral("invalidURL");
-    }
-    return QString();
 }
 
 }  // namespace quillmoor

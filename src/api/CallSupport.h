@@ -1,0 +1,33 @@
+#pragma once
+// Small pieces the catalogue and print-on-demand services share around one HTTP call.
+
+#include <QString>
+#include <QStringView>
+#include <QUrl>
+
+#include <optional>
+
+class QByteArray;
+class QNetworkRequest;
+
+namespace quillmoor {
+
+namespace Http {
+struct Result;
+}
+
+namespace calls {
+
+// `address` parsed strictly as an absolute URL; nullopt when it is not a valid one.
+std::optional<QUrl> absoluteURL(const QString& address);
+
+// The method and address texts of a request's log lines; "?" when one is empty.
+QString verbText(const QByteArray& method);
+QString addressText(const QNetworkRequest& request);
+
+// For a reply with an HTTP status: logs "   ↓ Status: <code>" and, when the body is UTF-8,
+// "<bodyLabel><body>". Returns whether the call failed on the server's side (a status outside 2xx).
+bool logReplyAndCheckFailed(const Http::Result& result, QStringView bodyLabel);
+
+}  // namespace calls
+}  // namespace quillmoor
