@@ -27,7 +27,11 @@
 #include <QVariantMap>
 
 #include <chrono>
+#include <exception>
 #include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 class QNetworkAccessManager;
 class QTimer;
@@ -72,6 +76,43 @@ struct SnapshotDiff {
     bool isEmpty() const { return added.isEmpty() && removed.isEmpty() && changed.isEmpty(); }
 
     static SnapshotDiff between(const PollSnapshot& previous, const PollSnapshot& current);
+};
+
+// Why a fetch failed: the error as posted with the failure notification, and its description.
+struct FetchFailure {
+    QVariant error;
+    QString description;
+
+    // Describes `failure` by the first of `Errors` it is (as itself and its description()), else as a
+    // std::exception (the exception pointer and what()). Anything else is thrown on.
+    template <typename... Errors>
+    static FetchFailure from(const std::exception_ptr& failure) {
+        return describe<Errors...>(failure);
+    }
+
+private:
+    template <typename... Errors>
+    static FetchFailure describe(const std::exception_ptr& failure) {
+        if constexpr (sizeof...(Errors) == 0) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const std::exception& e) {
+                return {QVariant::fromValue(std::current_exception()), QString::fromUtf8(e.what())};
+            }
+        } else {
+            return describeFirst<Errors...>(failure);
+        }
+    }
+    template <typename First, typename... Rest>
+    static FetchFailure describeFirst(const std::exception_ptr& failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const First& e) {
+            return {QVariant::fromValue(e), e.description()};
+        } catch (...) {
+        }
+        return describe<Rest...>(failure);
+    }
 };
 
 class ChangePoller : public QObject {
@@ -136,6 +177,50 @@ protected:
     // `description` and posts `notificationName` with "error" = `error`. State stays as it was.
     void finishWithFailure(const Ticket& ticket, const QString& description, const char* notificationName,
                            const QVariant& error);
+    // Ends a fetch: with the fetched list through `apply` when there is one, else with `failure`.
+    template <typename List, typename Apply>
+    void finishFetch(const Ticket& ticket, const std::optional<List>& fetched, const FetchFailure& failure,
+                     const char* notificationName, Apply&& apply) {
+        if (fetched)
+            finishWithReply(ticket, [&] { apply(*fetched); });
+        else
+            finishWithFailure(ticket, failure.description, notificationName, failure.error);
+    }
+
+    // Applies one fetched list to `snapshot` (and to `table`, the records by identifier, when given;
+    // a later record with the same identifier wins). Seeding stores and logs "Seeded"; otherwise a
+    // non-empty diff is logged and handed to announce(diff, current, records) while the previous
+    // snapshot and table are still in place. The new snapshot and table are stored in every case.
+    template <typename Record, typename IdOf, typename StateOf, typename Announce>
+    void applyFetched(const QList<Record>& list, PollSnapshot& snapshot, std::type_identity_t<QHash<QString, Record>>* table,
+                      IdOf&& idOf, StateOf&& stateOf, Announce&& announce) {
+        PollSnapshot current;
+        QHash<QString, Record> records;
+        for (const Record& record : list) {
+            const QString id = idOf(record);
+            current.insert(id, stateOf(record));
+            if (table)
+                records.insert(id, record);
+        }
+        const auto store = [&] {
+            snapshot = std::move(current);
+            if (table)
+                *table = std::move(records);
+        };
+
+        if (takeSeeding()) {
+            store();
+            logSeeded(snapshot.size());
+            return;
+        }
+
+        const SnapshotDiff diff = SnapshotDiff::between(snapshot, current);
+        if (!diff.isEmpty()) {
+            logChanges(diff);
+            announce(diff, std::as_const(current), std::as_const(records));
+        }
+        store();
+    }
 
     // Lives from start to stop; destroying it aborts the run's requests.
     QObject* runContext() const { return m_runContext; }

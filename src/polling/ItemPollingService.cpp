@@ -81,24 +81,16 @@ void ItemPollingService::poll(Ticket ticket) {
 QCoro::Task<> ItemPollingService::fetch(Ticket ticket) {
     QPointer<ItemPollingService> self(this);
     std::optional<QList<QuillmoorItemDTO>> items;
-    QVariant error;
-    QString description;
+    FetchFailure failure;
     try {
         QCoro::Task<QList<QuillmoorItemDTO>> fetching = runService()->fetchItems();
         items = co_await fetching;
-    } catch (const ItemAPIError& e) {
-        error = QVariant::fromValue(e);
-        description = e.description();
-    } catch (const std::exception& e) {
-        error = QVariant::fromValue(std::current_exception());
-        description = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = FetchFailure::from<ItemAPIError>(std::current_exception());
     }
-    if (!self)
-        co_return;
-    if (items)
-        self->finishWithReply(ticket, [&] { self->handleFetchedItems(*items); });
-    else
-        self->finishWithFailure(ticket, description, didFailNotification, error);
+    if (self)
+        self->finishFetch(ticket, items, failure, didFailNotification,
+                          [&](const QList<QuillmoorItemDTO>& fetched) { self->handleFetchedItems(fetched); });
 }
 
 void ItemPollingService::forgetSnapshots() {
@@ -107,29 +99,15 @@ void ItemPollingService::forgetSnapshots() {
 }
 
 void ItemPollingService::handleFetchedItems(const QList<QuillmoorItemDTO>& items) {
-    PollSnapshot current;
-    QHash<QString, QuillmoorItemDTO> records;
-    for (const QuillmoorItemDTO& item : items) {
-        const QString id = QString::number(item.id);
-        current.insert(id, stateText(item));
-        records.insert(id, item);
-    }
+    applyFetched(
+        items, m_snapshot, &m_items, [](const QuillmoorItemDTO& item) { return QString::number(item.id); },
+        &stateText, [&](const SnapshotDiff& diff, const PollSnapshot&, const QHash<QString, QuillmoorItemDTO>& records) {
+            announceChanges(items, diff, records);
+        });
+}
 
-    if (takeSeeding()) {
-        m_snapshot = std::move(current);
-        m_items = std::move(records);
-        logSeeded(m_snapshot.size());
-        return;
-    }
-
-    const SnapshotDiff diff = SnapshotDiff::between(m_snapshot, current);
-    if (diff.isEmpty()) {
-        m_snapshot = std::move(current);
-        m_items = std::move(records);
-        return;
-    }
-
-    logChanges(diff);
+void ItemPollingService::announceChanges(const QList<QuillmoorItemDTO>& items, const SnapshotDiff& diff,
+                                         const QHash<QString, QuillmoorItemDTO>& records) {
     for (const QString& id : diff.added)
         postNotice(QStringLiteral("New item added 🛍️"),
                    quoted(records.value(id).name) + QStringLiteral(" has been added to the catalogue."), true,
@@ -151,9 +129,6 @@ void ItemPollingService::handleFetchedItems(const QList<QuillmoorItemDTO>& items
                       {QStringLiteral("newItemIDs"), diff.added},
                       {QStringLiteral("removedItemIDs"), diff.removed},
                       {QStringLiteral("changedItemIDs"), diff.changed}});
-
-    m_snapshot = std::move(current);
-    m_items = std::move(records);
 }
 
 void ItemPollingService::notifyItemChange(const QuillmoorItemDTO& item, const ItemPollingChangeType& change) {

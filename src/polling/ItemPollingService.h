@@ -77,6 +77,10 @@ private:
     QCoro::Task<> fetch(Ticket ticket);
     ItemAPIService* runService();
     void handleFetchedItems(const QList<QuillmoorItemDTO>& items);
+    // Posts the notices and the update notification of a non-empty diff; m_items still holds the
+    // previous records.
+    void announceChanges(const QList<QuillmoorItemDTO>& items, const SnapshotDiff& diff,
+                         const QHash<QString, QuillmoorItemDTO>& records);
     void notifyItemChange(const QuillmoorItemDTO& item, const ItemPollingChangeType& change);
 
     PollSnapshot m_snapshot;

@@ -54,37 +54,23 @@ void OrderPollingService::abortRequests() {
 }
 
 void OrderPollingService::handleFetchedOrders(const QList<APIOrder>& orders) {
-    PollSnapshot current;
-    for (const APIOrder& order : orders)
-        current.insert(order.orderID, order.status);
+    applyFetched(
+        orders, m_snapshot, nullptr, [](const APIOrder& order) { return order.orderID; },
+        [](const APIOrder& order) { return order.status; },
+        [&](const SnapshotDiff& diff, const PollSnapshot& current, const auto&) {
+            postNotification(QString::fromLatin1(didUpdateNotification),
+                             {{QStringLiteral("orders"), QVariant::fromValue(orders)},
+                              {QStringLiteral("newOrderIDs"), diff.added},
+                              {QStringLiteral("removedOrderIDs"), diff.removed},
+                              {QStringLiteral("changedOrderIDs"), diff.changed}});
 
-    if (takeSeeding()) {
-        m_snapshot = std::move(current);
-        logSeeded(m_snapshot.size());
-        return;
-    }
-
-    const SnapshotDiff diff = SnapshotDiff::between(m_snapshot, current);
-    if (diff.isEmpty()) {
-        m_snapshot = std::move(current);
-        return;
-    }
-
-    logChanges(diff);
-    postNotification(QString::fromLatin1(didUpdateNotification),
-                     {{QStringLiteral("orders"), QVariant::fromValue(orders)},
-                      {QStringLiteral("newOrderIDs"), diff.added},
-                      {QStringLiteral("removedOrderIDs"), diff.removed},
-                      {QStringLiteral("changedOrderIDs"), diff.changed}});
-
-    for (const QString& id : diff.added)
-        postNotice(QStringLiteral("New order received 🎉"), id, true, QStringLiteral("new-order-") + id);
-    for (const QString& id : diff.changed)
-        postNotice(QStringLiteral("Order status updated"),
-                   id + QStringLiteral(" → ") + current.states.value(id, QStringLiteral("Unknown")), true,
-                   QStringLiteral("order-status-") + id);
-
-    m_snapshot = std::move(current);
+            for (const QString& id : diff.added)
+                postNotice(QStringLiteral("New order received 🎉"), id, true, QStringLiteral("new-order-") + id);
+            for (const QString& id : diff.changed)
+                postNotice(QStringLiteral("Order status updated"),
+                           id + QStringLiteral(" → ") + current.states.value(id, QStringLiteral("Unknown")), true,
+                           QStringLiteral("order-status-") + id);
+        });
 }
 
 }  // namespace quillmoor

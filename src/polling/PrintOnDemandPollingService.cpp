@@ -38,24 +38,16 @@ void PrintOnDemandPollingService::poll(Ticket ticket) {
 QCoro::Task<> PrintOnDemandPollingService::fetch(Ticket ticket) {
     QPointer<PrintOnDemandPollingService> self(this);
     std::optional<QList<PrintondemandOrderDTO>> orders;
-    QVariant error;
-    QString description;
+    FetchFailure failure;
     try {
         QCoro::Task<QList<PrintondemandOrderDTO>> fetching = runService()->fetchAllOrders();
         orders = co_await fetching;
-    } catch (const PrintondemandAPIError& e) {
-        error = QVariant::fromValue(e);
-        description = e.description();
-    } catch (const std::exception& e) {
-        error = QVariant::fromValue(std::current_exception());
-        description = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = FetchFailure::from<PrintondemandAPIError>(std::current_exception());
     }
-    if (!self)
-        co_return;
-    if (orders)
-        self->finishWithReply(ticket, [&] { self->handleFetchedOrders(*orders); });
-    else
-        self->finishWithFailure(ticket, description, didFailNotification, error);
+    if (self)
+        self->finishFetch(ticket, orders, failure, didFailNotification,
+                          [&](const QList<PrintondemandOrderDTO>& fetched) { self->handleFetchedOrders(fetched); });
 }
 
 void PrintOnDemandPollingService::forgetSnapshots() {
@@ -63,37 +55,23 @@ void PrintOnDemandPollingService::forgetSnapshots() {
 }
 
 void PrintOnDemandPollingService::handleFetchedOrders(const QList<PrintondemandOrderDTO>& orders) {
-    PollSnapshot current;
-    for (const PrintondemandOrderDTO& order : orders)
-        current.insert(order.orderID, order.status.value_or(QString()));
+    applyFetched(
+        orders, m_snapshot, nullptr, [](const PrintondemandOrderDTO& order) { return order.orderID; },
+        [](const PrintondemandOrderDTO& order) { return order.status.value_or(QString()); },
+        [&](const SnapshotDiff& diff, const PollSnapshot& current, const auto&) {
+            postNotification(QString::fromLatin1(didUpdateNotification),
+                             {{QStringLiteral("orders"), QVariant::fromValue(orders)},
+                              {QStringLiteral("newOrderIDs"), diff.added},
+                              {QStringLiteral("removedOrderIDs"), diff.removed},
+                              {QStringLiteral("changedOrderIDs"), diff.changed}});
 
-    if (takeSeeding()) {
-        m_snapshot = std::move(current);
-        logSeeded(m_snapshot.size());
-        return;
-    }
-
-    const SnapshotDiff diff = SnapshotDiff::between(m_snapshot, current);
-    if (diff.isEmpty()) {
-        m_snapshot = std::move(current);
-        return;
-    }
-
-    logChanges(diff);
-    postNotification(QString::fromLatin1(didUpdateNotification),
-                     {{QStringLiteral("orders"), QVariant::fromValue(orders)},
-                      {QStringLiteral("newOrderIDs"), diff.added},
-                      {QStringLiteral("removedOrderIDs"), diff.removed},
-                      {QStringLiteral("changedOrderIDs"), diff.changed}});
-
-    for (const QString& id : diff.added)
-        postNotice(QStringLiteral("New print-on-demand order 🖨️"), id, true, QStringLiteral("pod-new-") + id);
-    for (const QString& id : diff.changed)
-        postNotice(QStringLiteral("POD order updated"),
-                   id + QStringLiteral(" → ") + current.states.value(id, QStringLiteral("Unknown")), true,
-                   QStringLiteral("pod-status-") + id);
-
-    m_snapshot = std::move(current);
+            for (const QString& id : diff.added)
+                postNotice(QStringLiteral("New print-on-demand order 🖨️"), id, true, QStringLiteral("pod-new-") + id);
+            for (const QString& id : diff.changed)
+                postNotice(QStringLiteral("POD order updated"),
+                           id + QStringLiteral(" → ") + current.states.value(id, QStringLiteral("Unknown")), true,
+                           QStringLiteral("pod-status-") + id);
+        });
 }
 
 }  // namespace quillmoor

@@ -51,27 +51,16 @@ void UserPollingService::poll(Ticket ticket) {
 QCoro::Task<> UserPollingService::fetch(Ticket ticket) {
     QPointer<UserPollingService> self(this);
     std::optional<QList<User>> users;
-    QVariant error;
-    QString description;
+    FetchFailure failure;
     try {
         QCoro::Task<QList<User>> fetching = m_userAPIService.fetchUsers(runContext());
         users = co_await fetching;
-    } catch (const APIError& e) {
-        error = QVariant::fromValue(e);
-        description = e.description();
-    } catch (const TransportError& e) {
-        error = QVariant::fromValue(e);
-        description = e.description();
-    } catch (const std::exception& e) {
-        error = QVariant::fromValue(std::current_exception());
-        description = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = FetchFailure::from<APIError, TransportError>(std::current_exception());
     }
-    if (!self)
-        co_return;
-    if (users)
-        self->finishWithReply(ticket, [&] { self->handleFetchedUsers(*users); });
-    else
-        self->finishWithFailure(ticket, description, didFailNotification, error);
+    if (self)
+        self->finishFetch(ticket, users, failure, didFailNotification,
+                          [&](const QList<User>& fetched) { self->handleFetchedUsers(fetched); });
 }
 
 void UserPollingService::forgetSnapshots() {
@@ -80,49 +69,27 @@ void UserPollingService::forgetSnapshots() {
 }
 
 void UserPollingService::handleFetchedUsers(const QList<User>& users) {
-    PollSnapshot current;
-    QHash<QString, User> records;
-    for (const User& user : users) {
-        const QString id = QString::number(user.id);
-        current.insert(id, stateText(user));
-        records.insert(id, user);
-    }
-
-    if (takeSeeding()) {
-        m_snapshot = std::move(current);
-        m_users = std::move(records);
-        logSeeded(m_snapshot.size());
-        return;
-    }
-
-    const SnapshotDiff diff = SnapshotDiff::between(m_snapshot, current);
-    if (diff.isEmpty()) {
-        m_snapshot = std::move(current);
-        m_users = std::move(records);
-        return;
-    }
-
-    logChanges(diff);
-    if (!diff.added.isEmpty()) {
-        QList<User> added;
-        for (const QString& id : diff.added)
-            added.append(records.value(id));
-        notifyNewUsers(added);
-    }
-    for (const QString& id : diff.changed) {
-        const auto previous = m_users.constFind(id);
-        const auto now = records.constFind(id);
-        if (previous != m_users.constEnd() && now != records.constEnd())
-            notifyUserChange(*now, UserPollingChangeType::between(*previous, *now));
-    }
-    postNotification(QString::fromLatin1(didUpdateNotification),
-                     {{QStringLiteral("users"), QVariant::fromValue(users)},
-                      {QStringLiteral("newUserIDs"), diff.added},
-                      {QStringLiteral("removedUserIDs"), diff.removed},
-                      {QStringLiteral("changedUserIDs"), diff.changed}});
-
-    m_snapshot = std::move(current);
-    m_users = std::move(records);
+    applyFetched(
+        users, m_snapshot, &m_users, [](const User& user) { return QString::number(user.id); }, &stateText,
+        [&](const SnapshotDiff& diff, const PollSnapshot&, const QHash<QString, User>& records) {
+            if (!diff.added.isEmpty()) {
+                QList<User> added;
+                for (const QString& id : diff.added)
+                    added.append(records.value(id));
+                notifyNewUsers(added);
+            }
+            for (const QString& id : diff.changed) {
+                const auto previous = m_users.constFind(id);
+                const auto now = records.constFind(id);
+                if (previous != m_users.constEnd() && now != records.constEnd())
+                    notifyUserChange(*now, UserPollingChangeType::between(*previous, *now));
+            }
+            postNotification(QString::fromLatin1(didUpdateNotification),
+                             {{QStringLiteral("users"), QVariant::fromValue(users)},
+                              {QStringLiteral("newUserIDs"), diff.added},
+                              {QStringLiteral("removedUserIDs"), diff.removed},
+                              {QStringLiteral("changedUserIDs"), diff.changed}});
+        });
 }
 
 void UserPollingService::notifyNewUsers(const QList<User>& users) {
