@@ -61,9 +61,7 @@ void UserDetailViewModel::setUserActive(bool active) {
                 if (response.success) {
                     self->setSuccessMessage(response.message.value_or(QStringLiteral("Operation successful")));
                 } else {
-                    User rolledBack = self->m_user;
-                    rolledBack.isActive = previous;
-                    self->setUser(rolledBack);
+                    self->restoreFlag(&User::isActive, previous);
                     self->setErrorMessage(response.message.value_or(QStringLiteral("Operation failed")));
                 }
             },
@@ -71,12 +69,16 @@ void UserDetailViewModel::setUserActive(bool active) {
                 if (!self)
                     return;
                 self->setIsLoading(false);
-                User rolledBack = self->m_user;
-                rolledBack.isActive = previous;
-                self->setUser(rolledBack);
+                self->restoreFlag(&User::isActive, previous);
                 self->setErrorMessage(describe(failure));
             })
         .disposed(m_disposeBag);
+}
+
+void UserDetailViewModel::restoreFlag(bool User::*flag, bool previous) {
+    User rolledBack = m_user;
+    rolledBack.*flag = previous;
+    setUser(rolledBack);
 }
 
 void UserDetailViewModel::setUserRestricted(bool restricted) {
@@ -107,9 +109,7 @@ void UserDetailViewModel::setUserRestricted(bool restricted) {
                 if (response.success) {
                     self->setSuccessMessage(response.message.value_or(fallback));
                 } else {
-                    User rolledBack = self->m_user;
-                    rolledBack.isRestricted = previous;
-                    self->setUser(rolledBack);
+                    self->restoreFlag(&User::isRestricted, previous);
                     self->setErrorMessage(response.message.value_or(QStringLiteral("Operation failed")));
                 }
             },
@@ -117,9 +117,7 @@ void UserDetailViewModel::setUserRestricted(bool restricted) {
                 if (!self)
                     return;
                 self->setIsLoading(false);
-                User rolledBack = self->m_user;
-                rolledBack.isRestricted = previous;
-                self->setUser(rolledBack);
+                self->restoreFlag(&User::isRestricted, previous);
                 self->setErrorMessage(describe(failure));
             })
         .disposed(m_disposeBag);

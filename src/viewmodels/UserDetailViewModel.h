@@ -52,6 +52,8 @@ Q_SIGNALS:
 
 private:
     void setUser(const User& user);
+    // The roll-back of an optimistic change: puts one flag of the user back to its earlier value.
+    void restoreFlag(bool User::*flag, bool previous);
     void setIsLoading(bool value);
     void setErrorMessage(std::optional<QString> value);
     void setSuccessMessage(std::optional<QString> value);
