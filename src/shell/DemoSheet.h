@@ -1,21 +1,25 @@
 #pragma once
-// The sheet that hosts the demo over the sign-in screen: a window-modal dialog of at least 480 × 680.
-// It shows the demo's page; closing it (its close control, Escape, or the demo's own close) ends demo
-// mode on the sign-in screen.
+// The sheet that hosts the demo over the sign-in screen: a window-modal dialog of at least 480 × 680
+// holding the demo (DemoModeView, starting on its Users tab). The demo's banner close button (or
+// Escape) closes it, which ends demo mode on the sign-in screen.
 
 #include <QDialog>
 
 namespace quillmoor {
+
+namespace demo {
+class DemoModeView;
+}
 
 class DemoSheet final : public QDialog {
     Q_OBJECT
 public:
     explicit DemoSheet(QWidget* parent);
 
-    QWidget* page() const { return m_page; }
+    demo::DemoModeView* demoView() const { return m_view; }
 
 private:
-    QWidget* m_page;
+    demo::DemoModeView* m_view;
 };
 
 }  // namespace quillmoor

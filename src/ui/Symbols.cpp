@@ -27,6 +27,7 @@ constexpr Entry kTable[] = {
     {u"arrow.down.circle.fill", 0xf181},  // arrow_circle_down
     {u"arrow.down.right", 0xf1e4},  // south_east
     {u"arrow.right", 0xe5c8},  // arrow_forward
+    {u"arrow.right.circle", 0xeaaa},  // arrow_circle_right
     {u"arrow.right.circle.fill", 0xeaaa},  // arrow_circle_right
     {u"arrow.triangle.2.circlepath", 0xe627},  // sync
     {u"arrow.up.circle.fill", 0xf182},  // arrow_circle_up
@@ -55,6 +56,7 @@ constexpr Entry kTable[] = {
     {u"chevron.right", 0xe5cc},  // chevron_right
     {u"chevron.up", 0xe5ce},  // expand_less
     {u"circle", 0xef4a},  // circle
+    {u"circle.fill", 0xef4a},  // circle
     {u"clock", 0xe8b5},  // schedule
     {u"clock.arrow.circlepath", 0xe889},  // history
     {u"cup.and.saucer", 0xe541},  // local_cafe
@@ -86,9 +88,14 @@ constexpr Entry kTable[] = {
     {u"magnifyingglass", 0xe8b6},  // search
     {u"mappin", 0xe55f},  // place
     {u"nosign", 0xe14b},  // block
+    {u"note.text", 0xe26c},  // notes
+    {u"number", 0xe9ef},  // tag
+    {u"number.square", 0xe400},  // looks_one
     {u"paintbrush", 0xe3ae},  // brush
+    {u"paintbrush.fill", 0xe3ae},  // brush
     {u"paintbrush.pointed", 0xe3ae},  // brush
     {u"paintpalette", 0xe40a},  // palette
+    {u"pawprint", 0xe91d},  // pets
     {u"pawprint.fill", 0xe91d},  // pets
     {u"pencil", 0xe3c9},  // edit
     {u"pencil.and.list.clipboard", 0xe745},  // edit_note
@@ -138,6 +145,7 @@ constexpr Entry kTable[] = {
     {u"trash", 0xe872},  // delete
     {u"tray", 0xe156},  // inbox
     {u"truck.box", 0xe558},  // local_shipping
+    {u"truck.box.fill", 0xe558},  // local_shipping
     {u"tshirt", 0xf19e},  // checkroom
     {u"tshirt.fill", 0xf19e},  // checkroom
     {u"wifi.slash", 0xe648},  // wifi_off

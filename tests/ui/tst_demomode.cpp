@@ -1,0 +1,345 @@
+// The demo mode driven through its widgets from the sign-in screen: "Explore Demo Mode" opens it on
+// the Users tab, every tab switches (and comes back fresh), searches and chips narrow the lists, a
+// row opens its detail sheet and the sheet's close button closes it, the banner's close button
+// returns to the sign-in screen, and the sample service sees no request meanwhile. Saves pictures
+// of every tab and of the detail sheets.
+#include "SampleServiceFixture.h"
+#include "Screenshots.h"
+#include "TestSupport.h"
+#include "api/SessionManager.h"
+#include "demo/DemoBarChart.h"
+#include "demo/DemoKPICard.h"
+#include "demo/DemoListScreen.h"
+#include "demo/DemoModeView.h"
+#include "demo/DemoOrderDetailView.h"
+#include "demo/DemoPODDetailView.h"
+#include "demo/DemoPODView.h"
+#include "demo/DemoSalesView.h"
+#include "demo/DemoUserDetailView.h"
+#include "demo/DemoUsersView.h"
+#include "demo/DemoWidgets.h"
+#include "platform/Clock.h"
+#include "shell/DemoSheet.h"
+#include "shell/LoginView.h"
+#include "ui/Animations.h"
+#include "ui/DarkTheme.h"
+#include "ui/Switch.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace quillmoor;
+using namespace quillmoor::demo;
+
+namespace {
+
+// The sign-in screen against a fresh sample service, with the demo opened from it.
+struct Demo {
+    test::SampleServiceFixture fx;
+    SessionManager session{fx.config()};
+    LoginView view{session};
+    DemoSheet* sheet = nullptr;
+
+    Demo() {
+        view.resize(600, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTest::mouseClick(view.demoButton(), Qt::LeftButton);
+        sheet = qobject_cast<DemoSheet*>(view.demoSheet());
+        QVERIFY(sheet);
+        QTRY_VERIFY(sheet->isVisible());
+        sheet->resize(480, 760);
+        QCoreApplication::processEvents();
+    }
+    DemoModeView* mode() const { return sheet->demoView(); }
+    template <typename T>
+    T* screen() const { return qobject_cast<T*>(mode()->currentScreen()); }
+    DemoListScreen* list() const { return qobject_cast<DemoListScreen*>(mode()->currentScreen()); }
+    void choose(DemoTab tab) {
+        QTest::mouseClick(mode()->tabButton(tab), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    QStringList shown() const {
+        QStringList names;
+        for (auto* row : list()->shownRows())
+            names << row->accessibleName();
+        return names;
+    }
+    DemoFilterChip* chip(const QString& title) const {
+        for (DemoFilterChip* c : list()->chips()) {
+            if (c->title() == title)
+                return c;
+        }
+        return nullptr;
+    }
+    // Clicks the row of `name`, returns the sheet it opened.
+    QDialog* openRow(const QString& name) {
+        for (auto* row : list()->shownRows()) {
+            if (row->accessibleName() == name) {
+                row->ensurePolished();
+                QTest::mouseClick(row, Qt::LeftButton);
+                QDialog* opened = list()->openSheet();
+                if (opened)
+                    (void)QTest::qWaitFor([&] { return opened->isVisible(); }, 5000);
+                return opened;
+            }
+        }
+        return nullptr;
+    }
+    void closeSheet(QDialog* opened) {
+        auto* detail = qobject_cast<DemoDetailSheet*>(opened);
+        QVERIFY(detail);
+        QPointer<QDialog> guard(opened);
+        QTest::mouseClick(detail->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!guard || !guard->isVisible());
+        QVERIFY(!list()->openSheet() || !list()->openSheet()->isVisible());
+        QVERIFY(!list()->selectedId());
+    }
+    void shoot(QWidget* widget, const QString& name) {
+        QCoreApplication::processEvents();
+        test::saveScreenshot(widget, name);
+    }
+};
+
+QString labelText(QWidget* root, const QString& objectName) {
+    auto* label = root->findChild<QLabel*>(objectName);
+    return label ? label->text() : QString();
+}
+
+QStringList infoValues(QWidget* root) {
+    QStringList values;
+    for (auto* row : root->findChildren<DemoInfoRow*>())
+        values << row->label() + u'=' + row->value();
+    return values;
+}
+
+}  // namespace
+
+class TestDemoMode : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        test::useEnglishUSLocale();
+        ui::Animations::setEnabled(false);
+        ui::applyDarkTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+        setDemoSampleClock(std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 10), QTime(15, 30), Qt::UTC)));
+    }
+
+    void exploreDemoModeOpensTheUsersTab() {
+        Demo d;
+        QVERIFY(d.view.isDemoMode());
+        QVERIFY(d.view.demoBanner()->isVisible());  // the sign-in screen's own banner stays
+        QCOMPARE(d.mode()->selectedTab(), DemoTab::users);
+        QVERIFY(d.screen<DemoUsersView>());
+        QCOMPARE(labelText(d.mode()->currentScreen(), "count"), QStringLiteral("8 users"));
+        QCOMPARE(d.shown().size(), 8);
+        QVERIFY(d.mode()->banner()->findChild<QWidget*>("bannerText"));
+        QCOMPARE(d.mode()->closeButton()->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(d.mode()->tabButton(DemoTab::sales)->cursor().shape(), Qt::PointingHandCursor);
+        d.shoot(d.sheet, "demo-users");
+    }
+
+    void everyTabSwitchesAndComesBackFresh() {
+        Demo d;
+        d.list()->searchField()->setText(QStringLiteral("nowak"));
+        QCOMPARE(d.shown(), QStringList{"Tomasz Nowak"});
+        QVERIFY(d.list()->clearSearchButton()->isVisible());
+        d.mode()->selectTab(DemoTab::users);  // the selected tab again keeps its state
+        QCOMPARE(d.list()->searchField()->text(), QStringLiteral("nowak"));
+
+        d.choose(DemoTab::orders);
+        QCOMPARE(d.mode()->selectedTab(), DemoTab::orders);
+        QCOMPARE(labelText(d.mode()->currentScreen(), "count"), QStringLiteral("5 orders"));
+        QCOMPARE(d.shown(), (QStringList{"ORD-4821", "ORD-4756", "ORD-4690", "ORD-4633", "ORD-4812"}));
+        QVERIFY(d.chip("All")->isSelected());
+        d.shoot(d.sheet, "demo-orders");
+
+        d.choose(DemoTab::pod);
+        QVERIFY(d.screen<DemoPODView>());
+        QCOMPARE(labelText(d.mode()->currentScreen(), "title"), QStringLiteral("Print Orders"));
+        QCOMPARE(d.shown(), (QStringList{"POD-1042", "POD-1038", "POD-1031", "POD-1025", "POD-1019"}));
+        d.shoot(d.sheet, "demo-print-orders");
+
+        d.choose(DemoTab::sales);
+        auto* sales = d.screen<DemoSalesView>();
+        QVERIFY(sales);
+        QCOMPARE(sales->kpiCards().size(), 4);
+        QCOMPARE(sales->kpiCards()[2]->value(), QStringLiteral("$132"));
+        QCOMPARE(sales->cards()[0]->title(), QStringLiteral("Revenue Trend"));
+        QCOMPARE(sales->rankedRows(1).size(), 5);
+        QCOMPARE(sales->rankedRows(2).size(), 4);
+        QCOMPARE(sales->rankedRows(1).first()->barWidth(), 70.0);
+        QVERIFY(qAbs(sales->rankedRows(1).last()->barWidth() - 70.0 * 240 / 890) < 1e-9);
+        const QList<QRectF> columns = sales->chart()->columnRects();
+        QCOMPARE(columns.size(), 6);
+        QCOMPARE(columns[2].height(), 128.0);  // "Dec", the largest, in a chart 160 high
+        d.shoot(d.sheet, "demo-sales");
+        // The rest of the sales tab below the fold.
+        sales->resize(480, 1300);
+        d.shoot(sales, "demo-sales-full");
+
+        d.choose(DemoTab::users);
+        QVERIFY(d.list()->searchField()->text().isEmpty());
+        QCOMPARE(d.shown().size(), 8);
+        QVERIFY(!d.list()->clearSearchButton()->isVisible());
+    }
+
+    void searchesAndChipsNarrowTheLists() {
+        Demo d;
+        QTest::keyClicks(d.list()->searchField(), QStringLiteral(" "));
+        QCOMPARE(d.shown().size(), 8);  // every name holds a blank
+        QTest::mouseClick(d.list()->clearSearchButton(), Qt::LeftButton);
+        QVERIFY(d.list()->searchField()->text().isEmpty());
+        QTest::keyClicks(d.list()->searchField(), QStringLiteral("Artist"));
+        QVERIFY(d.shown().isEmpty());  // the role is not searched; the header keeps the whole count
+        QCOMPARE(labelText(d.mode()->currentScreen(), "count"), QStringLiteral("8 users"));
+
+        d.choose(DemoTab::orders);
+        QTest::mouseClick(d.chip("Active"), Qt::LeftButton);
+        QCOMPARE(d.shown(), (QStringList{"ORD-4821", "ORD-4812"}));
+        QVERIFY(d.chip("Active")->isSelected() && !d.chip("All")->isSelected());
+        QTest::mouseClick(d.chip("Active"), Qt::LeftButton);  // again: back to All
+        QCOMPARE(d.shown().size(), 5);
+        QVERIFY(d.chip("All")->isSelected());
+        QTest::mouseClick(d.chip("Completed"), Qt::LeftButton);
+        QTest::keyClicks(d.list()->searchField(), QStringLiteral("4821"));
+        QVERIFY(d.shown().isEmpty());
+
+        d.choose(DemoTab::pod);
+        QTest::mouseClick(d.chip("Delivered"), Qt::LeftButton);
+        QCOMPARE(d.shown(), (QStringList{"POD-1042", "POD-1019"}));
+        QTest::mouseClick(d.chip("All"), Qt::LeftButton);
+        QTest::keyClicks(d.list()->searchField(), QStringLiteral("pod-103"));
+        QCOMPARE(d.shown(), (QStringList{"POD-1038", "POD-1031"}));
+        // The row without a tracking number has three lines.
+        QTest::mouseClick(d.list()->clearSearchButton(), Qt::LeftButton);
+        for (auto* row : d.list()->rows()) {
+            auto* pod = qobject_cast<DemoPODRow*>(row);
+            QCOMPARE(pod->lineCount(), pod->order().trackingNo.isEmpty() ? 3 : 4);
+        }
+    }
+
+    void userRowsOpenTheirProfiles() {
+        Demo d;
+        QDialog* artist = d.openRow(QStringLiteral("Clara Whitfield"));
+        auto* profile = qobject_cast<DemoUserDetailView*>(artist);
+        QVERIFY(profile);
+        QCOMPARE(profile->windowModality(), Qt::WindowModal);
+        QCOMPARE(profile->title(), QStringLiteral("Clara Whitfield"));
+        QStringList cards;
+        for (auto* card : profile->findChildren<DemoDetailCard*>())
+            cards << card->title();
+        QCOMPARE(cards, (QStringList{"Contact Info", "Artist Profile", "Account Controls"}));
+        QVERIFY(infoValues(profile).contains(QString::fromUtf8("Skills=Watercolour · Pencil Sketch · Digital")));
+        QVERIFY(profile->findChild<QWidget*>("bio"));
+        QVERIFY(!profile->blockSwitch()->isChecked() && !profile->blockSwitch()->isEnabled());
+        d.shoot(profile, "demo-user-artist");
+        d.closeSheet(profile);
+
+        QDialog* restricted = d.openRow(QStringLiteral("Isabel Fontaine"));
+        QVERIFY(!restricted->findChild<QWidget*>("bio"));  // an artist without a bio
+        d.closeSheet(restricted);
+
+        QDialog* customer = d.openRow(QStringLiteral("Tomasz Nowak"));
+        auto* blocked = qobject_cast<DemoUserDetailView*>(customer);
+        QVERIFY(blocked);
+        cards.clear();
+        for (auto* card : blocked->findChildren<DemoDetailCard*>())
+            cards << card->title();
+        QCOMPARE(cards, (QStringList{"Contact Info", "Account Controls"}));
+        QVERIFY(blocked->blockSwitch()->isChecked());
+        QTest::mouseClick(blocked->blockSwitch(), Qt::LeftButton);  // shows the state only
+        QVERIFY(blocked->blockSwitch()->isChecked());
+        QCOMPARE(labelText(blocked, "accountState"), QStringLiteral("User is currently blocked"));
+        d.shoot(blocked, "demo-user-customer");
+        d.closeSheet(blocked);
+        // Opening the same row again works.
+        d.closeSheet(d.openRow(QStringLiteral("Tomasz Nowak")));
+    }
+
+    void orderRowsOpenTheirDetails() {
+        Demo d;
+        d.choose(DemoTab::orders);
+        auto* order = qobject_cast<DemoOrderDetailView*>(d.openRow(QStringLiteral("ORD-4821")));
+        QVERIFY(order);
+        QCOMPARE(order->title(), QStringLiteral("ORD-4821"));
+        QCOMPARE(order->itemButtons().size(), 2);
+        QCOMPARE(order->itemCard()->title(), QStringLiteral("ITM-4821-01"));
+        QVERIFY(infoValues(order).contains(QStringLiteral("Total=$189")));
+        QVERIFY(infoValues(order).contains(QStringLiteral("Price=$89")));
+        QCOMPARE(order->findChild<DemoBadge*>("statusBadge")->text(), QStringLiteral("Active"));
+        d.shoot(order, "demo-order-ORD-4821");
+        QTest::mouseClick(order->itemButtons()[1], Qt::LeftButton);
+        QCOMPARE(order->selectedItem(), 1);
+        QCOMPARE(order->itemCard()->title(), QStringLiteral("ITM-4821-02"));
+        QVERIFY(infoValues(order->itemCard()).contains(QStringLiteral("No. of Pets=2")));
+        d.shoot(order, "demo-order-ORD-4821-biscuit");
+        d.closeSheet(order);
+        // Reopening shows the first item again.
+        order = qobject_cast<DemoOrderDetailView*>(d.openRow(QStringLiteral("ORD-4821")));
+        QCOMPARE(order->selectedItem(), 0);
+        d.closeSheet(order);
+
+        auto* cancelled = qobject_cast<DemoOrderDetailView*>(d.openRow(QStringLiteral("ORD-4633")));
+        QVERIFY(cancelled);
+        QVERIFY(cancelled->itemButtons().isEmpty());  // one item: no selector
+        QCOMPARE(cancelled->itemCard()->title(), QStringLiteral("ITM-4633-01"));
+        const QStringList rows = infoValues(cancelled->itemCard());
+        QVERIFY(!std::any_of(rows.begin(), rows.end(), [](const QString& r) { return r.startsWith(u"Notes="); }));
+        d.shoot(cancelled, "demo-order-ORD-4633");
+        d.closeSheet(cancelled);
+    }
+
+    void printOrderRowsOpenTheirDetails() {
+        Demo d;
+        d.choose(DemoTab::pod);
+        auto* generated = qobject_cast<DemoPODDetailView*>(d.openRow(QStringLiteral("POD-1025")));
+        QVERIFY(generated);
+        QCOMPARE(generated->title(), QStringLiteral("POD-1025"));
+        QVERIFY(generated->timeline()->steps()[0].current);
+        QVERIFY(!generated->timeline()->steps()[1].done);
+        QVERIFY(infoValues(generated).contains(QStringLiteral("Courier=Not set")));
+        QVERIFY(infoValues(generated).contains(QStringLiteral("Tracking #=Not set")));
+        QVERIFY(infoValues(generated).contains(QString::fromUtf8("Price=£35.00")));
+        d.shoot(generated, "demo-pod-POD-1025");
+        d.closeSheet(generated);
+
+        auto* out = qobject_cast<DemoPODDetailView*>(d.openRow(QStringLiteral("POD-1038")));
+        QVERIFY(out);
+        QVERIFY(out->timeline()->steps()[2].current && !out->timeline()->steps()[3].done);
+        QVERIFY(infoValues(out).contains(QStringLiteral("Tracking #=1Z9988W30306780925")));
+        QVERIFY(infoValues(out).contains(QStringLiteral("Est. Delivery=Mar 11, 2026")));
+        d.shoot(out, "demo-pod-POD-1038");
+        d.closeSheet(out);
+    }
+
+    void theBannerCloseReturnsToSignInAndNothingWasSent() {
+        Demo d;
+        // A walk through everything the demo offers.
+        d.closeSheet(d.openRow(QStringLiteral("Priya Raman")));
+        for (DemoTab tab : {DemoTab::orders, DemoTab::pod}) {
+            d.choose(tab);
+            d.closeSheet(d.openRow(d.shown().first()));
+        }
+        d.choose(DemoTab::sales);
+        QPointer<QDialog> sheet(d.sheet);
+        QTest::mouseClick(d.mode()->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!sheet || !sheet->isVisible());
+        QTRY_VERIFY(!d.view.isDemoMode());
+        QVERIFY(!d.session.isLoggedIn());
+        QVERIFY(d.fx->requests().isEmpty());
+        QTRY_VERIFY(!sheet);  // the closed sheet goes
+        // Reopening starts on the Users tab with fresh state.
+        QTest::mouseClick(d.view.demoButton(), Qt::LeftButton);
+        auto* again = qobject_cast<DemoSheet*>(d.view.demoSheet());
+        QVERIFY(again);
+        QTRY_VERIFY(again->isVisible());
+        QCOMPARE(again->demoView()->selectedTab(), DemoTab::users);
+        QVERIFY(d.fx->requests().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestDemoMode)
+#include "tst_demomode.moc"
