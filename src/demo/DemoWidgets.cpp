@@ -46,6 +46,8 @@ QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, Q
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
     label->setPalette(pal);
+    // Inside a button the inherited role would be ButtonText.
+    label->setForegroundRole(QPalette::WindowText);
     return label;
 }
 
@@ -470,8 +472,8 @@ void prepareScrollArea(QScrollArea* scroll, QWidget* content) {
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     scroll->setWidget(content);
+    content->setAutoFillBackground(false);  // setWidget turns it on
 }
 
 }  // namespace
