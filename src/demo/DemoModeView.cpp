@@ -7,6 +7,7 @@
 #include "demo/DemoWidgets.h"
 #include "records/Theme.h"
 #include "ui/AnimatedValue.h"
+#include "ui/Animations.h"
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
 #include "ui/Symbols.h"
@@ -14,8 +15,10 @@
 #include "users/UserDetailComponents.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -167,6 +170,24 @@ void DemoModeView::showScreen() {
     m_screen->setObjectName(rawValue(m_selected));
     m_contentLayout->addWidget(m_screen);
     m_screen->show();
+    fadeIn(m_screen);
+}
+
+void DemoModeView::fadeIn(QWidget* screen) {
+    // The new tab's screen fades in with the tab's own 0.18 s change; the effect goes when it ends.
+    const int ms = ui::Animations::durationMs(0.18);
+    if (ms <= 0 || !isVisible())
+        return;
+    auto* fade = new QGraphicsOpacityEffect(screen);
+    fade->setOpacity(0.0);
+    screen->setGraphicsEffect(fade);
+    auto* animation = new QPropertyAnimation(fade, "opacity", fade);
+    animation->setDuration(ms);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setEasingCurve(ui::easeInOut());
+    connect(animation, &QPropertyAnimation::finished, screen, [screen] { screen->setGraphicsEffect(nullptr); });
+    animation->start();
 }
 
 }  // namespace quillmoor::demo

@@ -34,6 +34,7 @@ Q_SIGNALS:
 
 private:
     void showScreen();
+    void fadeIn(QWidget* screen);
 
     DemoTab m_selected;
     QWidget* m_banner;

@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace quillmoor;
@@ -313,6 +314,26 @@ private Q_SLOTS:
         QVERIFY(infoValues(out).contains(QStringLiteral("Est. Delivery=Mar 11, 2026")));
         d.shoot(out, "demo-pod-POD-1038");
         d.closeSheet(out);
+    }
+
+    void entrancesEndInPlace() {
+        ui::Animations::setEnabled(true);
+        const auto off = qScopeGuard([] { ui::Animations::setEnabled(false); });
+        Demo d;
+        auto settled = [](QWidget* root) {
+            if (root->graphicsEffect())
+                return false;
+            for (auto* w : root->findChildren<QWidget*>()) {
+                if (w->graphicsEffect() && !qobject_cast<ui::Switch*>(w))
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled(d.mode()->currentScreen()), 5000);
+        d.choose(DemoTab::sales);
+        QVERIFY(d.mode()->currentScreen()->graphicsEffect());  // fading in
+        QTRY_VERIFY_WITH_TIMEOUT(settled(d.mode()->currentScreen()), 5000);
+        d.shoot(d.sheet, "demo-sales-animated");
     }
 
     void theBannerCloseReturnsToSignInAndNothingWasSent() {
