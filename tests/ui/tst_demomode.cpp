@@ -211,6 +211,7 @@ private Q_SLOTS:
         d.choose(DemoTab::pod);
         QTest::mouseClick(d.chip("Delivered"), Qt::LeftButton);
         QCOMPARE(d.shown(), (QStringList{"POD-1042", "POD-1019"}));
+        d.shoot(d.sheet, "demo-print-orders-delivered");
         QTest::mouseClick(d.chip("All"), Qt::LeftButton);
         QTest::keyClicks(d.list()->searchField(), QStringLiteral("pod-103"));
         QCOMPARE(d.shown(), (QStringList{"POD-1038", "POD-1031"}));
