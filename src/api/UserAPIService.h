@@ -20,7 +20,8 @@ class UserAPIService {
 public:
     // Base URL = the configuration's site root (without "/api").
     explicit UserAPIService(const ServiceConfig& config, QNetworkAccessManager* manager = nullptr);
-    // `baseURL` is used as given: a trailing slash gives a doubled slash before "api".
+    // `baseURL` is used as given and "/api/user" appended; a trailing slash gives "//api" in the address,
+    // which Qt's HTTP client sends as a single slash.
     UserAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager = nullptr);
 
     const QString baseURL;

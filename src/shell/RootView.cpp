@@ -7,10 +7,14 @@
 #include "shell/ShellServices.h"
 #include "shell/WindowConfiguration.h"
 #include "ui/AnimatedValue.h"
+#include "ui/Animations.h"
 #include "users/UserListRootView.h"
 
+#include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillmoor {
@@ -55,7 +59,41 @@ LoginView* RootView::loginView() const { return qobject_cast<LoginView*>(m_scree
 
 bool RootView::isBannerShown() const { return m_bannerShown->target() > 0.0; }
 
+namespace {
+
+// The last picture of the screen being replaced, laid over its successor and faded out, so that the gate
+// cross-fades into the main window after sign-in. Deletes itself when the fade ends.
+class FadingSnapshot final : public QWidget {
+public:
+    FadingSnapshot(const QPixmap& picture, QWidget* parent)
+        : QWidget(parent), m_picture(picture), m_opacity(new ui::AnimatedValue(1.0, this)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+        connect(m_opacity, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+        connect(m_opacity, &ui::AnimatedValue::finished, this, &QObject::deleteLater);
+    }
+    void start(double seconds) { m_opacity->animateTo(0.0, seconds, ui::easeInOut()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setOpacity(std::clamp(m_opacity->value(), 0.0, 1.0));
+        p.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    ui::AnimatedValue* m_opacity;
+};
+
+constexpr double kSignInFadeSeconds = 0.35;
+
+}  // namespace
+
 void RootView::rebuildGate() {
+    FadingSnapshot* fade = nullptr;
+    if (m_screen && m_session.isLoggedIn() && ui::Animations::enabled() && m_screen->isVisible())
+        fade = new FadingSnapshot(m_screen->grab(), this);
     if (m_screen) {
         m_screen->hide();
         m_screen->deleteLater();
@@ -64,6 +102,12 @@ void RootView::rebuildGate() {
     m_screen = screen;
     screen->setGeometry(rect());
     screen->show();
+    if (fade) {
+        fade->setGeometry(rect());
+        fade->show();
+        fade->raise();
+        fade->start(kSignInFadeSeconds);
+    }
     m_banner->raise();
     Q_EMIT screenChanged(screen);
 }

@@ -20,8 +20,13 @@ AvatarCache::AvatarCache(ui::RemoteImageLoader* loader, QObject* parent)
 QPixmap AvatarCache::picture(const QUrl& url) {
     if (const auto it = m_pictures.constFind(url); it != m_pictures.constEnd())
         return it.value();
-    if (m_failed.contains(url) || m_pending.contains(url))
+    if (m_pending.contains(url))
         return {};
+    if (const auto failed = m_failed.constFind(url); failed != m_failed.constEnd()) {
+        if (std::chrono::steady_clock::now() - failed.value() < m_retryPause)
+            return {};
+        m_failed.erase(failed);
+    }
     m_pending.insert(url);
     QPointer<AvatarCache> self(this);
     m_loader->load(url, this, [self, url](const QImage& image) {
@@ -29,7 +34,7 @@ QPixmap AvatarCache::picture(const QUrl& url) {
             return;
         self->m_pending.remove(url);
         if (image.isNull()) {
-            self->m_failed.insert(url);
+            self->m_failed.insert(url, std::chrono::steady_clock::now());
             return;
         }
         // Scaled so that the shorter side covers the stored square (aspect fill when drawn).

@@ -1,13 +1,16 @@
 #pragma once
 // Avatar pictures of the users list, by address: each address is downloaded once through the
 // remote image loader (http and https only, no service headers) and kept as a small pixmap.
-// Failed addresses are remembered and not asked again; the row shows its placeholder.
+// A failed address shows the row's placeholder and is not asked again until a pause has passed; a row
+// painted after that pause tries it once more.
 
 #include <QHash>
 #include <QObject>
 #include <QPixmap>
 #include <QSet>
 #include <QUrl>
+
+#include <chrono>
 
 namespace quillmoor::ui {
 class RemoteImageLoader;
@@ -23,6 +26,8 @@ public:
     // The picture when it has arrived; otherwise a null pixmap, and the download starts.
     QPixmap picture(const QUrl& url);
     bool hasFailed(const QUrl& url) const { return m_failed.contains(url); }
+    // How long a failed address rests before it is tried again (30 s by default).
+    void setRetryPause(std::chrono::milliseconds pause) { m_retryPause = pause; }
 
 Q_SIGNALS:
     void pictureReady(const QUrl& url);
@@ -31,7 +36,8 @@ private:
     ui::RemoteImageLoader* m_loader;
     QHash<QUrl, QPixmap> m_pictures;
     QSet<QUrl> m_pending;
-    QSet<QUrl> m_failed;
+    QHash<QUrl, std::chrono::steady_clock::time_point> m_failed;  // address → when it failed
+    std::chrono::milliseconds m_retryPause{30000};
 };
 
 }  // namespace quillmoor::users

@@ -83,6 +83,9 @@ public:
     explicit AlphaScrubber(QWidget* parent = nullptr);
 
     void setLetters(const QStringList& letters);
+    // The tallest the strip may be: the letters close up so that all of them fit.
+    void setAvailableHeight(int height);
+    double pitch() const;
     const QStringList& letters() const { return m_letters; }
     void setHighlighted(const std::optional<QString>& letter);
     const std::optional<QString>& highlighted() const { return m_highlighted; }
@@ -104,7 +107,10 @@ private:
     void setDragging(bool dragging);
 
     QStringList m_letters;
+    int m_availableHeight = QWIDGETSIZE_MAX;
     std::optional<QString> m_highlighted;
+    std::optional<QString> m_previousHighlighted;
+    ui::AnimatedValue* m_highlightFade;  // 0 … 1 from the previous letter's highlight to the current one
     bool m_dragging = false;
     ui::AnimatedValue* m_dragAmount;
 };

@@ -9,8 +9,9 @@
 class QLabel;
 
 namespace quillmoor::ui {
+class AnimatedValue;
 class SymbolLabel;
-}
+}  // namespace quillmoor::ui
 
 namespace quillmoor::users {
 
@@ -29,7 +30,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    double widthFor(int count) const;
+
     int m_count = 0;
+    int m_previousCount = 0;
+    ui::AnimatedValue* m_change;  // 0 … 1 from the previous number to the current one (width and text)
 };
 
 // A capsule button with a text in `color` on a faint tint of it.

@@ -1,8 +1,10 @@
 #include "users/UserDetailComponents.h"
 
 #include "ui/AnimatedValue.h"
+#include "ui/Animations.h"
 #include "ui/Card.h"
 #include "ui/DropShadow.h"
+#include "ui/Reveal.h"
 #include "ui/Switch.h"
 #include "ui/Symbols.h"
 #include "users/UserStyle.h"
@@ -38,11 +40,16 @@ QColor mixColor(const QColor& a, const QColor& b, double t) {
                             float(mix(a.blueF(), b.blueF(), t)), float(mix(a.alphaF(), b.alphaF(), t)));
 }
 
-ui::ShadowSpec cardShadow(bool hovering) {
-    if (hovering)
-        return {ui::black(0.35), 24.0, QPointF(0, 10)};
-    return {ui::black(0.2), 12.0, QPointF(0, 5)};
+// The card's shadow at hover amount 0 … 1: from (black 0.2, radius 12, y 5) to (black 0.35, radius 24, y 10).
+// The radius moves in whole points so that the blurred silhouettes stay few.
+ui::ShadowSpec cardShadow(double hover) {
+    const double h = std::clamp(hover, 0.0, 1.0);
+    return {ui::black(0.2 + 0.15 * h), std::round(12.0 + 12.0 * h), QPointF(0, 5.0 + 5.0 * h)};
 }
+
+// Room around the painted card for its hover growth (1.005 about the centre adds a little over a point
+// per side at the screen's widest cards).
+constexpr int kHoverRoom = 2;
 
 }  // namespace
 
@@ -136,11 +143,16 @@ void WrappedText::paintEvent(QPaintEvent*) {
 // ProCard -----------------------------------------------------------------------------------------
 
 ProCard::ProCard(const QString& title, const QString& icon, QWidget* content, QWidget* parent)
-    : QWidget(parent), m_title(title), m_content(content) {
+    : QWidget(parent), m_title(title), m_content(content), m_hover(new ui::AnimatedValue(0.0, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_Hover);
+    connect(m_hover, &ui::AnimatedValue::valueChanged, this, [this](double value) {
+        if (m_shadow)
+            m_shadow->setSpec(cardShadow(value));
+        update();
+    });
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(kHoverRoom, kHoverRoom, kHoverRoom, kHoverRoom);
     column->setSpacing(0);
 
     auto* header = new QWidget(this);
@@ -173,7 +185,7 @@ void ProCard::changeEvent(QEvent* event) {
         delete m_shadow;
         m_shadow = nullptr;
         if (parentWidget())
-            m_shadow = ui::DropShadow::attach(this, cardShadow(m_hovering), 24.0);
+            m_shadow = ui::DropShadow::attach(this, cardShadow(m_hover->value()), 24.0);
     }
     QWidget::changeEvent(event);
 }
@@ -182,8 +194,7 @@ void ProCard::setHovering(bool hovering) {
     if (hovering == m_hovering)
         return;
     m_hovering = hovering;
-    if (m_shadow)
-        m_shadow->setSpec(cardShadow(hovering));
+    m_hover->animateTo(hovering ? 1.0 : 0.0, 0.2, ui::easeInOut());
 }
 
 void ProCard::enterEvent(QEnterEvent* event) {
@@ -198,7 +209,12 @@ void ProCard::leaveEvent(QEvent* event) {
 
 void ProCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    fillRounded(p, rect(), 24.0, surface(), hairline());
+    // Hovering lifts the card: it grows by half a percent about its centre (its content stays put).
+    const QRectF card = QRectF(rect()).adjusted(kHoverRoom, kHoverRoom, -kHoverRoom, -kHoverRoom);
+    const double scale = 1.0 + 0.005 * std::clamp(m_hover->value(), 0.0, 1.0);
+    const QSizeF grown = card.size() * scale;
+    fillRounded(p, QRectF(card.center() - QPointF(grown.width(), grown.height()) / 2, grown), 24.0, surface(),
+                hairline());
     // The icon tile behind the header symbol.
     if (auto* tile = findChild<QWidget*>(QStringLiteral("cardIconTile"))) {
         const QRectF r(tile->mapTo(this, QPoint(0, 0)), QSizeF(tile->size()));
@@ -319,8 +335,13 @@ QString StatPill::icon() const { return m_icon->name(); }
 // FeedbackBanner ----------------------------------------------------------------------------------
 
 FeedbackBanner::FeedbackBanner(bool isError, QWidget* parent)
-    : QWidget(parent), m_isError(isError), m_message(makeLabel(QString(), typeface(12), isError ? red() : green(), this)) {
+    : QWidget(parent),
+      m_isError(isError),
+      m_message(makeLabel(QString(), typeface(12), isError ? red() : green(), this)),
+      m_presence(new ui::AnimatedValue(0.0, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
+    hide();
+    connect(m_presence, &ui::AnimatedValue::valueChanged, this, &FeedbackBanner::applyTransition);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(8);
@@ -332,6 +353,35 @@ FeedbackBanner::FeedbackBanner(bool isError, QWidget* parent)
 }
 
 void FeedbackBanner::setMessage(const QString& message) { m_message->setText(message); }
+
+void FeedbackBanner::setShown(bool shown) {
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    if (shown)
+        show();
+    m_presence->animateTo(shown ? 1.0 : 0.0, 0.35, ui::easeInOut());
+    if (!m_presence->isRunning())
+        applyTransition(m_presence->value());
+}
+
+void FeedbackBanner::applyTransition(double value) {
+    const double p = std::clamp(value, 0.0, 1.0);
+    auto* effect = qobject_cast<ui::RevealEffect*>(graphicsEffect());
+    if (p >= 1.0 || (p <= 0.0 && !m_shown)) {
+        // At rest: no effect left on the banner.
+        if (effect)
+            setGraphicsEffect(nullptr);
+        if (!m_shown)
+            hide();
+        return;
+    }
+    if (!effect) {
+        effect = new ui::RevealEffect(this);
+        setGraphicsEffect(effect);
+    }
+    effect->setState(p, -double(height()) * (1.0 - p), 1.0);
+}
 QString FeedbackBanner::message() const { return m_message->text(); }
 
 void FeedbackBanner::paintEvent(QPaintEvent*) {

@@ -77,6 +77,7 @@ private:
     QString m_title;
     QWidget* m_content;
     bool m_hovering = false;
+    ui::AnimatedValue* m_hover;  // 0 … 1, eased over 0.2 s
     ui::DropShadow* m_shadow = nullptr;
 };
 
@@ -147,6 +148,10 @@ class FeedbackBanner final : public QWidget {
 public:
     FeedbackBanner(bool isError, QWidget* parent = nullptr);
     void setMessage(const QString& message);
+    // Shows or hides the banner: it slides down from above its place while fading in, and back out
+    // (at once while animations are off). isVisible() stays true until it has left.
+    void setShown(bool shown);
+    bool isShown() const { return m_shown; }
     QString message() const;
     bool isError() const { return m_isError; }
 
@@ -154,8 +159,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void applyTransition(double value);
+
     bool m_isError;
+    bool m_shown = false;
     QLabel* m_message;
+    ui::AnimatedValue* m_presence;  // 0 gone … 1 in place
 };
 
 // The hairline between two rows.

@@ -231,11 +231,13 @@ UserDetailView::UserDetailView(UserDetailViewModel* viewModel, std::function<voi
                                ui::RemoteImageLoader* images, QWidget* parent)
     : QWidget(parent), m_vm(viewModel), m_onUpdate(std::move(onUpdate)), m_images(images) {
     m_vm->setParent(this);
-    setMinimumSize(560, 700);
+    // No hard minimum: the cards scroll, so every control stays reachable at the window's smallest size and
+    // the sidebar keeps its width.
     build();
     for (auto signal : {&UserDetailViewModel::userChanged, &UserDetailViewModel::isLoadingChanged,
                         &UserDetailViewModel::errorMessageChanged, &UserDetailViewModel::successMessageChanged})
         connect(m_vm, signal, this, &UserDetailView::refresh);
+    connect(m_vm, &UserDetailViewModel::isLoadingChanged, this, &UserDetailView::changeSettled);
     refresh();
 }
 
@@ -248,13 +250,10 @@ void UserDetailView::build() {
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
+    // Scrolls by wheel, touchpad and keyboard focus; no scroll bar is shown.
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea { background: transparent; }"
-        "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 1px 2px 0; }"
-        "QScrollBar::handle:vertical { background: rgba(255,255,255,46); border-radius: 3px; min-height: 24px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
     auto* content = new Transparent;
     auto* column = new QVBoxLayout(content);
@@ -377,8 +376,7 @@ void UserDetailView::build() {
         m_blockRow = new ProToggleRow(QStringLiteral("nosign"), QStringLiteral("Block User"), red(), controls);
         m_blockRow->setOnChange([this](bool blocked) {
             m_vm->setUserActive(!blocked);
-            if (m_onUpdate)
-                m_onUpdate();
+            refetchAfterReply();
         });
         m_blockRow->setReadBack([this] { return !m_vm->user().isActive; });
         rows->addWidget(m_blockRow);
@@ -392,8 +390,7 @@ void UserDetailView::build() {
                                              warningAmber(), controls);
             m_restrictRow->setOnChange([this](bool restricted) {
                 m_vm->setUserRestricted(restricted);
-                if (m_onUpdate)
-                    m_onUpdate();
+                refetchAfterReply();
             });
             m_restrictRow->setReadBack([this] { return m_vm->user().isRestricted; });
             rows->addWidget(m_restrictRow);
@@ -440,14 +437,34 @@ void UserDetailView::refresh() {
         m_restrictRow->setState(user.isRestricted, restrictDescription(user), loading);
     if (m_updating)
         m_updating->setVisible(loading);
+    // A banner leaving keeps its last text while it slides out.
     if (m_errorBanner) {
-        m_errorBanner->setVisible(m_vm->errorMessage().has_value());
-        m_errorBanner->setMessage(m_vm->errorMessage().value_or(QString()));
+        if (m_vm->errorMessage())
+            m_errorBanner->setMessage(*m_vm->errorMessage());
+        m_errorBanner->setShown(m_vm->errorMessage().has_value());
     }
     if (m_successBanner) {
-        m_successBanner->setVisible(m_vm->successMessage().has_value());
-        m_successBanner->setMessage(m_vm->successMessage().value_or(QString()));
+        if (m_vm->successMessage())
+            m_successBanner->setMessage(*m_vm->successMessage());
+        m_successBanner->setShown(m_vm->successMessage().has_value());
     }
+}
+
+void UserDetailView::refetchAfterReply() {
+    // The host's refetch goes out once the change has its reply (success or failure), so the list shows the
+    // state the service now holds; a change refused at once refetches at once.
+    if (m_vm->isLoading())
+        m_refetchPending = true;
+    else if (m_onUpdate)
+        m_onUpdate();
+}
+
+void UserDetailView::changeSettled() {
+    if (!m_refetchPending || m_vm->isLoading())
+        return;
+    m_refetchPending = false;
+    if (m_onUpdate)
+        m_onUpdate();
 }
 
 void UserDetailView::disappeared() {
@@ -512,13 +529,13 @@ QString UserDetailView::bioText() const { return m_bio ? m_bio->text() : QString
 bool UserDetailView::isUpdatingShown() const { return m_updating && !m_updating->isHidden(); }
 
 std::optional<QString> UserDetailView::errorBannerText() const {
-    if (!m_errorBanner || m_errorBanner->isHidden())
+    if (!m_errorBanner || !m_errorBanner->isShown())
         return std::nullopt;
     return m_errorBanner->message();
 }
 
 std::optional<QString> UserDetailView::successBannerText() const {
-    if (!m_successBanner || m_successBanner->isHidden())
+    if (!m_successBanner || !m_successBanner->isShown())
         return std::nullopt;
     return m_successBanner->message();
 }

@@ -98,9 +98,12 @@ protected:
 private:
     void build();
     void refresh();
+    void refetchAfterReply();
+    void changeSettled();
 
     UserDetailViewModel* m_vm;
     std::function<void()> m_onUpdate;
+    bool m_refetchPending = false;
     ui::RemoteImageLoader* m_images;
     bool m_headerVisible = false;
     bool m_contentVisible = false;

@@ -3,6 +3,7 @@
 #include "api/SessionManager.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
+#include "ui/DialogButtons.h"
 #include "ui/FrameClock.h"
 #include "ui/Reveal.h"
 #include "ui/Symbols.h"
@@ -370,6 +371,7 @@ void UserListView::layoutListArea() {
     m_list->setGeometry(area);
     m_empty->setGeometry(area);
     m_error->setGeometry(area);
+    m_scrubber->setAvailableHeight(area.height());
     const QSize s = m_scrubber->sizeHint();
     m_scrubber->setGeometry(area.right() - 2 - s.width() + 1, area.center().y() - s.height() / 2, s.width(), s.height());
 }
@@ -530,6 +532,7 @@ void UserListView::showLogoutConfirmation() {
     box->setText(QStringLiteral("Log out of Quillmoor?"));
     box->setIcon(QMessageBox::NoIcon);
     QPushButton* logOut = box->addButton(QStringLiteral("Log Out"), QMessageBox::DestructiveRole);
+    ui::styleDestructiveButton(logOut);
     QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);

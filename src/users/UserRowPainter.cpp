@@ -84,11 +84,12 @@ void paintUserRow(QPainter& painter, const QRectF& cardRect, const User& user, c
                   const QPixmap& avatar) {
     const RowMetrics m = rowMetrics(state.compact);
     const double hover = std::clamp(state.hover, 0.0, 1.0);
+    const double selected = std::clamp(state.selected, 0.0, 1.0);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
 
     // Hover grows an unselected row a little, about its centre.
-    const double scale = state.selected ? 1.0 : 1.0 + 0.005 * hover;
+    const double scale = 1.0 + 0.005 * hover * (1.0 - selected);
     if (scale != 1.0) {
         const QPointF c = cardRect.center();
         painter.translate(c);
@@ -102,8 +103,8 @@ void paintUserRow(QPainter& painter, const QRectF& cardRect, const User& user, c
     shadow.offset = QPointF(0, mix(1.0, 4.0, hover));
     ui::paintShadow(painter, card, m.cornerRadius, shadow);
 
-    const QColor stroke = state.selected ? purple(0.35) : mixColor(hairline(), purple(0.35), hover);
-    fillRounded(painter, card, m.cornerRadius, state.selected ? purple(0.1) : surface(), stroke);
+    const QColor stroke = mixColor(mixColor(hairline(), purple(0.35), hover), purple(0.35), selected);
+    fillRounded(painter, card, m.cornerRadius, mixColor(surface(), purple(0.1), selected), stroke);
 
     const double left = card.left() + 16.0;
     const double right = card.right() - 16.0;

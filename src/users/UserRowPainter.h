@@ -35,8 +35,8 @@ void paintAvatar(QPainter& painter, const QRectF& rect, const QPixmap& picture, 
 
 struct UserRowState {
     bool compact = false;
-    bool selected = false;
-    double hover = 0.0;  // 0…1, animated
+    double selected = 0.0;  // 0…1, animated: 1 is the selected row
+    double hover = 0.0;     // 0…1, animated
 };
 // One user card in `card` (the card's own rectangle, without the list's insets).
 void paintUserRow(QPainter& painter, const QRectF& card, const User& user, const UserRowState& state,

@@ -24,6 +24,8 @@ namespace {
 
 const ui::Spring kEntranceSpring{0.5, 0.8};
 const ui::Spring kHoverSpring{0.25, 0.8};
+const ui::Spring kDensitySpring{0.3, 0.7};
+constexpr double kSelectionSeconds = 0.15;
 constexpr double kShimmerSeconds = 1.4;
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
@@ -76,9 +78,9 @@ public:
             return;
         painter->save();
         painter->setOpacity(opacity);
-        const bool selected = m_list->m_selectedId && *m_list->m_selectedId == user->id;
-        if (selected)
-            painter->fillRect(rect, purple(0.08));
+        const double selected = m_list->selectionAmount(user->id);
+        if (selected > 0.0)
+            painter->fillRect(rect, purple(0.08 * selected));
         const QRectF card = rect.adjusted(kRowInsetH, kRowInsetV, -kRowInsetH, -kRowInsetV).translated(0, offset);
         QPixmap avatar;
         if (const auto url = UserListLogic::avatarAddress(user->imageURL))
@@ -92,7 +94,12 @@ private:
 };
 
 UserSectionList::UserSectionList(UserListModel* model, ui::RemoteImageLoader* images, QWidget* parent)
-    : QListView(parent), m_model(model), m_avatars(new AvatarCache(images, this)), m_delegate(new Delegate(this)) {
+    : QListView(parent),
+      m_model(model),
+      m_avatars(new AvatarCache(images, this)),
+      m_delegate(new Delegate(this)),
+      m_density(new ui::AnimatedValue(0.0, this)),
+      m_selectionFade(new ui::AnimatedValue(1.0, this)) {
     setModel(model);
     setItemDelegate(m_delegate);
     setUniformItemSizes(false);
@@ -122,6 +129,8 @@ UserSectionList::UserSectionList(UserListModel* model, ui::RemoteImageLoader* im
 
     connect(model, &QAbstractItemModel::modelReset, this, &UserSectionList::modelWasReset);
     connect(m_avatars, &AvatarCache::pictureReady, viewport(), qOverload<>(&QWidget::update));
+    connect(m_density, &ui::AnimatedValue::valueChanged, this, &UserSectionList::relayoutRows);
+    connect(m_selectionFade, &ui::AnimatedValue::valueChanged, viewport(), qOverload<>(&QWidget::update));
 }
 
 UserSectionList::~UserSectionList() = default;
@@ -133,14 +142,22 @@ int UserSectionList::rowHeight(int row) const {
     case UserListModel::Kind::User:
     case UserListModel::Kind::Skeleton: break;
     }
-    return int(rowMetrics(m_compact).cardHeight() + 2 * kRowInsetV);
+    // Between the two densities while the change springs (it may overshoot either a little).
+    const double comfortable = rowMetrics(false).cardHeight();
+    const double compact = rowMetrics(true).cardHeight();
+    const double card = comfortable + (compact - comfortable) * m_density->value();
+    return int(std::lround(std::max(card, 1.0) + 2 * kRowInsetV));
 }
 
 void UserSectionList::setCompact(bool compact) {
     if (compact == m_compact)
         return;
     m_compact = compact;
-    // Row heights changed: lay the items out again, keeping the first visible row in view.
+    m_density->springTo(compact ? 1.0 : 0.0, kDensitySpring);
+    relayoutRows();
+}
+
+void UserSectionList::relayoutRows() {
     const QModelIndex top = indexAt(QPoint(1, 1));
     scheduleDelayedItemsLayout();
     executeDelayedItemsLayout();
@@ -152,8 +169,20 @@ void UserSectionList::setCompact(bool compact) {
 void UserSectionList::setSelectedUserId(std::optional<qint64> id) {
     if (id == m_selectedId)
         return;
+    m_previousSelectedId = m_selectedId;
     m_selectedId = id;
+    m_selectionFade->setValue(0.0);
+    m_selectionFade->animateTo(1.0, kSelectionSeconds);
     viewport()->update();
+}
+
+double UserSectionList::selectionAmount(qint64 userId) const {
+    const double p = std::clamp(m_selectionFade->value(), 0.0, 1.0);
+    if (m_selectedId && *m_selectedId == userId)
+        return p;
+    if (m_previousSelectedId && *m_previousSelectedId == userId)
+        return 1.0 - p;
+    return 0.0;
 }
 
 void UserSectionList::modelWasReset() {

@@ -68,6 +68,10 @@ private:
 
     void setHoveredRow(int row);
     double hoverAmount(int row) const;
+    // 1 for the selected user, easing between rows when the selection moves.
+    double selectionAmount(qint64 userId) const;
+    // Lays the rows out again for the current row height, keeping the first visible row in view.
+    void relayoutRows();
     // Entrance of one row: opacity 0…1 and its downward offset.
     std::pair<double, double> entrance(int row) const;
     double shimmerPhase() const;
@@ -79,7 +83,10 @@ private:
     AvatarCache* m_avatars;
     Delegate* m_delegate;
     bool m_compact = false;
+    ui::AnimatedValue* m_density;  // 0 comfortable … 1 compact; row heights spring between the two
     std::optional<qint64> m_selectedId;
+    std::optional<qint64> m_previousSelectedId;
+    ui::AnimatedValue* m_selectionFade;  // 0 … 1 from the previous selected row to the current one
     int m_hoveredRow = -1;
     QHash<int, ui::AnimatedValue*> m_hover;
     int m_pressedRow = -1;

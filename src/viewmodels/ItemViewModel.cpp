@@ -125,14 +125,15 @@ QCoro::Task<bool> ItemViewModel::createItem(QString name, double price, double d
     }
 
     QPointer<ItemViewModel> self(this);
+    // The service outlives this view model (shared, or the caller's): once a file is uploaded the create is
+    // sent even when the view model goes away meanwhile, so no uploaded file is left unreferenced.
+    ItemAPIService* const service = m_service;
     setIsLoading(true);
     std::exception_ptr failure;
     try {
         ItemAPIService::UploadedFiles files;
         if (image) {
-            files = co_await m_service->uploadImages(*image, file, name);
-            if (!self)
-                co_return false;
+            files = co_await service->uploadImages(*image, file, name);
             log::line(QStringLiteral("✅ [Items] imgURL=") + files.imageURL + QStringLiteral("  fileURL=") +
                       files.fileURL);
         }
@@ -143,13 +144,13 @@ QCoro::Task<bool> ItemViewModel::createItem(QString name, double price, double d
             {QStringLiteral("url"), files.fileURL},
             {QStringLiteral("image_url"), files.imageURL},
         };
-        const QUrl url = ItemAPIService::toURL(m_service->kBaseURL() + QStringLiteral("/create"));
-        co_await m_service->post(url, body);
+        const QUrl url = ItemAPIService::toURL(service->kBaseURL() + QStringLiteral("/create"));
+        co_await service->post(url, body);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self)
-        co_return false;
+        co_return !failure;
     if (failure) {
         fail("createItem", failure);
         co_return false;
@@ -212,20 +213,21 @@ QCoro::Task<void> ItemViewModel::replaceUpload(QuillmoorItem item, QByteArray by
     const bool image = field == Field::imgURL;
     const char* operation = image ? "updateImgURL" : "updateFileURL";
     QPointer<ItemViewModel> self(this);
+    // As in createItem: the update that references the uploaded file is sent even when the view model goes
+    // away during the upload.
+    ItemAPIService* const service = m_service;
     setIsUploadingImage(true);
     QString address;
     std::exception_ptr failure;
     try {
         // Labelled "item" whatever the item is called; the bytes travel in both parts.
         const ItemAPIService::UploadedFiles files =
-            co_await m_service->uploadImages(bytes, std::nullopt, QStringLiteral("item"));
-        if (!self)
-            co_return;
+            co_await service->uploadImages(bytes, std::nullopt, QStringLiteral("item"));
         address = image ? files.imageURL : files.fileURL;
         if (image)
-            co_await m_service->updateImageURL(item.id, address);
+            co_await service->updateImageURL(item.id, address);
         else
-            co_await m_service->updateFileURL(item.id, address);
+            co_await service->updateFileURL(item.id, address);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -373,22 +373,63 @@ void OrderViewModel::cancelItem(const OrderPtr& order, const OrderItemPtr& item)
                         m_services.statusAPI.putItemCancel(item->itemID(), order->orderID(), endDate));
 }
 
-void OrderViewModel::autoComplete(const OrderPtr& order) {
+namespace {
+
+// The number of items that are not cancelled when every one of them is completed (and there is one) and the
+// order is not completed yet; else nullopt.
+std::optional<qsizetype> itemsReadyToComplete(const Order& order) {
     qsizetype remaining = 0;
-    bool allCompleted = true;
-    for (const OrderItemPtr& item : order->items()) {
+    for (const OrderItemPtr& item : order.items()) {
         if (item->status() == ItemStatus::cancelled)
             continue;
         ++remaining;
         if (item->status() != ItemStatus::completed)
-            allCompleted = false;
+            return std::nullopt;
     }
-    if (remaining == 0 || !allCompleted || order->status() == OrderStatus::completed)
+    if (remaining == 0 || order.status() == OrderStatus::completed)
+        return std::nullopt;
+    return remaining;
+}
+
+void logAutoComplete(const Order& order, qsizetype remaining) {
+    OrderViewModel::logOrderEvent(QStringLiteral("autoComplete"),
+                                  QStringLiteral("🎉 All ") + QString::number(remaining) +
+                                      QStringLiteral(" items done — completing order ") + order.orderID(),
+                                  QStringLiteral("🎉"));
+}
+
+// The service side of the automatic completion, for an item change whose view model went away before its
+// reply: the order is still completed at the service (the call posts its own notice), so it is not left open.
+// Nothing else follows: there is no list to refetch.
+QCoro::Task<> completeUnwatched(OrderStatusAPI api, std::shared_ptr<const Clock> clock, OrderPtr order,
+                                std::optional<QString> serverStatus) {
+    if (serverStatus)
+        order->setStatus(OrderViewModel::mapStatus(*serverStatus));
+    const auto remaining = itemsReadyToComplete(*order);
+    if (!remaining)
+        co_return;
+    logAutoComplete(*order, *remaining);
+    const QDateTime now = clock ? clock->now() : QDateTime::currentDateTimeUtc();
+    QCoro::Task<OrderStatusResponse> call =
+        api.putOrderComplete(order->orderID(), wire::isoUtcString(now), OrderViewModel::artworkLinks(*order));
+    try {
+        const OrderStatusResponse reply = co_await std::move(call);
+        OrderViewModel::logOrderEvent(QStringLiteral("setComplete"),
+                                      QStringLiteral("✅ ") + reply.message.value_or(QString()), QStringLiteral("✅"));
+    } catch (...) {
+        OrderViewModel::logOrderEvent(QStringLiteral("setComplete"),
+                                      QStringLiteral("❌ ") + OrderStatusAPI::describe(std::current_exception()),
+                                      QStringLiteral("❌"));
+    }
+}
+
+}  // namespace
+
+void OrderViewModel::autoComplete(const OrderPtr& order) {
+    const auto remaining = itemsReadyToComplete(*order);
+    if (!remaining)
         return;
-    logOrderEvent(QStringLiteral("autoComplete"),
-                  QStringLiteral("🎉 All ") + QString::number(remaining) +
-                      QStringLiteral(" items done — completing order ") + order->orderID(),
-                  QStringLiteral("🎉"));
+    logAutoComplete(*order, *remaining);
     setComplete(order, artworkLinks(*order));
 }
 
@@ -437,6 +478,8 @@ QCoro::Task<> OrderViewModel::runOrderTransition(QString operation, OrderPtr ord
 QCoro::Task<> OrderViewModel::runItemTransition(QString operation, OrderPtr order, OrderItemPtr item,
                                                 ItemSnapshot snapshot, QCoro::Task<ItemStatusResponse> call) {
     QPointer<OrderViewModel> self(this);
+    const OrderStatusAPI statusAPI = m_services.statusAPI;
+    const std::shared_ptr<const Clock> clock = m_services.clock;
     std::optional<ItemStatusResponse> reply;
     QString error;
     try {
@@ -458,8 +501,11 @@ QCoro::Task<> OrderViewModel::runItemTransition(QString operation, OrderPtr orde
             self->failTransition(operation, error);
         co_return;
     }
-    if (!self)
+    if (!self) {
+        QCoro::Task<> completion = completeUnwatched(statusAPI, clock, order, reply->orderStatus);
+        co_await std::move(completion);
         co_return;
+    }
     self->setIsUpdatingStatus(false);
     self->applyServerOrderStatus(*order, *reply);
     self->autoComplete(order);

@@ -100,17 +100,18 @@ QCoro::Task<bool> PrintondemandViewModel::createOrder(QString orderNumber, QStri
                                                       QString shippingCharge, QString trackingNumber,
                                                       QString courierName, std::optional<QByteArray> image) {
     QPointer<PrintondemandViewModel> self(this);
+    // The service outlives this view model (shared, or the caller's): once the image is uploaded the create
+    // is sent even when the view model goes away meanwhile, so no uploaded image is left unreferenced.
+    PrintondemandAPIService* const service = m_service;
     setIsLoading(true);
     std::exception_ptr failure;
     try {
         QString imageURL;
         if (image) {
-            imageURL = co_await m_service->uploadProductImage(*image, orderNumber);
-            if (!self)
-                co_return false;
+            imageURL = co_await service->uploadProductImage(*image, orderNumber);
             log::line(QStringLiteral("✅ [POD] Image uploaded: ") + imageURL);
         }
-        const QUrl url = PrintondemandAPIService::toURL(m_service->kBaseURL() + QStringLiteral("/create"));
+        const QUrl url = PrintondemandAPIService::toURL(service->kBaseURL() + QStringLiteral("/create"));
         const PrintondemandAPIService::Body body{
             {QStringLiteral("orderID"), orderNumber},
             {QStringLiteral("userName"), customerName},
@@ -123,15 +124,13 @@ QCoro::Task<bool> PrintondemandViewModel::createOrder(QString orderNumber, QStri
             {QStringLiteral("courierName"), courierName},
             {QStringLiteral("imageURL"), imageURL},
         };
-        const QByteArray reply = co_await m_service->post(url, body);
-        if (!self)
-            co_return false;
+        const QByteArray reply = co_await service->post(url, body);
         PrintondemandAPIService::decodeSingle(reply);  // the created record itself is not needed
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self)
-        co_return false;
+        co_return !failure;
     if (failure) {
         fail("❌ [VM] createOrder error: ", failure);
         co_return false;

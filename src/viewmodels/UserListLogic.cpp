@@ -316,10 +316,31 @@ QString UserListLogic::userCountText(int count) {
            (count == 1 ? QStringLiteral(" user") : QStringLiteral(" users"));
 }
 
-int UserListLogic::scrubberIndex(double y, int letterCount) {
+double UserListLogic::scrubberPitch(int letterCount, double availableHeight) {
+    if (letterCount <= 0 || !(scrubberHeight(letterCount, kScrubberPitch) > availableHeight))
+        return kScrubberPitch;  // also a NaN height
+    // n cells at pitch p span (n − 1)·p + cell points, the cell shrinking with the pitch below 18.
+    const double room = availableHeight - 2 * kScrubberPadding;
+    double pitch = letterCount > 1 ? (room - kScrubberCell) / (letterCount - 1) : room;
+    if (pitch < kScrubberCell)
+        pitch = room / letterCount;
+    return std::clamp(pitch, 1.0, kScrubberPitch);
+}
+
+double UserListLogic::scrubberCellHeight(double pitch) { return std::min(kScrubberCell, pitch); }
+
+double UserListLogic::scrubberHeight(int letterCount, double pitch) {
+    if (letterCount <= 0)
+        return 2 * kScrubberPadding;
+    return 2 * kScrubberPadding + (letterCount - 1) * pitch + scrubberCellHeight(pitch);
+}
+
+int UserListLogic::scrubberIndex(double y, int letterCount, double pitch) {
     if (letterCount <= 0)
         return -1;
-    const double quotient = std::trunc((y - kScrubberPadding) / kScrubberPitch);
+    if (!(pitch > 0.0))
+        pitch = kScrubberPitch;
+    const double quotient = std::trunc((y - kScrubberPadding) / pitch);
     if (!(quotient > 0.0))  // also NaN
         return 0;
     if (quotient >= double(letterCount - 1))
@@ -328,8 +349,8 @@ int UserListLogic::scrubberIndex(double y, int letterCount) {
 }
 
 std::optional<QString> UserListLogic::scrubberPick(double y, const QStringList& letters,
-                                                   const std::optional<QString>& highlighted) {
-    const int index = scrubberIndex(y, int(letters.size()));
+                                                   const std::optional<QString>& highlighted, double pitch) {
+    const int index = scrubberIndex(y, int(letters.size()), pitch);
     if (index < 0)
         return std::nullopt;
     const QString& letter = letters[index];

@@ -110,13 +110,22 @@ public:
     // "1 user", "2 users", "0 users".
     static QString userCountText(int count);
 
-    // Letter scrubber: cells of 18 points with 1 point spacing below a top padding of 8. The index
-    // under a pointer at `y` (strip coordinates) among `letterCount` letters; -1 when there are none.
-    static int scrubberIndex(double y, int letterCount);
+    // Letter scrubber: cells of 18 points with 1 point spacing below a top padding of 8, while the strip
+    // fits. The pitch (cell plus spacing) for `letterCount` letters in a strip at most `availableHeight`
+    // tall: 19, or less so that every letter fits (the padding stays); never below 1.
+    static double scrubberPitch(int letterCount, double availableHeight);
+    // A letter's cell at a pitch: 18 points, or the pitch when that is smaller.
+    static double scrubberCellHeight(double pitch);
+    // The strip's height at a pitch: padding, the cells, padding.
+    static double scrubberHeight(int letterCount, double pitch);
+    // The index under a pointer at `y` (strip coordinates) among `letterCount` letters at `pitch`; -1
+    // when there are none.
+    static int scrubberIndex(double y, int letterCount, double pitch = kScrubberPitch);
     // The letter to report for a pointer at `y`, or nullopt when there are no letters or it is the
     // highlighted one already.
     static std::optional<QString> scrubberPick(double y, const QStringList& letters,
-                                               const std::optional<QString>& highlighted);
+                                               const std::optional<QString>& highlighted,
+                                               double pitch = kScrubberPitch);
     static constexpr double kScrubberPadding = 8.0;
     static constexpr double kScrubberPitch = 19.0;
     static constexpr double kScrubberCell = 18.0;

@@ -574,6 +574,35 @@ private Q_SLOTS:
         QCOMPARE(rawValue(order->status()), finalStatus);
     }
 
+    // The screen that started an item completion can go away before the reply: the order is still
+    // completed at the service (no list to refetch then), so it is not left open.
+    void autoCompleteOutlivesTheViewModel() {
+        Harness h;
+        const QList<ItemSpec> items{
+            ItemSpec{QStringLiteral("completed"), QStringLiteral("https://x.example/a.jpg"), QString(), 11},
+            ItemSpec{QStringLiteral("ongoing"), {}, {}, {}}};
+        QVERIFY(h.load(QJsonArray{orderJson(QStringLiteral("G1"), QStringLiteral("Ongoing"), items)}));
+        const OrderPtr order = h.order(QStringLiteral("G1"));
+        const OrderItemPtr last = order->items().last();
+        sample::Fault slow;
+        slow.delayMs = 300;
+        slow.times = 1;
+        h.fx->setFault(QStringLiteral("/api/order/item/complete/") + last->itemID(), slow);
+
+        h.vm->setItemComplete(order, last, {});
+        QVERIFY(h.fx->waitForRequests(1));
+        h.vm.reset();  // the screen closes while the item PUT is in flight
+
+        QVERIFY(h.fx->waitForRequests(2));
+        QTest::qWait(200);
+        QCOMPARE(h.requestLines(), (QStringList{QStringLiteral("PUT /api/order/item/complete/") + last->itemID(),
+                                                QStringLiteral("PUT /api/order/complete/G1")}));
+        QCOMPARE(h.body(1).value(QStringLiteral("end_date")).toString(), QStringLiteral("2026-03-04T05:06:07Z"));
+        QCOMPARE(h.body(1).value(QStringLiteral("item_urls")).toArray().size(), 1);
+        QCOMPARE(h.messages(QStringLiteral("autoComplete")),
+                 QStringList{QStringLiteral("🎉 All 2 items done — completing order G1")});
+    }
+
     void artworkLinks() {
         Harness h;
         QVERIFY(h.load(QJsonArray{orderJson(

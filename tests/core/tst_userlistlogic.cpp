@@ -273,6 +273,40 @@ private Q_SLOTS:
         QCOMPARE(UserListLogic::scrubberIndex(y, count), index);
     }
 
+    // However many letters and however short the list, the strip fits and its first and last letters
+    // are drawn inside it and hit by a pointer at their centres.
+    void scrubberFitsItsHeight_data() {
+        QTest::addColumn<int>("letters");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<double>("pitch");
+        QTest::newRow("room to spare") << 5 << 600.0 << 19.0;
+        QTest::newRow("exactly fits") << 27 << 16.0 + 26 * 19.0 + 18.0 << 19.0;
+        QTest::newRow("27 letters at 900×700") << 27 << 430.0 << -1.0;
+        QTest::newRow("27 letters, short list") << 27 << 200.0 << -1.0;
+        QTest::newRow("one letter, tiny") << 1 << 20.0 << -1.0;
+        QTest::newRow("two letters") << 2 << 40.0 << -1.0;
+    }
+    void scrubberFitsItsHeight() {
+        QFETCH(int, letters);
+        QFETCH(double, height);
+        QFETCH(double, pitch);
+        const double p = UserListLogic::scrubberPitch(letters, height);
+        if (pitch > 0)
+            QCOMPARE(p, pitch);
+        QVERIFY(p > 0 && p <= UserListLogic::kScrubberPitch);
+        const double strip = UserListLogic::scrubberHeight(letters, p);
+        QVERIFY2(strip <= height + 1e-9 || p == 1.0, qPrintable(QString::number(strip)));
+        const double cell = UserListLogic::scrubberCellHeight(p);
+        const double firstCentre = UserListLogic::kScrubberPadding + cell / 2;
+        const double lastCentre = UserListLogic::kScrubberPadding + (letters - 1) * p + cell / 2;
+        QVERIFY(lastCentre + cell / 2 <= strip + 1e-9);
+        QCOMPARE(UserListLogic::scrubberIndex(firstCentre, letters, p), 0);
+        QCOMPARE(UserListLogic::scrubberIndex(lastCentre, letters, p), letters - 1);
+        // Every letter is hit at its own centre.
+        for (int k = 0; k < letters; ++k)
+            QCOMPARE(UserListLogic::scrubberIndex(UserListLogic::kScrubberPadding + k * p + cell / 2, letters, p), k);
+    }
+
     void scrubberPickSkipsTheHighlightedLetter() {
         const QStringList letters{"A", "B", "C"};
         QCOMPARE(UserListLogic::scrubberPick(30, letters, std::nullopt), std::optional<QString>("B"));

@@ -188,6 +188,11 @@ private Q_SLOTS:
                  QStringLiteral("Invalid URL"));
         QCOMPARE(fx->requests().size(), 0);
 
+        // A site root with a trailing slash: the address holds "//api", sent as one slash.
+        const Outcome slashed = fetch(UserAPIService(fx.config().siteRootText() + QStringLiteral("/"), fx.config().proxyKey));
+        QVERIFY2(slashed.users.has_value(), qPrintable(slashed.failure));
+        QCOMPARE(fx->requests().last().rawPath, QByteArray("/api/user"));
+        fx->clearRequests();
 
         sample::Fault drop;
         drop.dropConnection = true;

@@ -41,6 +41,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
+#include <QWheelEvent>
+#include <QScrollArea>
 
 using namespace quillmoor;
 
@@ -271,12 +273,62 @@ private Q_SLOTS:
         slow.delayMs = 400;
         w.fx->setFault(kUsers, slow);
         w.clickUser(QStringLiteral("Ben"));
-        QTest::mouseClick(w.detail()->blockRow()->toggle(), Qt::LeftButton);  // one update
+        QTest::mouseClick(w.detail()->blockRow()->toggle(), Qt::LeftButton);  // one update, once blocked
+        QTRY_COMPARE(w.root->refetchRequests(), 2);
         QVERIFY(w.vm().isLoading());
         w.clickUser(QStringLiteral("Ada"));  // the departure: another update
         QCOMPARE(w.root->refetchRequests(), 3);
         QVERIFY(QTest::qWaitFor([&] { return !w.vm().isLoading(); }, 10000));
         QCOMPARE(w.userRequests(), before + 2);
+    }
+
+    // The list's refetch after a block goes out once the block has its reply, and shows the user blocked.
+    void blockingRefetchesAfterTheChange() {
+        Window w;
+        QVERIFY(w.waitLoaded());
+        w.clickUser(QStringLiteral("Ben"));
+        sample::Fault slow;
+        slow.delayMs = 200;
+        slow.times = 1;
+        w.fx->setFault(QStringLiteral("/api/block"), slow);
+        w.fx->clearRequests();
+        QTest::mouseClick(w.detail()->blockRow()->toggle(), Qt::LeftButton);
+        QVERIFY(w.fx->waitForRequests(2));
+        QVERIFY(w.waitIdle());
+        const auto requests = w.fx->requests();
+        QCOMPARE(requests.at(0).path, QStringLiteral("/api/block"));
+        QCOMPARE(requests.at(1).path, kUsers);
+        const int row = w.rowOf(QStringLiteral("Ben"));
+        QVERIFY(row > 0);
+        QVERIFY(!w.sidebar().model()->user(row)->isActive);
+    }
+
+    // At the signed-in minimum the sidebar keeps its width and every control of a customer's details can
+    // be scrolled to.
+    void detailsAreReachableAtTheMinimumSize() {
+        Window w;
+        w.root->resize(900, 600);
+        QVERIFY(w.waitLoaded());
+        w.clickUser(QStringLiteral("Ben"));
+        QTRY_VERIFY(w.detail());
+        QCoreApplication::processEvents();
+        QCOMPARE(w.root->splitter()->sizes().first(), 360);
+        QWidget* toggle = w.detail()->blockRow()->toggle();
+        auto* scroll = w.detail()->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        const auto fullyShown = [&] {
+            const QRect r(toggle->mapTo(scroll->viewport(), QPoint(0, 0)), toggle->size());
+            return scroll->viewport()->rect().contains(r);
+        };
+        for (int i = 0; i < 60 && !fullyShown(); ++i) {
+            const QPoint at = scroll->viewport()->rect().center();
+            QWheelEvent wheel(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(scroll->viewport(), &wheel);
+        }
+        QVERIFY(fullyShown());
+        QVERIFY(w.detail()->width() >= 500);
+        test::saveScreenshot(w.root.get(), QStringLiteral("mainwindow-minimum-customer"));
     }
 
     void toolScreensComeFromTheirFactories() {

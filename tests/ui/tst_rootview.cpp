@@ -13,7 +13,6 @@
 #include "shell/NoInternetBanner.h"
 #include "shell/RootView.h"
 #include "shell/ShellServices.h"
-#include "shell/SignedInPlaceholder.h"
 #include "shell/WindowConfiguration.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
@@ -23,6 +22,7 @@
 #include <QPointer>
 #include <QApplication>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlRecord>
@@ -32,6 +32,19 @@
 using namespace quillmoor;
 
 namespace {
+
+// A signed-in page of the test's own: one button that signs out locally, as the main window's log-out does.
+class SignedInPage final : public QWidget {
+public:
+    SignedInPage(SessionManager& session, QWidget* parent) : QWidget(parent), logOut(new QPushButton(this)) {
+        logOut->setText(QStringLiteral("Log Out"));
+        QObject::connect(logOut, &QPushButton::clicked, this, [&session] {
+            session.setToken(std::nullopt);
+            session.setIsLoggedIn(false);
+        });
+    }
+    QPushButton* logOut;
+};
 
 class RecordingServices final : public ShellServices {
 public:
@@ -142,12 +155,13 @@ private Q_SLOTS:
         RecordingServices services;
         RootView root(session, network, services);
         root.setConfigureWindow([](bool) {});
-        root.setMainWindowFactory([](SessionManager& s, QWidget* p) -> QWidget* { return new SignedInPlaceholder(s, p); });
+        SignedInPage* page = nullptr;
+        root.setMainWindowFactory([&page](SessionManager& s, QWidget* p) -> QWidget* { return page = new SignedInPage(s, p); });
         root.show();
         signIn(session);
-        auto* page = qobject_cast<SignedInPlaceholder*>(root.currentScreen());
         QVERIFY(page);
-        QTest::mouseClick(page->logOutButton(), Qt::LeftButton);
+        QCOMPARE(root.currentScreen(), page);
+        QTest::mouseClick(page->logOut, Qt::LeftButton);
         QVERIFY(!session.isLoggedIn());
         QVERIFY(root.loginView());
         QVERIFY(root.loginView()->emailField());

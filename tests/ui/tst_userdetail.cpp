@@ -159,8 +159,9 @@ private Q_SLOTS:
         s.fx->setFault(QStringLiteral("/api/block"), slow);
         ui::Switch* toggle = s.view->blockRow()->toggle();
         QTest::mouseClick(toggle, Qt::LeftButton);
-        // At once: the flag flips, the switch and texts follow, the change is under way.
-        QCOMPARE(s.updates, 1);
+        // At once: the flag flips, the switch and texts follow, the change is under way; the host hears of
+        // it once the change has its reply.
+        QCOMPARE(s.updates, 0);
         QVERIFY(!s.vm().user().isActive);
         QVERIFY(toggle->isChecked());
         QCOMPARE(s.view->statusPillText(), QStringLiteral("Blocked"));
@@ -169,6 +170,7 @@ private Q_SLOTS:
         QVERIFY(!toggle->isEnabled());
         test::saveScreenshot(s.view.get(), QStringLiteral("userdetail-updating"));
         QVERIFY(s.waitIdle());
+        QCOMPARE(s.updates, 1);
         QVERIFY(!s.view->isUpdatingShown());
         QVERIFY(toggle->isEnabled());
         QCOMPARE(s.view->successBannerText(), std::optional<QString>(QStringLiteral("User blocked successfully")));
@@ -177,8 +179,8 @@ private Q_SLOTS:
         // And back.
         s.fx->clearFaults();
         QTest::mouseClick(toggle, Qt::LeftButton);
-        QCOMPARE(s.updates, 2);
         QVERIFY(s.waitIdle());
+        QCOMPARE(s.updates, 2);
         QVERIFY(!toggle->isChecked());
         QCOMPARE(s.view->statusPillText(), QStringLiteral("Active"));
         QCOMPARE(s.stored(504).value("isactive").toInt(), 1);

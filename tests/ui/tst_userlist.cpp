@@ -20,6 +20,7 @@
 #include "users/UserListView.h"
 #include "users/UserSectionList.h"
 #include "viewmodels/UserDetailViewModel.h"
+#include "viewmodels/UserListLogic.h"
 #include "viewmodels/UserListViewModel.h"
 
 #include <QAbstractButton>
@@ -248,10 +249,12 @@ private Q_SLOTS:
         auto* scrubber = w.sidebar().scrubber();
         QCOMPARE(scrubber->letters().size(), 26);
         // A press on the cell of "M" (index 12) jumps there and highlights it for half a second.
-        QTest::mousePress(scrubber, Qt::LeftButton, {}, QPoint(10, 8 + 19 * 12 + 9));
+        // (The strip closes up its letters to fit the list's height.)
+        const QPoint cellM(10, int(8 + scrubber->pitch() * 12 + UserListLogic::scrubberCellHeight(scrubber->pitch()) / 2));
+        QTest::mousePress(scrubber, Qt::LeftButton, {}, cellM);
         QCOMPARE(w.sidebar().jumpLetter(), std::optional<QString>(QStringLiteral("M")));
         QVERIFY(scrubber->isDragging());
-        QTest::mouseRelease(scrubber, Qt::LeftButton, {}, QPoint(10, 8 + 19 * 12 + 9));
+        QTest::mouseRelease(scrubber, Qt::LeftButton, {}, cellM);
         QVERIFY(!scrubber->isDragging());
         auto* list = w.sidebar().list();
         const int header = w.sidebar().logic().headerRow(QStringLiteral("M"));
