@@ -1,7 +1,15 @@
-// One full dashboard update over N portrait orders spread over five years: the conversion-free part
-// of a successful load (engine over the orders, every engine output at month granularity, the
-// count-up scheduled) plus a switch to day granularity. Run: build/bench/bench_analytics
+// The sales dashboard over N portrait orders spread over five years.
+//
+//   BM_ApplyAnalytics     one full update from in-memory orders: the engine over the orders, every
+//                         engine output at month granularity, the count-up scheduled, plus a switch
+//                         to day granularity
+//   BM_RefreshFromReply   a refresh as a load delivers it: from the fetched reply's wire records to
+//                         the figures (everything the main thread does with a reply), replacing the
+//                         previous load's data
+//
+// Run: build/bench/bench_analytics
 #include "platform/Clock.h"
+#include "records/ApiOrder.h"
 #include "records/Order.h"
 #include "records/OrderItem.h"
 #include "viewmodels/OrderAnalyticsEngine.h"
@@ -41,6 +49,53 @@ QList<std::shared_ptr<Order>> makeOrders(qsizetype count) {
     }
     return orders;
 }
+
+// The same spread of orders as wire records of a reply.
+OrderListResponse makeReply(qsizetype count) {
+    QRandomGenerator random(42);
+    const qint64 fiveYears = qint64(5) * 365 * 86400 * 1000;
+    const QString statuses[] = {QStringLiteral("Active"), QStringLiteral("Ongoing"), QStringLiteral("Completed"),
+                                QStringLiteral("Cancelled")};
+    OrderListResponse reply;
+    reply.orders.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        APIOrderItem item;
+        item.name = QStringLiteral("Pet Portrait");
+        item.price = 20.0 + random.bounded(500);
+        item.additionalFee = random.bounded(3) == 0 ? 25.0 : 0.0;
+        item.petName = QStringLiteral("Biscuit");
+        item.artStyle = QStringLiteral("Watercolor");
+        item.backgroundStyle = QStringLiteral("Solid Color");
+        APIOrder order;
+        order.id = 100000 + i;
+        order.orderID = QStringLiteral("QM-%1").arg(100000 + i);
+        order.userID = random.bounded(count / 4 + 1);
+        order.status = statuses[random.bounded(4)];
+        order.startDate = kNow.addMSecs(-qint64(random.bounded(double(fiveYears))));
+        order.artistID = random.bounded(40);
+        order.items = {item};
+        reply.orders.append(std::move(order));
+    }
+    return reply;
+}
+
+void BM_RefreshFromReply(benchmark::State& state) {
+    const auto clock = std::make_shared<FixedClock>(kNow);
+    SalesDashboardViewModel viewModel(ServiceConfig::shared(), nullptr, clock);
+    // Two replies in turn, so every refresh replaces the data of a different one.
+    const OrderListResponse replies[] = {makeReply(state.range(0)), makeReply(state.range(0))};
+    viewModel.applyOrders(replies[1]);
+    int turn = 0;
+    for (auto _ : state) {
+        viewModel.applyOrders(replies[turn]);
+        benchmark::DoNotOptimize(viewModel.forecastPoints().size());
+        state.PauseTiming();
+        turn = 1 - turn;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RefreshFromReply)->Arg(50000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ApplyAnalytics(benchmark::State& state) {
     const QList<std::shared_ptr<Order>> orders = makeOrders(state.range(0));

@@ -1,27 +1,34 @@
-// The order list of a large shop: a 10,000-order reply (about 7.5 MB, 1–3 items per order) decoded
-// into wire records and turned into Order objects, beside simdjson's bare DOM parse of the same bytes.
+// The order list of a large shop: a 10,000-order reply (about 10 MB, 1–3 items per order) turned
+// into Order objects, beside simdjson's bare DOM parse of the same bytes.
 //
 //   BM_SimdjsonDomParse   the parse alone, with a reused parser (the floor)
-//   BM_DecodeWireRecords  parse + strict decode into OrderListResponse (the worker thread's part)
-//   BM_BuildOrders        wire records -> Order/OrderItem objects with their log lines (the main
-//                         thread's part of a fetch)
-//   BM_DecodeAndBuild     both, the whole cost of one fetch's reply
+//   BM_DecodeWireRecords  parse + strict decode into OrderListResponse (what the poller and the
+//                         dashboard get, on the background worker)
+//   BM_BuildOrders        the main thread's part of an order list fetch: the list built on the
+//                         worker is applied (its log lines written, the previous list replaced, the
+//                         summary line written); the previous list's orders are handed to the
+//                         worker, which destroys them afterwards
+//   BM_DecodeAndBuild     the whole fetch from the reply body: the worker builds the orders, then the
+//                         main thread applies them as above
+//   BM_FreeOrders         the worker destroying a replaced list (off the critical path; for the record)
 //
-// The ratio counter is each figure over the bare parse measured in the same run. The log lines of
-// the conversion go to /dev/null while the benchmarks run; the report goes to the original standard
-// output. Destroying the results is not timed.
+// The ratio counter is each figure over the bare parse measured in the same run. The log lines go to
+// /dev/null while the benchmarks run; the report goes to the original standard output.
 //
 // Build with -DQUILLMOOR_BUILD_BENCH=ON; run build/bench/bench_orderdecode.
 
 #include "SampleOrders.h"
 #include "api/OrderAPI.h"
+#include "platform/BackgroundWorker.h"
 #include "records/ApiOrder.h"
+#include "viewmodels/OrderListBuilder.h"
 #include "viewmodels/OrderViewModel.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSemaphore>
 
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
@@ -68,7 +75,30 @@ void finish(benchmark::State& state) {
                                                                                   benchmark::Counter::kInvert);
 }
 
-QList<OrderPtr> build(const OrderViewModel& vm, const OrderListResponse& decoded) { return vm.makeOrders(decoded); }
+// Runs `work` on the background worker and waits for it.
+template <typename Work>
+void onWorker(Work work) {
+    QSemaphore done;
+    quillmoor::background::post([&] {
+        work();
+        done.release();
+    });
+    done.acquire();
+}
+
+const QDateTime kNow(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
+
+BuiltOrderList buildOnWorker() {
+    BuiltOrderList built;
+    onWorker([&] { built = OrderListBuilder(kNow).build(reply()); });
+    return built;
+}
+
+// Lets the main thread hand what it filed to the worker, and waits until the worker has destroyed it.
+void settleDisposal() {
+    QCoreApplication::processEvents();
+    onWorker([] {});
+}
 
 void BM_SimdjsonDomParse(benchmark::State& state) {
     const simdjson::padded_string padded(reply().constData(), size_t(reply().size()));
@@ -85,7 +115,7 @@ void BM_SimdjsonDomParse(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * reply().size());
     state.counters["MB"] = double(reply().size()) / 1e6;
 }
-BENCHMARK(BM_SimdjsonDomParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimdjsonDomParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DecodeWireRecords(benchmark::State& state) {
     for (auto _ : state) {
@@ -97,34 +127,47 @@ void BM_DecodeWireRecords(benchmark::State& state) {
     }
     finish(state);
 }
-BENCHMARK(BM_DecodeWireRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeWireRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BuildOrders(benchmark::State& state) {
-    const OrderListResponse decoded = orderDecoder().decode<OrderListResponse>(reply());
     OrderViewModel vm;
+    vm.applyOrderList(buildOnWorker());
     for (auto _ : state) {
-        QList<OrderPtr> orders = build(vm, decoded);
-        benchmark::DoNotOptimize(orders);
         state.PauseTiming();
-        orders.clear();
+        BuiltOrderList built = buildOnWorker();
+        settleDisposal();
         state.ResumeTiming();
+        vm.applyOrderList(std::move(built));
+        benchmark::DoNotOptimize(vm.orders().size());
     }
     finish(state);
 }
-BENCHMARK(BM_BuildOrders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildOrders)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DecodeAndBuild(benchmark::State& state) {
     OrderViewModel vm;
+    vm.applyOrderList(buildOnWorker());
     for (auto _ : state) {
-        QList<OrderPtr> orders = build(vm, orderDecoder().decode<OrderListResponse>(reply()));
-        benchmark::DoNotOptimize(orders);
+        vm.applyOrderList(buildOnWorker());
+        benchmark::DoNotOptimize(vm.orders().size());
         state.PauseTiming();
-        orders.clear();
+        settleDisposal();
         state.ResumeTiming();
     }
     finish(state);
 }
-BENCHMARK(BM_DecodeAndBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAndBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FreeOrders(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        BuiltOrderList built = buildOnWorker();
+        state.ResumeTiming();
+        onWorker([&] { built = {}; });
+    }
+    finish(state);
+}
+BENCHMARK(BM_FreeOrders)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

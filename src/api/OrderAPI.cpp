@@ -6,11 +6,9 @@
 #include "records/ApiOrder.h"
 #include "records/WireText.h"
 
-#include <QFuture>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
 
@@ -85,12 +83,10 @@ const OrderDecoder& orderDecoder() {
 
 namespace {
 
-using OrderListSingle = Single<OrderListResponse, OrderAPIError>;
-
 // One subscription. Lives as long as its request or its Disposable, whichever is longer.
 struct Subscription {
-    OrderListSingle::SuccessFn onSuccess;
-    OrderListSingle::FailureFn onFailure;
+    std::function<void(QByteArray)> onBody;
+    std::function<void(OrderAPIError)> onFailure;
     std::atomic<bool> disposed{false};
     QPointer<QObject> token;  // deleting it aborts the request (on the manager's thread)
 };
@@ -103,7 +99,7 @@ QCoro::Task<void> fetch(std::shared_ptr<Subscription> sub, QNetworkAccessManager
     if (sub->disposed)
         co_return;
     // Take the callbacks out: nothing of the subscriber stays referenced once it has its outcome.
-    const auto onSuccess = std::exchange(sub->onSuccess, nullptr);
+    const auto onBody = std::exchange(sub->onBody, nullptr);
     const auto onFailure = std::exchange(sub->onFailure, nullptr);
 
     // The rules in order; the first that applies gives the outcome. A transport failure wins over a
@@ -118,78 +114,65 @@ QCoro::Task<void> fetch(std::shared_ptr<Subscription> sub, QNetworkAccessManager
     }
     // Qt does not tell a reply without body data from a zero-byte one: both reach the decoder, which
     // refuses an empty text (serverError(0) never arises here).
-    // The decoding runs on a worker thread (a large order list takes tens of milliseconds); the
-    // outcome comes back to the manager's thread.
-    struct Decoded {
-        std::optional<OrderListResponse> reply;
-        QString error;
-    };
-    QFuture<Decoded> decoding = QtConcurrent::run([body = result.body] {
-        Decoded decoded;
-        try {
-            decoded.reply = orderDecoder().decode<OrderListResponse>(body);
-        } catch (const JsonError& e) {
-            decoded.error = e.message();
-        }
-        return decoded;
-    });
-    decoding.then(manager, [sub, onSuccess, onFailure](Decoded decoded) {
-        if (sub->disposed)
-            return;
-        if (decoded.reply)
-            onSuccess(std::move(*decoded.reply));
-        else
-            onFailure(OrderAPIError::decodingError(decoded.error));
-    });
+    onBody(result.body);
 }
 
 }  // namespace
 
+namespace detail {
+
+QNetworkAccessManager* managerOrShared(QNetworkAccessManager* manager) { return manager ? manager : &Http::manager(); }
+
+Disposable startOrderRequest(const ServiceConfig& cfg, QNetworkAccessManager* nam, const QString& path,
+                             const QByteArray& method, const std::optional<QJsonObject>& body,
+                             std::function<void(QByteArray)> onBody, std::function<void(OrderAPIError)> onFailure) {
+    const QUrl url(cfg.apiBaseText() + path, QUrl::StrictMode);
+    // Only https, or plain http to this computer, is fetched.
+    if (!url.isValid() || !isFetchableUrl(url)) {
+        onFailure(OrderAPIError::invalidURL());
+        return Disposable();
+    }
+    QNetworkRequest request = Http::request(url, Http::Header::ContentTypeJson | Http::Header::ProxyKey, cfg);
+    const QByteArray payload = body ? QJsonDocument(*body).toJson(QJsonDocument::Compact) : QByteArray();
+
+    auto sub = std::make_shared<Subscription>();
+    sub->onBody = std::move(onBody);
+    sub->onFailure = std::move(onFailure);
+    auto start = [sub, nam, method, request, payload] {
+        if (sub->disposed)
+            return;
+        sub->token = new QObject();  // on the manager's thread
+        fetch(sub, nam, method, request, payload);
+    };
+    // The manager's replies belong to its thread: start there.
+    if (QThread::currentThread() == nam->thread())
+        start();
+    else
+        QMetaObject::invokeMethod(nam, start, Qt::QueuedConnection);
+
+    return Disposable([sub, nam] {
+        if (sub->disposed.exchange(true))
+            return;
+        auto cancel = [sub] {
+            sub->onBody = nullptr;
+            sub->onFailure = nullptr;
+            delete sub->token.data();  // aborts the reply at once
+        };
+        if (QThread::currentThread() == nam->thread())
+            cancel();
+        else
+            QMetaObject::invokeMethod(nam, cancel, Qt::QueuedConnection);
+    });
+}
+
+}  // namespace detail
+
 Single<OrderListResponse, OrderAPIError> requestSingle(const QString& path, const QByteArray& method,
                                                        const std::optional<QJsonObject>& body,
                                                        const ServiceConfig* config, QNetworkAccessManager* manager) {
-    const ServiceConfig cfg = config ? *config : ServiceConfig::shared();
-    QNetworkAccessManager* nam = manager ? manager : &Http::manager();
-    return OrderListSingle([cfg, nam, path, method, body](OrderListSingle::SuccessFn onSuccess,
-                                                          OrderListSingle::FailureFn onFailure) -> Disposable {
-        const QUrl url(cfg.apiBaseText() + path, QUrl::StrictMode);
-        // Only https, or plain http to this computer, is fetched.
-        if (!url.isValid() || !isFetchableUrl(url)) {
-            onFailure(OrderAPIError::invalidURL());
-            return Disposable();
-        }
-        QNetworkRequest request = Http::request(url, Http::Header::ContentTypeJson | Http::Header::ProxyKey, cfg);
-        const QByteArray payload = body ? QJsonDocument(*body).toJson(QJsonDocument::Compact) : QByteArray();
-
-        auto sub = std::make_shared<Subscription>();
-        sub->onSuccess = std::move(onSuccess);
-        sub->onFailure = std::move(onFailure);
-        auto start = [sub, nam, method, request, payload] {
-            if (sub->disposed)
-                return;
-            sub->token = new QObject();  // on the manager's thread
-            fetch(sub, nam, method, request, payload);
-        };
-        // The manager's replies belong to its thread: start there.
-        if (QThread::currentThread() == nam->thread())
-            start();
-        else
-            QMetaObject::invokeMethod(nam, start, Qt::QueuedConnection);
-
-        return Disposable([sub, nam] {
-            if (sub->disposed.exchange(true))
-                return;
-            auto cancel = [sub] {
-                sub->onSuccess = nullptr;
-                sub->onFailure = nullptr;
-                delete sub->token.data();  // aborts the reply at once
-            };
-            if (QThread::currentThread() == nam->thread())
-                cancel();
-            else
-                QMetaObject::invokeMethod(nam, cancel, Qt::QueuedConnection);
-        });
-    });
+    return requestDecoded<OrderListResponse>(
+        path, [](const QByteArray& data) { return orderDecoder().decode<OrderListResponse>(data); }, method, body,
+        config, manager);
 }
 
 }  // namespace quillmoor

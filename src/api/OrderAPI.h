@@ -9,11 +9,14 @@
 //   invalidURL               "Invalid request URL."
 
 #include "api/RequestSingle.h"
+#include "api/ServiceConfig.h"
+#include "platform/BackgroundWorker.h"
 #include "records/Json.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
 #include <QString>
 
 #include <exception>
@@ -21,11 +24,8 @@
 #include <string>
 #include <string_view>
 
-class QNetworkAccessManager;
-
 namespace quillmoor {
 
-struct ServiceConfig;
 struct OrderListResponse;
 
 class OrderAPIError : public std::exception {
@@ -86,7 +86,7 @@ const OrderDecoder& orderDecoder();
 // The order-list fetch. Sends `method` to the API base followed by `path` (joined as they stand)
 // with exactly "Content-Type: application/json" and "X-Proxy-Key", the 60 s time-out and `body` as
 // compact JSON when given. Cold: the request goes out on subscribe, one per subscription; disposing
-// aborts it. The reply is decoded on a worker thread; the outcome arrives on the main thread:
+// aborts it. The reply is decoded on the background worker; the outcome arrives on the main thread:
 //   API base + path is no URL, or not https   -> invalidURL, at once, nothing sent
 //   (plain http only to a loopback host)
 //   transport failure (also with a status)    -> networkError (the 60 s time-out included)
@@ -98,5 +98,53 @@ Single<OrderListResponse, OrderAPIError> requestSingle(const QString& path, cons
                                                        const std::optional<QJsonObject>& body = std::nullopt,
                                                        const ServiceConfig* config = nullptr,
                                                        QNetworkAccessManager* manager = nullptr);
+
+namespace detail {
+QNetworkAccessManager* managerOrShared(QNetworkAccessManager* manager);
+// The request of requestSingle up to the body of a 2xx reply, which goes to `onBody` on the
+// manager's thread; every other outcome goes to `onFailure`.
+Disposable startOrderRequest(const ServiceConfig& config, QNetworkAccessManager* manager, const QString& path,
+                             const QByteArray& method, const std::optional<QJsonObject>& body,
+                             std::function<void(QByteArray)> onBody, std::function<void(OrderAPIError)> onFailure);
+}  // namespace detail
+
+// requestSingle with a decoder of the caller's choosing: `decode` runs on the background worker over
+// the body of a 2xx reply and returns the value, or throws JsonError (decodingError with its text).
+template <typename T, typename Decode>
+Single<T, OrderAPIError> requestDecoded(const QString& path, Decode decode, const QByteArray& method = "GET",
+                                        const std::optional<QJsonObject>& body = std::nullopt,
+                                        const ServiceConfig* config = nullptr,
+                                        QNetworkAccessManager* manager = nullptr) {
+    const ServiceConfig cfg = config ? *config : ServiceConfig::shared();
+    QNetworkAccessManager* nam = detail::managerOrShared(manager);
+    using SuccessFn = typename Single<T, OrderAPIError>::SuccessFn;
+    using FailureFn = typename Single<T, OrderAPIError>::FailureFn;
+    return Single<T, OrderAPIError>([cfg, nam, path, method, body, decode](SuccessFn onSuccess, FailureFn onFailure) {
+        struct Decoded {
+            std::optional<T> value;
+            QString error;
+        };
+        auto onBody = [nam, decode, onSuccess, onFailure](QByteArray data) {
+            background::run(
+                nam,
+                [decode, data] {
+                    Decoded decoded;
+                    try {
+                        decoded.value.emplace(decode(data));
+                    } catch (const JsonError& e) {
+                        decoded.error = e.message();
+                    }
+                    return decoded;
+                },
+                [onSuccess, onFailure](Decoded decoded) {
+                    if (decoded.value)
+                        onSuccess(std::move(*decoded.value));
+                    else
+                        onFailure(OrderAPIError::decodingError(decoded.error));
+                });
+        };
+        return detail::startOrderRequest(cfg, nam, path, method, body, std::move(onBody), std::move(onFailure));
+    });
+}
 
 }  // namespace quillmoor

@@ -38,6 +38,24 @@ void lines(const QStringList& texts) {
             g_sink(text, g_context);
 }
 
+void block(const QByteArray& utf8Lines) {
+    if (utf8Lines.isEmpty())
+        return;
+    QMutexLocker lock(&g_mutex);
+    std::fwrite(utf8Lines.constData(), 1, size_t(utf8Lines.size()), stdout);
+    std::fflush(stdout);
+    if (!g_sink)
+        return;
+    qsizetype start = 0;
+    while (start < utf8Lines.size()) {
+        qsizetype end = utf8Lines.indexOf('\n', start);
+        if (end < 0)
+            end = utf8Lines.size();
+        g_sink(QString::fromUtf8(utf8Lines.constData() + start, end - start), g_context);
+        start = end + 1;
+    }
+}
+
 void setSink(Sink sink, void* context) {
     QMutexLocker lock(&g_mutex);
     g_sink = sink;

@@ -11,6 +11,8 @@ void line(const QString& text);
 // Several lines in one write: the same output as line() for each, in order, at a fraction of the
 // cost for long runs (the conversion of a large order list writes one line per order).
 void lines(const QStringList& texts);
+// Lines already in UTF-8, each ended by a line feed, in one write (made off the main thread).
+void block(const QByteArray& utf8Lines);
 
 // Tests may divert the lines (in addition to standard output) to a sink of their own.
 using Sink = void (*)(const QString& text, void* context);

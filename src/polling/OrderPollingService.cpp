@@ -1,6 +1,8 @@
 #include "polling/OrderPollingService.h"
 
 #include "api/OrderAPI.h"
+#include "platform/BackgroundWorker.h"
+#include "records/ApiOrder.h"
 
 #include <QCoreApplication>
 
@@ -33,6 +35,8 @@ void OrderPollingService::poll(Ticket ticket) {
                 [self, ticket](OrderListResponse reply) {
                     if (self)
                         self->finishWithReply(ticket, [&] { self->handleFetchedOrders(reply.orders); });
+                    // A long list takes tens of milliseconds to free: not here on the main thread.
+                    background::disposeLater(std::move(reply));
                 },
                 [self, ticket](OrderAPIError error) {
                     if (self)

@@ -12,10 +12,13 @@ namespace {
 
 using Element = simdjson::dom::element;
 using ArrayIter = simdjson::dom::array::iterator;
+using ObjectIter = simdjson::dom::object::iterator;
 static_assert(sizeof(Element) <= sizeof(JsonValue::Storage));
 static_assert(sizeof(ArrayIter) <= sizeof(JsonValue::Storage));
+static_assert(sizeof(ObjectIter) <= sizeof(JsonValue::Storage));
 static_assert(std::is_trivially_copyable_v<Element>);
 static_assert(std::is_trivially_copyable_v<ArrayIter>);
+static_assert(std::is_trivially_copyable_v<ObjectIter>);
 
 template <typename T>
 T load(const JsonValue::Storage& s) {
@@ -126,6 +129,35 @@ std::string_view JsonValue::toStringView() const {
     if (load<Element>(m_storage).get_string().get(sv) != simdjson::SUCCESS)
         fail("a string");
     return sv;
+}
+
+bool JsonValue::get(std::string_view& text) const noexcept {
+    return load<Element>(m_storage).get_string().get(text) == simdjson::SUCCESS;
+}
+
+bool JsonValue::getInt64(qint64& value) const noexcept {
+    const auto e = load<Element>(m_storage);
+    switch (e.type()) {
+    case simdjson::dom::element_type::INT64: value = int64_t(e); return true;
+    case simdjson::dom::element_type::UINT64: {
+        const uint64_t u = uint64_t(e);
+        if (u > uint64_t(std::numeric_limits<int64_t>::max()))
+            return false;
+        value = int64_t(u);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool JsonValue::getDouble(double& value) const noexcept {
+    const auto e = load<Element>(m_storage);
+    switch (e.type()) {
+    case simdjson::dom::element_type::INT64: value = double(int64_t(e)); return true;
+    case simdjson::dom::element_type::UINT64: value = double(uint64_t(e)); return true;
+    case simdjson::dom::element_type::DOUBLE: value = double(e); return true;
+    default: return false;
+    }
 }
 
 QString JsonValue::toString() const {
@@ -257,6 +289,30 @@ void JsonObject::forEach(const std::function<void(std::string_view, const JsonVa
     const auto obj = simdjson::dom::object(load<Element>(m_value.m_storage));
     for (auto field : obj)
         f(field.key, JsonValue(store(field.value)));
+}
+
+JsonObject::const_iterator JsonObject::begin() const {
+    return const_iterator(store(simdjson::dom::object(load<Element>(m_value.m_storage)).begin()));
+}
+
+JsonObject::const_iterator JsonObject::end() const {
+    return const_iterator(store(simdjson::dom::object(load<Element>(m_value.m_storage)).end()));
+}
+
+JsonObject::Member JsonObject::const_iterator::operator*() const {
+    const auto it = load<ObjectIter>(m_storage);
+    return Member{it.key(), JsonValue(store(it.value()))};
+}
+
+JsonObject::const_iterator& JsonObject::const_iterator::operator++() {
+    auto it = load<ObjectIter>(m_storage);
+    ++it;
+    m_storage = store(it);
+    return *this;
+}
+
+bool JsonObject::const_iterator::operator!=(const const_iterator& o) const {
+    return load<ObjectIter>(m_storage) != load<ObjectIter>(o.m_storage);
 }
 
 // ---- JsonArray ----

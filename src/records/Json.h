@@ -57,6 +57,13 @@ public:
     double toDouble() const;  // any number
     QString toString() const;
     std::string_view toStringView() const;  // UTF-8 bytes, valid while the document lives
+
+    // Reads that never throw, for long loops: false when the value is of another JSON type. get()
+    // of an integer takes only a number stored as an integer within range (5.0 and 1e2 give false;
+    // toInt64 accepts them).
+    bool get(std::string_view& text) const noexcept;
+    bool getInt64(qint64& value) const noexcept;
+    bool getDouble(double& value) const noexcept;
     JsonObject toObject() const;
     JsonArray toArray() const;
 
@@ -106,6 +113,26 @@ public:
 
     // Visits every member in document order.
     void forEach(const std::function<void(std::string_view key, const JsonValue& value)>& f) const;
+
+    // Forward iteration over the members in document order, a repeated key as often as it is given.
+    struct Member {
+        std::string_view key;
+        JsonValue value;
+    };
+    class const_iterator {
+    public:
+        Member operator*() const;
+        const_iterator& operator++();
+        bool operator!=(const const_iterator& o) const;
+        bool operator==(const const_iterator& o) const { return !(*this != o); }
+
+    private:
+        friend class JsonObject;
+        explicit const_iterator(const JsonValue::Storage& s) : m_storage(s) {}
+        JsonValue::Storage m_storage;
+    };
+    const_iterator begin() const;
+    const_iterator end() const;
 
 private:
     friend class JsonValue;

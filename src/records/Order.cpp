@@ -1,11 +1,14 @@
 #include "records/Order.h"
 
+#include "platform/BackgroundWorker.h"
+
 #include <utility>
 
 namespace quillmoor {
 
 Order::Order(Fields f)
-    : m_id(f.id.isNull() ? QUuid::createUuid() : f.id),
+    : m_id(f.id),
+      m_idPending(f.id.isNull()),
       m_orderID(std::move(f.orderID)),
       m_customerName(std::move(f.customerName)),
       m_customerEmail(std::move(f.customerEmail)),
@@ -20,13 +23,35 @@ Order::Order(Fields f)
     attachItems();
 }
 
-Order::~Order() {
-    detachItems();
+Order::~Order() = default;
+
+struct Order::Disposal {
+    void operator()(Order* order) const {
+        // Items held elsewhere outlive the order: their back-links go now, on this thread, rather
+        // than while the worker destroys the order.
+        for (const auto& item : std::as_const(order->m_items))
+            if (item && item.use_count() > 1 && item->m_order == order)
+                item->m_order.clear();
+        background::destroyLater(order);
+    }
+};
+
+std::shared_ptr<Order> Order::create(Fields fields) {
+    return std::shared_ptr<Order>(new Order(std::move(fields)), Disposal{});
+}
+
+QUuid Order::id() const {
+    if (m_idPending) {
+        m_id = QUuid::createUuid();
+        m_idPending = false;
+    }
+    return m_id;
 }
 
 // Every assignment notifies, also when the value is unchanged.
 void Order::setId(const QUuid& value) {
     m_id = value;
+    m_idPending = false;
     Q_EMIT idChanged();
 }
 
@@ -81,7 +106,6 @@ void Order::setEndDate(const std::optional<QDateTime>& value) {
 }
 
 void Order::setItems(const QList<std::shared_ptr<OrderItem>>& value) {
-    detachItems();
     const QList<std::shared_ptr<OrderItem>> old = std::exchange(m_items, value);
     // Items that left the list no longer point back here.
     for (const auto& item : old)
@@ -101,19 +125,34 @@ double Order::totalPrice() const {
 }
 
 void Order::attachItems() {
-    for (const auto& item : m_items) {
-        if (!item)
-            continue;
-        if (item->order() != this)
+    for (const auto& item : std::as_const(m_items))
+        if (item && item->order() != this)
             item->setOrder(this);
-        m_itemConnections.append(connect(item.get(), &OrderItem::totalPriceChanged, this, &Order::totalPriceChanged));
-    }
 }
 
-void Order::detachItems() {
-    for (const auto& connection : std::as_const(m_itemConnections))
-        disconnect(connection);
-    m_itemConnections.clear();
+void Order::itemTotalChanged(const OrderItem* item) {
+    for (const auto& entry : std::as_const(m_items))
+        if (entry.get() == item) {
+            Q_EMIT totalPriceChanged();
+            return;
+        }
+}
+
+void disposeOrders(QList<OrderPtr> orders) {
+    // A list shared with another holder is not ours to free.
+    if (orders.isEmpty() || !orders.isDetached())
+        return;
+    QList<OrderPtr> reachable;
+    for (OrderPtr& order : orders) {
+        if (!order)
+            continue;
+        bool shared = order.use_count() > 1;
+        for (qsizetype i = 0; !shared && i < order->m_items.size(); ++i)
+            shared = order->m_items.at(i).use_count() > 1;
+        if (shared)
+            reachable.append(std::move(order));
+    }
+    background::disposeLater(std::move(orders));
 }
 
 }  // namespace quillmoor

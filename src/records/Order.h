@@ -4,12 +4,15 @@
 // Ownership: orders are shared by reference through std::shared_ptr<Order> (OrderPtr). An order
 // holds its items as shared pointers in list order; assigning `items` also points each item's
 // `order` back-link at this order (the back-link does not own the order). Never give an Order a
-// QObject parent and never deleteLater() it: the last shared_ptr deletes it.
+// QObject parent and never deleteLater() it: the last shared_ptr deletes it. Orders made with
+// create() are deleted on the background worker when their last shared_ptr goes on the main thread,
+// so replacing a long list costs the main thread next to nothing.
 //
 // Observation: every field is a Q_PROPERTY with its own NOTIFY signal, emitted on every
 // assignment, also of an equal value. `totalPrice` notifies when `items` is assigned and when the
-// price or copyright fee of any item in the list is assigned. Identity is the object itself:
-// compare and hash the pointers.
+// price or copyright fee of an item in the list whose back-link points here is assigned (the item
+// tells its order directly). Identity is the object itself: compare and hash the pointers. The
+// random `id` is drawn when it is first read.
 //
 // Orders live on the main thread. `orderID` is never changed after construction by any operation of
 // the program, so a background step may read it.
@@ -19,7 +22,6 @@
 
 #include <QDateTime>
 #include <QList>
-#include <QMetaObject>
 #include <QObject>
 #include <QString>
 #include <QUuid>
@@ -65,7 +67,10 @@ public:
     explicit Order(Fields fields);
     ~Order() override;
 
-    QUuid id() const { return m_id; }
+    // A new order owned by a shared_ptr that hands its destruction to the background worker.
+    static std::shared_ptr<Order> create(Fields fields);
+
+    QUuid id() const;
     QString orderID() const { return m_orderID; }
     QString customerName() const { return m_customerName; }
     QString customerEmail() const { return m_customerEmail; }
@@ -110,10 +115,15 @@ Q_SIGNALS:
     void totalPriceChanged();
 
 private:
+    friend class OrderItem;
+    friend void disposeOrders(QList<std::shared_ptr<Order>> orders);
+    struct Disposal;
     void attachItems();
-    void detachItems();
+    // Called by an item in the list whose price or fee was assigned.
+    void itemTotalChanged(const OrderItem* item);
 
-    QUuid m_id;
+    mutable QUuid m_id;
+    mutable bool m_idPending;
     QString m_orderID;
     QString m_customerName;
     QString m_customerEmail;
@@ -125,9 +135,13 @@ private:
     std::optional<QDateTime> m_startDate;
     std::optional<QDateTime> m_endDate;
     QList<std::shared_ptr<OrderItem>> m_items;
-    QList<QMetaObject::Connection> m_itemConnections;
 };
 
 using OrderPtr = std::shared_ptr<Order>;
+
+// Drops a list of orders that is being replaced, destroying it on the background worker rather
+// than on the calling thread. Orders that are still held elsewhere, or that hold an item that is,
+// are dropped here instead: the worker only ever destroys records nobody else can reach.
+void disposeOrders(QList<OrderPtr> orders);
 
 }  // namespace quillmoor

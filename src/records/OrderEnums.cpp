@@ -1,5 +1,6 @@
 #include "records/OrderEnums.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -67,6 +68,44 @@ std::optional<E> lookUp(const Table<E, N>& table, QStringView text) {
     return std::nullopt;
 }
 
+char16_t unit(QChar c) { return c.unicode(); }
+char16_t unit(char c) { return char16_t(static_cast<unsigned char>(c)); }
+char16_t unit(char16_t c) { return c; }
+
+template <typename E, std::size_t N>
+std::optional<E> lookUpUtf8(const Table<E, N>& table, std::string_view utf8) {
+    // Every raw value is ASCII: compare unit by unit.
+    for (const auto& [e, raw] : table) {
+        const std::u16string_view rawText(raw);
+        if (rawText.size() == utf8.size() &&
+            std::equal(rawText.begin(), rawText.end(), utf8.begin(),
+                       [](char16_t r, char c) { return r == unit(c); }))
+            return e;
+    }
+    return std::nullopt;
+}
+
+char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
+
+template <typename Text, typename Word>
+bool equalsLowered(const Text& text, const Word& lowerWord) {
+    if (std::size_t(text.size()) != std::size_t(lowerWord.size()))
+        return false;
+    for (std::size_t i = 0; i < std::size_t(lowerWord.size()); ++i)
+        if (asciiLower(unit(text[qsizetype(i)])) != unit(lowerWord[i]))
+            return false;
+    return true;
+}
+
+template <typename Text>
+std::optional<ItemStatus> itemStatusOf(const Text& text) {
+    // The raw values are lower-case already.
+    for (const auto& [e, raw] : itemStatusTable)
+        if (equalsLowered(text, std::u16string_view(raw)))
+            return e;
+    return std::nullopt;
+}
+
 template <typename E, std::size_t N>
 QList<E> casesOf(const Table<E, N>& table) {
     QList<E> list;
@@ -104,6 +143,22 @@ template <>
 std::optional<OrderImageKey> fromRaw<OrderImageKey>(QStringView text) {
     return lookUp(orderImageKeyTable, text);
 }
+
+template <>
+std::optional<ArtStyle> fromRawUtf8<ArtStyle>(std::string_view utf8) {
+    return lookUpUtf8(artStyleTable, utf8);
+}
+template <>
+std::optional<BackgroundStyle> fromRawUtf8<BackgroundStyle>(std::string_view utf8) {
+    return lookUpUtf8(backgroundStyleTable, utf8);
+}
+
+bool equalsIgnoringAsciiCase(QStringView text, std::string_view lowerWord) { return equalsLowered(text, lowerWord); }
+
+bool equalsIgnoringAsciiCase(std::string_view utf8, std::string_view lowerWord) { return equalsLowered(utf8, lowerWord); }
+
+std::optional<ItemStatus> itemStatusIgnoringCase(QStringView text) { return itemStatusOf(text); }
+std::optional<ItemStatus> itemStatusIgnoringCase(std::string_view utf8) { return itemStatusOf(utf8); }
 
 template <>
 const QList<OrderStatus>& allCases<OrderStatus>() {

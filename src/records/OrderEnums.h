@@ -13,6 +13,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <string_view>
 
 namespace quillmoor {
 
@@ -41,6 +42,25 @@ template <>
 std::optional<BackgroundStyle> fromRaw<BackgroundStyle>(QStringView text);
 template <>
 std::optional<OrderImageKey> fromRaw<OrderImageKey>(QStringView text);
+
+// fromRaw over UTF-8 bytes, without building a text.
+template <typename E>
+std::optional<E> fromRawUtf8(std::string_view utf8);
+template <>
+std::optional<ArtStyle> fromRawUtf8<ArtStyle>(std::string_view utf8);
+template <>
+std::optional<BackgroundStyle> fromRawUtf8<BackgroundStyle>(std::string_view utf8);
+
+// Whether `text` lower-cased equals `lowerWord` (ASCII letters and signs only), without building the
+// lower-cased copy. A character beyond ASCII never matches: apart from the Kelvin sign (lower case
+// "k") none lower-cases into ASCII, and no word compared here holds a "k".
+bool equalsIgnoringAsciiCase(QStringView text, std::string_view lowerWord);
+bool equalsIgnoringAsciiCase(std::string_view utf8, std::string_view lowerWord);
+
+// The item status of a service text lower-cased, as the item conversion reads it ("Completed" →
+// completed); nullopt for any other text.
+std::optional<ItemStatus> itemStatusIgnoringCase(QStringView text);
+std::optional<ItemStatus> itemStatusIgnoringCase(std::string_view utf8);
 
 template <typename E>
 const QList<E>& allCases();

@@ -1,5 +1,6 @@
 #include "records/OrderItem.h"
 
+#include "platform/BackgroundWorker.h"
 #include "records/ApiOrderItem.h"
 #include "records/Order.h"
 #include "records/WireText.h"
@@ -17,7 +18,8 @@ std::optional<QString> nonEmpty(const std::optional<QString>& text) {
 }  // namespace
 
 OrderItem::OrderItem(Fields f)
-    : m_id(f.id.isNull() ? QUuid::createUuid() : f.id),
+    : m_id(f.id),
+      m_idPending(f.id.isNull()),
       m_itemID(std::move(f.itemID)),
       m_petName(std::move(f.petName)),
       m_numberOfPets(f.numberOfPets),
@@ -41,6 +43,18 @@ OrderItem::OrderItem(Fields f)
 
 OrderItem::~OrderItem() = default;
 
+std::shared_ptr<OrderItem> OrderItem::create(Fields fields) {
+    return std::shared_ptr<OrderItem>(new OrderItem(std::move(fields)), background::DestroyLater{});
+}
+
+QUuid OrderItem::id() const {
+    if (m_idPending) {
+        m_id = QUuid::createUuid();
+        m_idPending = false;
+    }
+    return m_id;
+}
+
 std::shared_ptr<OrderItem> OrderItem::fromApiItem(const APIOrderItem& api, const QString& itemID,
                                                   const std::optional<QList<APIItemURL>>& orderItemURLs,
                                                   const QDateTime& now) {
@@ -53,7 +67,7 @@ std::shared_ptr<OrderItem> OrderItem::fromApiItem(const APIOrderItem& api, const
 
     ItemStatus status = ItemStatus::pending;
     if (api.status)
-        status = fromRaw<ItemStatus>(api.status->toLower()).value_or(ItemStatus::pending);
+        status = itemStatusIgnoringCase(QStringView(*api.status)).value_or(ItemStatus::pending);
     else if (artwork)
         status = ItemStatus::completed;
 
@@ -62,7 +76,6 @@ std::shared_ptr<OrderItem> OrderItem::fromApiItem(const APIOrderItem& api, const
         endDate = wire::parseRfc3339(*api.endDate);
 
     Fields f;
-    f.id = QUuid::createUuid();
     f.itemID = itemID;
     f.petName = api.petName;
     f.numberOfPets = api.petQuantity;
@@ -85,13 +98,14 @@ std::shared_ptr<OrderItem> OrderItem::fromApiItem(const APIOrderItem& api, const
         f.artworkImgURL = nonEmpty(artwork->imgURL);
         f.artworkFileURL = nonEmpty(artwork->fileURL);
     }
-    return std::make_shared<OrderItem>(std::move(f));
+    return create(std::move(f));
 }
 
 // Every assignment notifies, also when the value is unchanged: screens rely on the notice to pick
 // up a change made in place elsewhere.
 void OrderItem::setId(const QUuid& value) {
     m_id = value;
+    m_idPending = false;
     Q_EMIT idChanged();
 }
 
@@ -134,12 +148,19 @@ void OrderItem::setPrice(double value) {
     m_price = value;
     Q_EMIT priceChanged();
     Q_EMIT totalPriceChanged();
+    notifyOrderTotal();
 }
 
 void OrderItem::setCopyrightFees(double value) {
     m_copyrightFees = value;
     Q_EMIT copyrightFeesChanged();
     Q_EMIT totalPriceChanged();
+    notifyOrderTotal();
+}
+
+void OrderItem::notifyOrderTotal() {
+    if (Order* order = m_order.data())
+        order->itemTotalChanged(this);
 }
 
 void OrderItem::setCreatedAt(const QDateTime& value) {

@@ -4,12 +4,15 @@
 // Ownership: items are shared by reference through std::shared_ptr<OrderItem> (OrderItemPtr); a
 // change made through one holder is seen by all. An Order holds its items in `items`; the item's
 // `order` is a non-owning back-link (a QPointer, so it reads null once the order is gone). Never
-// give an OrderItem a QObject parent and never deleteLater() it: the last shared_ptr deletes it.
+// give an OrderItem a QObject parent and never deleteLater() it: the last shared_ptr deletes it
+// (items made with create() or fromApiItem() are deleted on the background worker when that
+// happens on the main thread).
 //
 // Observation: every field is a Q_PROPERTY with its own NOTIFY signal, and every assignment emits
 // it, also when the new value equals the old one. `totalPrice` notifies when `price` or
-// `copyrightFees` is assigned. Identity is the object itself: two references are equal only when
-// they point to the same record (compare the pointers; hash the pointers).
+// `copyrightFees` is assigned, and the order of the back-link is told too. Identity is the object
+// itself: two references are equal only when they point to the same record (compare the pointers;
+// hash the pointers). The random `id` is drawn when it is first read.
 //
 // Items live on the main thread. `itemID` is never changed after construction by any operation of
 // the program, so a background step may read it.
@@ -94,6 +97,9 @@ public:
     explicit OrderItem(Fields fields);
     ~OrderItem() override;
 
+    // A new item owned by a shared_ptr that hands its destruction to the background worker.
+    static std::shared_ptr<OrderItem> create(Fields fields);
+
     // Builds an item from its wire form; never fails.
     //  - artwork entry: the first of the item's own "item_urls" when it has any, else the first of
     //    `orderItemURLs` when it has any, else none;
@@ -107,7 +113,7 @@ public:
                                                   const std::optional<QList<APIItemURL>>& orderItemURLs,
                                                   const QDateTime& now = QDateTime());
 
-    QUuid id() const { return m_id; }
+    QUuid id() const;
     QString itemID() const { return m_itemID; }
     QString petName() const { return m_petName; }
     qint64 numberOfPets() const { return m_numberOfPets; }
@@ -187,7 +193,11 @@ Q_SIGNALS:
     void totalPriceChanged();
 
 private:
-    QUuid m_id;
+    friend class Order;
+    void notifyOrderTotal();
+
+    mutable QUuid m_id;
+    mutable bool m_idPending;
     QString m_itemID;
     QString m_petName;
     qint64 m_numberOfPets;

@@ -1,7 +1,5 @@
 #include "records/WireText.h"
 
-#include <QTimeZone>
-
 #include <array>
 #include <charconv>
 #include <clocale>
@@ -14,18 +12,86 @@ namespace quillmoor::wire {
 
 namespace {
 
-bool digits(QStringView s, qsizetype from, qsizetype count, int& out) {
-    if (from + count > s.size())
+char16_t unit(QChar c) { return c.unicode(); }
+char16_t unit(char c) { return char16_t(static_cast<unsigned char>(c)); }
+
+template <typename View>
+bool digits(View s, qsizetype from, qsizetype count, int& out) {
+    if (from + count > qsizetype(s.size()))
         return false;
     int v = 0;
     for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = s[i].unicode();
+        const char16_t c = unit(s[i]);
         if (c < u'0' || c > u'9')
             return false;
         v = v * 10 + int(c - u'0');
     }
     out = v;
     return true;
+}
+
+// Days from 1970-01-01 to a proleptic Gregorian date.
+constexpr qint64 daysFromCivil(int year, int month, int day) {
+    year -= month <= 2;
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const int yearOfEra = year - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return qint64(era) * 146097 + dayOfEra - 719468;
+}
+
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// yyyy-mm-ddThh:mm:ss[.f+](Z|±hh:mm) over UTF-16 code units or UTF-8 bytes (every character of
+// the form is ASCII, so a text with any other character fails either way).
+template <typename View>
+std::optional<qint64> rfc3339Msecs(View s) {
+    const auto at = [&](qsizetype i) { return unit(s[i]); };
+    const qsizetype size = qsizetype(s.size());
+    int year, month, day, hour, minute, second;
+    if (!digits(s, 0, 4, year) || size < 20 || at(4) != u'-' || !digits(s, 5, 2, month) || at(7) != u'-' ||
+        !digits(s, 8, 2, day) || (at(10) != u'T' && at(10) != u't') || !digits(s, 11, 2, hour) || at(13) != u':' ||
+        !digits(s, 14, 2, minute) || at(16) != u':' || !digits(s, 17, 2, second))
+        return std::nullopt;
+    qsizetype i = 19;
+    int msec = 0;
+    if (i < size && at(i) == u'.') {
+        ++i;
+        const qsizetype start = i;
+        int scale = 100;
+        while (i < size && at(i) >= u'0' && at(i) <= u'9') {
+            msec += scale * int(at(i) - u'0');
+            scale /= 10;
+            ++i;
+        }
+        if (i == start)
+            return std::nullopt;
+    }
+    if (i >= size)
+        return std::nullopt;
+    int offsetSeconds = 0;
+    if (at(i) == u'Z' || at(i) == u'z') {
+        ++i;
+    } else if (at(i) == u'+' || at(i) == u'-') {
+        int oh, om;
+        if (!digits(s, i + 1, 2, oh) || i + 3 >= size || at(i + 3) != u':' || !digits(s, i + 4, 2, om) || oh > 23 ||
+            om > 59)
+            return std::nullopt;
+        offsetSeconds = (oh * 3600 + om * 60) * (at(i) == u'-' ? -1 : 1);
+        i += 6;
+    } else {
+        return std::nullopt;
+    }
+    if (i != size)
+        return std::nullopt;
+    // Year 0 does not exist in the calendar; a zone may lie at most 14 hours from UTC.
+    static constexpr int kDaysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1 ||
+        day > kDaysInMonth[month - 1] + (month == 2 && isLeapYear(year) ? 1 : 0) || hour > 23 || minute > 59 ||
+        second > 59 || offsetSeconds < -14 * 3600 || offsetSeconds > 14 * 3600)
+        return std::nullopt;
+    const qint64 seconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds;
+    return seconds * 1000 + msec;
 }
 
 locale_t cLocale() {
@@ -56,51 +122,14 @@ QString trimBy(QStringView text, Pred pred) {
 
 }  // namespace
 
-std::optional<QDateTime> parseRfc3339(QStringView s) {
-    // yyyy-mm-ddThh:mm:ss[.f+](Z|±hh:mm)
-    int year, month, day, hour, minute, second;
-    if (!digits(s, 0, 4, year) || s.size() < 20 || s[4] != u'-' || !digits(s, 5, 2, month) || s[7] != u'-' ||
-        !digits(s, 8, 2, day) || (s[10] != u'T' && s[10] != u't') || !digits(s, 11, 2, hour) || s[13] != u':' ||
-        !digits(s, 14, 2, minute) || s[16] != u':' || !digits(s, 17, 2, second))
-        return std::nullopt;
-    qsizetype i = 19;
-    int msec = 0;
-    if (i < s.size() && s[i] == u'.') {
-        ++i;
-        const qsizetype start = i;
-        int scale = 100;
-        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
-            msec += scale * int(s[i].unicode() - u'0');
-            scale /= 10;
-            ++i;
-        }
-        if (i == start)
-            return std::nullopt;
-    }
-    if (i >= s.size())
-        return std::nullopt;
-    int offsetSeconds = 0;
-    if (s[i] == u'Z' || s[i] == u'z') {
-        ++i;
-    } else if (s[i] == u'+' || s[i] == u'-') {
-        int oh, om;
-        if (!digits(s, i + 1, 2, oh) || i + 3 >= s.size() || s[i + 3] != u':' || !digits(s, i + 4, 2, om) || oh > 23 ||
-            om > 59)
-            return std::nullopt;
-        offsetSeconds = (oh * 3600 + om * 60) * (s[i] == u'-' ? -1 : 1);
-        i += 6;
-    } else {
-        return std::nullopt;
-    }
-    if (i != s.size())
-        return std::nullopt;
-    const QDate date(year, month, day);
-    if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
-        return std::nullopt;
-    QDateTime dt(date, QTime(hour, minute, second, msec), QTimeZone(offsetSeconds));
-    if (!dt.isValid())
-        return std::nullopt;
-    return dt.toUTC();
+std::optional<qint64> parseRfc3339Msecs(QStringView text) { return rfc3339Msecs(text); }
+
+std::optional<qint64> parseRfc3339Msecs(std::string_view utf8) { return rfc3339Msecs(utf8); }
+
+std::optional<QDateTime> parseRfc3339(QStringView text) {
+    if (const auto msecs = rfc3339Msecs(text))
+        return QDateTime::fromMSecsSinceEpoch(*msecs, Qt::UTC);
+    return std::nullopt;
 }
 
 QString isoUtcString(const QDateTime& dateTime) {

@@ -6,12 +6,18 @@
 #include <QStringView>
 
 #include <optional>
+#include <string_view>
 
 namespace quillmoor::wire {
 
 // RFC 3339 internet date-time: first with fractional seconds, then without. A zone ("Z" or
-// ±hh:mm) is required; a date alone, or any other shape, gives nullopt.
+// ±hh:mm, at most 14 hours from UTC) is required; a date alone, or any other shape, gives nullopt.
+// The result is in UTC.
 std::optional<QDateTime> parseRfc3339(QStringView text);
+// The same rule giving the instant as milliseconds since the epoch, read straight from the fields
+// (no time zone is built); the second form reads UTF-8 bytes.
+std::optional<qint64> parseRfc3339Msecs(QStringView text);
+std::optional<qint64> parseRfc3339Msecs(std::string_view utf8);
 
 // ISO 8601 in UTC with whole seconds and "Z", e.g. "2026-03-04T05:06:07Z".
 QString isoUtcString(const QDateTime& dateTime);

@@ -41,15 +41,19 @@ OrderAnalyticsEngine::OrderAnalyticsEngine(QList<std::shared_ptr<Order>> orders,
                                            Calendar calendar)
     : m_orders(std::move(orders)), m_clock(clock ? std::move(clock) : Clock::system()), m_calendar(std::move(calendar)) {
     m_rows.reserve(size_t(m_orders.size()));
-    for (const std::shared_ptr<Order>& order : std::as_const(m_orders)) {
-        if (!order)
-            continue;
-        const QDateTime created = order->createdAt();
-        m_rows.push_back(Row{order->customerEmail(), order->status(),
-                             created.isValid() ? created.toMSecsSinceEpoch() : 0, order->artistID(),
-                             order->totalPrice()});
-    }
+    for (const std::shared_ptr<Order>& order : std::as_const(m_orders))
+        if (order)
+            m_rows.push_back(rowOf(*order));
 }
+
+OrderAnalyticsEngine::Row OrderAnalyticsEngine::rowOf(const Order& order) {
+    const QDateTime created = order.createdAt();
+    return Row{order.customerEmail(), order.status(), created.isValid() ? created.toMSecsSinceEpoch() : 0,
+               order.artistID(), order.totalPrice()};
+}
+
+OrderAnalyticsEngine::OrderAnalyticsEngine(std::vector<Row> rows, std::shared_ptr<const Clock> clock, Calendar calendar)
+    : m_rows(std::move(rows)), m_clock(clock ? std::move(clock) : Clock::system()), m_calendar(std::move(calendar)) {}
 
 const QList<Color>& OrderAnalyticsEngine::palette() {
     static const QList<Color> colors{Theme::green(), Theme::purple(), Theme::pink(), Theme::amber(),

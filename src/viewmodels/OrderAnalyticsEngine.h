@@ -34,11 +34,29 @@ class Order;
 
 class OrderAnalyticsEngine final {
 public:
+    // What the engine reads of one order.
+    struct Row {
+        QString email;
+        OrderStatus status;
+        qint64 createdAt;  // milliseconds since the epoch
+        qint64 artistID;
+        double total;
+    };
+
     explicit OrderAnalyticsEngine(QList<std::shared_ptr<Order>> orders,
                                   std::shared_ptr<const Clock> clock = Clock::system(),
                                   Calendar calendar = Calendar::current());
+    // An engine over rows read elsewhere, without Order objects (the dashboard reads them from the
+    // fetched wire records); orders() is then empty.
+    explicit OrderAnalyticsEngine(std::vector<Row> rows, std::shared_ptr<const Clock> clock = Clock::system(),
+                                  Calendar calendar = Calendar::current());
+
+    // The row of one order: its customerEmail, status, createdAt, artistID and totalPrice.
+    static Row rowOf(const Order& order);
 
     const QList<std::shared_ptr<Order>>& orders() const { return m_orders; }
+    // The number of orders (or rows) the figures are made of.
+    qsizetype orderCount() const { return qsizetype(m_rows.size()); }
     const Calendar& calendar() const { return m_calendar; }
     // Theme green, purple, pink, amber, then #B06EFF and #4F9EFF.
     static const QList<Color>& palette();
@@ -89,14 +107,6 @@ public:
     static QString avatarInitials(const QString& email);
 
 private:
-    struct Row {
-        QString email;
-        OrderStatus status;
-        qint64 createdAt;  // milliseconds since the epoch
-        qint64 artistID;
-        double total;
-    };
-
     class PeriodLabeller;
 
     double seasonalFactor(qint64 date, ForecastGranularity granularity, const std::vector<qint64>& periodStarts) const;

@@ -2,18 +2,17 @@
 
 #include "api/OrderAPI.h"
 #include "api/RequestSingle.h"
+#include "platform/BackgroundWorker.h"
 #include "platform/Log.h"
 #include "records/ApiOrder.h"
 #include "records/WireText.h"
+#include "viewmodels/OrderListBuilder.h"
 
 #include <QMap>
 #include <QPointer>
 
-#include <unicode/datefmt.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <memory>
 
@@ -34,37 +33,6 @@ template <typename T, typename Get, typename Set>
 void restore(const Change<T>& change, Get get, Set set) {
     if (get() == change.written)
         set(change.old);
-}
-
-// While a list is converted, its log lines are collected here and written together.
-thread_local QStringList* t_collectedLines = nullptr;
-
-// The local time of day in the locale's medium time style ("1:02:03 PM" in en_US), formatted at
-// most once per second of wall time.
-QString localTimeText() {
-    struct Cache {
-        std::unique_ptr<icu::DateFormat> format;
-        std::string localeName;
-        qint64 second = -1;
-        QString text;
-    };
-    thread_local Cache cache;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    const qint64 second = now.toSecsSinceEpoch();
-    const char* locale = icu::Locale::getDefault().getName();
-    if (cache.format && second == cache.second && cache.localeName == locale)
-        return cache.text;
-    if (!cache.format || cache.localeName != locale) {
-        cache.format.reset(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium));
-        cache.localeName = locale;
-    }
-    if (!cache.format)
-        return now.toLocalTime().time().toString(QStringLiteral("HH:mm:ss"));
-    icu::UnicodeString out;
-    cache.format->format(UDate(now.toMSecsSinceEpoch()), out);
-    cache.second = second;
-    cache.text = QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
-    return cache.text;
 }
 
 }  // namespace
@@ -100,7 +68,7 @@ void OrderViewModel::setViewState(const ViewState& value) {
 }
 
 void OrderViewModel::setOrders(const QList<OrderPtr>& value) {
-    m_orders = value;
+    disposeOrders(std::exchange(m_orders, value));
     Q_EMIT ordersChanged();
 }
 
@@ -135,11 +103,16 @@ void OrderViewModel::fetchOrders() {
     logOrderEvent(kFetchOrders, QStringLiteral("▶︎ Starting fetch…"), QStringLiteral("📡"));
     setViewState(ViewState::loading());
     QPointer<OrderViewModel> self(this);
-    requestSingle(QStringLiteral("/orders"), "GET", std::nullopt, &m_services.config, m_services.network)
+    // The orders are built on the background worker, straight from the reply, and arrive ready to
+    // show; the list they replace is destroyed on the worker too.
+    const OrderListBuilder builder(now());
+    requestDecoded<BuiltOrderList>(
+        QStringLiteral("/orders"), [builder](const QByteArray& body) { return builder.build(body); }, "GET",
+        std::nullopt, &m_services.config, m_services.network)
         .subscribe(
-            [self](OrderListResponse reply) {
+            [self](BuiltOrderList built) {
                 if (self)
-                    self->applyOrderList(reply);
+                    self->applyOrderList(std::move(built));
             },
             [self](OrderAPIError error) {
                 if (self)
@@ -151,19 +124,17 @@ void OrderViewModel::fetchOrders() {
 QList<OrderPtr> OrderViewModel::makeOrders(const OrderListResponse& reply) const {
     // The lines of the conversion (one per order, and the warnings of unknown statuses) go out in
     // one write, in the order they were made.
-    QStringList lines;
-    QStringList* const outer = std::exchange(t_collectedLines, &lines);
-    QList<OrderPtr> orders;
-    orders.reserve(reply.orders.size());
-    for (const APIOrder& apiOrder : reply.orders)
-        orders.append(makeOrder(apiOrder));
-    t_collectedLines = outer;
-    log::lines(lines);
-    return orders;
+    BuiltOrderList built = OrderListBuilder(now()).build(reply);
+    log::block(built.log);
+    return std::move(built.orders);
 }
 
-void OrderViewModel::applyOrderList(const OrderListResponse& reply) {
-    setOrders(makeOrders(reply));
+void OrderViewModel::applyOrderList(BuiltOrderList built) {
+    log::block(built.log);
+    background::disposeLater(std::move(built.log));
+    // The previous list goes to the background worker to be destroyed there.
+    disposeOrders(std::exchange(m_orders, std::move(built.orders)));
+    Q_EMIT ordersChanged();
     setViewState(ViewState::loaded());
     logOrderEvent(kFetchOrders,
                   QStringLiteral("✅ Loaded ") + QString::number(m_orders.size()) + QStringLiteral(" orders — [") +
@@ -177,57 +148,28 @@ void OrderViewModel::applyFetchFailure(const QString& description) {
 }
 
 QString OrderViewModel::statusSummary(const QList<OrderPtr>& orders) {
-    QMap<OrderStatus, qsizetype> counts;
+    std::array<qsizetype, 4> counts{};
     for (const OrderPtr& order : orders)
-        ++counts[order->status()];
+        ++counts[std::size_t(order->status())];
     QStringList parts;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        parts.append(rawValue(it.key()) + QStringLiteral(": ") + QString::number(it.value()));
+    for (const OrderStatus status : allCases<OrderStatus>())
+        if (counts[std::size_t(status)] > 0)
+            parts.append(rawValue(status) + QStringLiteral(": ") + QString::number(counts[std::size_t(status)]));
     std::sort(parts.begin(), parts.end());
     return parts.join(QStringLiteral(", "));
 }
 
 OrderPtr OrderViewModel::makeOrder(const APIOrder& apiOrder) const {
-    const QDateTime now = this->now();
-    Order::Fields fields;
-    fields.orderID = apiOrder.orderID;
-    fields.customerName = QStringLiteral("Customer #") + QString::number(apiOrder.userID);
-    fields.status = mapStatus(apiOrder.status);
-    fields.createdAt = apiOrder.startDate.value_or(now);
-    fields.updatedAt = apiOrder.endDate.value_or(now);
-    fields.artistID = apiOrder.artistID;
-    fields.startDate = apiOrder.startDate;
-    fields.endDate = apiOrder.endDate;
-    fields.items.reserve(apiOrder.items.size());
-    const QString itemPrefix = apiOrder.orderID + QStringLiteral("-ITM-");
-    for (qsizetype i = 0; i < apiOrder.items.size(); ++i)
-        fields.items.append(
-            OrderItem::fromApiItem(apiOrder.items.at(i), itemPrefix + QString::number(i + 1), apiOrder.itemURLs, now));
-    auto order = std::make_shared<Order>(std::move(fields));
-    logOrderEvent(QStringLiteral("makeOrder"),
-                  QStringLiteral("📦 ") + order->orderID() + QStringLiteral(" | status=") + apiOrder.status +
-                      QStringLiteral("→") + rawValue(order->status()) + QStringLiteral(" | items=") +
-                      QString::number(order->items().size()),
-                  QStringLiteral("📦"));
+    QByteArray lines;
+    OrderPtr order = OrderListBuilder(now()).makeOrder(apiOrder, lines);
+    log::block(lines);
     return order;
 }
 
 OrderStatus OrderViewModel::mapStatus(const QString& text) {
-    // The whole text, lower-cased, against the known words. For ASCII text a case-insensitive
-    // comparison is the same thing without building the lower-cased copy.
-    const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    const QString lower = ascii ? QString() : text.toLower();
-    const auto is = [&](QLatin1String word) {
-        return ascii ? text.compare(word, Qt::CaseInsensitive) == 0 : lower == word;
-    };
-    if (is(QLatin1String("active")))
-        return OrderStatus::active;
-    if (is(QLatin1String("ongoing")))
-        return OrderStatus::ongoing;
-    if (is(QLatin1String("completed")))
-        return OrderStatus::completed;
-    if (is(QLatin1String("cancelled")) || is(QLatin1String("canceled")))
-        return OrderStatus::cancelled;
+    // The whole text, lower-cased, against the known words.
+    if (const std::optional<OrderStatus> status = orderStatusOfText(QStringView(text)))
+        return *status;
     logOrderEvent(QStringLiteral("mapStatus"),
                   QStringLiteral("⚠️ Unknown status '") + text + QStringLiteral("' — defaulting to .active"),
                   QStringLiteral("⚠️"));
@@ -235,12 +177,7 @@ OrderStatus OrderViewModel::mapStatus(const QString& text) {
 }
 
 void OrderViewModel::logOrderEvent(const QString& operation, const QString& message, const QString& emoji) {
-    QString line = emoji + QStringLiteral(" [") + localTimeText() + QStringLiteral("] [") + operation +
-                   QStringLiteral("] ") + message;
-    if (t_collectedLines)
-        t_collectedLines->append(std::move(line));
-    else
-        log::line(line);
+    log::line(orderlog::line(operation, message, emoji));
 }
 
 // ---- status transitions ----

@@ -3,7 +3,9 @@
 //
 // The list: fetchOrders() asks the service for its order list, turns every wire order into an Order
 // with its items, and publishes `orders` with the load state `viewState`. Each reply is applied when
-// it arrives (the last one to arrive decides); a failure keeps the earlier orders.
+// it arrives (the last one to arrive decides); a failure keeps the earlier orders. The orders are
+// built on the background worker (OrderListBuilder) and handed over ready to show; the list they
+// replace is destroyed there too.
 //
 // The status workflow: seven transitions change an order or an item in place at once, send the
 // change to the service, and on failure roll the change back and publish `statusUpdateError`.
@@ -39,6 +41,7 @@ namespace quillmoor {
 
 struct APIOrder;
 struct OrderListResponse;
+struct BuiltOrderList;
 class DisposeBag;
 
 class OrderViewModel final : public QObject {
@@ -92,6 +95,9 @@ public:
     OrderPtr makeOrder(const APIOrder& apiOrder) const;
     // makeOrder for every order of a reply, in reply order; the log lines go out in one write.
     QList<OrderPtr> makeOrders(const OrderListResponse& reply) const;
+    // The main thread's step of a successful fetch, public for benchmarks: writes the conversion's
+    // lines, replaces `orders` with the built list, sets `loaded` and logs the summary.
+    void applyOrderList(BuiltOrderList built);
     // The order status of a service text, case-insensitively ("Canceled" too); any other text gives
     // active after a warning line.
     static OrderStatus mapStatus(const QString& text);
@@ -132,7 +138,6 @@ private:
     struct ItemSnapshot;
 
     QDateTime now() const;
-    void applyOrderList(const OrderListResponse& reply);
     void applyFetchFailure(const QString& description);
     void startOrderTransition(const QString& operation, const OrderPtr& order, OrderSnapshot snapshot,
                               QCoro::Task<OrderStatusResponse> call);

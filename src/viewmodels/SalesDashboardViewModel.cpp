@@ -2,6 +2,7 @@
 
 #include "api/OrderAPI.h"
 #include "api/PrintondemandAPIService.h"
+#include "platform/BackgroundWorker.h"
 #include "records/ApiOrder.h"
 #include "records/Order.h"
 #include "records/OrderItem.h"
@@ -97,16 +98,16 @@ void SalesDashboardViewModel::setPodError(const std::optional<QString>& value) {
 void SalesDashboardViewModel::setForecastGranularity(ForecastGranularity granularity) {
     m_forecastGranularity = granularity;
     Q_EMIT forecastGranularityChanged();
-    if (m_cachedOrders.isEmpty())
+    if (m_cachedCount == 0)
         return;
-    const std::unique_ptr<OrderAnalyticsEngine> engine = makeEngine(m_cachedOrders);
+    const std::unique_ptr<OrderAnalyticsEngine> engine = makeEngine();
     QList<ForecastDataPoint> points = seasonalForecast(*engine);
     Q_EMIT animatedChange(QByteArrayLiteral("forecastPoints"), AnimationDescription::easeInOut(0.4));
     setForecastPoints(std::move(points));
 }
 
-std::unique_ptr<OrderAnalyticsEngine> SalesDashboardViewModel::makeEngine(QList<std::shared_ptr<Order>> orders) const {
-    return std::make_unique<OrderAnalyticsEngine>(std::move(orders), m_clock, Calendar::current());
+std::unique_ptr<OrderAnalyticsEngine> SalesDashboardViewModel::makeEngine() const {
+    return std::make_unique<OrderAnalyticsEngine>(m_rows, m_clock, Calendar::current());
 }
 
 QList<ForecastDataPoint> SalesDashboardViewModel::seasonalForecast(const OrderAnalyticsEngine& engine) const {
@@ -126,6 +127,8 @@ void SalesDashboardViewModel::loadDashboard() {
             [self](OrderListResponse reply) {
                 if (self)
                     self->applyOrders(reply);
+                // The records live on in the view model; this copy must not be the one that frees them.
+                background::disposeLater(std::move(reply));
             },
             [self](OrderAPIError error) {
                 if (!self)
@@ -137,7 +140,10 @@ void SalesDashboardViewModel::loadDashboard() {
 }
 
 std::shared_ptr<Order> SalesDashboardViewModel::makeAnalyticsOrder(const APIOrder& wire) const {
-    const QDateTime now = m_clock->now();
+    return makeAnalyticsOrder(wire, m_clock->now());
+}
+
+std::shared_ptr<Order> SalesDashboardViewModel::makeAnalyticsOrder(const APIOrder& wire, const QDateTime& now) const {
     const QString address = QStringLiteral("user_") + QString::number(wire.userID) + u'@' +
                             m_config.serviceDomain();
     Order::Fields fields;
@@ -155,21 +161,63 @@ std::shared_ptr<Order> SalesDashboardViewModel::makeAnalyticsOrder(const APIOrde
         const QString itemID = wire.orderID + u'-' + QString::number(i + 1);
         fields.items.append(OrderItem::fromApiItem(wire.items[i], itemID, wire.itemURLs, now));
     }
-    return std::make_shared<Order>(std::move(fields));
+    return Order::create(std::move(fields));
 }
 
 void SalesDashboardViewModel::applyOrders(const OrderListResponse& reply) {
-    QList<std::shared_ptr<Order>> orders;
-    orders.reserve(reply.orders.size());
-    for (const APIOrder& wire : reply.orders)
-        orders.append(makeAnalyticsOrder(wire));
-    applyOrders(std::move(orders));
+    // The rows are what makeAnalyticsOrder would give, read without building the orders: the
+    // customer address, the exact status, the start date or now, the artist and the total of the
+    // items in list order.
+    const QDateTime now = m_clock->now();
+    const qint64 nowMsecs = now.isValid() ? now.toMSecsSinceEpoch() : 0;
+    const QString domain = u'@' + m_config.serviceDomain();
+    std::vector<OrderAnalyticsEngine::Row> rows;
+    rows.reserve(size_t(reply.orders.size()));
+    for (const APIOrder& wire : reply.orders) {
+        double total = 0.0;
+        for (const APIOrderItem& item : wire.items)
+            total += item.price + item.additionalFee;
+        rows.push_back(OrderAnalyticsEngine::Row{QStringLiteral("user_") + QString::number(wire.userID) + domain,
+                                                 fromRaw<OrderStatus>(wire.status).value_or(OrderStatus::active),
+                                                 wire.startDate ? wire.startDate->toMSecsSinceEpoch() : nowMsecs,
+                                                 wire.artistID, total});
+    }
+    keepOrders(reply.orders, {}, true, std::move(rows), now);
+    applyAnalytics(*makeEngine());
 }
 
 void SalesDashboardViewModel::applyOrders(QList<std::shared_ptr<Order>> orders) {
-    m_cachedOrders = std::move(orders);
-    const std::unique_ptr<OrderAnalyticsEngine> engine = makeEngine(m_cachedOrders);
-    applyAnalytics(*engine);
+    std::vector<OrderAnalyticsEngine::Row> rows;
+    rows.reserve(size_t(orders.size()));
+    for (const std::shared_ptr<Order>& order : std::as_const(orders))
+        if (order)
+            rows.push_back(OrderAnalyticsEngine::rowOf(*order));
+    keepOrders({}, std::move(orders), false, std::move(rows), m_clock->now());
+    applyAnalytics(*makeEngine());
+}
+
+void SalesDashboardViewModel::keepOrders(QList<APIOrder> wire, QList<std::shared_ptr<Order>> orders,
+                                         bool ordersPending, std::vector<OrderAnalyticsEngine::Row> rows,
+                                         const QDateTime& loadedAt) {
+    m_cachedCount = ordersPending ? wire.size() : orders.size();
+    // What the new load replaces is destroyed on the worker (a large list takes tens of milliseconds).
+    background::disposeLater(std::exchange(m_cachedWire, std::move(wire)));
+    disposeOrders(std::exchange(m_cachedOrders, std::move(orders)));
+    background::disposeLater(std::exchange(m_rows, std::move(rows)));
+    m_cachedOrdersPending = ordersPending;
+    m_loadedAt = loadedAt;
+}
+
+const QList<std::shared_ptr<Order>>& SalesDashboardViewModel::cachedOrders() const {
+    if (m_cachedOrdersPending) {
+        m_cachedOrdersPending = false;
+        QList<std::shared_ptr<Order>> orders;
+        orders.reserve(m_cachedWire.size());
+        for (const APIOrder& wire : m_cachedWire)
+            orders.append(makeAnalyticsOrder(wire, m_loadedAt));
+        m_cachedOrders = std::move(orders);
+    }
+    return m_cachedOrders;
 }
 
 double SalesDashboardViewModel::countUpFraction(int step) {
@@ -196,7 +244,7 @@ void SalesDashboardViewModel::applyAnalytics(const OrderAnalyticsEngine& engine)
     setAnimateIn(true);
 
     const double total = engine.totalRevenue();
-    const qint64 count = engine.orders().size();
+    const qint64 count = engine.orderCount();
     const double average = count > 0 ? total / double(count) : 0.0;
     const qint64 customerCount = engine.uniqueCustomerCount();
     // All 40 steps are scheduled at once; they stop with the view model.

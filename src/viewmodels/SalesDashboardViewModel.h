@@ -1,9 +1,10 @@
 #pragma once
 // Everything the sales dashboard shows, and its two independent loads:
 //
-//  - loadDashboard(): GET "/orders" through requestSingle; the reply's orders become in-memory
-//    Orders (cachedOrders) and OrderAnalyticsEngine fills the series, rankings and forecasts
-//    (applyAnalytics). The four headline figures then count up to their targets in 40 eased steps
+//  - loadDashboard(): GET "/orders" through requestSingle; OrderAnalyticsEngine reads the reply's
+//    orders straight from the fetched records and fills the series, rankings and forecasts
+//    (applyAnalytics). The in-memory Orders of the reply (cachedOrders) are built only when asked
+//    for. The four headline figures then count up to their targets in 40 eased steps
 //    over 1.6 s. isLoading is true from the call until the reply is handled.
 //  - loadPODDashboard(): the print-on-demand orders through PrintondemandAPIService; the
 //    PODAnalyticsEngine fills the four print-on-demand properties. podIsLoading likewise.
@@ -25,7 +26,9 @@
 #include "api/ServiceConfig.h"
 #include "platform/Clock.h"
 #include "records/AnalyticsRecords.h"
+#include "records/ApiOrder.h"
 #include "records/PrintondemandOrder.h"
+#include "viewmodels/OrderAnalyticsEngine.h"
 #include "viewmodels/PODAnalyticsEngine.h"
 #include "viewmodels/SeasonalForecast.h"
 
@@ -43,10 +46,7 @@ class QNetworkAccessManager;
 namespace quillmoor {
 
 class Order;
-class OrderAnalyticsEngine;
 class PrintondemandAPIService;
-struct APIOrder;
-struct OrderListResponse;
 
 // A plain description of an animation curve for the user-interface layer.
 struct AnimationDescription {
@@ -125,8 +125,9 @@ public:
     const QList<PrintondemandOrder>& podRecentOrders() const { return m_podRecentOrders; }
     bool podIsLoading() const { return m_podIsLoading; }
     const std::optional<QString>& podError() const { return m_podError; }
-    // The orders of the last successful order load (not observable).
-    const QList<std::shared_ptr<Order>>& cachedOrders() const { return m_cachedOrders; }
+    // The orders of the last successful order load (not observable). After a load through
+    // loadDashboard() they are built from the fetched records on the first call.
+    const QList<std::shared_ptr<Order>>& cachedOrders() const;
 
     void setForecastGranularity(ForecastGranularity granularity);
 
@@ -135,8 +136,9 @@ public:
     // Starts the print-on-demand load and returns at once.
     void loadPODDashboard();
 
-    // The steps of a successful order load, public for tests and benchmarks: converts the reply's
-    // orders, keeps them as cachedOrders and applies the analytics over them.
+    // The steps of a successful order load, public for tests and benchmarks: reads the reply's
+    // orders into the engine's rows (no Order objects), keeps them for cachedOrders and applies the
+    // analytics. The data they replace is destroyed on the background worker.
     void applyOrders(const OrderListResponse& reply);
     void applyOrders(QList<std::shared_ptr<Order>> orders);
     void applyAnalytics(const OrderAnalyticsEngine& engine);
@@ -175,7 +177,10 @@ private:
     QCoro::Task<> runPODLoad();
     void applyCountUpStep(int step, double total, qint64 count, double average, qint64 customerCount);
     QList<ForecastDataPoint> seasonalForecast(const OrderAnalyticsEngine& engine) const;
-    std::unique_ptr<OrderAnalyticsEngine> makeEngine(QList<std::shared_ptr<Order>> orders) const;
+    std::unique_ptr<OrderAnalyticsEngine> makeEngine() const;
+    std::shared_ptr<Order> makeAnalyticsOrder(const APIOrder& order, const QDateTime& now) const;
+    void keepOrders(QList<APIOrder> wire, QList<std::shared_ptr<Order>> orders, bool ordersPending,
+                    std::vector<OrderAnalyticsEngine::Row> rows, const QDateTime& loadedAt);
 
     void setTotalRevenue(double value);
     void setTotalOrders(qint64 value);
@@ -214,7 +219,15 @@ private:
     QList<PrintondemandOrder> m_podRecentOrders;
     bool m_podIsLoading = false;
     std::optional<QString> m_podError;
-    QList<std::shared_ptr<Order>> m_cachedOrders;
+    // The last successful load: its wire records (when it came from a reply), its Orders (built from
+    // the records on first use while m_cachedOrdersPending), the engine's rows and the time of the
+    // load, which stands for "now" in the Orders built later.
+    QList<APIOrder> m_cachedWire;
+    mutable QList<std::shared_ptr<Order>> m_cachedOrders;
+    mutable bool m_cachedOrdersPending = false;
+    qsizetype m_cachedCount = 0;
+    std::vector<OrderAnalyticsEngine::Row> m_rows;
+    QDateTime m_loadedAt;
     DisposeBag m_disposeBag;  // destroyed first: disposing cancels an order request in flight
 };
 

@@ -1,0 +1,132 @@
+#include "platform/BackgroundWorker.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QThread>
+
+#include <vector>
+
+namespace quillmoor::background {
+
+namespace {
+
+// The thread with its event loop and the object that receives the work there. Created once and
+// never destroyed: stop() ends the thread when the application object goes.
+struct Worker {
+    QMutex mutex;
+    QThread* thread = nullptr;
+    QObject* inbox = nullptr;
+    bool stopped = false;
+
+    // The inbox while the worker runs, else null (the caller then runs the work itself).
+    QObject* ensureRunning() {
+        QMutexLocker lock(&mutex);
+        if (thread)
+            return inbox;
+        if (stopped || !QCoreApplication::instance())
+            return nullptr;
+        thread = new QThread;
+        thread->setObjectName(QStringLiteral("Quillmoor background worker"));
+        inbox = new QObject;
+        inbox->moveToThread(thread);
+        thread->start();
+        qAddPostRoutine(&Worker::stopShared);
+        return inbox;
+    }
+
+    // Runs the work still queued, then ends the thread. Later work runs on its caller.
+    void stop() {
+        QThread* ending = nullptr;
+        QObject* box = nullptr;
+        {
+            QMutexLocker lock(&mutex);
+            stopped = true;
+            ending = std::exchange(thread, nullptr);
+            box = std::exchange(inbox, nullptr);
+        }
+        if (!ending)
+            return;
+        // Queued behind everything posted so far: the worker finishes that work first.
+        QMetaObject::invokeMethod(box, [box] {
+            delete box;
+            QThread::currentThread()->quit();
+        }, Qt::QueuedConnection);
+        ending->wait();
+        delete ending;
+    }
+
+    static void stopShared();
+};
+
+Worker& worker() {
+    static Worker* w = new Worker;  // never destroyed: work may still be posted during exit
+    return *w;
+}
+
+// QObjects filed on the main thread during the current turn of its event loop.
+std::vector<QObject*> g_filed;
+
+void sendFiled();
+
+void Worker::stopShared() {
+    sendFiled();  // still on the worker, ahead of its end
+    worker().stop();
+}
+
+void sendFiled() {
+    std::vector<QObject*> objects;
+    objects.swap(g_filed);
+    if (objects.empty())
+        return;
+    auto batch = std::make_shared<std::vector<QObject*>>(std::move(objects));
+    post([batch] {
+        for (QObject* object : *batch)
+            delete object;
+        batch->clear();
+    });
+}
+
+bool onMainThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+}  // namespace
+
+void post(std::function<void()> work) {
+    if (QObject* inbox = worker().ensureRunning())
+        QMetaObject::invokeMethod(inbox, std::move(work), Qt::QueuedConnection);
+    else
+        work();
+}
+
+bool isWorkerThread() {
+    Worker& w = worker();
+    QMutexLocker lock(&w.mutex);
+    return w.thread && QThread::currentThread() == w.thread;
+}
+
+void deliver(std::function<void()> call) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && !isWorkerThread() && QThread::currentThread() == app->thread())
+        call();
+    else if (app)
+        QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
+    else
+        call();
+}
+
+void destroyLater(QObject* object) {
+    if (!object)
+        return;
+    if (!onMainThread() || !worker().ensureRunning()) {
+        delete object;
+        return;
+    }
+    // The first object of a turn schedules the hand-over; the rest join it.
+    if (g_filed.empty())
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { sendFiled(); }, Qt::QueuedConnection);
+    g_filed.push_back(object);
+}
+
+}  // namespace quillmoor::background
