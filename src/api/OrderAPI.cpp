@@ -152,13 +152,12 @@ Single<OrderListResponse, OrderAPIError> requestSingle(const QString& path, cons
     QNetworkAccessManager* nam = manager ? manager : &Http::manager();
     return OrderListSingle([cfg, nam, path, method, body](OrderListSingle::SuccessFn onSuccess,
                                                           OrderListSingle::FailureFn onFailure) -> Disposable {
-        const QUrl url(cfg.apiBaseText() + path, QUrl::StrictMode);
-        // Only https, or plain http to this computer, is fetched.
-        if (!url.isValid() || !isFetchableUrl(url)) {
+        const std::optional<QUrl> url = fetchableUrl(cfg.apiBaseText() + path);
+        if (!url) {
             onFailure(OrderAPIError::invalidURL());
             return Disposable();
         }
-        QNetworkRequest request = Http::request(url, Http::Header::ContentTypeJson | Http::Header::ProxyKey, cfg);
+        QNetworkRequest request = Http::request(*url, Http::Header::ContentTypeJson | Http::Header::ProxyKey, cfg);
         const QByteArray payload = body ? QJsonDocument(*body).toJson(QJsonDocument::Compact) : QByteArray();
 
         auto sub = std::make_shared<Subscription>();

@@ -2,6 +2,7 @@
 // The user list call: one GET of site root + "/api/user" returning every account in the service's
 // order. No state of its own: concurrent calls are independent requests.
 
+#include "api/ServiceConfig.h"
 #include "records/User.h"
 
 #include <QList>
@@ -14,14 +15,13 @@ class QObject;
 
 namespace quillmoor {
 
-struct ServiceConfig;
-
 class UserAPIService {
 public:
-    // Base URL = the configuration's site root (without "/api").
+    // Base URL = the configuration's site root (without "/api"); its proxy key and time-out.
     explicit UserAPIService(const ServiceConfig& config, QNetworkAccessManager* manager = nullptr);
     // `baseURL` is used as given: a trailing slash gives a doubled slash before "api".
-    UserAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager = nullptr);
+    UserAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager = nullptr,
+                   int requestTimeoutMs = ServiceConfig::defaultRequestTimeoutMs);
 
     const QString baseURL;
 
@@ -33,6 +33,7 @@ public:
 private:
     QString m_proxyKey;
     QNetworkAccessManager* m_manager;
+    int m_requestTimeoutMs;
 };
 
 }  // namespace quillmoor

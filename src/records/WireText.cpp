@@ -33,6 +33,9 @@ locale_t cLocale() {
     return loc;
 }
 
+// The years a wire date may have in UTC: four digits, and no year 0.
+bool inWireYearRange(const QDateTime& utc) { return utc.isValid() && utc.date().year() >= 1 && utc.date().year() <= 9999; }
+
 bool isBlank(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
 
 bool isWhitespaceOrNewline(QChar c) {
@@ -100,11 +103,17 @@ std::optional<QDateTime> parseRfc3339(QStringView s) {
     QDateTime dt(date, QTime(hour, minute, second, msec), QTimeZone(offsetSeconds));
     if (!dt.isValid())
         return std::nullopt;
-    return dt.toUTC();
+    QDateTime utc = dt.toUTC();
+    if (!inWireYearRange(utc))
+        return std::nullopt;
+    return utc;
 }
 
 QString isoUtcString(const QDateTime& dateTime) {
-    return dateTime.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+    const QDateTime utc = dateTime.toUTC();
+    if (!inWireYearRange(utc))
+        return QString();
+    return utc.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
 }
 
 QString shortestDecimal(double value) {

@@ -10,10 +10,13 @@
 namespace quillmoor::wire {
 
 // RFC 3339 internet date-time: first with fractional seconds, then without. A zone ("Z" or
-// ±hh:mm) is required; a date alone, or any other shape, gives nullopt.
+// ±hh:mm) is required; a date alone, or any other shape, gives nullopt. So does a date whose UTC
+// instant falls outside the years 1…9999 (e.g. "0001-01-01T00:30:00+01:00"): every date read can be
+// written back by isoUtcString and read again.
 std::optional<QDateTime> parseRfc3339(QStringView text);
 
-// ISO 8601 in UTC with whole seconds and "Z", e.g. "2026-03-04T05:06:07Z".
+// ISO 8601 in UTC with whole seconds and "Z", e.g. "2026-03-04T05:06:07Z". Empty for an invalid date
+// or one outside the years 1…9999 in UTC (four digits), which parseRfc3339 would refuse.
 QString isoUtcString(const QDateTime& dateTime);
 
 // The shortest decimal text that reads back as the same double; whole numbers keep ".0"
