@@ -71,6 +71,17 @@ void signOut(SessionManager& session) {
     session.setIsLoggedIn(false);
 }
 
+// Runs the program offscreen with `environment` added, and waits for it to end.
+bool runProgram(const QString& program, QProcess& process, const QList<std::pair<QString, QString>>& environment) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const auto& [name, value] : environment)
+        env.insert(name, value);
+    process.setProcessEnvironment(env);
+    process.start(program, {});
+    return process.waitForFinished(20000);
+}
+
 }  // namespace
 
 class TestRootView : public QObject {
@@ -298,13 +309,10 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), blocker.fileName());
-        env.insert(QStringLiteral("QUILLMOOR_SITE_ROOT"), QStringLiteral("http://127.0.0.1:9"));
-        process.setProcessEnvironment(env);
-        process.start(program, {});
-        QVERIFY(process.waitForFinished(20000));
+        QVERIFY(runProgram(program, process,
+                           {{QStringLiteral("XDG_CONFIG_HOME"), temp.path()},
+                            {QStringLiteral("XDG_DATA_HOME"), blocker.fileName()},
+                            {QStringLiteral("QUILLMOOR_SITE_ROOT"), QStringLiteral("http://127.0.0.1:9")}}));
         QVERIFY(process.exitCode() != 0);
         QVERIFY2(process.readAllStandardError().contains("Could not create ModelContainer: "), "no fatal message");
     }
@@ -336,15 +344,11 @@ private Q_SLOTS:
             f.close();
             QVERIFY(QFile::setPermissions(file, loose));
         }
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         // An address the program refuses: it reads its settings and ends at once.
-        env.insert(QStringLiteral("QUILLMOOR_SITE_ROOT"), QStringLiteral("ftp://127.0.0.1"));
-        process.setProcessEnvironment(env);
-        process.start(program, {});
-        QVERIFY(process.waitForFinished(20000));
+        QProcess process;
+        QVERIFY(runProgram(program, process,
+                           {{QStringLiteral("XDG_CONFIG_HOME"), config.path()},
+                            {QStringLiteral("QUILLMOOR_SITE_ROOT"), QStringLiteral("ftp://127.0.0.1")}}));
         QCOMPARE(QFileInfo(folder).permissions() & kOwnerGroupOther,
                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(QFileInfo::exists(file));
