@@ -149,7 +149,7 @@ void BackgroundSessionManager::startTask(TaskId taskId, const QByteArray& method
         didComplete(taskId, 0, std::make_exception_ptr(TransportError(QNetworkReply::UnknownNetworkError, why, false)));
         return;
     }
-    QNetworkReply* reply = m_manager->sendCustomRequest(request, method, upload);
+    QNetworkReply* reply = Http::start(*m_manager, method, request, upload);
     upload->setParent(reply);
     m_running.insert(taskId, reply);
     connect(reply, &QNetworkReply::readyRead, this, [this, taskId, reply] { didReceiveData(taskId, reply->readAll()); });
@@ -158,14 +158,9 @@ void BackgroundSessionManager::startTask(TaskId taskId, const QByteArray& method
         reply->deleteLater();
         if (const QByteArray rest = reply->readAll(); !rest.isEmpty())
             didReceiveData(taskId, rest);
-        Http::Result result;
-        result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        result.error = reply->error();
-        result.errorString = reply->errorString();
-        // Qt reports its transfer time-out as a cancellation; we never cancel a task ourselves
-        // except when this manager goes.
-        result.cancelled = m_destroying;
-        result.timedOut = result.error == QNetworkReply::OperationCanceledError && !m_destroying;
+        // The same reading as every other call (redirects, cut-short bodies, time-outs). We never
+        // cancel a task ourselves except when this manager goes.
+        const Http::Result result = Http::outcome(*reply, m_store->bufferedData(taskId), m_destroying);
         std::exception_ptr transport;
         if (auto failure = TransportError::from(result))
             transport = std::make_exception_ptr(*failure);

@@ -6,7 +6,8 @@
 //  1. writes `body` to <temporary directory>/<fresh UUID>.tmp, created new and readable by the
 //     owner only (a write failure throws couldNotWriteTempFile; nothing is sent);
 //  2. registers the task in the TaskStore, then sends the file's bytes with the request's URL,
-//     method and headers exactly as given (the caller sets the headers and the time-out);
+//     method and headers exactly as given (the caller sets the headers and the time-out), with
+//     the redirect rule of Http::start;
 //  3. resumes the caller at completion: the reply bytes for a status 200…299 (possibly empty),
 //     serverError(status) for any other status (the body is discarded), or the TransportError
 //     itself. The file is deleted at completion in every outcome.

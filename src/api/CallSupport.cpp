@@ -8,13 +8,6 @@
 
 namespace quillmoor::calls {
 
-std::optional<QUrl> absoluteURL(const QString& address) {
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative())
-        return std::nullopt;
-    return url;
-}
-
 QString verbText(const QByteArray& method) {
     return method.isEmpty() ? QStringLiteral("?") : QString::fromLatin1(method);
 }

@@ -18,9 +18,6 @@ struct Result;
 
 namespace calls {
 
-// `address` parsed strictly as an absolute URL; nullopt when it is not a valid one.
-std::optional<QUrl> absoluteURL(const QString& address);
-
 // The method and address texts of a request's log lines; "?" when one is empty.
 QString verbText(const QByteArray& method);
 QString addressText(const QNetworkRequest& request);

@@ -1,7 +1,12 @@
 #pragma once
-// Plumbing shared by every service: the one QNetworkAccessManager, requests with the 60 s transfer
-// time-out and the exact header sets, a coroutine that sends and collects one reply, and the
-// encoding of identifiers into URL paths.
+// Plumbing shared by every service: the one QNetworkAccessManager, requests with the configured
+// transfer time-out and the exact header sets, the redirect rule, a coroutine that sends and collects
+// one reply, and the encoding of identifiers into URL paths.
+//
+// Redirects: a call follows a redirect only to the same origin (scheme, host and port) as its own
+// address. A redirect anywhere else is not followed: nothing is sent there, and the call ends with a
+// transport failure (`redirectRefused`). A reply whose body is shorter than its "Content-Length" is a
+// transport failure too, whatever its status.
 
 #include <QByteArray>
 #include <QFlags>
@@ -14,6 +19,7 @@
 
 #include <optional>
 
+class QIODevice;
 class QNetworkAccessManager;
 class QObject;
 
@@ -33,7 +39,7 @@ Q_DECLARE_FLAGS(Headers, Header)
 // The process-wide manager; lives on the main thread.
 QNetworkAccessManager& manager();
 
-// A request to `url` with exactly the given headers and the 60 s transfer time-out.
+// A request to `url` with exactly the given headers and the configuration's transfer time-out.
 QNetworkRequest request(const QUrl& url, Headers headers, const ServiceConfig& config);
 
 struct Result {
@@ -41,14 +47,27 @@ struct Result {
     QByteArray body;
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QString errorString;
-    bool timedOut = false;  // aborted by the transfer time-out
-    bool cancelled = false; // aborted because the owner went away
+    bool timedOut = false;         // aborted by the transfer time-out
+    bool cancelled = false;        // aborted because the owner went away
+    bool redirectRefused = false;  // the server redirected to another origin; nothing was sent there
+    bool cutShort = false;         // the body ended before its declared length
     QList<QNetworkReply::RawHeaderPair> headers;
 
     bool hasStatus() const { return status != 0; }
     // A transport failure (no HTTP answer at all, or the connection broke).
     bool transportFailed() const { return error != QNetworkReply::NoError && !hasStatus(); }
 };
+
+// Starts `verb` to the request's address with the redirect rule above attached (the request's own
+// redirect policy is replaced). The reply belongs to the caller. `body` is sent as it stands; a
+// device is read from its current position and must outlive the reply.
+QNetworkReply* start(QNetworkAccessManager& nam, const QByteArray& verb, QNetworkRequest request,
+                     const QByteArray& body);
+QNetworkReply* start(QNetworkAccessManager& nam, const QByteArray& verb, QNetworkRequest request, QIODevice* body);
+
+// The outcome of a finished reply started with start(), whose body bytes are `body` (read by the
+// caller). `cancelled`: the caller aborted it. The redirect and length rules are applied here.
+Result outcome(const QNetworkReply& reply, QByteArray body, bool cancelled);
 
 // Sends one request and waits for the whole reply. `verb` is "GET", "POST", "PUT", "DELETE", …
 // When `owner` is given and destroyed first, the request is aborted and the result is `cancelled`.

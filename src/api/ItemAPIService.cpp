@@ -3,6 +3,7 @@
 #include "api/BackgroundSessionManager.h"
 #include "api/CallSupport.h"
 #include "api/Http.h"
+#include "api/ServiceConfig.h"
 #include "api/ServiceErrors.h"
 #include "api/TransportError.h"
 #include "api/MultipartBody.h"
@@ -50,7 +51,7 @@ ItemAPIService& ItemAPIService::shared() {
 }
 
 QUrl ItemAPIService::toURL(const QString& address) {
-    const std::optional<QUrl> url = calls::absoluteURL(address);
+    const std::optional<QUrl> url = fetchableUrl(address);
     if (!url)
         throw ItemAPIError::invalidURL();
     return *url;
@@ -146,7 +147,7 @@ QCoro::Task<ItemAPIService::UploadedFiles> ItemAPIService::uploadImages(QByteArr
     notices->notifyUploadStarted(QStringLiteral("Uploading image for ") + quotedName + QStringLiteral("..."), uploadID);
     const QString failureMessage = QStringLiteral("Failed to upload image for ") + quotedName;
 
-    const std::optional<QUrl> url = calls::absoluteURL(uploadAddress);
+    const std::optional<QUrl> url = fetchableUrl(uploadAddress);
     if (!url) {
         const auto error = ItemAPIError::invalidURL();
         notices->notifyUploadFailed(failureMessage, error.description(), uploadID);
@@ -166,7 +167,10 @@ QCoro::Task<ItemAPIService::UploadedFiles> ItemAPIService::uploadImages(QByteArr
     QByteArray reply;
     std::exception_ptr uploadFailure;
     try {
-        reply = co_await m_uploads->perform("POST", request, multipart.finish());
+        // A named task: no temporary argument is held across the wait.
+        const QByteArray body = multipart.finish();
+        QCoro::Task<QByteArray> uploading = m_uploads->perform("POST", request, body);
+        reply = co_await uploading;
     } catch (...) {
         uploadFailure = std::current_exception();
     }

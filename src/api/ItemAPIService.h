@@ -76,7 +76,7 @@ public:
     QCoro::Task<QByteArray> put(QUrl url, Body body);
     QCoro::Task<QByteArray> deleteRequest(QUrl url);
 
-    // Turns an address text into a URL; throws invalidURL when it is none.
+    // Turns an address text into a URL; throws invalidURL when the address rule refuses it.
     static QUrl toURL(const QString& address);
 
 private:

@@ -57,6 +57,30 @@ qsizetype readStringLiteral(const QString& text, qsizetype start, QString* decod
 
 bool isJsonSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
+// The index after the object or array that starts at `start`, strings skipped whole; the text's end
+// when it is cut short.
+qsizetype skipComposite(const QString& text, qsizetype start) {
+    const qsizetype n = text.size();
+    int depth = 0;
+    qsizetype i = start;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c == u'"') {
+            QString ignored;
+            i = readStringLiteral(text, i, &ignored);
+            continue;
+        }
+        if (c == u'{' || c == u'[') {
+            ++depth;
+        } else if (c == u'}' || c == u']') {
+            if (--depth == 0)
+                return i + 1;
+        }
+        ++i;
+    }
+    return n;
+}
+
 void finish(const std::function<void(LoginResult)>& completion, LoginResult result) {
     if (completion)
         completion(std::move(result));
@@ -90,7 +114,7 @@ QCoro::Task<> exchange(QNetworkAccessManager* manager, QNetworkRequest request, 
     const bool isUtf8 = !utf8.hasError();
     if (isUtf8) {
         log::line(QStringLiteral("📦 RAW RESPONSE:"));
-        log::line(LoginAPIService::redactTokens(text));
+        log::line(LoginAPIService::redactSecrets(text));
     }
 
     if (result.status == 200) {
@@ -121,19 +145,23 @@ QString LoginResponse::logText() const {
            + (token ? QStringLiteral("<redacted>") : QStringLiteral("nil")) + QStringLiteral(")");
 }
 
-LoginAPIService::LoginAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager)
-    : baseURL(std::move(baseURL)), proxyKey(std::move(proxyKey)), m_manager(manager ? manager : &Http::manager()) {}
+LoginAPIService::LoginAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager,
+                                 int requestTimeoutMs)
+    : baseURL(std::move(baseURL)),
+      proxyKey(std::move(proxyKey)),
+      m_manager(manager ? manager : &Http::manager()),
+      m_requestTimeoutMs(requestTimeoutMs) {}
 
 void LoginAPIService::login(const QString& username, const QString& password,
                             std::function<void(LoginResult)> completion) const {
-    const QUrl url(baseURL, QUrl::StrictMode);
-    if (!url.isValid() || !isFetchableUrl(url)) {
+    const std::optional<QUrl> url = fetchableUrl(baseURL);
+    if (!url) {
         finish(completion, LoginAPIError::invalidURL());
         return;
     }
-    const ServiceConfig headerConfig{QUrl(), proxyKey};
+    const ServiceConfig headerConfig{QUrl(), proxyKey, m_requestTimeoutMs};
     const QNetworkRequest request = Http::request(
-        url, Http::Header::ContentTypeJson | Http::Header::AcceptJson | Http::Header::ProxyKey, headerConfig);
+        *url, Http::Header::ContentTypeJson | Http::Header::AcceptJson | Http::Header::ProxyKey, headerConfig);
     const QJsonObject body{
         {QStringLiteral("username"), username},
         {QStringLiteral("password"), password},
@@ -143,7 +171,16 @@ void LoginAPIService::login(const QString& username, const QString& password,
     exchange(m_manager, request, QJsonDocument(body).toJson(QJsonDocument::Compact), username, std::move(completion));
 }
 
-QString LoginAPIService::redactTokens(const QString& text) {
+bool LoginAPIService::isSecretName(QStringView name) {
+    static const QLatin1String names[] = {QLatin1String("token"), QLatin1String("jwt"), QLatin1String("session"),
+                                          QLatin1String("auth"), QLatin1String("secret"), QLatin1String("password")};
+    for (const QLatin1String& secret : names)
+        if (name.contains(secret, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString LoginAPIService::redactSecrets(const QString& text) {
     QString out;
     out.reserve(text.size());
     const qsizetype n = text.size();
@@ -169,17 +206,19 @@ QString LoginAPIService::redactTokens(const QString& text) {
             ++v;
         out.append(QStringView(text).mid(i, v - i));  // key, colon and blanks as they were
         i = v;
-        if (v >= n || !name.contains(QLatin1String("token"), Qt::CaseInsensitive))
+        if (v >= n || !isSecretName(name))
             continue;
+        // The whole value goes, whatever its kind: text, number, literal, object or array.
         if (text[v] == u'"') {
             QString ignored;
             i = readStringLiteral(text, v, &ignored);
-            out.append(QStringLiteral("\"<redacted>\""));
-        } else if (text[v] != u'{' && text[v] != u'[') {
+        } else if (text[v] == u'{' || text[v] == u'[') {
+            i = skipComposite(text, v);
+        } else {
             while (i < n && text[i] != u',' && text[i] != u'}' && text[i] != u']' && !isJsonSpace(text[i]))
                 ++i;
-            out.append(QStringLiteral("<redacted>"));
         }
+        out.append(QStringLiteral("\"<redacted>\""));
     }
     return out;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The sign-in exchange: one POST of the credentials with the role "admin" to the sign-in endpoint,
-// and the reading of its reply. The password is never logged, and the session token in the reply is
-// shown as "<redacted>" wherever the exchange is logged.
+// and the reading of its reply. The password is never logged, and the session token (and any other
+// credential) in the reply is shown as "<redacted>" wherever the exchange is logged.
 
 #include "api/LoginAPIError.h"
+#include "api/ServiceConfig.h"
 
 #include <QString>
 
@@ -34,7 +35,8 @@ using LoginResult = std::variant<LoginResponse, LoginAPIError>;
 class LoginAPIService {
 public:
     // `baseURL` is the full address of the sign-in endpoint (site root + "/api/login").
-    LoginAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager = nullptr);
+    LoginAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager = nullptr,
+                    int requestTimeoutMs = ServiceConfig::defaultRequestTimeoutMs);
 
     const QString baseURL;
     const QString proxyKey;
@@ -43,12 +45,17 @@ public:
     // for an unusable address, else on the main thread when the exchange ends.
     void login(const QString& username, const QString& password, std::function<void(LoginResult)> completion) const;
 
-    // Replaces the value of every key whose name contains "token" (any case) with "<redacted>",
-    // leaving the rest of the text as it was. Works on any text, JSON or not, whole or cut short.
-    static QString redactTokens(const QString& text);
+    // Replaces the whole value of every key with a secret name (isSecretName), at any depth and of
+    // any kind (text, number, literal, object, array), with the text "<redacted>", leaving the rest
+    // of the text as it was: JSON stays JSON. Works on any text, JSON or not, whole or cut short.
+    static QString redactSecrets(const QString& text);
+    // A key name that holds a credential: it contains "token", "jwt", "session", "auth", "secret" or
+    // "password", in any letter case.
+    static bool isSecretName(QStringView name);
 
 private:
     QNetworkAccessManager* m_manager;
+    int m_requestTimeoutMs;
 };
 
 }  // namespace quillmoor

@@ -126,13 +126,12 @@ QNetworkAccessManager* managerOrShared(QNetworkAccessManager* manager) { return 
 Disposable startOrderRequest(const ServiceConfig& cfg, QNetworkAccessManager* nam, const QString& path,
                              const QByteArray& method, const std::optional<QJsonObject>& body,
                              std::function<void(QByteArray)> onBody, std::function<void(OrderAPIError)> onFailure) {
-    const QUrl url(cfg.apiBaseText() + path, QUrl::StrictMode);
-    // Only https, or plain http to this computer, is fetched.
-    if (!url.isValid() || !isFetchableUrl(url)) {
+    const std::optional<QUrl> url = fetchableUrl(cfg.apiBaseText() + path);
+    if (!url) {
         onFailure(OrderAPIError::invalidURL());
         return Disposable();
     }
-    QNetworkRequest request = Http::request(url, Http::Header::ContentTypeJson | Http::Header::ProxyKey, cfg);
+    QNetworkRequest request = Http::request(*url, Http::Header::ContentTypeJson | Http::Header::ProxyKey, cfg);
     const QByteArray payload = body ? QJsonDocument(*body).toJson(QJsonDocument::Compact) : QByteArray();
 
     auto sub = std::make_shared<Subscription>();

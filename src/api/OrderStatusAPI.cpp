@@ -127,9 +127,8 @@ QCoro::Task<ItemStatusResponse> OrderStatusAPI::sendItemStatusUpdate(StatusPath 
 template <typename Record>
 QCoro::Task<Record> OrderStatusAPI::send(OrderStatusAPI api, StatusPath path, QJsonObject body, QString label) {
     const auto encoded = path.encoded();
-    const QUrl url(api.m_config.apiBaseText() + encoded.value_or(QString()), QUrl::StrictMode);
-    // Only https, or plain http to this computer, is sent to.
-    if (!encoded || !url.isValid() || !isFetchableUrl(url))
+    const std::optional<QUrl> url = encoded ? fetchableUrl(api.m_config.apiBaseText() + *encoded) : std::nullopt;
+    if (!url)
         throw OrderAPIError::invalidURL();
 
     const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
@@ -139,7 +138,7 @@ QCoro::Task<Record> OrderStatusAPI::send(OrderStatusAPI api, StatusPath path, QJ
     // The call is started in a statement of its own: g++ 12 mishandles non-trivial temporaries
     // (the request argument) that live across the suspension of a co_await expression.
     QCoro::Task<QByteArray> upload = session.perform(
-        "PUT", Http::request(url, Http::Header::ContentTypeJson | Http::Header::ProxyKey, api.m_config), json);
+        "PUT", Http::request(*url, Http::Header::ContentTypeJson | Http::Header::ProxyKey, api.m_config), json);
     std::exception_ptr failure;
     QByteArray bytes;
     try {

@@ -3,6 +3,7 @@
 #include "api/BackgroundSessionManager.h"
 #include "api/CallSupport.h"
 #include "api/Http.h"
+#include "api/ServiceConfig.h"
 #include "api/ServiceErrors.h"
 #include "api/TransportError.h"
 #include "api/MultipartBody.h"
@@ -50,7 +51,7 @@ PrintondemandAPIService& PrintondemandAPIService::shared() {
 }
 
 QUrl PrintondemandAPIService::toURL(const QString& address) {
-    const std::optional<QUrl> url = calls::absoluteURL(address);
+    const std::optional<QUrl> url = fetchableUrl(address);
     if (!url)
         throw PrintondemandAPIError::invalidURL();
     return *url;
@@ -60,7 +61,7 @@ std::optional<QUrl> PrintondemandAPIService::updateURL(const QString& orderID, Q
     const std::optional<QString> segment = Http::pathSegment(orderID);
     if (!segment)
         return std::nullopt;
-    return calls::absoluteURL(m_baseURL + QStringLiteral("/update/") + *segment + suffix);
+    return fetchableUrl(m_baseURL + QStringLiteral("/update/") + *segment + suffix);
 }
 
 QList<PrintondemandOrderDTO> PrintondemandAPIService::decodeList(const QByteArray& reply) {
@@ -150,7 +151,7 @@ QCoro::Task<QString> PrintondemandAPIService::uploadProductImage(QByteArray imag
     notices->notifyUploadStarted(QStringLiteral("Uploading image for order ") + orderID + QChar(0x2026), uploadID);
     const QString failureMessage = QStringLiteral("Failed to upload image for order ") + orderID;
 
-    const std::optional<QUrl> url = calls::absoluteURL(uploadAddress);
+    const std::optional<QUrl> url = fetchableUrl(uploadAddress);
     if (!url) {
         const auto error = PrintondemandAPIError::invalidURL();
         notices->notifyUploadFailed(failureMessage, error.description(), uploadID);
@@ -167,7 +168,10 @@ QCoro::Task<QString> PrintondemandAPIService::uploadProductImage(QByteArray imag
     QByteArray reply;
     std::exception_ptr uploadFailure;
     try {
-        reply = co_await m_uploads->perform("POST", request, multipart.finish());
+        // A named task: no temporary argument is held across the wait.
+        const QByteArray body = multipart.finish();
+        QCoro::Task<QByteArray> uploading = m_uploads->perform("POST", request, body);
+        reply = co_await uploading;
     } catch (...) {
         uploadFailure = std::current_exception();
     }

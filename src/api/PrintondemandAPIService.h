@@ -73,7 +73,7 @@ public:
     static QList<PrintondemandOrderDTO> decodeList(const QByteArray& reply);
     static PrintondemandOrderDTO decodeSingle(const QByteArray& reply);
 
-    // Turns an address text into a URL; throws invalidURL when it is none.
+    // Turns an address text into a URL; throws invalidURL when the address rule refuses it.
     static QUrl toURL(const QString& address);
 
 private:

@@ -43,6 +43,7 @@ public:
 
 private:
     QNetworkAccessManager* m_manager;
+    int m_requestTimeoutMs;
 };
 
 }  // namespace quillmoor

@@ -36,7 +36,7 @@ bool isLoopbackHost(const QString& host) {
 }
 
 bool isFetchableUrl(const QUrl& url) {
-    if (!url.isValid() || url.host().isEmpty())
+    if (!url.isValid() || url.isRelative() || url.host().isEmpty() || !url.userInfo().isEmpty())
         return false;
     const QString scheme = url.scheme().toLower();
     if (scheme == QStringLiteral("https"))
@@ -44,14 +44,26 @@ bool isFetchableUrl(const QUrl& url) {
     return scheme == QStringLiteral("http") && isLoopbackHost(url.host());
 }
 
+std::optional<QUrl> fetchableUrl(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    if (!isFetchableUrl(url))
+        return std::nullopt;
+    return url;
+}
+
 std::optional<QString> ServiceConfig::validateSiteRoot(const QUrl& url) {
+    if (isFetchableUrl(url))
+        return std::nullopt;
+    // The address as shown never carries its user info.
+    const QString shown = url.toString(QUrl::RemoveUserInfo);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != QStringLiteral("https") && scheme != QStringLiteral("http")))
-        return QStringLiteral("The service address \"%1\" is not an http or https address.").arg(url.toString());
-    if (scheme == QStringLiteral("http") && !isLoopbackHost(url.host()))
-        return QStringLiteral("The service address \"%1\" uses plain http; only https is allowed except on this computer (loopback).")
-            .arg(url.toString());
-    return std::nullopt;
+        return QStringLiteral("The service address \"%1\" is not an http or https address.").arg(shown);
+    if (!url.userInfo().isEmpty())
+        return QStringLiteral("The service address \"%1\" carries a user name or password; give it without them.")
+            .arg(shown);
+    return QStringLiteral("The service address \"%1\" uses plain http; only https is allowed except on this computer (loopback).")
+        .arg(shown);
 }
 
 ServiceConfig ServiceConfig::load(const SettingsStore& settings, QString* error) {

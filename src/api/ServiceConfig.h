@@ -15,8 +15,9 @@ class SettingsStore;
 struct ServiceConfig {
     QUrl siteRoot;     // e.g. https://admin.quillmoor.example (no trailing slash)
     QString proxyKey;  // sent as "X-Proxy-Key" on every service request
+    int requestTimeoutMs = defaultRequestTimeoutMs;  // transfer time-out of every service request
 
-    static constexpr int requestTimeoutMs = 60000;
+    static constexpr int defaultRequestTimeoutMs = 60000;
     static constexpr const char* backgroundSessionIdentifier = "com.quillmoor.admin.background";
 
     static QUrl defaultSiteRoot();
@@ -31,7 +32,7 @@ struct ServiceConfig {
     QString apiBaseText() const;
 
     // Reads environment, then settings, then defaults. Returns the error text when the site root is
-    // unusable (not http/https, or plain http to a host that is not loopback).
+    // unusable (see isFetchableUrl).
     static ServiceConfig load(const SettingsStore& settings, QString* error = nullptr);
     // nullopt when usable, else a message for the user.
     static std::optional<QString> validateSiteRoot(const QUrl& url);
@@ -41,8 +42,11 @@ struct ServiceConfig {
     static void setShared(const ServiceConfig& config);
 };
 
-// True for http and https addresses, and for http only when the host is a loopback host.
+// The one address rule of every request the program sends: a valid absolute address with a host and
+// no user info ("user:pass@host"), either https, or plain http to a loopback host.
 bool isFetchableUrl(const QUrl& url);
+// `address` parsed strictly; nullopt when it is no address that isFetchableUrl accepts.
+std::optional<QUrl> fetchableUrl(const QString& address);
 bool isLoopbackHost(const QString& host);
 
 }  // namespace quillmoor

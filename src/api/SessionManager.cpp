@@ -30,7 +30,8 @@ struct LoginBridgeAwaiter {
 }  // namespace
 
 SessionManager::SessionManager(const ServiceConfig& config, QNetworkAccessManager* manager, QObject* parent)
-    : QObject(parent), m_loginService(config.siteRootText() + QStringLiteral("/api/login"), config.proxyKey, manager) {}
+    : QObject(parent), m_loginService(config.siteRootText() + QStringLiteral("/api/login"), config.proxyKey, manager,
+                                  config.requestTimeoutMs) {}
 
 SessionManager::~SessionManager() = default;
 
@@ -92,7 +93,7 @@ QCoro::Task<bool> SessionManager::login(QString username, QString password) {
     const LoginResult result = co_await awaiter;
 
     if (const auto* error = std::get_if<LoginAPIError>(&result)) {
-        log::line(QStringLiteral("❌ Login failed: ") + error->caseText(&LoginAPIService::redactTokens));
+        log::line(QStringLiteral("❌ Login failed: ") + error->caseText(&LoginAPIService::redactSecrets));
         co_return false;
     }
     const LoginResponse& response = std::get<LoginResponse>(result);

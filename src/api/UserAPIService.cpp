@@ -16,18 +16,21 @@
 namespace quillmoor {
 
 UserAPIService::UserAPIService(const ServiceConfig& config, QNetworkAccessManager* manager)
-    : UserAPIService(config.siteRootText(), config.proxyKey, manager) {}
+    : UserAPIService(config.siteRootText(), config.proxyKey, manager, config.requestTimeoutMs) {}
 
-UserAPIService::UserAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager)
-    : baseURL(std::move(baseURL)), m_proxyKey(std::move(proxyKey)), m_manager(manager ? manager : &Http::manager()) {}
+UserAPIService::UserAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager, int requestTimeoutMs)
+    : baseURL(std::move(baseURL)),
+      m_proxyKey(std::move(proxyKey)),
+      m_manager(manager ? manager : &Http::manager()),
+      m_requestTimeoutMs(requestTimeoutMs) {}
 
 QCoro::Task<QList<User>> UserAPIService::fetchUsers(QObject* owner) const {
-    const QUrl url(baseURL + QStringLiteral("/api/user"), QUrl::StrictMode);
-    if (!url.isValid() || !isFetchableUrl(url))
+    const std::optional<QUrl> url = fetchableUrl(baseURL + QStringLiteral("/api/user"));
+    if (!url)
         throw APIError::invalidURL();
     const QNetworkRequest request = Http::request(
-        url, Http::Header::AcceptJson | Http::Header::ContentTypeJson | Http::Header::ProxyKey,
-        ServiceConfig{QUrl(), m_proxyKey});
+        *url, Http::Header::AcceptJson | Http::Header::ContentTypeJson | Http::Header::ProxyKey,
+        ServiceConfig{QUrl(), m_proxyKey, m_requestTimeoutMs});
     QNetworkAccessManager* manager = m_manager;  // `this` may be gone once the reply is in
 
     const Http::Result result = co_await Http::send(*manager, "GET", request, {}, owner);

@@ -2,6 +2,7 @@
 // The user list call: one GET of site root + "/api/user" returning every account in the service's
 // order. No state of its own: concurrent calls are independent requests.
 
+#include "api/ServiceConfig.h"
 #include "records/User.h"
 
 #include <QList>
@@ -14,15 +15,14 @@ class QObject;
 
 namespace quillmoor {
 
-struct ServiceConfig;
-
 class UserAPIService {
 public:
-    // Base URL = the configuration's site root (without "/api").
+    // Base URL = the configuration's site root (without "/api"); its proxy key and time-out.
     explicit UserAPIService(const ServiceConfig& config, QNetworkAccessManager* manager = nullptr);
     // `baseURL` is used as given and "/api/user" appended; a trailing slash gives "//api" in the address,
     // which Qt's HTTP client sends as a single slash.
-    UserAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager = nullptr);
+    UserAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager = nullptr,
+                   int requestTimeoutMs = ServiceConfig::defaultRequestTimeoutMs);
 
     const QString baseURL;
 
@@ -34,6 +34,7 @@ public:
 private:
     QString m_proxyKey;
     QNetworkAccessManager* m_manager;
+    int m_requestTimeoutMs;
 };
 
 }  // namespace quillmoor

@@ -1,6 +1,7 @@
 // Quillmoor Admin: the desktop program with which Quillmoor's staff run the business.
 
 #include "api/ServiceConfig.h"
+#include "platform/NoticeSink.h"
 #include "platform/SettingsStore.h"
 #include "shell/QuillmoorApp.h"
 #include "ui/DarkTheme.h"
@@ -10,6 +11,8 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    // Without a session bus, notices are off; no bus is launched for us (it would outlive us).
+    quillmoor::preventSessionBusAutolaunch();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quillmoor"));
     QApplication::setApplicationName(QStringLiteral("Quillmoor Admin"));

@@ -24,14 +24,8 @@ const QString kLauncherPath = QStringLiteral("/com/quillmoor/admin/LauncherEntry
 const QString kLauncherInterface = QStringLiteral("com.canonical.Unity.LauncherEntry");
 constexpr int kCallTimeoutMs = 10000;
 
-// A session bus is configured when its address is given or the per-user socket exists. Checking
-// first keeps the D-Bus library from trying to launch a bus of its own.
-bool sessionBusConfigured() {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("bus")));
-}
+// An address of no known kind: the D-Bus library refuses it at once, without launching anything.
+constexpr const char* kNoBusAddress = "disabled:";
 
 // Errors that mean "there is no notification service here" rather than "this notice failed".
 bool meansNoService(const QDBusError& error) {
@@ -53,6 +47,22 @@ QString describe(const QDBusError& error) {
 }
 
 }  // namespace
+
+bool sessionBusConfigured() {
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address == kNoBusAddress)
+        return false;
+    if (!address.isEmpty())
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("bus")));
+}
+
+void preventSessionBusAutolaunch() {
+    if (sessionBusConfigured())
+        return;
+    qputenv("DBUS_SESSION_BUS_ADDRESS", kNoBusAddress);
+}
 
 struct DBusNoticeSink::Private {
     enum class State { Unknown, Available, Unavailable };

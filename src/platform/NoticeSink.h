@@ -93,6 +93,13 @@ private:
     std::unique_ptr<State> d;
 };
 
+// A session bus is configured when its address is given or the per-user socket exists.
+bool sessionBusConfigured();
+// Without a configured session bus, gives the D-Bus library an address that fails at once, so that
+// nothing in the process (ours or the toolkit's, e.g. its accessibility bridge) launches a bus of its
+// own that would outlive the program. Call before the application object is made.
+void preventSessionBusAutolaunch();
+
 class DBusNoticeSink final : public QObject, public NoticeSink {
     Q_OBJECT
 public:

@@ -16,8 +16,13 @@ public:
     virtual void remove(const QString& key) = 0;
     virtual bool contains(const QString& key) const = 0;
 
-    // QSettings with organisation "Quillmoor" and application "Quillmoor Admin".
+    // QSettings with organisation "Quillmoor" and application "Quillmoor Admin". Its file may hold the
+    // proxy key: on first use the file and its folder are made the owner's only (makeOwnerOnly).
     static SettingsStore& shared();
+
+    // Creates `filePath`'s folder (mode 0700) and the file (empty, 0600) when missing, and tightens
+    // existing ones to those modes. Logs and returns false when that fails.
+    static bool makeOwnerOnly(const QString& filePath);
 };
 
 class MemorySettingsStore final : public SettingsStore {

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 namespace quillmoor {
@@ -20,10 +21,7 @@ namespace {
 
 // The device-token address, when it is one the program may call.
 std::optional<QUrl> deviceTokenURL(const QString& baseURL) {
-    const QUrl url(baseURL + QStringLiteral("/admin/device-token"), QUrl::StrictMode);
-    if (!url.isValid() || !isFetchableUrl(url))
-        return std::nullopt;
-    return url;
+    return fetchableUrl(baseURL + QStringLiteral("/admin/device-token"));
 }
 
 QByteArray jsonBody(const QJsonObject& object) {
@@ -67,13 +65,20 @@ QString PushNotificationService::tokenText(const QByteArray& token) {
     return QString::fromLatin1(token.toHex());
 }
 
+QString PushNotificationService::tokenPrefix(const QString& text) {
+    // Never more than half of it, so even a short token is not printed whole.
+    const qsizetype shown = std::min<qsizetype>(8, text.size() / 2);
+    return text.left(shown) + QChar(0x2026);
+}
+
 void PushNotificationService::registerForRemoteNotifications() {
     QTimer::singleShot(0, this, [this] { m_registrar->registerForRemoteNotifications(); });
 }
 
 void PushNotificationService::registerDeviceToken(const QByteArray& token) {
     const QString text = tokenText(token);
-    log::line(QStringLiteral("📲 [APNs] Device token (") + QLatin1String(platformName) + QStringLiteral("): ") + text);
+    log::line(QStringLiteral("📲 [APNs] Device token (") + QLatin1String(platformName) + QStringLiteral("): ") +
+              tokenPrefix(text));
     m_settings->setValue(QString::fromLatin1(tokenKey), text);
     uploadToken(text);
 }
@@ -93,8 +98,10 @@ void PushNotificationService::unregisterDeviceToken() {
 
 QCoro::Task<> PushNotificationService::uploadToken(QString token) {
     const std::optional<QUrl> url = deviceTokenURL(m_baseURL);
-    if (!url)
+    if (!url) {
+        log::line(QStringLiteral("⚠️ [APNs] Token upload failed: Invalid URL"));
         co_return;
+    }
     const QNetworkRequest request =
         Http::request(*url, Http::Header::ContentTypeJson | Http::Header::ProxyKey, m_config);
     const QByteArray body =
@@ -117,8 +124,10 @@ QCoro::Task<> PushNotificationService::uploadToken(QString token) {
 
 QCoro::Task<> PushNotificationService::removeToken(QString token) {
     const std::optional<QUrl> url = deviceTokenURL(m_baseURL);
-    if (!url)
+    if (!url) {
+        log::line(QStringLiteral("⚠️ [APNs] Token removal failed: Invalid URL"));
         co_return;
+    }
     const QNetworkRequest request =
         Http::request(*url, Http::Header::ContentTypeJson | Http::Header::ProxyKey, m_config);
     const QByteArray body = jsonBody({{QStringLiteral("token"), token}});

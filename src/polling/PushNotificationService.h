@@ -7,7 +7,8 @@
 //    PushRegistrar for a token. The registrar's answer comes back into registerDeviceToken() or
 //    handleRegistrationError(). Linux has no push service, so there it always ends in
 //    "⚠️ [APNs] Registration failed: Push notifications are not available on this platform.".
-//  - registerDeviceToken(bytes): token text = the bytes as lowercase hex pairs ("0aff00"); logged,
+//  - registerDeviceToken(bytes): token text = the bytes as lowercase hex pairs ("0aff00"); logged
+//    as a short prefix only (tokenPrefix),
 //    stored under "quillmoor_apns_device_token" (replacing any earlier one), then POSTed to
 //    API base + "/admin/device-token" as {"token", "platform": "macos"}.
 //  - unregisterDeviceToken(): with a stored token, removes it from the settings at once and then
@@ -72,6 +73,8 @@ public:
     QString baseURL() const { return m_baseURL; }
     // The bytes as two lowercase hexadecimal digits each, without separators.
     static QString tokenText(const QByteArray& token);
+    // What the log shows of a token text: its first 8 characters (at most half of it) and "…".
+    static QString tokenPrefix(const QString& text);
 
 private:
     QCoro::Task<> uploadToken(QString token);

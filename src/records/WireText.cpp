@@ -91,13 +91,22 @@ std::optional<qint64> rfc3339Msecs(View s) {
         second > 59 || offsetSeconds < -14 * 3600 || offsetSeconds > 14 * 3600)
         return std::nullopt;
     const qint64 seconds = daysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offsetSeconds;
-    return seconds * 1000 + msec;
+    // The instant must lie within the years 1…9999 in UTC, so that isoUtcString can write it back.
+    static constexpr qint64 kFirstMsecs = daysFromCivil(1, 1, 1) * 86400 * 1000;
+    static constexpr qint64 kEndMsecs = daysFromCivil(10000, 1, 1) * 86400 * 1000;
+    const qint64 msecs = seconds * 1000 + msec;
+    if (msecs < kFirstMsecs || msecs >= kEndMsecs)
+        return std::nullopt;
+    return msecs;
 }
 
 locale_t cLocale() {
     static locale_t loc = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     return loc;
 }
+
+// The years a wire date may have in UTC: four digits, and no year 0.
+bool inWireYearRange(const QDateTime& utc) { return utc.isValid() && utc.date().year() >= 1 && utc.date().year() <= 9999; }
 
 bool isBlank(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
 
@@ -133,7 +142,10 @@ std::optional<QDateTime> parseRfc3339(QStringView text) {
 }
 
 QString isoUtcString(const QDateTime& dateTime) {
-    return dateTime.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+    const QDateTime utc = dateTime.toUTC();
+    if (!inWireYearRange(utc))
+        return QString();
+    return utc.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
 }
 
 QString shortestDecimal(double value) {

@@ -12,14 +12,16 @@ namespace quillmoor::wire {
 
 // RFC 3339 internet date-time: first with fractional seconds, then without. A zone ("Z" or
 // ±hh:mm, at most 14 hours from UTC) is required; a date alone, or any other shape, gives nullopt.
-// The result is in UTC.
+// So does a date whose UTC instant falls outside the years 1…9999 (e.g. "0001-01-01T00:30:00+01:00"):
+// every date read can be written back by isoUtcString and read again. The result is in UTC.
 std::optional<QDateTime> parseRfc3339(QStringView text);
 // The same rule giving the instant as milliseconds since the epoch, read straight from the fields
 // (no time zone is built); the second form reads UTF-8 bytes.
 std::optional<qint64> parseRfc3339Msecs(QStringView text);
 std::optional<qint64> parseRfc3339Msecs(std::string_view utf8);
 
-// ISO 8601 in UTC with whole seconds and "Z", e.g. "2026-03-04T05:06:07Z".
+// ISO 8601 in UTC with whole seconds and "Z", e.g. "2026-03-04T05:06:07Z". Empty for an invalid date
+// or one outside the years 1…9999 in UTC (four digits), which parseRfc3339 would refuse.
 QString isoUtcString(const QDateTime& dateTime);
 
 // The shortest decimal text that reads back as the same double; whole numbers keep ".0"

@@ -61,7 +61,7 @@ void RemoteImageLoader::load(const QUrl& url, QObject* context, Callback done) {
         return;
 
     QNetworkRequest request(url);
-    request.setTransferTimeout(ServiceConfig::requestTimeoutMs);
+    request.setTransferTimeout(ServiceConfig::shared().requestTimeoutMs);
     // Every redirect target passes the same address rule as the first address (https, or plain http to
     // this computer only); anything else ends the download.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);

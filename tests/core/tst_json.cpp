@@ -207,6 +207,12 @@ private Q_SLOTS:
         QTest::newRow("trailing text") << "2024-05-01T10:20:30Zx" << QDateTime();
         QTest::newRow("leading blank") << " 2024-05-01T10:20:30Z" << QDateTime();
         QTest::newRow("empty") << "" << QDateTime();
+        // The year range ends: a zone shift may not leave the years 1…9999 in UTC.
+        QTest::newRow("first instant") << "0001-01-01T00:00:00Z" << utc(1, 1, 1, 0, 0, 0);
+        QTest::newRow("last instant") << "9999-12-31T23:59:59.999Z" << utc(9999, 12, 31, 23, 59, 59, 999);
+        QTest::newRow("shift before year 1") << "0001-01-01T00:30:00+01:00" << QDateTime();
+        QTest::newRow("shift past year 9999") << "9999-12-31T23:00:00-02:00" << QDateTime();
+        QTest::newRow("year 0") << "0000-06-01T00:00:00Z" << QDateTime();
     }
 
     void rfc3339() {
@@ -229,6 +235,13 @@ private Q_SLOTS:
         const auto back = wire::parseRfc3339(wire::isoUtcString(withOffset));
         QVERIFY(back);
         QCOMPARE(back->toSecsSinceEpoch(), withOffset.toSecsSinceEpoch());
+        // Dates the reader would refuse are not written at all; the range ends are.
+        QCOMPARE(wire::isoUtcString(QDateTime(QDate(10000, 1, 1), QTime(1, 0), Qt::UTC)), QString());
+        QCOMPARE(wire::isoUtcString(QDateTime(QDate(-1, 12, 31), QTime(23, 0), Qt::UTC)), QString());
+        QCOMPARE(wire::isoUtcString(QDateTime()), QString());
+        const QDateTime first(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+        QCOMPARE(wire::isoUtcString(first), QStringLiteral("0001-01-01T00:00:00Z"));
+        QCOMPARE(wire::parseRfc3339(wire::isoUtcString(first)), std::optional<QDateTime>(first));
     }
 
     void shortestDecimal_data() {

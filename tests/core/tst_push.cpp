@@ -77,7 +77,7 @@ private Q_SLOTS:
 
         // Stored and logged at once; the request is only under way.
         QCOMPARE(h->settings.value(kTokenKey), QVariant(QStringLiteral("0aff00")));
-        QCOMPARE(h->apnsLines(), QStringList{QStringLiteral("📲 [APNs] Device token (macos): 0aff00")});
+        QCOMPARE(h->apnsLines(), QStringList{QStringLiteral("📲 [APNs] Device token (macos): 0af…")});
         QVERIFY(h->fx->requests().isEmpty());
 
         QTRY_COMPARE(h->apnsLines().size(), 2);
@@ -98,6 +98,10 @@ private Q_SLOTS:
         // A later token replaces the stored one; 32 bytes give 64 characters.
         push->registerDeviceToken(QByteArray(32, '\x5c'));
         QCOMPARE(h->settings.value(kTokenKey).toString(), QStringLiteral("5c").repeated(32));
+        // The log shows a short prefix only, never the token.
+        QVERIFY(h->apnsLines().contains(QStringLiteral("📲 [APNs] Device token (macos): 5c5c5c5c…")));
+        for (const QString& line : h->apnsLines())
+            QVERIFY(!line.contains(QStringLiteral("5c").repeated(5)));
     }
 
     void uploadOutcomes_data() {

@@ -6,6 +6,9 @@
 #include "api/ServiceConfig.h"
 #include "platform/SettingsStore.h"
 
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
@@ -126,11 +129,47 @@ private Q_SLOTS:
         QTest::newRow("http remote") << "http://admin.quillmoor.example" << false;
         QTest::newRow("ftp") << "ftp://127.0.0.1" << false;
         QTest::newRow("garbage") << "not a url" << false;
+        QTest::newRow("user info") << "https://admin:hunter2@admin.quillmoor.example" << false;
+        QTest::newRow("user name on loopback") << "http://admin@127.0.0.1:8080" << false;
     }
     void siteRootRules() {
         QFETCH(QString, root);
         QFETCH(bool, accepted);
-        QCOMPARE(!ServiceConfig::validateSiteRoot(QUrl(root)).has_value(), accepted);
+        const auto problem = ServiceConfig::validateSiteRoot(QUrl(root));
+        QCOMPARE(!problem.has_value(), accepted);
+        // The same rule every request is sent under, and the message never shows a password.
+        QCOMPARE(fetchableUrl(root).has_value(), accepted);
+        if (problem)
+            QVERIFY2(!problem->contains(QStringLiteral("hunter2")), qPrintable(*problem));
+    }
+
+    void requestsCarryTheConfiguredTimeOut() {
+        ServiceConfig config{QUrl(QStringLiteral("https://s.example")), QStringLiteral("k")};
+        QCOMPARE(config.requestTimeoutMs, 60000);
+        QCOMPARE(Http::request(QUrl(QStringLiteral("https://s.example/api")), {}, config).transferTimeout(), 60000);
+        config.requestTimeoutMs = 250;
+        QCOMPARE(Http::request(QUrl(QStringLiteral("https://s.example/api")), {}, config).transferTimeout(), 250);
+    }
+
+    void settingsFileStaysOwnerOnlyWhenRewritten() {
+        // Made private first; the settings layer then rewrites it (a new file renamed over the old
+        // one) and must keep it private.
+        QTemporaryDir home;
+        const QString file = home.filePath(QStringLiteral("Quillmoor/Quillmoor Admin.conf"));
+        QVERIFY(SettingsStore::makeOwnerOnly(file));
+        const QFileDevice::Permissions ownerGroupOther(0x7077);
+        {
+            QSettings settings(file, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("service/proxyKey"), QStringLiteral("secret-key"));
+            settings.sync();
+            QCOMPARE(settings.status(), QSettings::NoError);
+        }
+        QCOMPARE(QFileInfo(file).permissions() & ownerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(QFileInfo(home.filePath(QStringLiteral("Quillmoor"))).permissions() & ownerGroupOther,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(SettingsStore::makeOwnerOnly(file));  // a second start leaves the content alone
+        QCOMPARE(QSettings(file, QSettings::IniFormat).value(QStringLiteral("service/proxyKey")).toString(),
+                 QStringLiteral("secret-key"));
     }
 
     void configSources() {

@@ -209,14 +209,21 @@ private Q_SLOTS:
                                    << "{ \"message\" : \"Login  successful\", \"n\": [1, \"token\"] }";
         QTest::newRow("escaped key") << "{\"\\u0074oken\":\"abc\\\"def\",\"m\":\"x\"}"
                                      << "{\"\\u0074oken\":\"<redacted>\",\"m\":\"x\"}";
-        QTest::newRow("number") << "{\"Token\":12345,\"m\":1}" << "{\"Token\":<redacted>,\"m\":1}";
+        QTest::newRow("number") << "{\"Token\":12345,\"m\":1}" << "{\"Token\":\"<redacted>\",\"m\":1}";
         QTest::newRow("nested") << "{\"data\":{\"sessionToken\":\"abc\"}}" << "{\"data\":{\"sessionToken\":\"<redacted>\"}}";
+        QTest::newRow("object value") << "{\"auth\":{\"jwt\":\"a.b.c\",\"n\":[1,{\"x\":\"}\"}]},\"m\":1}"
+                                      << "{\"auth\":\"<redacted>\",\"m\":1}";
+        QTest::newRow("array value") << "{\"Session\": [\"s1\", \"s2\"], \"m\": true}"
+                                     << "{\"Session\": \"<redacted>\", \"m\": true}";
+        QTest::newRow("other names") << "[{\"JWT\":\"j\"},{\"client_secret\":\"c\"},{\"Password\":null},{\"authorization\":1.5e3}]"
+                                     << "[{\"JWT\":\"<redacted>\"},{\"client_secret\":\"<redacted>\"},{\"Password\":\"<redacted>\"},{\"authorization\":\"<redacted>\"}]";
+        QTest::newRow("cut short inside") << "{\"refresh_token\":{\"v\":\"abc" << "{\"refresh_token\":\"<redacted>\"";
         QTest::newRow("not JSON") << "token=abc" << "token=abc";
     }
     void redaction() {
         QFETCH(QString, text);
         QFETCH(QString, redacted);
-        QCOMPARE(LoginAPIService::redactTokens(text), redacted);
+        QCOMPARE(LoginAPIService::redactSecrets(text), redacted);
     }
 
     void validation_data() {

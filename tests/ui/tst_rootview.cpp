@@ -21,12 +21,16 @@
 #include <QAbstractButton>
 #include <QPointer>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
 
 using namespace quillmoor;
@@ -78,6 +82,17 @@ void signOut(SessionManager& session) {
     session.setToken(std::nullopt);
     session.setIsLoggedIn(false);
     session.setIsLoggedIn(false);
+}
+
+// Runs the program offscreen with `environment` added, and waits for it to end.
+bool runProgram(const QString& program, QProcess& process, const QList<std::pair<QString, QString>>& environment) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const auto& [name, value] : environment)
+        env.insert(name, value);
+    process.setProcessEnvironment(env);
+    process.start(program, {});
+    return process.waitForFinished(20000);
 }
 
 }  // namespace
@@ -180,17 +195,20 @@ private Q_SLOTS:
         QCOMPARE(window.minimumSize(), QSize(600, 800));
         QCOMPARE(window.maximumSize(), QSize(600, 800));
 
+        // The change waits for a 0.15 s timer: not at once, then as soon as the timer has run (waiting
+        // on the condition, not on a fixed time, so a busy machine cannot fail it).
+        QElapsedTimer clock;
+        clock.start();
         signIn(session);
-        QTest::qWait(50);
-        QCOMPARE(window.size(), QSize(600, 800));  // not before 0.15 s
-        QTest::qWait(150);
-        QCOMPARE(window.size(), QSize(900, 700));
+        QCOMPARE(window.size(), QSize(600, 800));
+        QTRY_COMPARE(window.size(), QSize(900, 700));
+        QVERIFY(clock.elapsed() >= 140);
         QCOMPARE(window.minimumSize(), QSize(900, 600));
         QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
         signOut(session);
-        QTest::qWait(200);
-        QCOMPARE(window.size(), QSize(600, 800));
+        QCOMPARE(window.size(), QSize(900, 700));
+        QTRY_COMPARE(window.size(), QSize(600, 800));
         QCOMPARE(window.minimumSize(), QSize(600, 800));
         QCOMPARE(window.maximumSize(), QSize(600, 800));
     }
@@ -305,15 +323,55 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), blocker.fileName());
-        env.insert(QStringLiteral("QUILLMOOR_SITE_ROOT"), QStringLiteral("http://127.0.0.1:9"));
-        process.setProcessEnvironment(env);
-        process.start(program, {});
-        QVERIFY(process.waitForFinished(20000));
+        QVERIFY(runProgram(program, process,
+                           {{QStringLiteral("XDG_CONFIG_HOME"), temp.path()},
+                            {QStringLiteral("XDG_DATA_HOME"), blocker.fileName()},
+                            {QStringLiteral("QUILLMOOR_SITE_ROOT"), QStringLiteral("http://127.0.0.1:9")}}));
         QVERIFY(process.exitCode() != 0);
         QVERIFY2(process.readAllStandardError().contains("Could not create ModelContainer: "), "no fatal message");
+    }
+
+    // The settings file may hold the proxy key: after a start, it and its folder are the owner's only,
+    // whether the start created them or found them readable by others.
+    void settingsFileAndFolderAreOwnerOnlyAfterStart_data() {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("first start") << false;
+        QTest::newRow("loose file from before") << true;
+    }
+    void settingsFileAndFolderAreOwnerOnlyAfterStart() {
+        QFETCH(bool, existing);
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/quillmoor-admin");
+        if (!QFileInfo::exists(program))
+            QSKIP("quillmoor-admin is not built");
+        QTemporaryDir config;
+        const QString folder = config.filePath(QStringLiteral("Quillmoor"));
+        const QString file = folder + QStringLiteral("/Quillmoor Admin.conf");
+        // The owner, group and other bits (the "user" bits only mirror the owner's for us).
+        const QFileDevice::Permissions kOwnerGroupOther(0x7077);
+        const auto loose = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+        if (existing) {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder, loose | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[service]\nproxyKey=from-settings\n");
+            f.close();
+            QVERIFY(QFile::setPermissions(file, loose));
+        }
+        // An address the program refuses: it reads its settings and ends at once.
+        QProcess process;
+        QVERIFY(runProgram(program, process,
+                           {{QStringLiteral("XDG_CONFIG_HOME"), config.path()},
+                            {QStringLiteral("QUILLMOOR_SITE_ROOT"), QStringLiteral("ftp://127.0.0.1")}}));
+        QCOMPARE(QFileInfo(folder).permissions() & kOwnerGroupOther,
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(QFileInfo(file).permissions() & kOwnerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (existing) {  // tightened, not replaced
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(f.readAll().contains("from-settings"));
+        }
     }
 };
 

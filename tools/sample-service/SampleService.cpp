@@ -90,6 +90,11 @@ QByteArray reasonPhrase(int status) {
     case 200: return "OK";
     case 201: return "Created";
     case 204: return "No Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
@@ -101,7 +106,9 @@ QByteArray reasonPhrase(int status) {
     }
 }
 
-void writeResponse(QTcpSocket* socket, const Response& response, bool partial) {
+enum class Cut { none, close, reset };
+
+void writeResponse(QTcpSocket* socket, const Response& response, Cut cut) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty())
         head += "Content-Type: " + response.contentType + "\r\n";
@@ -132,10 +139,13 @@ void writeResponse(QTcpSocket* socket, const Response& response, bool partial) {
         return;
     }
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
-    if (partial) {
+    if (cut != Cut::none) {
         socket->write(head + response.body.left(response.body.size() / 2));
         socket->flush();
-        socket->disconnectFromHost();
+        if (cut == Cut::reset)
+            socket->abort();
+        else
+            socket->disconnectFromHost();
         return;
     }
     socket->write(head + response.body);
@@ -226,6 +236,16 @@ void SampleService::handle(const Request& request, QTcpSocket* socket) {
     }
     if (fault && fault->noAnswer)
         return;
+    if (fault && fault->redirectTo) {
+        Response redirect = Response::empty(fault->redirectStatus);
+        redirect.headers.append({"Location", *fault->redirectTo});
+        // A fresh connection for the request that follows: a client may reuse this one otherwise
+        // while the server still reads it.
+        redirect.headers.append({QByteArrayLiteral("Connection"), QByteArrayLiteral("close")});
+        writeResponse(socket, redirect, Cut::none);
+        socket->disconnectFromHost();
+        return;
+    }
 
     // Everything but the files of uploaded and sample images needs the proxy key.
     const bool isFile = request.method == "GET" && request.path.startsWith(QStringLiteral("/uploads/"));
@@ -243,16 +263,16 @@ void SampleService::handle(const Request& request, QTcpSocket* socket) {
             response.chunks.clear();
         }
     }
-    const bool partial = fault && fault->partialBody;
+    const Cut cut = !fault ? Cut::none : fault->resetMidBody ? Cut::reset : fault->partialBody ? Cut::close : Cut::none;
     if (fault && fault->delayMs > 0) {
         QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(fault->delayMs, socket, [guard, response, partial] {
+        QTimer::singleShot(fault->delayMs, socket, [guard, response, cut] {
             if (guard)
-                writeResponse(guard, response, partial);
+                writeResponse(guard, response, cut);
         });
         return;
     }
-    writeResponse(socket, response, partial);
+    writeResponse(socket, response, cut);
 }
 
 Response SampleService::dispatch(const Request& request) {

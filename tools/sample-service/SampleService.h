@@ -61,6 +61,9 @@ struct Fault {
     std::optional<QByteArray> body;   // replace the body
     int delayMs = 0;                  // answer late
     bool partialBody = false;         // announce the whole length, send half, then close
+    bool resetMidBody = false;        // announce the whole length, send half, then reset the connection
+    std::optional<QByteArray> redirectTo;  // answer `redirectStatus` with this "Location" instead
+    int redirectStatus = 307;
     bool dropConnection = false;      // close without answering
     bool noAnswer = false;            // keep the connection open and never answer
     int times = -1;                   // how many requests it applies to (-1 = until cleared)

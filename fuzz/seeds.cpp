@@ -1,0 +1,170 @@
+// Writes the seed inputs of the fuzz targets: the sample service's own replies, fetched over HTTP
+// from an in-process instance, and the dates, numbers and colours found in them.
+//
+//   quillmoor-fuzz-seeds <folder>    writes <folder>/<target>/<n>.seed
+
+#include "SampleService.h"
+#include "records/WireText.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSet>
+#include <QThread>
+
+#include <cstdio>
+
+using namespace quillmoor;
+
+namespace {
+
+struct Seeds {
+    QString folder;
+    QHash<QString, int> counts;
+    QHash<QString, QSet<QByteArray>> seen;
+
+    void write(const QString& target, const QByteArray& bytes) {
+        if (bytes.isEmpty() || seen[target].contains(bytes))
+            return;
+        seen[target].insert(bytes);
+        QDir().mkpath(folder + u'/' + target);
+        QFile file(QStringLiteral("%1/%2/%3.seed").arg(folder, target).arg(++counts[target]));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+    }
+
+    // Dates, numbers and colours anywhere in a reply.
+    void harvest(const QJsonValue& value) {
+        if (value.isObject()) {
+            for (const QJsonValue& v : value.toObject())
+                harvest(v);
+        } else if (value.isArray()) {
+            for (const QJsonValue& v : value.toArray())
+                harvest(v);
+        } else if (value.isDouble()) {
+            write(QStringLiteral("numbers"), wire::shortestDecimal(value.toDouble()).toUtf8());
+        } else if (value.isString()) {
+            const QString text = value.toString();
+            if (wire::parseRfc3339(text))
+                write(QStringLiteral("dates"), text.toUtf8());
+            else if (wire::parseNumber(text))
+                write(QStringLiteral("numbers"), text.toUtf8());
+            else if (text.startsWith(u'#') && text.size() <= 9)
+                write(QStringLiteral("colors"), text.toUtf8());
+        }
+    }
+};
+
+QByteArray fetch(QNetworkAccessManager& nam, const QString& root, const QString& key, const QByteArray& method,
+                 const QString& path, const QJsonObject& body = {}) {
+    QNetworkRequest request(QUrl(root + path));
+    request.setRawHeader("X-Proxy-Key", key.toUtf8());
+    request.setRawHeader("Content-Type", "application/json");
+    QNetworkReply* reply =
+        nam.sendCustomRequest(request, method, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson());
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+    const QByteArray bytes = reply->readAll();
+    reply->deleteLater();
+    return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: quillmoor-fuzz-seeds <folder>\n");
+        return 2;
+    }
+    Seeds seeds{QString::fromLocal8Bit(argv[1]), {}, {}};
+
+    // The server on a thread of its own, as in the tests.
+    QThread thread;
+    auto* service = new sample::SampleService(sample::SampleService::Options{});
+    service->moveToThread(&thread);
+    thread.start();
+    quint16 port = 0;
+    QMetaObject::invokeMethod(service, [&] { port = service->listen(0); }, Qt::BlockingQueuedConnection);
+    if (port == 0) {
+        std::fprintf(stderr, "the sample service could not listen\n");
+        return 1;
+    }
+    const QString root = service->siteRoot();
+    const QString key = service->options().proxyKey;
+    QNetworkAccessManager nam;
+    const auto ask = [&](const QByteArray& method, const QString& path, const QJsonObject& body = {}) {
+        return fetch(nam, root, key, method, path, body);
+    };
+
+    const QByteArray orders = ask("GET", QStringLiteral("/api/orders"));
+    seeds.write(QStringLiteral("order_list"), orders);
+    const QByteArray pods = ask("GET", QStringLiteral("/api/printondemand"));
+    seeds.write(QStringLiteral("pod_list"), pods);
+    for (const QJsonValue& order : QJsonDocument::fromJson(pods).object().value(QStringLiteral("data")).toArray()) {
+        const QString id = order.toObject().value(QStringLiteral("orderID")).toString();
+        seeds.write(QStringLiteral("pod_single"),
+                    ask("PUT", QStringLiteral("/api/printondemand/update/%1/advance").arg(id)));
+        if (seeds.counts.value(QStringLiteral("pod_single")) >= 4)
+            break;
+    }
+    const QByteArray items = ask("GET", QStringLiteral("/api/Items"));
+    seeds.write(QStringLiteral("catalogue"), items);
+    const QByteArray users = ask("GET", QStringLiteral("/api/user"));
+    seeds.write(QStringLiteral("users"), users);
+    sample::Data defaults;
+    seeds.write(QStringLiteral("signin"), ask("POST", QStringLiteral("/api/login"),
+                                              {{QStringLiteral("username"), defaults.adminEmail},
+                                               {QStringLiteral("password"), defaults.adminPassword},
+                                               {QStringLiteral("role"), QStringLiteral("admin")}}));
+    seeds.write(QStringLiteral("signin"), ask("POST", QStringLiteral("/api/login"),
+                                              {{QStringLiteral("username"), QStringLiteral("nobody@example.org")},
+                                               {QStringLiteral("password"), QStringLiteral("wrong")},
+                                               {QStringLiteral("role"), QStringLiteral("admin")}}));
+    for (const QJsonValue& user : QJsonDocument::fromJson(users).object().value(QStringLiteral("Users")).toArray()) {
+        const QString id = QString::number(user.toObject().value(QStringLiteral("ID")).toInteger());
+        seeds.write(QStringLiteral("account_reply"),
+                    ask("POST", QStringLiteral("/api/block"),
+                        {{QStringLiteral("user_id"), id}, {QStringLiteral("blocked_by"), QStringLiteral("Admin")}}));
+        seeds.write(QStringLiteral("account_reply"),
+                    ask("PUT", QStringLiteral("/api/restricted"), {{QStringLiteral("user_id"), id}}));
+        if (seeds.counts.value(QStringLiteral("account_reply")) >= 6)
+            break;
+    }
+    seeds.write(QStringLiteral("account_reply"), ask("POST", QStringLiteral("/api/block"), {}));
+
+    for (const QByteArray& reply : {orders, pods, items, users})
+        seeds.harvest(QJsonDocument::fromJson(reply).isObject() ? QJsonValue(QJsonDocument::fromJson(reply).object())
+                                                                : QJsonValue(QJsonDocument::fromJson(reply).array()));
+
+    // The replies carry no colours: the program's own palette texts and the other accepted forms.
+    for (const char* color : {"#C084FC", "#F472B6", "#18181B", "FFF", "#80FF0000", "0x1E90FF", " #abc\n"})
+        seeds.write(QStringLiteral("colors"), QByteArray(color));
+
+    QMetaObject::invokeMethod(service, [&] { delete service; }, Qt::BlockingQueuedConnection);
+    thread.quit();
+    thread.wait();
+
+    for (auto it = seeds.counts.cbegin(); it != seeds.counts.cend(); ++it)
+        std::printf("🌱 [Fuzz] %s: %d seeds\n", qPrintable(it.key()), it.value());
+    const QStringList expected{QStringLiteral("order_list"), QStringLiteral("pod_list"), QStringLiteral("pod_single"),
+                               QStringLiteral("catalogue"), QStringLiteral("users"), QStringLiteral("signin"),
+                               QStringLiteral("account_reply"), QStringLiteral("dates"), QStringLiteral("numbers"),
+                               QStringLiteral("colors")};
+    bool complete = true;
+    for (const QString& target : expected)
+        if (seeds.counts.value(target) == 0) {
+            std::fprintf(stderr, "no seed for %s\n", qPrintable(target));
+            complete = false;
+        }
+    return complete ? 0 : 1;
+}

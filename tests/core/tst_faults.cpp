@@ -1,0 +1,325 @@
+// Transport faults every service call must survive, over real HTTP against the sample service:
+// redirects to the same and to another origin, replies cut short or reset mid-body, no answer
+// within a short time-out, and addresses the address rule refuses. One row per service and fault.
+
+#include "CoroSupport.h"
+#include "SampleServiceFixture.h"
+#include "TestSupport.h"
+#include "api/APIError.h"
+#include "api/AccountCall.h"
+#include "api/BackgroundSessionManager.h"
+#include "api/BlockAPIService.h"
+#include "api/ItemAPIService.h"
+#include "api/LoginAPIService.h"
+#include "api/OrderAPI.h"
+#include "api/OrderStatusAPI.h"
+#include "api/PrintondemandAPIService.h"
+#include "api/RequestSingle.h"
+#include "api/RestrictAPIService.h"
+#include "api/ServiceErrors.h"
+#include "api/UploadNotificationManager.h"
+#include "api/UserAPIService.h"
+#include "platform/NoticeSink.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PushRegistrar.h"
+#include "platform/SettingsStore.h"
+#include "polling/PushNotificationService.h"
+#include "records/ApiOrder.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <functional>
+#include <map>
+
+using namespace quillmoor;
+
+namespace {
+
+struct Outcome {
+    bool succeeded = false;
+    QString error;
+};
+
+// What a call needs besides its configuration.
+struct Env {
+    MemorySettingsStore settings;
+    RecordingNoticeSink sink;
+    UploadNotificationManager notices{settings, sink};
+    BackgroundSessionManager uploads;
+    NotificationCenter center;
+    ManualPushRegistrar registrar;
+    test::LogLines log;
+    QString orderID;  // an order the sample service holds
+};
+
+template <typename T>
+Outcome outcomeOf(QCoro::Task<T> task) {
+    try {
+        test::await(std::move(task));
+        return {true, {}};
+    } catch (const AccountCallFailure& failure) {
+        return {false, describe(failure)};
+    } catch (const OrderAPIError& e) {
+        return {false, e.description()};
+    } catch (const APIError& e) {
+        return {false, e.description()};
+    } catch (...) {
+        return {false, errors::description(std::current_exception())};
+    }
+}
+
+struct Call {
+    QString path;  // the request path the call sends to (where faults are set)
+    std::function<Outcome(const ServiceConfig&, Env&)> run;
+};
+
+const QByteArray kImage = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(64, 'x');
+
+const std::map<QString, Call>& calls() {
+    static const std::map<QString, Call> table{
+        {QStringLiteral("users"),
+         {QStringLiteral("/api/user"),
+          [](const ServiceConfig& c, Env&) { return outcomeOf(UserAPIService(c).fetchUsers()); }}},
+        {QStringLiteral("sign-in"),
+         {QStringLiteral("/api/login"),
+          [](const ServiceConfig& c, Env&) {
+              std::optional<LoginResult> result;
+              LoginAPIService(c.siteRootText() + QStringLiteral("/api/login"), c.proxyKey, nullptr, c.requestTimeoutMs)
+                  .login(QStringLiteral("admin@quillmoor.example"), QStringLiteral("portrait-admin-2026"),
+                         [&](LoginResult r) { result = std::move(r); });
+              if (!QTest::qWaitFor([&] { return result.has_value(); }, 10000))
+                  return Outcome{false, QStringLiteral("<no outcome>")};
+              if (const auto* error = std::get_if<LoginAPIError>(&*result))
+                  return Outcome{false, error->description()};
+              return Outcome{true, {}};
+          }}},
+        {QStringLiteral("orders"),
+         {QStringLiteral("/api/orders"),
+          [](const ServiceConfig& c, Env&) {
+              return outcomeOf(awaitSingle(requestSingle(QStringLiteral("/orders"), "GET", std::nullopt, &c)));
+          }}},
+        {QStringLiteral("order status"),
+         {QString(),  // set per run: the order's own path
+          [](const ServiceConfig& c, Env& env) {
+              return outcomeOf(OrderStatusAPI(c, &env.uploads, &env.notices).putOrderActive(env.orderID, 7));
+          }}},
+        {QStringLiteral("block"),
+         {QStringLiteral("/api/block"),
+          [](const ServiceConfig& c, Env&) {
+              return outcomeOf(awaitSingle(BlockAPIService(c).block(QStringLiteral("1"), QStringLiteral("Admin"),
+                                                                    QStringLiteral("Admin action"))));
+          }}},
+        {QStringLiteral("restrict"),
+         {QStringLiteral("/api/restricted"),
+          [](const ServiceConfig& c, Env&) {
+              return outcomeOf(awaitSingle(RestrictAPIService(c).restrict(QStringLiteral("1"))));
+          }}},
+        {QStringLiteral("catalogue"),
+         {QStringLiteral("/api/Items"),
+          [](const ServiceConfig& c, Env& env) {
+              ItemAPIService service(c, &env.notices, &env.uploads);
+              return outcomeOf(service.fetchItems());
+          }}},
+        {QStringLiteral("catalogue upload"),
+         {QStringLiteral("/upload/items"),
+          [](const ServiceConfig& c, Env& env) {
+              ItemAPIService service(c, &env.notices, &env.uploads);
+              return outcomeOf(service.uploadImages(kImage, std::nullopt, QStringLiteral("Fox")));
+          }}},
+        {QStringLiteral("print-on-demand"),
+         {QStringLiteral("/api/printondemand"),
+          [](const ServiceConfig& c, Env& env) {
+              PrintondemandAPIService service(c, &env.notices, &env.uploads);
+              return outcomeOf(service.fetchAllOrders());
+          }}},
+        {QStringLiteral("print-on-demand upload"),
+         {QStringLiteral("/upload"),
+          [](const ServiceConfig& c, Env& env) {
+              PrintondemandAPIService service(c, &env.notices, &env.uploads);
+              return outcomeOf(service.uploadProductImage(kImage, QStringLiteral("POD-1")));
+          }}},
+        {QStringLiteral("push device token"),
+         {QStringLiteral("/api/admin/device-token"),
+          [](const ServiceConfig& c, Env& env) {
+              PushNotificationService push(PushServices{c, &env.settings, &env.center, &env.registrar, nullptr});
+              const qsizetype before = env.log.lines().size();
+              push.registerDeviceToken(QByteArray(32, '\x5c'));
+              // The outcome is only logged: the first line of this run after the token's own.
+              const auto outcomeLine = [&]() -> std::optional<QString> {
+                  const QStringList lines = env.log.lines();
+                  for (qsizetype i = before; i < lines.size(); ++i)
+                      if (lines[i].startsWith(QStringLiteral("✅ [APNs]")) || lines[i].startsWith(QStringLiteral("⚠️ [APNs]")))
+                          return lines[i];
+                  return std::nullopt;
+              };
+              if (!QTest::qWaitFor([&] { return outcomeLine().has_value(); }, 10000))
+                  return Outcome{false, QStringLiteral("<no outcome>")};
+              const QString line = *outcomeLine();
+              if (line.startsWith(QStringLiteral("✅ [APNs] Token registered")))
+                  return Outcome{true, {}};
+              return Outcome{false, line};
+          }}},
+    };
+    return table;
+}
+
+QStringList serviceNames() {
+    QStringList names;
+    for (const auto& [name, call] : calls())
+        names.append(name);
+    return names;
+}
+
+}  // namespace
+
+class FaultsTest : public QObject {
+    Q_OBJECT
+
+    struct Harness {
+        test::SampleServiceFixture fx;
+        Env env;
+        QString path;
+        const Call* call = nullptr;
+
+        explicit Harness(const QString& service) : call(&calls().at(service)) {
+            fx->withData([&](sample::Data& d) {
+                env.orderID = d.orders.at(0).toObject().value(QStringLiteral("Order_ID")).toString();
+            });
+            path = call->path.isEmpty() ? QStringLiteral("/api/order/active/") + env.orderID : call->path;
+        }
+        Outcome run(const ServiceConfig& config) { return call->run(config, env); }
+    };
+
+private Q_SLOTS:
+    void initTestCase() { test::useEnglishUSLocale(); }
+
+    void everyServiceWorksWithoutFaults_data() {
+        QTest::addColumn<QString>("service");
+        for (const QString& name : serviceNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void everyServiceWorksWithoutFaults() {
+        // The baseline the fault rows below are measured against.
+        QFETCH(QString, service);
+        Harness h(service);
+        const Outcome outcome = h.run(h.fx.config());
+        QVERIFY2(outcome.succeeded, qPrintable(outcome.error));
+    }
+
+    void redirectToAnotherOriginSendsNothingThere_data() { everyServiceWorksWithoutFaults_data(); }
+    void redirectToAnotherOriginSendsNothingThere() {
+        QFETCH(QString, service);
+        Harness h(service);
+        test::SampleServiceFixture other;  // another port: another origin
+        for (const int status : {302, 307}) {
+            sample::Fault redirect;
+            redirect.redirectTo = (other.siteRoot() + h.path).toUtf8();
+            redirect.redirectStatus = status;
+            h.fx->setFault(h.path, redirect);
+            const Outcome outcome = h.run(h.fx.config());
+            QVERIFY(!outcome.succeeded);
+            QVERIFY2(outcome.error.contains(QStringLiteral("redirected")), qPrintable(outcome.error));
+            // The text names the origin only, never the path (nor anything else of the target).
+            QVERIFY2(outcome.error.contains(other.siteRoot()) && !outcome.error.contains(other.siteRoot() + h.path),
+                     qPrintable(outcome.error));
+        }
+        QTest::qWait(50);
+        QCOMPARE(other->requests().size(), 0);
+    }
+
+    void redirectToTheSameOriginIsFollowed_data() { everyServiceWorksWithoutFaults_data(); }
+    void redirectToTheSameOriginIsFollowed() {
+        // 307 keeps the method and the body: the second request is the same call, now unfaulted.
+        QFETCH(QString, service);
+        Harness h(service);
+        sample::Fault redirect;
+        redirect.redirectTo = (h.fx.siteRoot() + h.path).toUtf8();
+        redirect.times = 1;
+        h.fx->setFault(h.path, redirect);
+        const Outcome outcome = h.run(h.fx.config());
+        const QList<sample::Request> requests = h.fx->requests();
+        QVERIFY2(outcome.succeeded, qPrintable(outcome.error));
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[1].method, requests[0].method);
+        QCOMPARE(requests[1].body, requests[0].body);
+        QCOMPARE(requests[1].header("X-Proxy-Key"), requests[0].header("X-Proxy-Key"));
+    }
+
+    void replyCutShortIsATransportFailure_data() {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<bool>("reset");
+        QTest::addColumn<bool>("headersOnly");
+        for (const QString& name : serviceNames()) {
+            QTest::newRow(qPrintable(name + QStringLiteral(", closed mid-body"))) << name << false << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", reset mid-body"))) << name << true << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", closed after the headers"))) << name << false << true;
+            QTest::newRow(qPrintable(name + QStringLiteral(", reset after the headers"))) << name << true << true;
+        }
+    }
+    void replyCutShortIsATransportFailure() {
+        // The headers arrive with a 200 and the whole length; half of the body follows (none of a
+        // one-byte body), then the connection goes. Never a success, never a decoding error.
+        QFETCH(QString, service);
+        QFETCH(bool, reset);
+        QFETCH(bool, headersOnly);
+        Harness h(service);
+        sample::Fault cut;
+        cut.status = 200;
+        cut.body = headersOnly ? QByteArrayLiteral("{")
+                               : QByteArrayLiteral("{\"success\":true,\"message\":\"Operation successful\",\"padding\":\"......\"}");
+        cut.partialBody = !reset;
+        cut.resetMidBody = reset;
+        h.fx->setFault(h.path, cut);
+        const Outcome outcome = h.run(h.fx.config());
+        QVERIFY(!outcome.succeeded);
+        QVERIFY2(!outcome.error.contains(QStringLiteral("decod"), Qt::CaseInsensitive) &&
+                     !outcome.error.contains(QStringLiteral("parse"), Qt::CaseInsensitive) &&
+                     !outcome.error.contains(QStringLiteral("successful")),
+                 qPrintable(outcome.error));
+    }
+
+    void noAnswerEndsAtTheConfiguredTimeOut_data() { everyServiceWorksWithoutFaults_data(); }
+    void noAnswerEndsAtTheConfiguredTimeOut() {
+        QFETCH(QString, service);
+        Harness h(service);
+        sample::Fault silent;
+        silent.noAnswer = true;
+        h.fx->setFault(h.path, silent);
+        ServiceConfig config = h.fx.config();
+        config.requestTimeoutMs = 300;
+        QElapsedTimer clock;
+        clock.start();
+        const Outcome outcome = h.run(config);
+        QVERIFY(!outcome.succeeded);
+        QVERIFY2(outcome.error.contains(QStringLiteral("timed out")), qPrintable(outcome.error));
+        QVERIFY2(clock.elapsed() >= 250 && clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void refusedAddressesSendNothing_data() {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("root");  // "%1": the sample service's port
+        for (const QString& name : serviceNames()) {
+            QTest::newRow(qPrintable(name + QStringLiteral(", plain http to another host")))
+                << name << QStringLiteral("http://quillmoor.example:%1");
+            QTest::newRow(qPrintable(name + QStringLiteral(", user info")))
+                << name << QStringLiteral("http://admin:secret@127.0.0.1:%1");
+        }
+    }
+    void refusedAddressesSendNothing() {
+        QFETCH(QString, service);
+        QFETCH(QString, root);
+        Harness h(service);
+        ServiceConfig config = h.fx.config();
+        config.siteRoot = QUrl(root.arg(h.fx->port()));
+        const Outcome outcome = h.run(config);
+        QVERIFY(!outcome.succeeded);
+        QVERIFY2(outcome.error.contains(QStringLiteral("URL"), Qt::CaseInsensitive), qPrintable(outcome.error));
+        QVERIFY(!outcome.error.contains(QStringLiteral("secret")));
+        QTest::qWait(50);
+        QCOMPARE(h.fx->requests().size(), 0);
+    }
+};
+
+QTEST_MAIN(FaultsTest)
+#include "tst_faults.moc"
