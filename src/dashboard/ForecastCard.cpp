@@ -25,6 +25,7 @@ void GranularityPicker::mouseReleaseEvent(QMouseEvent* event) { event->accept();
 ForecastCard::ForecastCard(SalesDashboardViewModel* vm, QWidget* parent) : QWidget(parent), m_vm(vm) {}
 
 void ForecastCard::setViewModel(SalesDashboardViewModel* vm) { m_vm = vm; }
+SalesDashboardViewModel* ForecastCard::viewModel() const { return m_vm.data(); }
 QString ForecastCard::subtitle() const { return {}; }
 void ForecastCard::refresh() {}
 void ForecastCard::rebuildChart() {}

@@ -62,7 +62,7 @@ public:
     explicit ForecastCard(SalesDashboardViewModel* vm = nullptr, QWidget* parent = nullptr);
 
     void setViewModel(SalesDashboardViewModel* vm);
-    SalesDashboardViewModel* viewModel() const { return m_vm; }
+    SalesDashboardViewModel* viewModel() const;
 
     GranularityPicker* picker() const { return m_picker; }
     DashboardCard* card() const { return m_card; }
