@@ -8,16 +8,17 @@
 #include "records/Color.h"
 
 #include <QString>
+
+class QPainter;
 #include <QWidget>
 
 namespace quillmoor::ui {
 class AnimatedValue;
 class DropShadow;
+class Reveal;
 }  // namespace quillmoor::ui
 
 namespace quillmoor::dashboard {
-
-class PulseDot;
 
 struct GlassKPIData {
     QString icon;        // badge text, typically one emoji
@@ -58,8 +59,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void placeChildren();
     void syncShadow();
+    void paintTopRow(QPainter& painter, const QRectF& content);
+    void paintFigure(QPainter& painter, const QRectF& row);
 
     GlassKPIData m_data;
     QString m_previousFigure;
@@ -67,7 +69,8 @@ private:
     ui::AnimatedValue* m_hover;   // 0 … 1 (ease in-out 0.25 s)
     ui::AnimatedValue* m_roll;    // 0 … 1 while the figure's digits roll
     ui::DropShadow* m_shadow = nullptr;
-    PulseDot* m_pulse = nullptr;
+    ui::Reveal* m_reveal = nullptr;
+    double m_pulseSince = -1.0;  // FrameClock time the dot's pulse started; < 0 before
     bool m_appearStarted = false;
     bool m_hovered = false;
 };

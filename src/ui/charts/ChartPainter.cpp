@@ -50,6 +50,32 @@ QPainterPath smoothAreaPath(const QList<QPointF>& points, double baselineY) {
     return path;
 }
 
+SplitSeries splitSmoothSeries(const QList<QPointF>& points, const QList<bool>& solid, double baselineY) {
+    SplitSeries series;
+    const QList<quillmoor::charts::CubicSegment> segments = quillmoor::charts::catmullRomSegments(points);
+    const auto isSolid = [&solid](qsizetype i) { return i < solid.size() && solid[i]; };
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        const quillmoor::charts::CubicSegment& s = segments[i];
+        const bool solidStretch = isSolid(i) && isSolid(i + 1);
+        QPainterPath& path = solidStretch ? series.solid : series.dashed;
+        if (path.isEmpty() || path.currentPosition() != s.from)
+            path.moveTo(s.from);
+        path.cubicTo(s.control1, s.control2, s.to);
+        if (!solidStretch)
+            continue;
+        if (series.area.isEmpty() || series.area.currentPosition() != s.from) {
+            series.area.moveTo(s.from.x(), baselineY);
+            series.area.lineTo(s.from);
+        }
+        series.area.cubicTo(s.control1, s.control2, s.to);
+        if (!isSolid(i + 2) || i + 2 >= points.size()) {
+            series.area.lineTo(s.to.x(), baselineY);
+            series.area.closeSubpath();
+        }
+    }
+    return series;
+}
+
 QPainterPath polylinePath(const QList<QPointF>& points) {
     QPainterPath path;
     if (points.isEmpty())

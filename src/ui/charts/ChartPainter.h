@@ -30,6 +30,16 @@ QPen dashedPen(const QBrush& brush, double width, double on, double off, double 
 QPainterPath smoothLinePath(const QList<QPointF>& points);
 // The area under the smoothed line down to `baselineY`, closed.
 QPainterPath smoothAreaPath(const QList<QPointF>& points, double baselineY);
+// One smoothed series through `points` whose stretches between two `solid` points are drawn solid
+// over an area down to `baselineY`, and every other stretch (into, out of and between the other
+// points) dashed.
+struct SplitSeries {
+    QPainterPath solid;
+    QPainterPath dashed;
+    QPainterPath area;
+};
+SplitSeries splitSmoothSeries(const QList<QPointF>& points, const QList<bool>& solid, double baselineY);
+
 // A polyline (straight segments).
 QPainterPath polylinePath(const QList<QPointF>& points);
 
