@@ -2,6 +2,7 @@
 
 #include "dashboard/DashboardMotion.h"
 #include "dashboard/GlowModifier.h"
+#include "dashboard/RevealVeil.h"
 #include "records/Theme.h"
 #include "ui/Animations.h"
 #include "ui/Card.h"
@@ -67,8 +68,9 @@ DashboardCard::DashboardCard(QString title, std::optional<QString> subtitle, QCo
     if (ui::Animations::enabled()) {
         m_cardEffect = new ui::RevealEffect(this);
         setGraphicsEffect(m_cardEffect);
-        m_contentEffect = new ui::RevealEffect(m_holder);
-        m_holder->setGraphicsEffect(m_contentEffect);
+        // The content fades in under a veil of the card's own colour: effects do not nest, and the
+        // content may hold entering views with effects of their own.
+        RevealVeil::attach(m_holder, m_delay + 0.12, kContentSpring, ui::toQColor(Theme::surface()));
         applyEffects();
     }
 }
@@ -145,12 +147,6 @@ void DashboardCard::applyEffects() {
             setGraphicsEffect(nullptr);  // deletes the effect
         else
             m_cardEffect->setState(l.appeared, 14.0 * (1.0 - l.appeared), mix(0.96, 1.0, l.appeared));
-    }
-    if (m_contentEffect) {
-        if (done)
-            m_holder->setGraphicsEffect(nullptr);
-        else
-            m_contentEffect->setState(l.content, 8.0 * (1.0 - l.content), 1.0);
     }
 }
 

@@ -6,8 +6,8 @@
 //
 // Entrance, when the card first comes on screen, counted from `delay` seconds later: the card
 // rises 14 points, grows from 96 % and fades in; the accent bar grows to 20 points; the dots pop in
-// one after another; the divider draws across; the content fades in and rises 8 points; the shimmer
-// sweeps once across the card. Every step runs once per card; with animations off the card shows
+// one after another; the divider draws across; the content fades in; the shimmer sweeps once across
+// the card. Every step runs once per card; with animations off the card shows
 // its final look at once.
 
 #include <QColor>
@@ -78,7 +78,6 @@ private:
     QWidget* m_holder;
     QPointer<QWidget> m_content;
     QPointer<ui::RevealEffect> m_cardEffect;
-    QPointer<ui::RevealEffect> m_contentEffect;
     ui::charts::ChartTimeline* m_timeline;
     ui::charts::ChartTimeline* m_subtitleTimeline;
     bool m_subtitleShowing = false;

@@ -1,5 +1,6 @@
 #include "dashboard/DashboardMotion.h"
 
+#include "ui/Animations.h"
 #include "ui/FrameClock.h"
 
 #include <QWidget>
@@ -16,6 +17,17 @@ void repaintOnAmbientTicks(QWidget* widget) {
             widget->update();
     });
 }
+
+bool AmbientStart::begin(QWidget* widget, double delay) {
+    if (m_started || !ui::Animations::enabled())
+        return false;
+    m_started = true;
+    m_at = ui::FrameClock::shared().now() + delay;
+    repaintOnAmbientTicks(widget);
+    return true;
+}
+
+double AmbientStart::seconds() const { return m_started ? ui::FrameClock::shared().now() - m_at : -1.0; }
 
 double cycleProgress(double since, double period) {
     if (!(period > 0.0))

@@ -2,7 +2,6 @@
 
 #include "dashboard/DashboardMotion.h"
 #include "ui/Animations.h"
-#include "ui/FrameClock.h"
 
 #include <QPainter>
 
@@ -55,17 +54,12 @@ void PulseDot::paint(QPainter& painter, QPointF centre, const QColor& color, dou
 
 void PulseDot::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_pulsing || !ui::Animations::enabled())
-        return;
-    m_pulsing = true;
-    m_startedAt = ui::FrameClock::shared().now();
-    repaintOnAmbientTicks(this);
+    m_pulse.begin(this);
 }
 
 void PulseDot::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const double seconds = m_pulsing ? ui::FrameClock::shared().now() - m_startedAt : -1.0;
-    paint(p, QRectF(rect()).center(), m_color, seconds);
+    paint(p, QRectF(rect()).center(), m_color, m_pulse.seconds());
 }
 
 }  // namespace quillmoor::dashboard

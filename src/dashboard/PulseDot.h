@@ -7,6 +7,8 @@
 // for layouts: it is 26 × 26 — the 14-point dot and kOverhang on every side, room for the grown
 // halo — so subtract kOverhang from the spacing on both sides to place the 14-point dot.
 
+#include "dashboard/DashboardMotion.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -26,7 +28,7 @@ public:
     explicit PulseDot(QColor color, QWidget* parent = nullptr);
 
     void setColor(const QColor& color);
-    bool pulsing() const { return m_pulsing; }
+    bool pulsing() const { return m_pulse.started(); }
 
     // Halo scale and opacity `seconds` into the pulse (the resting halo before it starts: scale 1,
     // opacity 1).
@@ -44,8 +46,7 @@ protected:
 
 private:
     QColor m_color;
-    bool m_pulsing = false;
-    double m_startedAt = 0.0;
+    AmbientStart m_pulse;
 };
 
 }  // namespace quillmoor::dashboard
