@@ -38,6 +38,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
 
@@ -310,6 +311,29 @@ private Q_SLOTS:
             screenshotWholePage(page, 1000, QStringLiteral("salesdashboard-empty"));
             delete page;
         }
+    }
+
+    void entrancesRunOnceAndLeaveNoEffectsBehind() {
+        ui::Animations::setEnabled(true);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Painter not active|one painter at a time")));
+        {
+            Page w;
+            w.clickTool(QStringLiteral("Sales"));
+            SalesDashboardView* page = w.dashboard();
+            QVERIFY(page);
+            QTest::qWait(400);
+            test::saveScreenshot(page, QStringLiteral("salesdashboard-entering"));
+            QVERIFY(w.waitLoaded());
+            // Every entrance settles: no card keeps a graphics effect, no veil stays.
+            QVERIFY(QTest::qWaitFor([&] {
+                for (QWidget* child : page->findChildren<QWidget*>())
+                    if (child->graphicsEffect() || QByteArray(child->metaObject()->className()).endsWith("RevealVeil"))
+                        return false;
+                return true;
+            }, 6000));
+            test::saveScreenshot(page, QStringLiteral("salesdashboard-settled"));
+        }
+        ui::Animations::setEnabled(false);
     }
 
     void firstFrameWithTenThousandOrdersIsQuick() {
