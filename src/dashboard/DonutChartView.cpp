@@ -97,7 +97,8 @@ void DonutChartView::setData(const QList<RevenueCategory>& data) {
 }
 
 void DonutChartView::setLineWidth(double width) {
-    m_lineWidth = std::isfinite(width) ? std::max(0.0, width) : kDefaultLineWidth;
+    m_lineWidth = std::isfinite(width) ? std::clamp(width, 0.0, kRingSize) : kDefaultLineWidth;
+    updateGeometry();
     update();
 }
 
@@ -162,24 +163,30 @@ double DonutChartView::legendRowHeight() const {
     return std::max(12.0, QFontMetricsF(ui::Fonts::font(12, QFont::Medium)).height()) + 8.0;
 }
 
+double DonutChartView::ringMargin() const {
+    // Half the selected stroke, grown by the selection's scale, plus a little of its glow.
+    return std::max(kRingPadding, ((m_lineWidth + 4.0) / 2.0) * 1.06 + 6.0 + kRingSize * 0.03);
+}
+
 double DonutChartView::contentHeight() const {
     const double legend = m_data.isEmpty() ? 0.0
                                            : m_data.size() * legendRowHeight() + (m_data.size() - 1) * kRowSpacing;
-    return std::max(kRingSize + 2 * kRingPadding, legend);
+    return std::max(kRingSize + 2 * ringMargin(), legend);
 }
 
 QSize DonutChartView::sizeHint() const { return {380, int(std::ceil(contentHeight()))}; }
-QSize DonutChartView::minimumSizeHint() const { return {int(kRingSize + 2 * kRingPadding + 120), int(std::ceil(contentHeight()))}; }
+QSize DonutChartView::minimumSizeHint() const {
+    return {int(kRingSize + 2 * ringMargin() + 120), int(std::ceil(contentHeight()))};
+}
 
 QRectF DonutChartView::ringRect() const {
-    const double top = (height() - (kRingSize + 2 * kRingPadding)) / 2.0;
-    return QRectF(kRingPadding, top + kRingPadding, kRingSize, kRingSize);
+    return QRectF(ringMargin(), (height() - kRingSize) / 2.0, kRingSize, kRingSize);
 }
 
 QPointF DonutChartView::ringCentre() const { return ringRect().center(); }
 
 QRectF DonutChartView::legendRowRect(int index) const {
-    const double left = kRingSize + 2 * kRingPadding + kSpacing;
+    const double left = kRingSize + 2 * ringMargin() + kSpacing;
     const double rows = m_data.size() * legendRowHeight() + std::max<qsizetype>(0, m_data.size() - 1) * kRowSpacing;
     const double top = (height() - rows) / 2.0 + index * (legendRowHeight() + kRowSpacing);
     return QRectF(left, top, std::max(0.0, width() - left), legendRowHeight());

@@ -79,6 +79,8 @@ protected:
 private:
     static constexpr double kRingSize = 130.0;
     static constexpr double kRingPadding = 10.0;
+    // Room around the ring for the stroke (centred on the ring's line) and its glow.
+    double ringMargin() const;
 
     std::optional<int> hitIndex(QPointF position) const;
     void sweepIn();

@@ -9,6 +9,7 @@
 #include "viewmodels/charts/DashboardChartRules.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 #include <cmath>
 #include <limits>

@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <algorithm>

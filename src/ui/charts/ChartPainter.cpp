@@ -174,7 +174,7 @@ QPainterPath sectorPath(QPointF center, double innerRadius, double outerRadius, 
     const double o1 = endDeg - outerInset;
     if (!(o1 > o0))
         return path;
-    path.moveTo(polar(center, outer, o0));
+    path.arcMoveTo(QRectF(center.x() - outer, center.y() - outer, 2 * outer, 2 * outer), -o0);
     arcTo(path, center, outer, o0, o1);
     const double i0 = startDeg + innerInset;
     const double i1 = endDeg - innerInset;
@@ -206,10 +206,13 @@ void paintSector(QPainter& painter, QPointF center, double innerRadius, double o
 }
 
 QPainterPath arcPath(QPointF center, double radius, double startDeg, double endDeg) {
+    // Starts exactly where Qt's arc starts: a stray hair-thin segment before the arc would carry a
+    // mitre spike as long as ten pen widths.
     QPainterPath path;
-    path.moveTo(polar(center, radius, startDeg));
+    const QRectF box(center.x() - radius, center.y() - radius, 2 * radius, 2 * radius);
+    path.arcMoveTo(box, -startDeg);
     if (endDeg != startDeg)
-        arcTo(path, center, radius, startDeg, endDeg);
+        path.arcTo(box, -startDeg, -(endDeg - startDeg));
     return path;
 }
 
