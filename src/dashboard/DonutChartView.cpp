@@ -70,13 +70,10 @@ QPainterPath AnimatedArcShape::path(const QRectF& rect, double progress) const {
 }
 
 DonutChartView::DonutChartView(QWidget* parent)
-    : QWidget(parent), m_timeline(new ChartTimeline(this)), m_centreFade(new ui::AnimatedValue(1.0, this)) {
-    connect(m_timeline, &ChartTimeline::changed, this, qOverload<>(&QWidget::update));
+    : RisingChart(parent), m_centreFade(new ui::AnimatedValue(1.0, this)) {
     connect(m_centreFade, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     setMouseTracking(true);
 }
-
-bool DonutChartView::appeared() const { return m_timeline->isStarted(); }
 
 void DonutChartView::setData(const QList<RevenueCategory>& data) {
     QList<double> oldValues;
@@ -88,10 +85,7 @@ void DonutChartView::setData(const QList<RevenueCategory>& data) {
     m_data = data;
     m_arcs = quillmoor::charts::proportionalArcs(values);
     syncSelectionAnimations();
-    if (values != oldValues && m_timeline->isStarted()) {
-        m_timeline->reset();
-        sweepIn();
-    }
+    replayRiseIf(values != oldValues);
     updateGeometry();
     update();
 }
@@ -151,13 +145,7 @@ CentreText centreFor(const QList<RevenueCategory>& data, std::optional<int> sele
 QString DonutChartView::centreCaption() const { return centreFor(m_data, m_selected).caption; }
 QString DonutChartView::centreValue() const { return centreFor(m_data, m_selected).value; }
 
-void DonutChartView::sweepIn() { m_timeline->start(kDelay + kDuration); }
-
-void DonutChartView::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_timeline->isStarted())
-        sweepIn();
-}
+double DonutChartView::riseLength() const { return kDelay + kDuration; }
 
 double DonutChartView::legendRowHeight() const {
     return std::max(12.0, QFontMetricsF(ui::Fonts::font(12, QFont::Medium)).height()) + 8.0;
@@ -220,7 +208,7 @@ void DonutChartView::mouseMoveEvent(QMouseEvent* event) {
 void DonutChartView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double progress = m_timeline->easeOut(kDelay, kDuration);
+    const double progress = timeline()->easeOut(kDelay, kDuration);
     const QRectF ring = ringRect();
     const QPointF centre = ring.center();
 

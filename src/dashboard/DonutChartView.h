@@ -7,6 +7,7 @@
 // for the ring's thickness (32 by default). The arcs sweep in when first shown and whenever the
 // values change; the selection survives data changes.
 
+#include "dashboard/RisingChart.h"
 #include "records/AnalyticsRecords.h"
 #include "viewmodels/charts/ChartGeometry.h"
 
@@ -22,10 +23,7 @@ class QPen;
 
 namespace quillmoor::ui {
 class AnimatedValue;
-namespace charts {
-class ChartTimeline;
 }
-}  // namespace quillmoor::ui
 
 namespace quillmoor::dashboard {
 
@@ -38,7 +36,7 @@ struct AnimatedArcShape {
     QPainterPath path(const QRectF& rect, double progress) const;
 };
 
-class DonutChartView final : public QWidget {
+class DonutChartView final : public RisingChart {
     Q_OBJECT
 public:
     static constexpr double kDefaultLineWidth = 32.0;
@@ -57,7 +55,6 @@ public:
     // The two texts in the middle of the ring: ("Mix", "100%") or (label, "33%").
     QString centreCaption() const;
     QString centreValue() const;
-    bool appeared() const;
 
     // Where things are (for tests): the ring's centre and middle radius, a legend row's rectangle.
     QPointF ringCentre() const;
@@ -72,7 +69,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    double riseLength() const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
@@ -83,7 +80,6 @@ private:
     double ringMargin() const;
 
     std::optional<int> hitIndex(QPointF position) const;
-    void sweepIn();
     double selectedness(int index) const;
     void syncSelectionAnimations();
     QRectF ringRect() const;
@@ -114,7 +110,6 @@ private:
     double m_lineWidth = kDefaultLineWidth;
     std::optional<int> m_selected;
     std::optional<int> m_previousSelected;
-    ui::charts::ChartTimeline* m_timeline;
     QList<ui::AnimatedValue*> m_selection;  // per arc, 0 … 1
     ui::AnimatedValue* m_centreFade;        // 0 old centre … 1 new centre
 };

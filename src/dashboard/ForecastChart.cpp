@@ -37,15 +37,13 @@ QFont menuFont() { return ui::Fonts::font(11, QFont::DemiBold, ui::FontDesign::R
 }  // namespace
 
 ForecastChart::ForecastChart(QWidget* parent)
-    : QWidget(parent), m_timeline(new ChartTimeline(this)), m_slide(new ui::AnimatedValue(1.0, this)) {
-    connect(m_timeline, &ChartTimeline::changed, this, qOverload<>(&QWidget::update));
+    : RisingChart(parent), m_slide(new ui::AnimatedValue(1.0, this)) {
     connect(m_slide, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     setMouseTracking(true);
 }
 
 int ForecastChart::pageCount() const { return charts::Paging{int(m_data.size()), kPageSize}.pageCount(); }
 int ForecastChart::lastPageIndex() const { return charts::Paging{int(m_data.size()), kPageSize}.lastPageIndex(); }
-bool ForecastChart::appeared() const { return m_timeline->isStarted(); }
 
 void ForecastChart::setData(const QList<MonthlyRevenue>& data) {
     const bool changed = revenues(data) != revenues(m_data);
@@ -60,20 +58,11 @@ void ForecastChart::setData(const QList<MonthlyRevenue>& data) {
         m_currentPage = lastPageIndex();
         Q_EMIT currentPageChanged(m_currentPage);
     }
-    if (changed && m_timeline->isStarted()) {
-        m_timeline->reset();
-        rise();
-    }
+    replayRiseIf(changed);
     update();
 }
 
-void ForecastChart::rise() { m_timeline->start(kRiseDelay + kRiseDuration); }
-
-void ForecastChart::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_timeline->isStarted())
-        rise();
-}
+double ForecastChart::riseLength() const { return kRiseDelay + kRiseDuration; }
 
 void ForecastChart::showPreviousPage() {
     if (m_currentPage >= 1)
@@ -95,15 +84,14 @@ void ForecastChart::changePage(int page, bool slideLeading) {
     m_slideLeading = slideLeading;
     if (page != m_currentPage) {
         m_oldPage = m_currentPage;
-        m_oldRise = m_timeline->easeOut(kRiseDelay, kRiseDuration);
+        m_oldRise = timeline()->easeOut(kRiseDelay, kRiseDuration);
         m_currentPage = page;
         m_slide->setValue(0.0);
         m_slide->animateTo(1.0, kSlideDuration);
         Q_EMIT currentPageChanged(page);
     }
     // The page's marks start at 0 and rise again (also when the page shown is chosen again).
-    m_timeline->reset();
-    rise();
+    startRise();
 }
 
 QString ForecastChart::pageMenuLabel() const { return charts::forecastPageLabel(m_currentPage, pageCount()); }
@@ -393,7 +381,7 @@ void ForecastChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintHeader(painter);
-    const double rise = m_timeline->easeOut(kRiseDelay, kRiseDuration);
+    const double rise = timeline()->easeOut(kRiseDelay, kRiseDuration);
     if (showsPeakBadge())
         paintBadge(painter, QRectF(0.0, headerHeight(), width(), badgeHeight() - 8.0), std::clamp(rise * 3.0, 0.0, 1.0));
 

@@ -7,6 +7,7 @@
 // projected ones). The chart opens on the last page; the marks rise when first shown, when the
 // revenues change and after every page change (the pages slide).
 
+#include "dashboard/RisingChart.h"
 #include "records/AnalyticsRecords.h"
 #include "viewmodels/charts/DashboardChartRules.h"
 
@@ -19,14 +20,11 @@ class QPainter;
 
 namespace quillmoor::ui {
 class AnimatedValue;
-namespace charts {
-class ChartTimeline;
 }
-}  // namespace quillmoor::ui
 
 namespace quillmoor::dashboard {
 
-class ForecastChart final : public QWidget {
+class ForecastChart final : public RisingChart {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 7;
@@ -40,7 +38,6 @@ public:
     int pageCount() const;
     int lastPageIndex() const;
     bool slideLeading() const { return m_slideLeading; }
-    bool appeared() const;
     const charts::ForecastScale& scale() const { return m_scale; }
 
     // The page buttons and the menu (all do nothing when the move is not possible).
@@ -66,12 +63,11 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    double riseLength() const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    void rise();
     void changePage(int page, bool slideLeading);
     void openMenu();
     double headerHeight() const;
@@ -88,7 +84,6 @@ private:
     double m_oldRise = 0.0;
     bool m_slideLeading = true;
     bool m_hasData = false;
-    ui::charts::ChartTimeline* m_timeline;
     ui::AnimatedValue* m_slide;  // 0 … 1 while pages change
     QPointer<QMenu> m_menu;
 };

@@ -48,39 +48,27 @@ struct GranularForecastChart::Layout {
 };
 
 GranularForecastChart::GranularForecastChart(QWidget* parent)
-    : QWidget(parent), m_timeline(new ChartTimeline(this)), m_fade(new ui::AnimatedValue(0.0, this)) {
-    connect(m_timeline, &ChartTimeline::changed, this, qOverload<>(&QWidget::update));
+    : RisingChart(parent), m_fade(new ui::AnimatedValue(0.0, this)) {
     connect(m_fade, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
-
-bool GranularForecastChart::appeared() const { return m_timeline->isStarted(); }
 
 void GranularForecastChart::setData(const QList<ForecastDataPoint>& data, ForecastGranularity granularity) {
     const bool granularityChanged = m_hasData && granularity != m_granularity;
     m_hasData = true;
     m_data = data;
     m_granularity = granularity;
-    if (granularityChanged && m_timeline->isStarted()) {
-        // The new series rise from the baseline.
-        m_timeline->reset();
-        rise(0.1, 0.9);
+    if (granularityChanged && appeared()) {
+        // The new series rise from the baseline, with a shorter curve than the first appearance.
+        m_riseDelay = 0.1;
+        m_riseDuration = 0.9;
+        startRise();
     }
     updateGeometry();
     update();
 }
 
-void GranularForecastChart::rise(double delay, double duration) {
-    m_riseDelay = delay;
-    m_riseDuration = duration;
-    m_timeline->start(delay + duration);
-}
-
-void GranularForecastChart::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_timeline->isStarted())
-        rise(0.2, 1.1);
-}
+double GranularForecastChart::riseLength() const { return m_riseDelay + m_riseDuration; }
 
 bool GranularForecastChart::showsSummary() const { return charts::granularSummary(m_data).showsSummary(); }
 
@@ -316,7 +304,7 @@ void GranularForecastChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const Layout l = layout();
-    const double rise = m_timeline->easeOut(m_riseDelay, m_riseDuration);
+    const double rise = timeline()->easeOut(m_riseDelay, m_riseDuration);
     if (!l.summary.isEmpty())
         paintSummary(painter, l.summary);
     paintValueAxis(painter, l.plot, l.y, l.yAxis);

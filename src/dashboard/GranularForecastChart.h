@@ -7,6 +7,7 @@
 // (history, then projection) and forecastGranularity. The series rise when first shown and again
 // whenever the granularity changes.
 
+#include "dashboard/RisingChart.h"
 #include "viewmodels/SeasonalForecast.h"
 
 #include <QList>
@@ -18,14 +19,11 @@ class QPainter;
 
 namespace quillmoor::ui {
 class AnimatedValue;
-namespace charts {
-class ChartTimeline;
 }
-}  // namespace quillmoor::ui
 
 namespace quillmoor::dashboard {
 
-class GranularForecastChart final : public QWidget {
+class GranularForecastChart final : public RisingChart {
     Q_OBJECT
 public:
     static constexpr double kChartHeight = 240.0;
@@ -37,7 +35,6 @@ public:
     ForecastGranularity granularity() const { return m_granularity; }
 
     const std::optional<ForecastDataPoint>& selectedPoint() const { return m_selected; }
-    bool appeared() const;
 
     // Texts and places, for tests.
     bool showsSummary() const;
@@ -56,7 +53,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    double riseLength() const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -64,7 +61,6 @@ protected:
 private:
     struct Layout;
     Layout layout() const;
-    void rise(double delay, double duration);
     void selectAt(double x);
     void paintSummary(QPainter& painter, const QRectF& row);
     void paintLegend(QPainter& painter, const QRectF& row);
@@ -78,7 +74,6 @@ private:
     bool m_dragging = false;
     double m_riseDelay = 0.2;
     double m_riseDuration = 1.1;
-    ui::charts::ChartTimeline* m_timeline;
     ui::AnimatedValue* m_fade;  // 1 while selected, eases to 0 after the release
 };
 

@@ -44,9 +44,7 @@ qint64 totalCount(const QList<PODStatusBucket>& buckets) {
 }
 }  // namespace
 
-PODStatusDonut::PODStatusDonut(QWidget* parent) : QWidget(parent), m_timeline(new ui::charts::ChartTimeline(this)) {
-    connect(m_timeline, &ui::charts::ChartTimeline::changed, this, qOverload<>(&QWidget::update));
-}
+PODStatusDonut::PODStatusDonut(QWidget* parent) : RisingChart(parent) {}
 
 void PODStatusDonut::setBuckets(const QList<PODStatusBucket>& buckets) {
     // New values are taken directly; the entrance plays only once per donut.
@@ -56,20 +54,16 @@ void PODStatusDonut::setBuckets(const QList<PODStatusBucket>& buckets) {
 }
 
 qint64 PODStatusDonut::displayedTotal() const {
-    const double progress = std::clamp(m_timeline->spring(kOpenDelay, kOpen), 0.0, 1.0);
+    const double progress = std::clamp(timeline()->spring(kOpenDelay, kOpen), 0.0, 1.0);
     return qint64(std::llround(double(totalCount(m_buckets)) * progress));
 }
 
 QSize PODStatusDonut::sizeHint() const { return {300, int(std::ceil(std::max(220.0, contentHeight(m_buckets.size()))))}; }
 
-void PODStatusDonut::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_started) {
-        m_started = true;
-        const double rows = kOpenDelay + kRowDelay + kRowStagger * std::max<qsizetype>(0, m_buckets.size() - 1) +
-                            ChartTimeline::springLength(kRow);
-        m_timeline->start(std::max(kOpenDelay + ChartTimeline::springLength(kOpen), rows + 4 * kRowStagger));
-    }
+double PODStatusDonut::riseLength() const {
+    const double rows = kOpenDelay + kRowDelay + kRowStagger * std::max<qsizetype>(0, m_buckets.size() - 1) +
+                        ChartTimeline::springLength(kRow);
+    return std::max(kOpenDelay + ChartTimeline::springLength(kOpen), rows);
 }
 
 void PODStatusDonut::paintEvent(QPaintEvent*) {
@@ -80,7 +74,7 @@ void PODStatusDonut::paintEvent(QPaintEvent*) {
         paintEmptyState(painter, bounds, QStringLiteral("shippingbox"), QStringLiteral("No orders yet"));
         return;
     }
-    const double open = m_timeline->spring(kOpenDelay, kOpen);
+    const double open = timeline()->spring(kOpenDelay, kOpen);
     const double sweepProgress = std::clamp(open, 0.0, 1.0);
 
     const double height = contentHeight(m_buckets.size());
@@ -98,11 +92,22 @@ void PODStatusDonut::paintEvent(QPaintEvent*) {
     int drawn = 0;
     for (const auto& arc : arcs)
         drawn += arc.sweep() > 0.0 ? 1 : 0;
-    for (int i = 0; i < arcs.size(); ++i) {
-        const double start = -90.0 + (arcs[i].start + 90.0) * sweepProgress;
-        const double end = -90.0 + (arcs[i].end + 90.0) * sweepProgress;
-        const double halfGap = drawn > 1 ? 1.0 : 0.0;
-        paintSector(painter, center, inner, outer, start, end, halfGap, 3.0, ui::toQColor(m_buckets[i].color()));
+    QList<qint64> counts;
+    for (const PODStatusBucket& b : m_buckets)
+        counts.append(b.count());
+    if (m_sectors.size != bounds.size() || m_sectors.progress != sweepProgress || m_sectors.counts != counts) {
+        m_sectors = SectorCache{bounds.size(), sweepProgress, counts, {}};
+        for (int i = 0; i < arcs.size(); ++i) {
+            const double start = -90.0 + (arcs[i].start + 90.0) * sweepProgress;
+            const double end = -90.0 + (arcs[i].end + 90.0) * sweepProgress;
+            const double halfGap = drawn > 1 ? 1.0 : 0.0;
+            m_sectors.paths.append(sectorPath(center, inner, outer, start, end, halfGap, 3.0));
+        }
+    }
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < m_sectors.paths.size() && i < m_buckets.size(); ++i) {
+        painter.setBrush(ui::toQColor(m_buckets[i].color()));
+        painter.drawPath(m_sectors.paths[i]);
     }
 
     // The total in the hole.
@@ -126,7 +131,7 @@ void PODStatusDonut::paintEvent(QPaintEvent*) {
     const double right = bounds.right() - 16.0;
     for (int i = 0; i < m_buckets.size(); ++i) {
         const PODStatusBucket& bucket = m_buckets[i];
-        const double p = m_timeline->spring(kOpenDelay + kRowDelay + kRowStagger * i, kRow);
+        const double p = timeline()->spring(kOpenDelay + kRowDelay + kRowStagger * i, kRow);
         const double opacity = std::clamp(p, 0.0, 1.0);
         if (opacity > 0.0) {
             painter.save();

@@ -7,16 +7,14 @@
 
 #include "viewmodels/PODAnalyticsEngine.h"
 
-#include <QList>
-#include <QWidget>
+#include "dashboard/RisingChart.h"
 
-namespace quillmoor::ui::charts {
-class ChartTimeline;
-}
+#include <QList>
+#include <QPainterPath>
 
 namespace quillmoor::dashboard {
 
-class PODStatusDonut final : public QWidget {
+class PODStatusDonut final : public RisingChart {
     Q_OBJECT
 public:
     explicit PODStatusDonut(QWidget* parent = nullptr);
@@ -24,7 +22,8 @@ public:
     void setBuckets(const QList<PODStatusBucket>& buckets);
     const QList<PODStatusBucket>& buckets() const { return m_buckets; }
 
-    bool donutAppeared() const { return m_started; }
+    // The entrance plays once per donut (true once it has started).
+    bool donutAppeared() const { return appeared(); }
     // The number shown in the hole right now (counts up during the entrance).
     qint64 displayedTotal() const;
 
@@ -33,12 +32,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    double riseLength() const override;
 
 private:
     QList<PODStatusBucket> m_buckets;
-    ui::charts::ChartTimeline* m_timeline;
-    bool m_started = false;
+    // The sectors' outlines (rounded corners are costly to build), kept while their geometry holds.
+    struct SectorCache {
+        QSizeF size;
+        double progress = -1.0;
+        QList<qint64> counts;
+        QList<QPainterPath> paths;
+    };
+    mutable SectorCache m_sectors;
 };
 
 }  // namespace quillmoor::dashboard

@@ -51,9 +51,7 @@ double paintLegend(QPainter& painter, const QRectF& rect) {
 }
 }  // namespace
 
-PODTrendChart::PODTrendChart(QWidget* parent) : QWidget(parent), m_timeline(new ui::charts::ChartTimeline(this)) {
-    connect(m_timeline, &ui::charts::ChartTimeline::changed, this, qOverload<>(&QWidget::update));
-}
+PODTrendChart::PODTrendChart(QWidget* parent) : RisingChart(parent) {}
 
 void PODTrendChart::setData(const QList<PODMonthlyTrend>& data) {
     // New counts are taken directly; the rise plays only once per chart.
@@ -61,13 +59,7 @@ void PODTrendChart::setData(const QList<PODMonthlyTrend>& data) {
     update();
 }
 
-void PODTrendChart::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_started) {
-        m_started = true;
-        m_timeline->start(kRiseDelay + ui::charts::ChartTimeline::springLength(kRise));
-    }
-}
+double PODTrendChart::riseLength() const { return kRiseDelay + ui::charts::ChartTimeline::springLength(kRise); }
 
 void PODTrendChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -77,7 +69,7 @@ void PODTrendChart::paintEvent(QPaintEvent*) {
         paintEmptyState(painter, bounds, QStringLiteral("chart.bar"), QStringLiteral("No data yet"));
         return;
     }
-    const double rise = m_timeline->spring(kRiseDelay, kRise);
+    const double rise = timeline()->spring(kRiseDelay, kRise);
 
     qint64 largest = 0;
     QStringList months;

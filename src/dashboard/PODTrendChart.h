@@ -7,16 +7,13 @@
 
 #include "viewmodels/PODAnalyticsEngine.h"
 
-#include <QList>
-#include <QWidget>
+#include "dashboard/RisingChart.h"
 
-namespace quillmoor::ui::charts {
-class ChartTimeline;
-}
+#include <QList>
 
 namespace quillmoor::dashboard {
 
-class PODTrendChart final : public QWidget {
+class PODTrendChart final : public RisingChart {
     Q_OBJECT
 public:
     explicit PODTrendChart(QWidget* parent = nullptr);
@@ -24,20 +21,18 @@ public:
     void setData(const QList<PODMonthlyTrend>& data);
     const QList<PODMonthlyTrend>& data() const { return m_data; }
 
-    // True once the rise has been started (marks show the real counts when it ends).
-    bool chartAppeared() const { return m_started; }
+    // The rise plays once per chart (true once it has started).
+    bool chartAppeared() const { return appeared(); }
 
     QSize sizeHint() const override { return {360, 220}; }
     QSize minimumSizeHint() const override { return {160, 120}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    double riseLength() const override;
 
 private:
     QList<PODMonthlyTrend> m_data;
-    ui::charts::ChartTimeline* m_timeline;
-    bool m_started = false;
 };
 
 }  // namespace quillmoor::dashboard

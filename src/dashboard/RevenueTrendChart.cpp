@@ -22,34 +22,21 @@ constexpr double kDelay = 0.15;
 constexpr double kDuration = 1.0;
 }  // namespace
 
-RevenueTrendChart::RevenueTrendChart(QWidget* parent) : QWidget(parent), m_timeline(new ChartTimeline(this)) {
-    connect(m_timeline, &ChartTimeline::changed, this, qOverload<>(&QWidget::update));
-}
-
-bool RevenueTrendChart::appeared() const { return m_timeline->isStarted(); }
+RevenueTrendChart::RevenueTrendChart(QWidget* parent) : RisingChart(parent) {}
 
 void RevenueTrendChart::setData(const QList<MonthlyRevenue>& data) {
     const bool changed = revenues(data) != revenues(m_data);
     m_data = data;
-    if (changed && m_timeline->isStarted()) {
-        m_timeline->reset();
-        rise();
-    }
+    replayRiseIf(changed);
     update();
 }
 
-void RevenueTrendChart::rise() { m_timeline->start(kDelay + kDuration); }
-
-void RevenueTrendChart::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_timeline->isStarted())
-        rise();
-}
+double RevenueTrendChart::riseLength() const { return kDelay + kDuration; }
 
 void RevenueTrendChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double progress = m_timeline->easeOut(kDelay, kDuration);
+    const double progress = timeline()->easeOut(kDelay, kDuration);
 
     double largest = 0.0;
     QStringList months;

@@ -6,36 +6,29 @@
 
 #include "records/AnalyticsRecords.h"
 
-#include <QList>
-#include <QWidget>
+#include "dashboard/RisingChart.h"
 
-namespace quillmoor::ui::charts {
-class ChartTimeline;
-}
+#include <QList>
 
 namespace quillmoor::dashboard {
 
-class RevenueTrendChart final : public QWidget {
+class RevenueTrendChart final : public RisingChart {
     Q_OBJECT
 public:
     explicit RevenueTrendChart(QWidget* parent = nullptr);
 
     void setData(const QList<MonthlyRevenue>& data);
     const QList<MonthlyRevenue>& data() const { return m_data; }
-    bool appeared() const;
 
     QSize sizeHint() const override { return {420, 220}; }
     QSize minimumSizeHint() const override { return {160, 120}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    double riseLength() const override;
 
 private:
-    void rise();
-
     QList<MonthlyRevenue> m_data;
-    ui::charts::ChartTimeline* m_timeline;
 };
 
 }  // namespace quillmoor::dashboard

@@ -41,37 +41,24 @@ BarColors tierColors(quillmoor::charts::BarTier tier) {
 }
 }  // namespace
 
-WeeklyRevenueChart::WeeklyRevenueChart(QWidget* parent) : QWidget(parent), m_timeline(new ChartTimeline(this)) {
-    connect(m_timeline, &ChartTimeline::changed, this, qOverload<>(&QWidget::update));
-}
-
-bool WeeklyRevenueChart::appeared() const { return m_timeline->isStarted(); }
+WeeklyRevenueChart::WeeklyRevenueChart(QWidget* parent) : RisingChart(parent) {}
 
 void WeeklyRevenueChart::setData(const QList<WeeklyRevenue>& data) {
     const bool changed = revenues(data) != revenues(m_data);
     m_data = data;
-    if (changed && m_timeline->isStarted()) {
-        m_timeline->reset();
-        rise();
-    }
+    replayRiseIf(changed);
     update();
 }
 
-void WeeklyRevenueChart::rise() {
+double WeeklyRevenueChart::riseLength() const {
     const double labels = kLabelDelay + kLabelStagger * std::max<qsizetype>(0, m_data.size() - 1) + kLabelDuration;
-    m_timeline->start(std::max(kDelay + ChartTimeline::springLength(kSpring), labels));
-}
-
-void WeeklyRevenueChart::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_timeline->isStarted())
-        rise();
+    return std::max(kDelay + ChartTimeline::springLength(kSpring), labels);
 }
 
 void WeeklyRevenueChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double progress = m_timeline->spring(kDelay, kSpring);
+    const double progress = timeline()->spring(kDelay, kSpring);
     const double largest = quillmoor::charts::largestRevenue(m_data);
 
     QStringList days;
@@ -103,7 +90,7 @@ void WeeklyRevenueChart::paintEvent(QPaintEvent*) {
         const BarColors colors = tierColors(quillmoor::charts::weeklyTier(day.revenue(), largest));
         paintBar(painter, bar, 6.0, verticalGradient(bar, colors.top, colors.bottom));
 
-        const double shown = m_timeline->easeIn(kLabelDelay + kLabelStagger * i, kLabelDuration);
+        const double shown = timeline()->easeIn(kLabelDelay + kLabelStagger * i, kLabelDuration);
         if (shown > 0.0) {
             painter.save();
             painter.setOpacity(shown);

@@ -7,36 +7,29 @@
 
 #include "records/AnalyticsRecords.h"
 
-#include <QList>
-#include <QWidget>
+#include "dashboard/RisingChart.h"
 
-namespace quillmoor::ui::charts {
-class ChartTimeline;
-}
+#include <QList>
 
 namespace quillmoor::dashboard {
 
-class WeeklyRevenueChart final : public QWidget {
+class WeeklyRevenueChart final : public RisingChart {
     Q_OBJECT
 public:
     explicit WeeklyRevenueChart(QWidget* parent = nullptr);
 
     void setData(const QList<WeeklyRevenue>& data);
     const QList<WeeklyRevenue>& data() const { return m_data; }
-    bool appeared() const;
 
     QSize sizeHint() const override { return {420, 220}; }
     QSize minimumSizeHint() const override { return {160, 120}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    double riseLength() const override;
 
 private:
-    void rise();
-
     QList<WeeklyRevenue> m_data;
-    ui::charts::ChartTimeline* m_timeline;
 };
 
 }  // namespace quillmoor::dashboard

@@ -23,7 +23,6 @@
 
 #include <QAbstractAnimation>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QImage>
 #include <QPainter>
@@ -34,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 using namespace quillmoor;
 using namespace quillmoor::dashboard;
@@ -128,20 +128,27 @@ QPoint ringPoint(const DonutChartView& donut, double degrees) {
     return (donut.ringCentre() + QPointF(std::cos(rad), std::sin(rad)) * donut.ringRadius()).toPoint();
 }
 
+// CPU time of this thread in milliseconds (the machine may be busy with other work: time spent
+// waiting for a core is not the chart's).
+double threadMilliseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
 // Milliseconds per paint of `widget` into an image, the best of a few batches.
 double paintMilliseconds(QWidget* widget) {
     QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
     widget->render(&image);  // warm caches (fonts, glyphs, glows)
     double best = 1e9;
     for (int batch = 0; batch < 5; ++batch) {
-        QElapsedTimer timer;
-        timer.start();
+        const double start = threadMilliseconds();
         constexpr int kRuns = 10;
         for (int i = 0; i < kRuns; ++i) {
             image.fill(Qt::transparent);
             widget->render(&image);
         }
-        best = std::min(best, timer.nsecsElapsed() / 1e6 / kRuns);
+        best = std::min(best, (threadMilliseconds() - start) / kRuns);
     }
     return best;
 }
