@@ -4,12 +4,10 @@
 #include "dashboard/PulseDot.h"
 #include "records/Theme.h"
 #include "ui/AnimatedValue.h"
-#include "ui/Animations.h"
 #include "ui/Card.h"
 #include "ui/Colors.h"
 #include "ui/DropShadow.h"
 #include "ui/Fonts.h"
-#include "ui/FrameClock.h"
 #include "ui/Reveal.h"
 #include "ui/Symbols.h"
 #include "ui/charts/ChartPainter.h"
@@ -50,7 +48,6 @@ GlassKPICard::GlassKPICard(QWidget* parent)
         update();
     });
     connect(m_roll, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
-    repaintOnAmbientTicks(this);
 }
 
 GlassKPICard::GlassKPICard(const GlassKPIData& data, QWidget* parent) : GlassKPICard(parent) { setData(data); }
@@ -86,8 +83,7 @@ QString GlassKPICard::figureText() const { return charts::formattedKPIValue(m_da
 void GlassKPICard::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     syncShadow();
-    if (m_pulseSince < 0.0)
-        m_pulseSince = ui::FrameClock::shared().now();
+    m_pulse.begin(this);
     if (!m_appearStarted) {
         m_appearStarted = true;
         m_appear->setValue(1.0);
@@ -209,11 +205,8 @@ void GlassKPICard::paintEvent(QPaintEvent*) {
     const QFont titleFont = ui::Fonts::font(12, QFont::Medium);
     const double titleHeight = std::max(PulseDot::kSize, QFontMetricsF(titleFont).height());
     const QRectF titleRow(content.left(), content.bottom() - titleHeight, content.width(), titleHeight);
-    const double pulse = m_pulseSince < 0.0 || !ui::Animations::enabled()
-                             ? -1.0
-                             : cycleProgress(m_pulseSince, PulseDot::kPeriod) * PulseDot::kPeriod;
     PulseDot::paint(painter, QPointF(titleRow.left() + PulseDot::kSize / 2.0, titleRow.center().y()),
-                    ui::toQColor(m_data.color), pulse);
+                    ui::toQColor(m_data.color), m_pulse.seconds());
     paintText(painter, titleRow.adjusted(PulseDot::kSize + 6.0, 0.0, 0.0, 0.0), Qt::AlignLeft | Qt::AlignVCenter,
               m_data.title, titleFont, ui::toQColor(Theme::textSecondary()));
 

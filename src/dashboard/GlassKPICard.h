@@ -5,6 +5,7 @@
 // counting-up total). The card rises and fades in after its delay when first shown; hovering deepens
 // its shadow and brightens its border.
 
+#include "dashboard/DashboardMotion.h"
 #include "records/Color.h"
 
 #include <QString>
@@ -70,7 +71,7 @@ private:
     ui::AnimatedValue* m_roll;    // 0 … 1 while the figure's digits roll
     ui::DropShadow* m_shadow = nullptr;
     ui::Reveal* m_reveal = nullptr;
-    double m_pulseSince = -1.0;  // FrameClock time the dot's pulse started; < 0 before
+    AmbientStart m_pulse;  // the title dot's never-ending pulse
     bool m_appearStarted = false;
     bool m_hovered = false;
 };

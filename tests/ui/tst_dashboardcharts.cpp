@@ -141,9 +141,9 @@ double paintMilliseconds(QWidget* widget) {
     QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
     widget->render(&image);  // warm caches (fonts, glyphs, glows)
     double best = 1e9;
-    for (int batch = 0; batch < 5; ++batch) {
+    for (int batch = 0; batch < 12; ++batch) {
         const double start = threadMilliseconds();
-        constexpr int kRuns = 10;
+        constexpr int kRuns = 5;
         for (int i = 0; i < kRuns; ++i) {
             image.fill(Qt::transparent);
             widget->render(&image);
