@@ -84,16 +84,20 @@ double ChartTimeline::linear(double delay, double duration) const {
     return clamp01(t / duration);
 }
 
+// The design's curves are built once: charts ask for them for every mark on every frame.
 double ChartTimeline::easeOut(double delay, double duration) const {
-    return ui::easeOut().valueForProgress(linear(delay, duration));
+    static const QEasingCurve curve = ui::easeOut();
+    return curve.valueForProgress(linear(delay, duration));
 }
 
 double ChartTimeline::easeIn(double delay, double duration) const {
-    return ui::easeIn().valueForProgress(linear(delay, duration));
+    static const QEasingCurve curve = ui::easeIn();
+    return curve.valueForProgress(linear(delay, duration));
 }
 
 double ChartTimeline::easeInOut(double delay, double duration) const {
-    return ui::easeInOut().valueForProgress(linear(delay, duration));
+    static const QEasingCurve curve = ui::easeInOut();
+    return curve.valueForProgress(linear(delay, duration));
 }
 
 double ChartTimeline::spring(double delay, Spring spring) const {
