@@ -136,19 +136,19 @@ double threadMilliseconds() {
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-// Milliseconds per paint of `widget` into an image, the best of a few batches.
+// Milliseconds for one paint of `widget` into an image: the quickest of many paints, the one least
+// disturbed by whatever else the machine is doing.
 double paintMilliseconds(QWidget* widget) {
     QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
     widget->render(&image);  // warm caches (fonts, glyphs, glows)
     double best = 1e9;
-    for (int batch = 0; batch < 12; ++batch) {
+    for (int i = 0; i < 60; ++i) {
+        image.fill(Qt::transparent);
         const double start = threadMilliseconds();
-        constexpr int kRuns = 5;
-        for (int i = 0; i < kRuns; ++i) {
-            image.fill(Qt::transparent);
-            widget->render(&image);
-        }
-        best = std::min(best, (threadMilliseconds() - start) / kRuns);
+        // The chart's own painting only: no window background (a large fill that Qt spreads over its
+        // thread pool).
+        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        best = std::min(best, threadMilliseconds() - start);
     }
     return best;
 }
@@ -397,6 +397,50 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(host));
         QVERIFY(running() > 0);
         QTRY_COMPARE_WITH_TIMEOUT(running(), 0, 5000);
+        ui::Animations::setEnabled(false);
+        delete host;
+    }
+
+    // The rise replays when the ordered revenues change (not for new labels or identities alone), and
+    // on the granular chart when the granularity changes (not for new points alone).
+    void risesReplayOnlyWhenTheirFiguresChange() {
+        ui::Animations::setEnabled(true);
+        auto* host = new QWidget;
+        auto* layout = new QVBoxLayout(host);
+        auto* trend = new RevenueTrendChart;
+        trend->setData(monthlyRevenue(6, 0));
+        auto* weekly = new WeeklyRevenueChart;
+        weekly->setData(weeklyRevenue());
+        auto* granular = new GranularForecastChart;
+        granular->setData(forecastPoints(), ForecastGranularity::day);
+        layout->addWidget(trend);
+        layout->addWidget(weekly);
+        layout->addWidget(granular);
+        host->resize(600, 900);
+        host->show();
+        const auto animating = [](QWidget* w) {
+            for (QAbstractAnimation* a : w->findChildren<QAbstractAnimation*>()) {
+                if (a->state() == QAbstractAnimation::Running)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(QTest::qWaitForWindowExposed(host));
+        QTRY_VERIFY_WITH_TIMEOUT(!animating(trend) && !animating(weekly) && !animating(granular), 5000);
+
+        trend->setData(monthlyRevenue(6, 0));  // same revenues, new identities
+        weekly->setData(weeklyRevenue());
+        granular->setData(forecastPoints(), ForecastGranularity::day);
+        QVERIFY(!animating(trend));
+        QVERIFY(!animating(weekly));
+        QVERIFY(!animating(granular));
+
+        trend->setData(monthlyRevenue(7, 0));
+        weekly->setData(weeklyRevenue(3));
+        granular->setData(forecastPoints(), ForecastGranularity::week);
+        QVERIFY(animating(trend));
+        QVERIFY(animating(weekly));
+        QVERIFY(animating(granular));
         ui::Animations::setEnabled(false);
         delete host;
     }
