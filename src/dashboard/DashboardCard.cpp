@@ -78,8 +78,12 @@ DashboardCard::DashboardCard(QString title, std::optional<QString> subtitle, QCo
 void DashboardCard::setContent(QWidget* content) {
     if (m_content == content)
         return;
-    if (m_content)
+    if (m_content) {
+        // Out of the layout at once, so the card never measures the old and the new content together.
+        m_holder->layout()->removeWidget(m_content);
+        m_content->hide();
         m_content->deleteLater();
+    }
     m_content = content;
     if (content)
         m_holder->layout()->addWidget(content);

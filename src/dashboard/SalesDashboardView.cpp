@@ -254,6 +254,8 @@ void SalesDashboardView::connectViewModel() {
     });
 }
 
+LoadingOverlay* SalesDashboardView::loadingOverlay() const { return m_overlay.data(); }
+
 QList<QWidget*> SalesDashboardView::elements() const {
     return {m_header, m_kpiGrid, m_forecast, m_trendCard, m_revenueRow, m_customersCard, m_artistsCard, m_divider, m_pod};
 }

@@ -70,7 +70,7 @@ public:
     AnimatedPODDivider* podDivider() const { return m_divider; }
     PODDashboardSection* podSection() const { return m_pod; }
     // The overlay while it is shown (also while it fades out), else nullptr.
-    LoadingOverlay* loadingOverlay() const { return m_overlay; }
+    LoadingOverlay* loadingOverlay() const;
     // The page's elements in their order, top to bottom.
     QList<QWidget*> elements() const;
 

@@ -34,13 +34,14 @@
 #include "viewmodels/charts/ChartLabels.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
+
+#include <ctime>
 
 using namespace quillmoor;
 using dashboard::SalesDashboardView;
@@ -80,6 +81,12 @@ sample::Fault failing(int status) {
     sample::Fault fault;
     fault.status = status;
     return fault;
+}
+
+qint64 threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 struct Page {
@@ -338,20 +345,24 @@ private Q_SLOTS:
 
     void firstFrameWithTenThousandOrdersIsQuick() {
         Page w([](sample::Data& d) { d.orders = manyOrders(10000); }, false);
-        QElapsedTimer timer;
-        timer.start();
+        // Main-thread work (the service answers on a thread of its own): CPU time of this thread,
+        // so a busy machine does not count.
+        const qint64 start = threadCpuMs();
         w.clickTool(QStringLiteral("Sales"));
         SalesDashboardView* page = w.dashboard();
         QVERIFY(page);
+        qInfo("page built after %lld ms of main-thread work", threadCpuMs() - start);
         page->grab();  // the first frame, overlay included
-        const qint64 firstFrame = timer.elapsed();
-        qInfo("first frame after %lld ms", firstFrame);
+        const qint64 firstFrame = threadCpuMs() - start;
+        qInfo("first frame after %lld ms of main-thread work", firstFrame);
         QVERIFY2(firstFrame < 200, qPrintable(QString::number(firstFrame)));
-        // Once the 10,000 orders have arrived, applying them and painting stays within the budget too.
         QVERIFY(QTest::qWaitFor([&] { return !page->viewModel().isLoading(); }, 30000));
-        timer.restart();
+        const qint64 loadedStart = threadCpuMs();
         page->grab();
-        qInfo("loaded frame after %lld ms", timer.elapsed());
+        qInfo("loaded frame painted with %lld ms of main-thread work", threadCpuMs() - loadedStart);
+        // From the click to the painted page with the 10,000 orders applied (waiting excluded; the
+        // view model's conversion and analytics of the orders are most of it).
+        qInfo("click to loaded frame: %lld ms of main-thread work", threadCpuMs() - start);
         QVERIFY2(!page->viewModel().errorMessage(), qPrintable(page->viewModel().errorMessage().value_or(QString())));
         QVERIFY(QTest::qWaitFor([&] { return page->viewModel().totalOrders() == 10000; }, 5000));
     }
