@@ -1,6 +1,7 @@
 // Quillmoor Admin: the desktop program with which Quillmoor's staff run the business.
 
 #include "api/ServiceConfig.h"
+#include "dashboard/SalesDashboardView.h"
 #include "platform/NoticeSink.h"
 #include "platform/SettingsStore.h"
 #include "shell/QuillmoorApp.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[]) {
     quillmoor::ServiceConfig::setShared(config);
 
     quillmoor::ui::applyDarkTheme(app);
+    quillmoor::dashboard::registerSalesDashboard();
     quillmoor::QuillmoorApp quillmoor(app);
     return quillmoor.exec();
 }

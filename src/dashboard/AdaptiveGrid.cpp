@@ -1,0 +1,98 @@
+#include "dashboard/AdaptiveGrid.h"
+
+#include "dashboard/DashboardLogic.h"
+
+#include <QEvent>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillmoor::dashboard {
+
+AdaptiveGrid::AdaptiveGrid(double minimum, double maximum, double spacing, int maxColumns, QWidget* parent)
+    : QWidget(parent), m_minimum(minimum), m_maximum(maximum), m_spacing(spacing), m_maxColumns(maxColumns) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void AdaptiveGrid::addWidget(QWidget* widget) {
+    widget->setParent(this);
+    m_cells.append(widget);
+    widget->show();
+    updateGeometry();
+    place();
+}
+
+void AdaptiveGrid::clear() {
+    for (const auto& cell : std::as_const(m_cells))
+        delete cell.data();
+    m_cells.clear();
+    updateGeometry();
+}
+
+QList<QWidget*> AdaptiveGrid::cells() const {
+    QList<QWidget*> out;
+    for (const auto& cell : m_cells)
+        if (cell)
+            out.append(cell);
+    return out;
+}
+
+int AdaptiveGrid::columnsAt(int width) const { return adaptiveColumns(width, m_minimum, m_spacing, m_maxColumns); }
+
+int AdaptiveGrid::rowHeight() const {
+    int h = 0;
+    for (QWidget* cell : cells())
+        h = std::max(h, cell->sizeHint().height());
+    return h;
+}
+
+int AdaptiveGrid::heightForWidth(int width) const {
+    const int n = int(cells().size());
+    if (n == 0)
+        return 0;
+    const int rows = (n + columnsAt(width) - 1) / columnsAt(width);
+    return rows * rowHeight() + int(std::lround((rows - 1) * m_spacing));
+}
+
+QSize AdaptiveGrid::sizeHint() const {
+    const int w = int(std::lround(m_maxColumns * m_maximum + (m_maxColumns - 1) * m_spacing));
+    return {w, heightForWidth(w)};
+}
+
+QSize AdaptiveGrid::minimumSizeHint() const { return {int(m_minimum), heightForWidth(int(m_minimum))}; }
+
+void AdaptiveGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    place();
+}
+
+bool AdaptiveGrid::event(QEvent* event) {
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        place();
+    }
+    return QWidget::event(event);
+}
+
+void AdaptiveGrid::place() {
+    const QList<QWidget*> all = cells();
+    if (all.isEmpty())
+        return;
+    const int columns = columnsAt(width());
+    const double available = (width() - (columns - 1) * m_spacing) / columns;
+    const double column = std::clamp(available, 1.0, m_maximum);
+    const double used = columns * column + (columns - 1) * m_spacing;
+    const double left = std::max(0.0, (width() - used) / 2.0);
+    const int h = rowHeight();
+    for (int i = 0; i < all.size(); ++i) {
+        const int row = i / columns, col = i % columns;
+        const double x = left + col * (column + m_spacing);
+        const double y = row * (h + m_spacing);
+        all[i]->setGeometry(QRect(int(std::lround(x)), int(std::lround(y)), int(std::lround(x + column)) - int(std::lround(x)), h));
+    }
+}
+
+}  // namespace quillmoor::dashboard

@@ -1,0 +1,45 @@
+#pragma once
+// A grid of equally tall cells in adaptive columns: as many columns as fit the width, each between
+// `minimum` and `maximum` points wide, `spacing` apart (rows too), at most `maxColumns`; cells are
+// filled row by row and the grid is centred when its columns cannot grow wider. The height follows
+// the width (height-for-width), so the grid works inside a vertical scroll area.
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+namespace quillmoor::dashboard {
+
+class AdaptiveGrid final : public QWidget {
+    Q_OBJECT
+public:
+    AdaptiveGrid(double minimum, double maximum, double spacing, int maxColumns, QWidget* parent = nullptr);
+
+    void addWidget(QWidget* widget);
+    // Deletes every cell.
+    void clear();
+    QList<QWidget*> cells() const;
+    int columnsAt(int width) const;
+    int columns() const { return columnsAt(width()); }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    int rowHeight() const;
+    void place();
+
+    double m_minimum;
+    double m_maximum;
+    double m_spacing;
+    int m_maxColumns;
+    QList<QPointer<QWidget>> m_cells;
+};
+
+}  // namespace quillmoor::dashboard

@@ -1,0 +1,110 @@
+#include "dashboard/DashboardHeader.h"
+
+#include "dashboard/DashboardLogic.h"
+#include "dashboard/DashboardMotion.h"
+#include "dashboard/PulseDot.h"
+#include "platform/Clock.h"
+#include "records/Theme.h"
+#include "ui/Animations.h"
+#include "ui/Card.h"
+#include "ui/Colors.h"
+#include "ui/Fonts.h"
+#include "ui/FrameClock.h"
+#include "ui/charts/ChartTimeline.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace quillmoor::dashboard {
+
+namespace {
+constexpr double kInset = 20;
+QFont greetingFont() { return ui::Fonts::font(13, QFont::Medium); }
+QFont titleFont() { return ui::Fonts::font(26, QFont::Bold, ui::FontDesign::Rounded); }
+QFont liveFont() { return ui::Fonts::font(12, QFont::DemiBold); }
+}  // namespace
+
+DashboardHeader::DashboardHeader(std::shared_ptr<const Clock> clock, bool isLoading, QWidget* parent)
+    : QWidget(parent),
+      m_clock(clock ? std::move(clock) : Clock::system()),
+      m_loading(isLoading),
+      m_greeting(greetingText(*m_clock)),
+      m_timeline(new ui::charts::ChartTimeline(this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_timeline, &ui::charts::ChartTimeline::changed, this, qOverload<>(&QWidget::update));
+}
+
+void DashboardHeader::setLoading(bool isLoading) {
+    m_loading = isLoading;
+    m_greeting = greetingText(*m_clock);
+    update();
+}
+
+QString DashboardHeader::greetingLine() const { return m_greeting + QStringLiteral(" \U0001F43E"); }
+
+bool DashboardHeader::appeared() const { return m_timeline->isStarted(); }
+
+QSize DashboardHeader::sizeHint() const {
+    const double h = QFontMetricsF(greetingFont()).height() + 4 + QFontMetricsF(titleFont()).height();
+    return {600, int(std::ceil(h))};
+}
+
+QSize DashboardHeader::minimumSizeHint() const { return {240, sizeHint().height()}; }
+
+void DashboardHeader::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_timeline->isStarted())
+        return;
+    m_timeline->start(0.15 + ui::charts::ChartTimeline::springLength(dashboardSpring()));
+    m_pulse.begin(this);
+}
+
+void DashboardHeader::paintEvent(QPaintEvent*) {
+    const double appeared = m_timeline->spring(0.05, dashboardSpring());
+    if (appeared <= 0.0)
+        return;
+    const double titleScale = mix(0.94, 1.0, m_timeline->spring(0.15, dashboardSpring()));
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(std::clamp(appeared, 0.0, 1.0));
+    p.translate(0, -10.0 * (1.0 - appeared));
+
+    // The live badge, at the right.
+    const QColor green = ui::toQColor(Theme::green());
+    const QFontMetricsF lm(liveFont());
+    const QString live = QStringLiteral("Live");
+    const QSizeF badge(12 + PulseDot::kSize + 6 + lm.horizontalAdvance(live) + 12, std::max(PulseDot::kSize, lm.height()) + 14);
+    const QRectF badgeRect(width() - kInset - badge.width() + 30.0 * (1.0 - appeared), (height() - badge.height()) / 2.0,
+                           badge.width(), badge.height());
+    const QPainterPath capsule = ui::roundedRectPath(badgeRect, badge.height() / 2);
+    p.fillPath(capsule, ui::withOpacity(green, 0.12));
+    p.setPen(QPen(ui::withOpacity(green, 0.25), 1));
+    p.drawPath(ui::roundedRectPath(badgeRect.adjusted(0.5, 0.5, -0.5, -0.5), (badge.height() - 1) / 2));
+    PulseDot::paint(p, QPointF(badgeRect.left() + 12 + PulseDot::kSize / 2, badgeRect.center().y()), green,
+                    m_pulse.seconds());
+    p.setFont(liveFont());
+    p.setPen(green);
+    p.drawText(QRectF(badgeRect.left() + 12 + PulseDot::kSize + 6, badgeRect.top(), lm.horizontalAdvance(live) + 1, badge.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, live);
+
+    // Greeting and title.
+    const QFontMetricsF gm(greetingFont()), tm(titleFont());
+    const double width = std::max(0.0, badgeRect.left() - 8 - kInset);
+    p.setFont(greetingFont());
+    p.setPen(ui::toQColor(Theme::textSecondary()));
+    p.drawText(QRectF(kInset, 0, width, gm.height()), Qt::AlignLeft | Qt::AlignVCenter, gm.elidedText(greetingLine(), Qt::ElideRight, width));
+    const QRectF title(kInset, gm.height() + 4, width, tm.height());
+    p.save();
+    p.translate(title.left(), title.center().y());
+    p.scale(titleScale, titleScale);
+    p.translate(-title.left(), -title.center().y());
+    p.setFont(titleFont());
+    p.setPen(Qt::white);
+    p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, tm.elidedText(QStringLiteral("Sales Dashboard"), Qt::ElideRight, width));
+    p.restore();
+}
+
+}  // namespace quillmoor::dashboard

@@ -1,0 +1,51 @@
+#pragma once
+// The first element of the sales dashboard: the greeting for the hour with a paw ("Good morning 🐾"),
+// the title "Sales Dashboard" and the green "Live" badge with its pulsing dot. Entrance, when first
+// shown: the header fades in sliding down 10 points and the badge slides in 30 points from the right
+// (dashboard spring, after 0.05 s); the title grows from 94 % a tenth of a second later.
+//
+// The greeting is computed from the injected clock when the header is built and again whenever
+// the loading flag changes; there is no timer.
+
+#include "dashboard/DashboardMotion.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace quillmoor {
+class Clock;
+}
+namespace quillmoor::ui::charts {
+class ChartTimeline;
+}
+
+namespace quillmoor::dashboard {
+
+class DashboardHeader final : public QWidget {
+    Q_OBJECT
+public:
+    explicit DashboardHeader(std::shared_ptr<const Clock> clock, bool isLoading = false, QWidget* parent = nullptr);
+
+    void setLoading(bool isLoading);
+    bool isLoading() const { return m_loading; }
+    // The greeting line as shown ("Good evening 🐾").
+    QString greetingLine() const;
+    bool appeared() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::shared_ptr<const Clock> m_clock;
+    bool m_loading;
+    QString m_greeting;
+    ui::charts::ChartTimeline* m_timeline;
+    AmbientStart m_pulse;
+};
+
+}  // namespace quillmoor::dashboard

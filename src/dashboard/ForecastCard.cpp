@@ -1,0 +1,230 @@
+#include "dashboard/ForecastCard.h"
+
+#include "dashboard/DashboardCard.h"
+#include "dashboard/ForecastChart.h"
+#include "dashboard/GranularForecastChart.h"
+#include "records/Theme.h"
+#include "ui/AnimatedValue.h"
+#include "ui/Blur.h"
+#include "ui/Colors.h"
+#include "ui/Cursor.h"
+#include "ui/Fonts.h"
+#include "ui/Symbols.h"
+#include "ui/charts/ChartPainter.h"
+#include "viewmodels/SalesDashboardViewModel.h"
+#include "viewmodels/charts/DashboardChartRules.h"
+
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillmoor::dashboard {
+
+namespace {
+using ui::charts::paintText;
+using ui::charts::textWidth;
+
+constexpr ui::Spring kPillSpring{0.35, 0.72};
+constexpr double kSegmentSpacing = 4.0;
+constexpr double kOuterPadding = 4.0;
+
+QString segmentLabel(ForecastGranularity granularity) { return rawValue(granularity); }
+
+void paintSegmentSymbol(QPainter& painter, const QRectF& rect, ForecastGranularity granularity, const QColor& color) {
+    switch (granularity) {
+    case ForecastGranularity::day: ui::Symbols::paint(painter, rect, u"sun.horizon", color, 10); return;
+    case ForecastGranularity::week: ui::Symbols::paint(painter, rect, u"calendar.badge.clock", color, 10); return;
+    case ForecastGranularity::month: ui::Symbols::paint(painter, rect, u"calendar", color, 10); return;
+    case ForecastGranularity::year: ui::Symbols::paint(painter, rect, u"chart.line.uptrend.xyaxis", color, 10); return;
+    }
+}
+
+QFont segmentFont(bool selected) { return ui::Fonts::font(12, selected ? QFont::DemiBold : QFont::Normal); }
+double symbolBox() { return ui::Symbols::glyphPixelSize(10); }
+double segmentHeight() {
+    return std::max(symbolBox(), QFontMetricsF(segmentFont(true)).height()) + 14.0;
+}
+}  // namespace
+
+GranularityPicker::GranularityPicker(QWidget* parent) : QWidget(parent), m_pill(new ui::AnimatedValue(2.0, this)) {
+    connect(m_pill, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+    ui::setPointingHandCursor(this);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void GranularityPicker::setSelected(ForecastGranularity granularity) {
+    const int index = int(allCases<ForecastGranularity>().indexOf(granularity));
+    m_selected = granularity;
+    if (m_pill->target() != index) {
+        if (isVisible())
+            m_pill->springTo(index, kPillSpring);
+        else
+            m_pill->setValue(index);
+    }
+    update();
+}
+
+QList<QRectF> GranularityPicker::segmentRects() const {
+    QList<QRectF> rects;
+    // Measured with the selected weight, so segments keep their places when the selection moves.
+    const QFont font = segmentFont(true);
+    const double h = segmentHeight();
+    double x = kOuterPadding;
+    for (ForecastGranularity g : allCases<ForecastGranularity>()) {
+        const double w = 12.0 + symbolBox() + 5.0 + textWidth(font, segmentLabel(g)) + 12.0;
+        rects.append(QRectF(x, kOuterPadding, std::ceil(w), h));
+        x += std::ceil(w) + kSegmentSpacing;
+    }
+    return rects;
+}
+
+QRectF GranularityPicker::segmentRect(ForecastGranularity granularity) const {
+    const QList<QRectF> rects = segmentRects();
+    const qsizetype index = allCases<ForecastGranularity>().indexOf(granularity);
+    return index >= 0 && index < rects.size() ? rects[index] : QRectF();
+}
+
+QSize GranularityPicker::sizeHint() const {
+    const QList<QRectF> rects = segmentRects();
+    return {int(std::ceil(rects.last().right() + kOuterPadding)), int(std::ceil(segmentHeight() + 2 * kOuterPadding))};
+}
+
+void GranularityPicker::mousePressEvent(QMouseEvent* event) {
+    m_pressed = -1;
+    const QList<QRectF> rects = segmentRects();
+    for (int i = 0; i < rects.size(); ++i) {
+        if (rects[i].contains(event->position()))
+            m_pressed = i;
+    }
+    event->accept();
+}
+
+void GranularityPicker::mouseReleaseEvent(QMouseEvent* event) {
+    const QList<QRectF> rects = segmentRects();
+    const int pressed = m_pressed;
+    m_pressed = -1;
+    if (pressed >= 0 && pressed < rects.size() && rects[pressed].contains(event->position())) {
+        // No comparison first: pressing the selected segment writes the same case again.
+        const ForecastGranularity granularity = allCases<ForecastGranularity>()[pressed];
+        setSelected(granularity);
+        Q_EMIT picked(granularity);
+    }
+    event->accept();
+}
+
+void GranularityPicker::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    ui::charts::paintCapsule(painter, bounds, ui::toQColor(Theme::surface()), ui::toQColor(Theme::hairline()));
+
+    // The pill slides between segments.
+    const QList<QRectF> rects = segmentRects();
+    const double position = std::clamp(m_pill->value(), 0.0, double(rects.size() - 1));
+    const int from = int(std::floor(position));
+    const int to = std::min(int(rects.size()) - 1, from + 1);
+    const double t = position - from;
+    const QRectF a = rects[from];
+    const QRectF b = rects[to];
+    const QRectF pill(a.left() + (b.left() - a.left()) * t, a.top(), a.width() + (b.width() - a.width()) * t, a.height());
+    const QColor purple = ui::toQColor(Theme::purple());
+    ui::paintShadow(painter, pill, pill.height() / 2.0, ui::ShadowSpec{ui::withOpacity(purple, 0.45), 8.0, QPointF(0.0, 3.0)});
+    ui::charts::paintCapsule(painter, pill, purple);
+
+    const QList<ForecastGranularity>& cases = allCases<ForecastGranularity>();
+    for (int i = 0; i < cases.size() && i < rects.size(); ++i) {
+        const bool selected = cases[i] == m_selected;
+        const QColor color = ui::toQColor(selected ? Theme::background() : Theme::textSecondary());
+        const QFont font = segmentFont(selected);
+        const QString label = segmentLabel(cases[i]);
+        const double content = symbolBox() + 5.0 + textWidth(font, label);
+        double x = rects[i].center().x() - content / 2.0;
+        paintSegmentSymbol(painter, QRectF(x, rects[i].top(), symbolBox(), rects[i].height()), cases[i], color);
+        x += symbolBox() + 5.0;
+        paintText(painter, QRectF(x, rects[i].top(), textWidth(font, label) + 2.0, rects[i].height()),
+                  Qt::AlignLeft | Qt::AlignVCenter, label, font, color);
+    }
+}
+
+ForecastCard::ForecastCard(SalesDashboardViewModel* vm, QWidget* parent) : QWidget(parent) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_content = new QWidget;
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    m_picker = new GranularityPicker;
+    row->addWidget(m_picker);
+    column->addLayout(row);
+    m_card = new DashboardCard(QStringLiteral("Revenue Forecast"), charts::forecastSubtitle(m_picker->selected()),
+                               ui::toQColor(Theme::amber()), 0.52, m_content);
+    outer->addWidget(m_card);
+    connect(m_picker, &GranularityPicker::picked, this, [this](ForecastGranularity granularity) {
+        if (m_vm)
+            m_vm->setForecastGranularity(granularity);
+        else
+            refresh();
+    });
+    setViewModel(vm);
+}
+
+SalesDashboardViewModel* ForecastCard::viewModel() const { return m_vm.data(); }
+
+void ForecastCard::setViewModel(SalesDashboardViewModel* vm) {
+    if (m_vm)
+        disconnect(m_vm, nullptr, this, nullptr);
+    m_vm = vm;
+    if (vm) {
+        connect(vm, &SalesDashboardViewModel::forecastGranularityChanged, this, &ForecastCard::refresh);
+        connect(vm, &SalesDashboardViewModel::forecastPointsChanged, this, &ForecastCard::refresh);
+        connect(vm, &SalesDashboardViewModel::revenueForecastChanged, this, &ForecastCard::refresh);
+    }
+    refresh();
+}
+
+QString ForecastCard::subtitle() const { return charts::forecastSubtitle(m_picker->selected()); }
+
+void ForecastCard::refresh() {
+    if (m_vm)
+        m_picker->setSelected(m_vm->forecastGranularity());
+    m_card->setSubtitle(subtitle());
+    rebuildChart();
+}
+
+void ForecastCard::rebuildChart() {
+    const bool granular = m_vm && !m_vm->forecastPoints().isEmpty();
+    auto* column = static_cast<QVBoxLayout*>(m_content->layout());
+    if (granular) {
+        if (m_paged) {
+            delete m_paged;
+            m_paged = nullptr;
+        }
+        if (!m_granular) {
+            m_granular = new GranularForecastChart;
+            column->addWidget(m_granular);
+        }
+        m_granular->setData(m_vm->forecastPoints(), m_vm->forecastGranularity());
+    } else {
+        if (m_granular) {
+            delete m_granular;
+            m_granular = nullptr;
+        }
+        if (!m_paged) {
+            m_paged = new ForecastChart;
+            m_paged->setFixedHeight(240);
+            column->addWidget(m_paged);
+        }
+        m_paged->setData(m_vm ? m_vm->revenueForecast() : QList<MonthlyRevenue>());
+    }
+}
+
+}  // namespace quillmoor::dashboard

@@ -1,0 +1,79 @@
+#pragma once
+// One headline figure of the sales dashboard: an icon badge and a trend capsule at the top, the
+// figure in large rounded digits (rolling when it changes) and a caption with a pulsing dot below.
+// Data: setData(GlassKPIData) for everything at once, setRawValue(double) for the figure alone (a
+// counting-up total). The card rises and fades in after its delay when first shown; hovering deepens
+// its shadow and brightens its border.
+
+#include "dashboard/DashboardMotion.h"
+#include "records/Color.h"
+
+#include <QString>
+
+class QPainter;
+#include <QWidget>
+
+namespace quillmoor::ui {
+class AnimatedValue;
+class DropShadow;
+class Reveal;
+}  // namespace quillmoor::ui
+
+namespace quillmoor::dashboard {
+
+struct GlassKPIData {
+    QString icon;        // badge text, typically one emoji
+    QString title;       // caption under the figure
+    double rawValue = 0.0;
+    QString prefix;      // set before the figure (e.g. "$"); empty for none
+    QString trend;       // trend capsule text, verbatim (e.g. "+12.4%")
+    bool trendUp = true; // arrow and colour of the capsule
+    Color color;         // accent
+    double delay = 0.0;  // entrance delay, seconds
+};
+
+class GlassKPICard final : public QWidget {
+    Q_OBJECT
+public:
+    explicit GlassKPICard(QWidget* parent = nullptr);
+    explicit GlassKPICard(const GlassKPIData& data, QWidget* parent = nullptr);
+    ~GlassKPICard() override;
+
+    void setData(const GlassKPIData& data);
+    void setRawValue(double value);
+    const GlassKPIData& data() const { return m_data; }
+
+    // The figure as shown (formattedKPIValue of the raw value).
+    QString figureText() const;
+    bool appeared() const { return m_appearStarted; }
+    bool hovered() const { return m_hovered; }
+
+    QSize sizeHint() const override { return {220, 150}; }
+    QSize minimumSizeHint() const override { return {160, 150}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void syncShadow();
+    void paintTopRow(QPainter& painter, const QRectF& content);
+    void paintFigure(QPainter& painter, const QRectF& row);
+
+    GlassKPIData m_data;
+    QString m_previousFigure;
+    ui::AnimatedValue* m_appear;  // 0 hidden … 1 in place (spring)
+    ui::AnimatedValue* m_hover;   // 0 … 1 (ease in-out 0.25 s)
+    ui::AnimatedValue* m_roll;    // 0 … 1 while the figure's digits roll
+    ui::DropShadow* m_shadow = nullptr;
+    ui::Reveal* m_reveal = nullptr;
+    AmbientStart m_pulse;  // the title dot's never-ending pulse
+    bool m_appearStarted = false;
+    bool m_hovered = false;
+};
+
+}  // namespace quillmoor::dashboard

@@ -1,0 +1,51 @@
+#pragma once
+// The loading card of the sales dashboard, laid over the whole page while the order figures load:
+// a dark translucent layer (the background colour at 70 % over a darker veil, in place of a
+// frosted material) and in the middle a raised card with a green-to-purple arc turning once every
+// 0.9 s around a paw, over the text "Fetching data…". The overlay fades in over 0.3 s when shown and
+// the card grows from 70 % while fading in (dashboard spring); dismiss() fades it out over 0.3 s
+// and deletes it. It takes no input of its own; clicks and wheel turns do not reach the page under it.
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+namespace quillmoor::ui::charts {
+class ChartTimeline;
+}
+
+namespace quillmoor::dashboard {
+
+class LoadingOverlay final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double kFadeSeconds = 0.3;
+    static constexpr double kTurnSeconds = 0.9;
+
+    explicit LoadingOverlay(QWidget* parent = nullptr);
+
+    // Fades out, then deletes itself.
+    void dismiss();
+    bool isDismissing() const { return m_dismissing; }
+    static QString text() { return QStringLiteral("Fetching data\u2026"); }
+    // The arc's rotation in degrees at `seconds` after it started turning.
+    static double rotationAt(double seconds);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QRectF cardRect() const;
+    QRectF spinnerRect() const;
+
+    ui::charts::ChartTimeline* m_timeline;  // fade-in and card entrance
+    ui::charts::ChartTimeline* m_fadeOut;
+    QTimer m_spin;
+    QElapsedTimer m_spinClock;
+    bool m_dismissing = false;
+};
+
+}  // namespace quillmoor::dashboard

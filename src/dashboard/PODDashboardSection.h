@@ -1,0 +1,78 @@
+#pragma once
+// The print-on-demand block of the sales dashboard, five stacked blocks 14 apart:
+//  1. header: the box tile with a breathing glow, "Print on Demand" / "Fulfillment analytics", and a
+//     spinner while loading, else a pulsing live dot;
+//  2. the error banner, only while an error text is given;
+//  3. four KPI cards in adaptive columns (155–260 wide, at most four), or their placeholders;
+//  4. "Order Trend" and "Status Mix" cards side by side (stacked when narrow), or bar placeholders;
+//  5. "Recent POD Orders": the rows with separators, "No orders yet", or four row placeholders.
+// Everything shown is given by the dashboard through the setters; the section owns no data and calls
+// nothing. Placeholders and content are swapped whenever the loading flag changes; the new views play
+// their own entrances.
+
+#include "viewmodels/PODAnalyticsEngine.h"
+#include "records/PrintondemandOrder.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace quillmoor::dashboard {
+
+class AdaptiveGrid;
+class AdaptiveHStack;
+class DashboardCard;
+class PODTrendChart;
+class PODStatusDonut;
+
+class PODDashboardSection final : public QWidget {
+    Q_OBJECT
+public:
+    explicit PODDashboardSection(QWidget* parent = nullptr);
+
+    void setKpis(const PODKPIs& kpis);
+    void setTrendData(const QList<PODMonthlyTrend>& data);
+    void setStatusBuckets(const QList<PODStatusBucket>& buckets);
+    void setRecentOrders(const QList<PrintondemandOrder>& orders);
+    void setLoading(bool loading);
+    void setError(const std::optional<QString>& error);
+
+    bool isLoading() const { return m_loading; }
+    QWidget* header() const { return m_header; }
+    QWidget* errorBanner() const { return m_banner; }
+    AdaptiveGrid* kpiGrid() const { return m_grid; }
+    AdaptiveHStack* chartRow() const { return m_chartRow; }
+    DashboardCard* trendCard() const { return m_trendCard; }
+    DashboardCard* statusCard() const { return m_statusCard; }
+    DashboardCard* recentCard() const { return m_recentCard; }
+    // The chart widgets while not loading, else nullptr.
+    PODTrendChart* trendChart() const;
+    PODStatusDonut* statusDonut() const;
+
+private:
+    void rebuildGrid();
+    void rebuildCharts();
+    void rebuildRecent();
+
+    PODKPIs m_kpis;
+    QList<PODMonthlyTrend> m_trend;
+    QList<PODStatusBucket> m_buckets;
+    QList<PrintondemandOrder> m_orders;
+    bool m_loading = false;
+    std::optional<QString> m_error;
+
+    QWidget* m_header;
+    QWidget* m_banner;
+    AdaptiveGrid* m_grid;
+    AdaptiveHStack* m_chartRow;
+    DashboardCard* m_trendCard;
+    DashboardCard* m_statusCard;
+    DashboardCard* m_recentCard;
+};
+
+}  // namespace quillmoor::dashboard

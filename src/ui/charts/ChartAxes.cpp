@@ -1,0 +1,74 @@
+#include "ui/charts/ChartAxes.h"
+
+#include "ui/charts/ChartPainter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace quillmoor::ui::charts {
+
+double ValueAxis::labelColumnWidth() const {
+    const QFontMetricsF metrics(font);
+    double width = 0.0;
+    for (const QString& label : labels)
+        width = std::max(width, metrics.horizontalAdvance(label));
+    return width;
+}
+
+double CategoryAxis::rowHeight() const { return QFontMetricsF(font).height(); }
+
+QRectF plotRect(const QRectF& rect, const ValueAxis* values, const CategoryAxis* categories) {
+    QRectF plot = rect;
+    if (values) {
+        plot.setLeft(rect.left() + values->labelColumnWidth() + values->labelGap);
+        // Room for the top label, which is centred on the top grid line.
+        plot.setTop(rect.top() + QFontMetricsF(values->font).height() / 2.0);
+    }
+    if (categories)
+        plot.setBottom(rect.bottom() - categories->rowHeight() - categories->labelGap);
+    if (plot.width() < 0.0)
+        plot.setWidth(0.0);
+    if (plot.height() < 0.0)
+        plot.setHeight(0.0);
+    return plot;
+}
+
+void paintValueAxis(QPainter& painter, const QRectF& plot, const quillmoor::charts::LinearScale& y,
+                    const ValueAxis& axis) {
+    const double lineHeight = QFontMetricsF(axis.font).height();
+    for (qsizetype i = 0; i < axis.ticks.size(); ++i) {
+        const double py = y(axis.ticks[i]);
+        if (axis.gridPen.style() != Qt::NoPen)
+            paintHorizontalRule(painter, py, plot.left(), plot.right(), axis.gridPen);
+        if (i < axis.labels.size() && !axis.labels[i].isEmpty()) {
+            const QRectF box(plot.left() - axis.labelGap - 200.0, py - lineHeight / 2.0, 200.0, lineHeight);
+            paintText(painter, box, Qt::AlignRight | Qt::AlignVCenter, axis.labels[i], axis.font, axis.color);
+        }
+    }
+}
+
+void paintCategoryAxis(QPainter& painter, const QRectF& plot, const quillmoor::charts::BandScale& x,
+                       const CategoryAxis& axis) {
+    const QFontMetricsF metrics(axis.font);
+    const double top = plot.bottom() + axis.labelGap;
+    double lastRight = -1e9;
+    for (int i = 0; i < x.count() && i < axis.labels.size(); ++i) {
+        const QString& label = axis.labels[i];
+        if (label.isEmpty())
+            continue;
+        const double cx = x.center(i);
+        const double width = metrics.horizontalAdvance(label);
+        const double left = cx - width / 2.0;
+        if (left < lastRight + 4.0)
+            continue;
+        if (axis.gridPen.style() != Qt::NoPen)
+            paintVerticalRule(painter, cx, plot.top(), plot.bottom(), axis.gridPen);
+        paintText(painter, QRectF(left - 1.0, top, width + 2.0, metrics.height()), Qt::AlignCenter, label, axis.font,
+                  axis.color);
+        lastRight = left + width;
+    }
+}
+
+}  // namespace quillmoor::ui::charts

@@ -1,0 +1,48 @@
+#pragma once
+// Axes of the cartesian charts: the plot rectangle left after the leading value labels and the bottom
+// category labels, dashed horizontal grid lines with their labels, and category labels under bands.
+
+#include "viewmodels/charts/ChartScales.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPen>
+#include <QRectF>
+#include <QStringList>
+
+class QPainter;
+
+namespace quillmoor::ui::charts {
+
+struct ValueAxis {
+    QList<double> ticks;
+    QStringList labels;  // one per tick
+    QFont font;
+    QColor color;
+    QPen gridPen;
+    double labelGap = 6.0;  // between the labels and the plot
+    // Width of the label column.
+    double labelColumnWidth() const;
+};
+
+struct CategoryAxis {
+    QStringList labels;  // one per category; an empty text is skipped
+    QFont font;
+    QColor color;
+    double labelGap = 6.0;  // between the plot and the labels
+    QPen gridPen = QPen(Qt::NoPen);  // vertical grid lines at labelled categories, when set
+    double rowHeight() const;
+};
+
+// The plot inside `rect` with room for the value labels on the leading side (when `values` is given)
+// and the category labels below (when `categories` is given).
+QRectF plotRect(const QRectF& rect, const ValueAxis* values, const CategoryAxis* categories);
+
+// Grid lines across the plot at each tick, labels right-aligned left of the plot, centred on the line.
+void paintValueAxis(QPainter& painter, const QRectF& plot, const quillmoor::charts::LinearScale& y,
+                    const ValueAxis& axis);
+// Category labels centred under their bands; labels that would overlap the previous one are skipped.
+void paintCategoryAxis(QPainter& painter, const QRectF& plot, const quillmoor::charts::BandScale& x,
+                       const CategoryAxis& axis);
+
+}  // namespace quillmoor::ui::charts

@@ -1,0 +1,372 @@
+// The sales dashboard page in the main window against the sample service: choosing "Sales" builds a
+// page that starts both loads, covers itself while the order figures load, shows the view model's
+// figures once loaded, is rebuilt on every visit, survives being closed mid-load, and logs (but does
+// not show) a failed order load. Screenshots of the whole page wide and narrow, with the overlay and
+// over an empty service; the time from choosing the tool to the first painted page with 10,000 orders.
+#include "SampleServiceFixture.h"
+#include "Screenshots.h"
+#include "TestSupport.h"
+#include "api/PrintondemandAPIService.h"
+#include "api/ServiceConfig.h"
+#include "api/SessionManager.h"
+#include "api/UserAPIService.h"
+#include "dashboard/AdaptiveGrid.h"
+#include "dashboard/AdaptiveHStack.h"
+#include "dashboard/ArtistPerformanceRow.h"
+#include "dashboard/DashboardHeader.h"
+#include "dashboard/GlassKPICard.h"
+#include "dashboard/LoadingOverlay.h"
+#include "dashboard/PODDashboardSection.h"
+#include "dashboard/PODKPICard.h"
+#include "dashboard/SalesDashboardView.h"
+#include "dashboard/TopCustomerRow.h"
+#include "platform/Clock.h"
+#include "platform/SettingsStore.h"
+#include "ui/Animations.h"
+#include "ui/DarkTheme.h"
+#include "ui/RemoteImage.h"
+#include "users/SidebarChips.h"
+#include "users/UserListRootView.h"
+#include "users/UserListView.h"
+#include "viewmodels/SalesDashboardViewModel.h"
+#include "viewmodels/UserDetailViewModel.h"
+#include "viewmodels/UserListViewModel.h"
+#include "viewmodels/charts/ChartLabels.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QTest>
+
+#include <ctime>
+
+using namespace quillmoor;
+using dashboard::SalesDashboardView;
+
+namespace {
+
+const QDateTime kNow = QDateTime::fromString(QStringLiteral("2026-03-15T18:30:00Z"), Qt::ISODate);
+const QString kOrders = QStringLiteral("/api/orders");
+const QString kPod = QStringLiteral("/api/printondemand");
+
+QJsonObject wireOrder(int id, int userID, const QString& status, double price, const QString& start, int artist) {
+    const QJsonObject item{{"name", "Portrait"},   {"urls", QJsonObject{}}, {"price", price},  {"petname", "Rex"},
+                           {"user_ID", userID},    {"art_style", "Watercolor"}, {"pet_quantity", 1}, {"additional_fee", 0},
+                           {"background_style", "Solid Color"}, {"artist_additional_notes", ""}, {"background_additional_notes", ""}};
+    return QJsonObject{{"ID", id},           {"Order_ID", QStringLiteral("QM-%1").arg(id)}, {"items", QJsonArray{item}},
+                       {"User_ID", userID},  {"Artist_ID", artist}, {"Status", status}, {"start_date", start}};
+}
+
+// `count` orders spread over the last year, 40 customers, 6 artists.
+QJsonArray manyOrders(int count) {
+    QJsonArray orders;
+    const QStringList statuses{"Completed", "Active", "Ongoing", "Pending"};
+    for (int i = 0; i < count; ++i) {
+        const QString start = kNow.addSecs(-qint64(i % 365) * 86400 - (i % 24) * 3600).toString(Qt::ISODate);
+        orders.append(wireOrder(i + 1, 1 + i % 40, statuses[i % 4], 40 + (i * 37) % 300, start, 1 + i % 6));
+    }
+    return orders;
+}
+
+sample::Fault delayed(int ms) {
+    sample::Fault fault;
+    fault.delayMs = ms;
+    return fault;
+}
+
+sample::Fault failing(int status) {
+    sample::Fault fault;
+    fault.status = status;
+    return fault;
+}
+
+qint64 threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+struct Page {
+    test::SampleServiceFixture fx;
+    ServiceConfig config = fx.config();
+    SessionManager session{config};
+    MemorySettingsStore settings;
+    ui::RemoteImageLoader images;
+    std::unique_ptr<PrintondemandAPIService> pod = std::make_unique<PrintondemandAPIService>(config);
+    std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(kNow);
+    std::unique_ptr<UserListRootView> root;
+
+    explicit Page(std::function<void(sample::Data&)> prepare = {}, bool sampleData = true)
+        : fx([&] {
+              sample::SampleService::Options options;
+              options.now = kNow;
+              options.withSampleData = sampleData;
+              return options;
+          }()) {
+        if (prepare)
+            fx->withData(prepare);
+        session.setToken(QStringLiteral("t"));
+        session.setIsLoggedIn(true);
+        dashboard::registerSalesDashboard([this] { return new SalesDashboardViewModel(config, pod.get(), clock); }, clock);
+        auto* vm = new UserListViewModel(UserAPIService(config), session, settings);
+        root = std::make_unique<UserListRootView>(
+            session, vm, [this](const User& user, QObject* parent) { return new UserDetailViewModel(user, config, nullptr, parent); },
+            &images);
+        root->resize(1280, 860);
+        root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root.get()));
+    }
+    void clickTool(const QString& label) {
+        for (auto* tile : root->sidebar()->toolTiles()) {
+            if (tile->label() == label) {
+                QTest::mouseClick(tile, Qt::LeftButton);
+                return;
+            }
+        }
+        QFAIL("no such tile");
+    }
+    SalesDashboardView* dashboard() const { return qobject_cast<SalesDashboardView*>(root->detailScreen()); }
+    int requestsTo(const QString& path) {
+        int n = 0;
+        for (const auto& r : fx->requests())
+            n += r.path == path ? 1 : 0;
+        return n;
+    }
+    bool waitLoaded() {
+        SalesDashboardView* page = dashboard();
+        return page && QTest::qWaitFor([&] {
+                   return !page->viewModel().isLoading() && !page->viewModel().podIsLoading() && page->viewModel().totalOrders() > 0;
+               }, 15000);
+    }
+};
+
+// Shows the whole scroll content: the page grows to the content's height, then is grabbed.
+QString screenshotWholePage(SalesDashboardView* page, int width, const QString& name) {
+    QWidget* host = page->window();
+    QWidget* content = page->scrollArea()->widget();
+    const int height = content->heightForWidth(width) > 0 ? content->heightForWidth(width) : content->sizeHint().height();
+    page->setParent(nullptr);
+    page->resize(width, std::max(height, 400));
+    page->show();  // shown anew: the page loads again
+    const bool settled = QTest::qWaitFor([&] {
+        return !page->viewModel().isLoading() && !page->viewModel().podIsLoading() && !page->loadingOverlay();
+    }, 10000);
+    if (!settled)
+        qWarning("the page did not finish loading before its screenshot");
+    QTest::qWait(SalesDashboardViewModel::kCountUpSteps * SalesDashboardViewModel::kCountUpStepMs + 200);
+    const QString path = test::saveScreenshot(page, name);
+    Q_UNUSED(host);
+    return path;
+}
+
+}  // namespace
+
+class TestSalesDashboard : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        test::useEnglishUSLocale();
+        ui::Animations::setEnabled(false);
+        ui::applyDarkTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    }
+
+    void choosingSalesStartsBothLoadsAndShowsTheFigures() {
+        Page w;
+        w.clickTool(QStringLiteral("Sales"));
+        SalesDashboardView* page = w.dashboard();
+        QVERIFY(page);
+        QVERIFY(QTest::qWaitFor([&] { return w.requestsTo(kOrders) == 1 && w.requestsTo(kPod) == 1; }, 10000));
+        QVERIFY(w.waitLoaded());
+        SalesDashboardViewModel& vm = page->viewModel();
+        // The count-up of the headline figures ends after 1.6 s.
+        QTest::qWait(SalesDashboardViewModel::kCountUpSteps * SalesDashboardViewModel::kCountUpStepMs + 300);
+        const QList<dashboard::GlassKPICard*> cards = page->kpiCards();
+        QCOMPARE(cards.size(), 4);
+        QCOMPARE(cards[0]->data().title, QStringLiteral("Revenue"));
+        QCOMPARE(cards[0]->data().rawValue, vm.totalRevenue());
+        QCOMPARE(cards[1]->data().rawValue, double(vm.totalOrders()));
+        QCOMPARE(cards[2]->data().rawValue, vm.avgOrderValue());
+        QCOMPARE(cards[3]->data().rawValue, double(vm.customers()));
+        QCOMPARE(cards[0]->figureText(), charts::formattedKPIValue(vm.totalRevenue()));
+        QVERIFY(vm.totalRevenue() > 0);
+        // Ranked rows follow the lists, identified by position.
+        QCOMPARE(page->customerRows().size(), vm.topCustomers().size());
+        QVERIFY(!page->customerRows().isEmpty());
+        QCOMPARE(page->customerRows()[0]->rank(), 1);
+        QCOMPARE(page->customerRows()[0]->barFraction(), 1.0);
+        QCOMPARE(page->customerRows()[0]->amountText(), QLatin1Char('$') + charts::compactAmount(vm.topCustomers()[0].revenue()));
+        QCOMPARE(page->artistRows().size(), vm.artistPerformances().size());
+        // The print-on-demand section shows the view model's figures.
+        dashboard::PODDashboardSection* pod = page->podSection();
+        QVERIFY(!pod->isLoading());
+        const QList<QWidget*> podCards = pod->kpiGrid()->cells();
+        QCOMPARE(podCards.size(), 4);
+        QCOMPARE(static_cast<dashboard::PODKPICard*>(podCards[0])->valueText(), QString::number(vm.podKPIs().totalOrders));
+        QCOMPARE(static_cast<dashboard::PODKPICard*>(podCards[1])->valueText(), QString::number(vm.podKPIs().delivered));
+        QVERIFY(!pod->errorBanner()->isVisible());
+        // The page's elements stand in their order.
+        const QList<QWidget*> elements = page->elements();
+        for (int i = 1; i < elements.size(); ++i)
+            QVERIFY2(elements[i]->geometry().top() > elements[i - 1]->geometry().bottom(), qPrintable(QString::number(i)));
+        QVERIFY(!page->loadingOverlay());
+    }
+
+    void overlayCoversThePageWhileTheOrdersLoad() {
+        Page w;
+        w.fx->setFault(kOrders, delayed(700));
+        w.clickTool(QStringLiteral("Sales"));
+        SalesDashboardView* page = w.dashboard();
+        QVERIFY(page);
+        QVERIFY(page->viewModel().isLoading());
+        QVERIFY(page->loadingOverlay());
+        QVERIFY(page->loadingOverlay()->isVisible());
+        QCOMPARE(page->loadingOverlay()->geometry(), page->rect());
+        QVERIFY(page->header()->isLoading());
+        test::saveScreenshot(page, QStringLiteral("salesdashboard-overlay"));
+        QVERIFY(QTest::qWaitFor([&] { return !page->viewModel().isLoading(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !page->loadingOverlay(); }, 3000));
+        QVERIFY(!page->header()->isLoading());
+    }
+
+    void leavingAndComingBackBuildsANewPage() {
+        Page w;
+        w.clickTool(QStringLiteral("Sales"));
+        QPointer<SalesDashboardView> first = w.dashboard();
+        QVERIFY(first);
+        QPointer<SalesDashboardViewModel> firstVm = &first->viewModel();
+        QVERIFY(w.waitLoaded());
+        w.clickTool(QStringLiteral("Orders"));
+        QVERIFY(QTest::qWaitFor([&] { return first.isNull() && firstVm.isNull(); }, 3000));
+        w.clickTool(QStringLiteral("Sales"));
+        SalesDashboardView* second = w.dashboard();
+        QVERIFY(second);
+        QVERIFY(QTest::qWaitFor([&] { return w.requestsTo(kOrders) == 2 && w.requestsTo(kPod) == 2; }, 10000));
+        QVERIFY(w.waitLoaded());
+    }
+
+    void closingMidLoadOrMidCountUpTouchesNothingFreed() {
+        Page w;
+        w.fx->setFault(kOrders, delayed(400));
+        w.fx->setFault(kPod, delayed(400));
+        w.clickTool(QStringLiteral("Sales"));
+        QPointer<SalesDashboardView> page = w.dashboard();
+        QVERIFY(page && page->viewModel().isLoading());
+        w.clickTool(QStringLiteral("Items"));
+        QVERIFY(QTest::qWaitFor([&] { return page.isNull(); }, 3000));
+        QTest::qWait(700);  // both replies arrive after the page has gone
+        // During the count-up.
+        w.fx->clearFaults();
+        w.clickTool(QStringLiteral("Sales"));
+        page = w.dashboard();
+        QVERIFY(QTest::qWaitFor([&] { return page && !page->viewModel().isLoading(); }, 10000));
+        w.clickTool(QStringLiteral("Orders"));
+        QTest::qWait(SalesDashboardViewModel::kCountUpSteps * SalesDashboardViewModel::kCountUpStepMs + 200);
+        QVERIFY(page.isNull());
+    }
+
+    void aFailedOrderLoadShowsNoMessageAndIsLoggedOnce() {
+        Page w;
+        w.fx->setFault(kOrders, failing(500));
+        test::StdoutCapture out;
+        w.clickTool(QStringLiteral("Sales"));
+        SalesDashboardView* page = w.dashboard();
+        QVERIFY(page);
+        QVERIFY(QTest::qWaitFor([&] { return page->viewModel().errorMessage().has_value(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !page->loadingOverlay(); }, 3000));
+        QCOMPARE(page->kpiCards()[0]->data().rawValue, 0.0);
+        QVERIFY(page->customerRows().isEmpty());
+        int logged = 0;
+        for (const QString& line : out.lines())
+            logged += line.contains(QStringLiteral("[Sales Dashboard]")) ? 1 : 0;
+        QCOMPARE(logged, 1);
+    }
+
+    void podFailureShowsTheSectionsBanner() {
+        Page w;
+        w.fx->setFault(kPod, failing(500));
+        w.clickTool(QStringLiteral("Sales"));
+        SalesDashboardView* page = w.dashboard();
+        QVERIFY(QTest::qWaitFor([&] { return page->viewModel().podError().has_value(); }, 10000));
+        QVERIFY(page->podSection()->errorBanner()->isVisible());
+    }
+
+    void screenshotsWideNarrowAndEmpty() {
+        {
+            Page w;
+            w.clickTool(QStringLiteral("Sales"));
+            QVERIFY(w.waitLoaded());
+            QTest::qWait(SalesDashboardViewModel::kCountUpSteps * SalesDashboardViewModel::kCountUpStepMs + 200);
+            SalesDashboardView* page = w.dashboard();
+            test::saveScreenshot(w.root.get(), QStringLiteral("salesdashboard-window"));
+            screenshotWholePage(page, 1100, QStringLiteral("salesdashboard-wide"));
+            QVERIFY(!page->revenueRow()->isStacked());
+            screenshotWholePage(page, 520, QStringLiteral("salesdashboard-narrow"));
+            QVERIFY(page->revenueRow()->isStacked());
+            delete page;
+        }
+        {
+            Page w({}, false);
+            w.clickTool(QStringLiteral("Sales"));
+            SalesDashboardView* page = w.dashboard();
+            QVERIFY(QTest::qWaitFor([&] { return !page->viewModel().isLoading() && !page->viewModel().podIsLoading(); }, 10000));
+            QVERIFY(QTest::qWaitFor([&] { return !page->loadingOverlay(); }, 3000));
+            QVERIFY(page->customerRows().isEmpty());
+            QVERIFY(page->artistRows().isEmpty());
+            screenshotWholePage(page, 1000, QStringLiteral("salesdashboard-empty"));
+            delete page;
+        }
+    }
+
+    void entrancesRunOnceAndLeaveNoEffectsBehind() {
+        ui::Animations::setEnabled(true);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Painter not active|one painter at a time")));
+        {
+            Page w;
+            w.clickTool(QStringLiteral("Sales"));
+            SalesDashboardView* page = w.dashboard();
+            QVERIFY(page);
+            QTest::qWait(400);
+            test::saveScreenshot(page, QStringLiteral("salesdashboard-entering"));
+            QVERIFY(w.waitLoaded());
+            // Every entrance settles: no card keeps a graphics effect, no veil stays.
+            QVERIFY(QTest::qWaitFor([&] {
+                for (QWidget* child : page->findChildren<QWidget*>())
+                    if (child->graphicsEffect() || QByteArray(child->metaObject()->className()).endsWith("RevealVeil"))
+                        return false;
+                return true;
+            }, 6000));
+            test::saveScreenshot(page, QStringLiteral("salesdashboard-settled"));
+        }
+        ui::Animations::setEnabled(false);
+    }
+
+    void firstFrameWithTenThousandOrdersIsQuick() {
+        Page w([](sample::Data& d) { d.orders = manyOrders(10000); }, false);
+        // Main-thread work (the service answers on a thread of its own): CPU time of this thread,
+        // so a busy machine does not count.
+        const qint64 start = threadCpuMs();
+        w.clickTool(QStringLiteral("Sales"));
+        SalesDashboardView* page = w.dashboard();
+        QVERIFY(page);
+        qInfo("page built after %lld ms of main-thread work", threadCpuMs() - start);
+        page->grab();  // the first frame, overlay included
+        const qint64 firstFrame = threadCpuMs() - start;
+        qInfo("first frame after %lld ms of main-thread work", firstFrame);
+        QVERIFY2(firstFrame < 200, qPrintable(QString::number(firstFrame)));
+        QVERIFY(QTest::qWaitFor([&] { return !page->viewModel().isLoading(); }, 30000));
+        const qint64 loadedStart = threadCpuMs();
+        page->grab();
+        qInfo("loaded frame painted with %lld ms of main-thread work", threadCpuMs() - loadedStart);
+        // From the click to the painted page with the 10,000 orders applied (waiting excluded; the
+        // view model's conversion and analytics of the orders are most of it).
+        qInfo("click to loaded frame: %lld ms of main-thread work", threadCpuMs() - start);
+        QVERIFY2(!page->viewModel().errorMessage(), qPrintable(page->viewModel().errorMessage().value_or(QString())));
+        QVERIFY(QTest::qWaitFor([&] { return page->viewModel().totalOrders() == 10000; }, 5000));
+    }
+};
+
+QTEST_MAIN(TestSalesDashboard)
+#include "tst_salesdashboard.moc"
