@@ -91,6 +91,15 @@ void openExternalUrl(const QUrl& url) {
 
 void setExternalUrlOpener(std::function<void(const QUrl&)> opener) { urlOpener() = std::move(opener); }
 
+LinkArea::LinkArea(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+    setText(text);
+    setAccessibleName(text);
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void LinkArea::paintEvent(QPaintEvent*) {}
+
 // RemotePicture ----------------------------------------------------------------------------------
 
 RemotePicture::RemotePicture(ui::RemoteImageLoader* loader, QObject* parent) : QObject(parent), m_loader(loader) {}
@@ -713,6 +722,7 @@ ImagesCard::ImagesCard(ui::RemoteImageLoader* loader, QWidget* parent) : DetailC
         m_cells.append(cell);
     }
     m_scroll->setWidget(strip);
+    strip->setAutoFillBackground(false);  // setWidget turns it on
     strip->adjustSize();
     m_scroll->setFixedHeight(strip->sizeHint().height());
     column->addWidget(m_scroll);
@@ -755,8 +765,8 @@ ArtworkCard::ArtworkCard(ui::RemoteImageLoader* loader, QWidget* parent)
     : DetailCardFrame(artworkLook(), 0.18, parent), m_picture(new RemotePicture(loader, this)),
       m_spinner(new ui::Spinner(this, 20, textTertiary())) {
     m_spinner->hide();
-    auto* link = new TextButton(QStringLiteral("Download Original File"), typeface(13, QFont::DemiBold), green(), true, this);
-    m_download = link;
+    // The card paints the link row; this button only takes its clicks.
+    m_download = new LinkArea(QStringLiteral("Download Original File"), this);
     m_download->hide();
     connect(m_download, &QAbstractButton::clicked, this, [this] {
         if (m_fileUrl)

@@ -49,6 +49,16 @@ namespace quillmoor::orders {
 void openExternalUrl(const QUrl& url);
 void setExternalUrlOpener(std::function<void(const QUrl&)> opener);
 
+// A link row painted by its owner: the button only takes the clicks (pointing hand over it).
+class LinkArea final : public QAbstractButton {
+    Q_OBJECT
+public:
+    LinkArea(const QString& text, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // A remote picture in three phases, loaded through the shared loader.
 class RemotePicture : public QObject {
     Q_OBJECT

@@ -90,6 +90,7 @@ OrderDetailView::OrderDetailView(OrderPtr order, OrderViewModel& vm, ui::RemoteI
     centring->addWidget(m_column, 1);
     centring->addStretch(0);
     m_scroll->setWidget(outer);
+    outer->setAutoFillBackground(false);  // setWidget turns it on; the glow shows through
     layout->addWidget(m_scroll, 1);
 
     m_overlay = new BusyOverlay(this);
@@ -169,6 +170,7 @@ QWidget* OrderDetailView::buildColumn() {
     cards->setContentsMargins(0, 4, 0, 4);
     cards->setSpacing(8);
     m_stripScroll->setWidget(m_stripCards);
+    m_stripCards->setAutoFillBackground(false);
     strip->addWidget(m_stripScroll);
     layout->addWidget(m_strip);
 

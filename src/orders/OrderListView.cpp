@@ -17,6 +17,7 @@
 #include "viewmodels/OrderViewModel.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadialGradient>
@@ -57,8 +58,14 @@ QWidget* centredColumn(QWidget* parent, int spacing, const QList<QWidget*>& part
     column->addStretch(1);
     auto* inner = new QVBoxLayout;
     inner->setSpacing(spacing);
-    for (QWidget* part : parts)
-        inner->addWidget(part, 0, Qt::AlignHCenter);
+    for (QWidget* part : parts) {
+        // A wrapping label takes the full width (and centres its lines); the rest sit centred.
+        auto* label = qobject_cast<QLabel*>(part);
+        if (label && label->wordWrap())
+            inner->addWidget(part);
+        else
+            inner->addWidget(part, 0, Qt::AlignHCenter);
+    }
     column->addLayout(inner);
     column->addStretch(1);
     return area;
@@ -191,6 +198,7 @@ QWidget* OrderListView::buildChips() {
         m_chips.append(chip);
     }
     m_chipScroll->setWidget(chips);
+    chips->setAutoFillBackground(false);  // setWidget turns it on
     chips->adjustSize();
     m_chipScroll->setFixedHeight(chips->sizeHint().height());
     outerRow->addWidget(m_chipScroll);
