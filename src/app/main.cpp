@@ -1,6 +1,7 @@
 // Quillmoor Admin: the desktop program with which Quillmoor's staff run the business.
 
 #include "api/ServiceConfig.h"
+#include "catalogue/CatalogueScreens.h"
 #include "platform/SettingsStore.h"
 #include "shell/QuillmoorApp.h"
 #include "ui/DarkTheme.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     quillmoor::ServiceConfig::setShared(config);
 
     quillmoor::ui::applyDarkTheme(app);
+    quillmoor::catalogue::registerCatalogueScreens();
     quillmoor::QuillmoorApp quillmoor(app);
     return quillmoor.exec();
 }

@@ -86,6 +86,7 @@ constexpr Entry kTable[] = {
     {u"magnifyingglass", 0xe8b6},  // search
     {u"mappin", 0xe55f},  // place
     {u"nosign", 0xe14b},  // block
+    {u"number", 0xe9ef},  // tag
     {u"paintbrush", 0xe3ae},  // brush
     {u"paintbrush.pointed", 0xe3ae},  // brush
     {u"paintpalette", 0xe40a},  // palette
