@@ -2,6 +2,7 @@
 
 #include "api/ServiceConfig.h"
 #include "catalogue/CatalogueScreens.h"
+#include "orders/OrderScreens.h"
 #include "platform/SettingsStore.h"
 #include "shell/QuillmoorApp.h"
 #include "ui/DarkTheme.h"
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
 
     quillmoor::ui::applyDarkTheme(app);
     quillmoor::catalogue::registerCatalogueScreens();
+    quillmoor::orders::registerOrderScreens();
     quillmoor::QuillmoorApp quillmoor(app);
     return quillmoor.exec();
 }

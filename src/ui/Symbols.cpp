@@ -86,10 +86,13 @@ constexpr Entry kTable[] = {
     {u"magnifyingglass", 0xe8b6},  // search
     {u"mappin", 0xe55f},  // place
     {u"nosign", 0xe14b},  // block
+    {u"note.text", 0xe26c},  // notes
     {u"number", 0xe9ef},  // tag
+    {u"number.square", 0xe400},  // looks_one
     {u"paintbrush", 0xe3ae},  // brush
     {u"paintbrush.pointed", 0xe3ae},  // brush
     {u"paintpalette", 0xe40a},  // palette
+    {u"pawprint", 0xe91d},  // pets
     {u"pawprint.fill", 0xe91d},  // pets
     {u"pencil", 0xe3c9},  // edit
     {u"pencil.and.list.clipboard", 0xe745},  // edit_note
