@@ -8,6 +8,8 @@
 #include "ui/Symbols.h"
 #include "users/UserStyle.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -131,6 +133,22 @@ PaintedButton::PaintedButton(Look look, QWidget* parent) : QAbstractButton(paren
     ui::setPointingHandCursor(this);
     setSizePolicy(m_look.fullWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(m_look.text);
+}
+
+PaintedButton::Look PaintedButton::tinted(const QColor& accent, const QString& symbol, double symbolSize,
+                                          const QString& text, double fontSize, double spacing, double fill, double stroke) {
+    Look look;
+    look.symbol = symbol;
+    look.symbolSize = symbolSize;
+    look.text = text;
+    look.font = typeface(fontSize, QFont::DemiBold);
+    look.foreground = accent;
+    look.fill = ui::withOpacity(accent, fill);
+    look.stroke = ui::withOpacity(accent, stroke);
+    look.spacing = spacing;
+    look.padding = QMargins(16, 10, 16, 10);
+    look.fullWidth = true;
+    return look;
 }
 
 void PaintedButton::setLook(const Look& look) {
@@ -674,6 +692,30 @@ void openImagePanel(QWidget* parent, std::function<void(PickedImage)> done) {
             done(std::move(*picked));
     });
     dialog->open();
+}
+
+FileDropFilter::FileDropFilter(std::function<void(const QString&)> take, QWidget* target)
+    : QObject(target), m_take(std::move(take)) {
+    target->setAcceptDrops(true);
+    target->installEventFilter(this);
+}
+
+bool FileDropFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::DragEnter) {
+        auto* drag = static_cast<QDragEnterEvent*>(event);
+        if (droppedFile(drag->mimeData()))
+            drag->acceptProposedAction();
+        return true;
+    }
+    if (event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (const auto path = droppedFile(drop->mimeData())) {
+            drop->acceptProposedAction();
+            m_take(*path);
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 std::optional<QString> droppedFile(const QMimeData* mime) {

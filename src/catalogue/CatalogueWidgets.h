@@ -56,6 +56,10 @@ public:
         Qt::Alignment alignment = Qt::AlignCenter;
     };
     explicit PaintedButton(Look look, QWidget* parent = nullptr);
+    // A full-width button in an accent: symbol and text in the accent on the accent at `fill` with an
+    // outline at `stroke`, 10 points of inset above and below, corner radius 10.
+    static Look tinted(const QColor& accent, const QString& symbol, double symbolSize, const QString& text,
+                       double fontSize, double spacing, double fill = 0.1, double stroke = 0.25);
 
     const Look& look() const { return m_look; }
     void setLook(const Look& look);
@@ -271,6 +275,18 @@ std::optional<PickedImage> loadImageFile(const QString& path);
 void openImagePanel(QWidget* parent, std::function<void(PickedImage)> done);
 // The first local file of a drag, if any.
 std::optional<QString> droppedFile(const QMimeData* mime);
+// Drag and drop of an image file onto a picker: accepts drags that carry a local file, and runs
+// `take` with the path of a dropped one. Install on the picker widget (which must accept drops).
+class FileDropFilter final : public QObject {
+public:
+    FileDropFilter(std::function<void(const QString&)> take, QWidget* target);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void(const QString&)> m_take;
+};
 
 // The pieces every catalogue screen and sheet shares: the round 28-point close button of a
 // sheet's toolbar, a scroll area without indicators over a transparent column, and the background

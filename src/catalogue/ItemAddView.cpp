@@ -7,8 +7,6 @@
 #include "users/UserStyle.h"
 #include "viewmodels/ItemViewModel.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -54,7 +52,7 @@ public:
     PickerBlock(QColor accent, const QString& caption, QWidget* parent) : QWidget(parent), m_accent(std::move(accent)),
                                                                           m_caption(caption) {
         setAttribute(Qt::WA_TranslucentBackground);
-        setAcceptDrops(true);
+        new FileDropFilter([this](const QString& path) { Q_EMIT fileDropped(path); }, this);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(16);
@@ -62,16 +60,7 @@ public:
         m_tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_tile->installEventFilter(this);
         column->addWidget(m_tile);
-        PaintedButton::Look look;
-        look.font = typeface(13, QFont::DemiBold);
-        look.symbolSize = 13;
-        look.foreground = m_accent;
-        look.fill = ui::withOpacity(m_accent, 0.1);
-        look.stroke = ui::withOpacity(m_accent, 0.25);
-        look.spacing = 8;
-        look.padding = QMargins(16, 10, 16, 10);
-        look.fullWidth = true;
-        m_pick = new PaintedButton(look, this);
+        m_pick = new PaintedButton(PaintedButton::tinted(m_accent, QString(), 13, QString(), 13, 8), this);
         column->addWidget(m_pick);
         PaintedButton::Look removeLook;
         removeLook.symbol = QStringLiteral("xmark.circle.fill");
@@ -102,16 +91,6 @@ Q_SIGNALS:
     void fileDropped(const QString& path);
 
 protected:
-    void dragEnterEvent(QDragEnterEvent* event) override {
-        if (droppedFile(event->mimeData()))
-            event->acceptProposedAction();
-    }
-    void dropEvent(QDropEvent* event) override {
-        if (const auto path = droppedFile(event->mimeData())) {
-            event->acceptProposedAction();
-            Q_EMIT fileDropped(*path);
-        }
-    }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_tile && event->type() == QEvent::Paint) {
             paintTile();

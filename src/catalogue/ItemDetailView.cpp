@@ -9,8 +9,6 @@
 #include "viewmodels/ItemViewModel.h"
 
 #include <QDesktopServices>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -87,7 +85,7 @@ class MediaCard final : public QWidget {
 public:
     MediaCard(ItemDetailView::Slot slot, QWidget* parent) : QWidget(parent), m_slot(slot) {
         setAttribute(Qt::WA_TranslucentBackground);
-        setAcceptDrops(true);
+        new FileDropFilter([this](const QString& path) { Q_EMIT fileDropped(path); }, this);
         const bool display = slot == ItemDetailView::Slot::display;
         const QColor accent = display ? violet() : mint();
         auto* column = new QVBoxLayout(this);
@@ -101,19 +99,8 @@ public:
         m_body = new ItemImageBody(m_current);
         current->addWidget(m_body);
         if (!display) {
-            PaintedButton::Look look;
-            look.symbol = QStringLiteral("safari");
-            look.symbolSize = 12;
-            look.text = QStringLiteral("Open in Browser");
-            look.font = typeface(13, QFont::DemiBold);
-            look.foreground = mint();
-            look.fill = mint(0.1);
-            look.stroke = mint(0.25);
-            look.radius = 10;
-            look.spacing = 6;
-            look.padding = QMargins(16, 10, 16, 10);
-            look.fullWidth = true;
-            m_open = new PaintedButton(look, m_current);
+            m_open = new PaintedButton(
+                PaintedButton::tinted(mint(), QStringLiteral("safari"), 12, QStringLiteral("Open in Browser"), 13, 6), m_current);
             current->addWidget(m_open);
             connect(m_open, &QAbstractButton::clicked, this, &MediaCard::openRequested);
             m_noFile = new QWidget(this);
@@ -175,18 +162,8 @@ public:
         buttons->setContentsMargins(16, 16, 16, 16);
         buttons->setSpacing(8);
         m_pickTitle = display ? QStringLiteral("Choose Image") : QStringLiteral("Replace File");
-        PaintedButton::Look pickLook;
-        pickLook.symbol = QStringLiteral("photo.badge.plus");
-        pickLook.symbolSize = 12;
-        pickLook.text = m_pickTitle;
-        pickLook.font = typeface(13, QFont::DemiBold);
-        pickLook.foreground = accent;
-        pickLook.fill = ui::withOpacity(accent, 0.1);
-        pickLook.stroke = ui::withOpacity(accent, 0.25);
-        pickLook.spacing = 5;
-        pickLook.padding = QMargins(16, 10, 16, 10);
-        pickLook.fullWidth = true;
-        m_pick = new PaintedButton(pickLook, this);
+        m_pick = new PaintedButton(PaintedButton::tinted(accent, QStringLiteral("photo.badge.plus"), 12, m_pickTitle, 13, 5),
+                                   this);
         buttons->addWidget(m_pick, 1);
         PaintedButton::Look uploadLook;
         uploadLook.symbol = QStringLiteral("arrow.up.circle.fill");
@@ -242,18 +219,6 @@ Q_SIGNALS:
     void discardRequested();
     void openRequested();
     void fileDropped(const QString& path);
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override {
-        if (droppedFile(event->mimeData()))
-            event->acceptProposedAction();
-    }
-    void dropEvent(QDropEvent* event) override {
-        if (const auto path = droppedFile(event->mimeData())) {
-            event->acceptProposedAction();
-            Q_EMIT fileDropped(*path);
-        }
-    }
 
 private:
     ItemDetailView::Slot m_slot;
@@ -412,18 +377,10 @@ ItemDetailView::ItemDetailView(QuillmoorItem item, ItemViewModel& vm, QWidget* p
     column->addWidget(chips);
     m_reveal->add(chips, {0.2, 0.0, 1.0});
 
-    PaintedButton::Look deleteLook;
-    deleteLook.symbol = QStringLiteral("trash");
-    deleteLook.symbolSize = 13;
-    deleteLook.text = QStringLiteral("Delete Item");
-    deleteLook.font = typeface(14, QFont::DemiBold);
-    deleteLook.foreground = red();
-    deleteLook.fill = red(0.08);
-    deleteLook.stroke = red(0.3);
+    PaintedButton::Look deleteLook =
+        PaintedButton::tinted(red(), QStringLiteral("trash"), 13, QStringLiteral("Delete Item"), 14, 8, 0.08, 0.3);
     deleteLook.radius = 16;
-    deleteLook.spacing = 8;
     deleteLook.padding = QMargins(16, 12, 16, 12);
-    deleteLook.fullWidth = true;
     m_delete = new PaintedButton(deleteLook, content);
     column->addWidget(m_delete);
     m_reveal->add(m_delete, {0.22, 0.0, 1.0});

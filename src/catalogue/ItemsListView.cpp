@@ -313,8 +313,6 @@ void ItemsListView::paintEvent(QPaintEvent*) {
     paintScreenBackground(p, rect(), 0.08, 350.0);
 }
 
-void ItemsListView::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
-
 void ItemsListView::showAddItem() {
     if (m_addSheet)
         return;

@@ -21,6 +21,7 @@
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
+#include "ui/Reveal.h"
 #include "users/SidebarChips.h"
 #include "users/UserListRootView.h"
 #include "users/UserListView.h"
@@ -29,7 +30,10 @@
 #include "viewmodels/UserListViewModel.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QMimeData>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -246,7 +250,17 @@ private Q_SLOTS:
         text.close();
         QVERIFY(!sheet->acceptFile(ItemAddView::Slot::download, text.fileName()));
         QVERIFY(!sheet->hasPick(ItemAddView::Slot::download));
-        QVERIFY(sheet->acceptFile(ItemAddView::Slot::download, download));
+        {
+            QWidget* block = sheet->pickButton(ItemAddView::Slot::download)->parentWidget();
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(download)});
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(block, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(block, &drop);
+            QVERIFY(sheet->hasPick(ItemAddView::Slot::download));
+        }
         // The picture tile grows and the pick button moves below it.
         QVERIFY(QTest::qWaitFor(
             [&] { return sheet->pickButton(ItemAddView::Slot::download)->geometry().top() >= 16 + 150 + 16; }));
@@ -549,6 +563,28 @@ private Q_SLOTS:
         QCOMPARE(h.requests(QStringLiteral("/api/Items/") + QString::number(item.id), "DELETE").size(), 1);
         for (const QuillmoorItem& left : h.vm.items())
             QVERIFY(left.id != item.id);
+    }
+
+    void entrancesSettleWithAnimationsOn() {
+        Harness h;
+        ui::Animations::setEnabled(true);
+        ItemsListView view(h.vm, &h.images);
+        view.resize(720, 600);
+        view.show();
+        QVERIFY(QTest::qWaitFor([&] { return view.model()->rowCount() == 24 && !view.isRefreshing(); }, 10000));
+        view.showAddItem();
+        view.showDetail(h.vm.items().first());
+        QTest::qWait(2500);
+        // Every entrance has ended: no reveal effect is left on the screen or in the sheets.
+        for (QWidget* root : {static_cast<QWidget*>(&view), static_cast<QWidget*>(view.addSheet()),
+                              static_cast<QWidget*>(view.detailSheet())}) {
+            QVERIFY(root);
+            for (QWidget* w : root->findChildren<QWidget*>())
+                QVERIFY2(!qobject_cast<ui::RevealEffect*>(w->graphicsEffect()), qPrintable(w->objectName()));
+        }
+        ui::Animations::setEnabled(false);
+        view.detailSheet()->close();
+        view.addSheet()->close();
     }
 
     void itemsToolOfTheMainWindow() {
