@@ -18,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace quillmoor::printondemand {
@@ -29,22 +28,28 @@ const QString kEmDash = QStringLiteral("\u2014");
 
 QString orDash(const QString& text) { return text.isEmpty() ? kEmDash : text; }
 
-// A stack whose height follows the page shown (not the tallest page).
-class ModeStack final : public QStackedWidget {
+// The display and edit pages of a card: only the page shown takes room.
+class ModeStack final : public QWidget {
 public:
-    using QStackedWidget::QStackedWidget;
-    QSize sizeHint() const override { return currentWidget() ? currentWidget()->sizeHint() : QSize(); }
-    QSize minimumSizeHint() const override {
-        return currentWidget() ? currentWidget()->minimumSizeHint() : QSize();
+    explicit ModeStack(QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) {
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(0);
     }
+    void addPage(QWidget* page) {
+        m_layout->addWidget(page);
+        m_pages.append(page);
+    }
+    void setCurrentIndex(int index) {
+        for (int i = 0; i < m_pages.size(); ++i)
+            m_pages[i]->setVisible(i == index);
+    }
+
+private:
+    QVBoxLayout* m_layout;
+    QList<QWidget*> m_pages;
 };
 
-void showPage(QStackedWidget* stack, int page) {
-    for (int i = 0; i < stack->count(); ++i)
-        stack->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-    stack->setCurrentIndex(page);
-    stack->updateGeometry();
-}
+void showPage(QWidget* stack, int page) { static_cast<ModeStack*>(stack)->setCurrentIndex(page); }
 
 QWidget* headerRow(TextButton* button, QWidget* parent) {
     auto* row = new QWidget(parent);
@@ -274,7 +279,7 @@ OrderDetailsEditBody::OrderDetailsEditBody(const PrintondemandOrder& order, QWid
         displayColumn->addWidget(row);
         m_rows.append(row);
     }
-    m_modes->addWidget(display);
+    static_cast<ModeStack*>(m_modes)->addPage(display);
 
     // Edit mode.
     auto* edit = new QWidget(m_modes);
@@ -349,7 +354,7 @@ OrderDetailsEditBody::OrderDetailsEditBody(const PrintondemandOrder& order, QWid
     styleNotes(m_notes, QStringLiteral("Notes (optional)"), 2, 5);
     auto* notesSymbol = new ui::SymbolLabel(u"note.text", 13, tertiary);
     auto* notesRow = makeFieldRow(notesSymbol, m_notes, edit);
-    static_cast<QHBoxLayout*>(notesRow->layout())->setAlignment(Qt::AlignTop);
+    notesRow->layout()->setAlignment(notesSymbol, Qt::AlignTop);
     notesSymbol->setContentsMargins(0, 2, 0, 0);
     editColumn->addWidget(notesRow);
     editColumn->addWidget(new DetailDivider(edit));
@@ -360,7 +365,7 @@ OrderDetailsEditBody::OrderDetailsEditBody(const PrintondemandOrder& order, QWid
     saveLayout->setContentsMargins(16, 16, 16, 16);
     saveLayout->addWidget(m_save);
     editColumn->addWidget(saveHost);
-    m_modes->addWidget(edit);
+    static_cast<ModeStack*>(m_modes)->addPage(edit);
     column->addWidget(m_modes);
     showPage(m_modes, 0);
 
@@ -397,7 +402,7 @@ void OrderDetailsEditBody::fillRows() {
 void OrderDetailsEditBody::setEditing(bool editing) {
     m_editing = editing;
     m_headerButton->setText(editing ? QStringLiteral("Cancel") : QStringLiteral("Edit"));
-    m_headerButton->updateGeometry();
+    m_headerButton->setFixedSize(m_headerButton->sizeHint());
     showPage(m_modes, editing ? 1 : 0);
 }
 
@@ -477,7 +482,7 @@ TrackingEditBody::TrackingEditBody(const PrintondemandOrder& order, QWidget* par
     displayColumn->addWidget(new DetailDivider(display));
     m_trackingRow = new DetailRow(QStringLiteral("barcode.viewfinder"), pink, QStringLiteral("Tracking #"), QString(), display);
     displayColumn->addWidget(m_trackingRow);
-    m_modes->addWidget(display);
+    static_cast<ModeStack*>(m_modes)->addPage(display);
 
     auto* edit = new QWidget(m_modes);
     auto* editColumn = new QVBoxLayout(edit);
@@ -497,7 +502,7 @@ TrackingEditBody::TrackingEditBody(const PrintondemandOrder& order, QWidget* par
     saveLayout->setContentsMargins(16, 16, 16, 16);
     saveLayout->addWidget(m_save);
     editColumn->addWidget(saveHost);
-    m_modes->addWidget(edit);
+    static_cast<ModeStack*>(m_modes)->addPage(edit);
     column->addWidget(m_modes);
     showPage(m_modes, 0);
     connect(m_save, &QAbstractButton::clicked, this, &TrackingEditBody::saveRequested);
@@ -513,7 +518,7 @@ void TrackingEditBody::setOrder(const PrintondemandOrder& order) {
 void TrackingEditBody::setEditing(bool editing) {
     m_editing = editing;
     m_headerButton->setText(editing ? QStringLiteral("Cancel") : QStringLiteral("Edit"));
-    m_headerButton->updateGeometry();
+    m_headerButton->setFixedSize(m_headerButton->sizeHint());
     showPage(m_modes, editing ? 1 : 0);
 }
 

@@ -17,7 +17,6 @@
 class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
-class QStackedWidget;
 
 namespace quillmoor::ui {
 class RemoteImageLoader;
@@ -127,7 +126,7 @@ private:
     bool m_editing = false;
     bool m_loading = false;
     TextButton* m_headerButton;
-    QStackedWidget* m_modes;
+    QWidget* m_modes;
     QList<DetailRow*> m_rows;
     QLineEdit* m_userName;
     QLineEdit* m_email;
@@ -172,7 +171,7 @@ private:
     PrintondemandOrder m_order;
     bool m_editing = false;
     TextButton* m_headerButton;
-    QStackedWidget* m_modes;
+    QWidget* m_modes;
     DetailRow* m_courierRow;
     DetailRow* m_trackingRow;
     QLineEdit* m_courier;

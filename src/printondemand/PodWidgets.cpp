@@ -411,7 +411,7 @@ TextButton::TextButton(const QString& text, const QColor& color, int pixelSize, 
     : QAbstractButton(parent), m_color(color), m_pixelSize(pixelSize) {
     setText(text);
     ui::setPointingHandCursor(this);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedSize(sizeHint());
 }
 
 QSize TextButton::sizeHint() const {

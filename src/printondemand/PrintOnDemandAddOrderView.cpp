@@ -314,6 +314,7 @@ PrintOnDemandAddOrderView::PrintOnDemandAddOrderView(PrintondemandViewModel& vm,
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->verticalScrollBar()->setSingleStep(24);
     outer->addWidget(m_scroll, 1);

@@ -171,6 +171,7 @@ private Q_SLOTS:
         QCOMPARE(view.countText(), QString::number(total) + QStringLiteral(" orders"));
         QCOMPARE(view.contentState(), ContentState::list);
         QCOMPARE(view.model()->rowCount(), total);
+        QApplication::processEvents();
         test::saveScreenshot(&view, QStringLiteral("pod-list-loaded"));
 
         // Typed search narrows the cards; the count stays the total.
@@ -202,6 +203,7 @@ private Q_SLOTS:
         QCOMPARE(view.emptyMessage(), QStringLiteral("No orders match your search."));
         QCOMPARE(view.emptySymbol(), QStringLiteral("magnifyingglass"));
         QVERIFY(view.clearFiltersButton()->isVisible());
+        QApplication::processEvents();
         test::saveScreenshot(&view, QStringLiteral("pod-list-no-results"));
         QTest::mouseClick(view.clearFiltersButton(), Qt::LeftButton);
         QCOMPARE(view.searchField()->text(), QString());
@@ -221,6 +223,7 @@ private Q_SLOTS:
         QVERIFY(view.errorBanner()->isVisible());
         QCOMPARE(view.errorBanner()->text(), *view.viewModel().errorMessage());
         QCOMPARE(view.model()->rowCount(), total);
+        QApplication::processEvents();
         test::saveScreenshot(&view, QStringLiteral("pod-list-error"));
         view.refresh();
         QVERIFY(waitIdle(view.viewModel()));
@@ -370,6 +373,7 @@ private Q_SLOTS:
         body->notesField()->setPlainText(QStringLiteral(" fragile\n"));
         body->deliveryField()->setDate(QDate(2027, 3, 5));
         QVERIFY(body->saveEnabled());
+        QApplication::processEvents();
         test::saveScreenshot(sheet, QStringLiteral("pod-detail-edit"));
         click(sheet->scrollArea(), body->saveButton());
         QVERIFY(!body->isEditing());  // edit mode ends at the press
