@@ -226,8 +226,12 @@ void PrintondemandOrderDetailView::refresh() {
     if (error)
         m_banner->setText(*error);
     const std::optional<PrintondemandOrder> current = order();
+    // An order that a reload dropped leaves the sheet without content (Escape or the toolbar's
+    // close button still close it); it comes back should the order return.
+    for (QWidget* section : std::as_const(m_sections))
+        section->setVisible(current.has_value());
     if (!current)
-        return;  // keeps showing the last content until the sheet is closed
+        return;
     const PrintondemandOrder& o = *current;
     m_orderColor = themeColor(statusStyle(o.status).color);
     m_timeline->setCurrentStatus(o.status);

@@ -414,6 +414,14 @@ private Q_SLOTS:
         QVERIFY(waitIdle(view.viewModel()));
         QVERIFY(sheet->advanceButton()->isVisible());
         QCOMPARE(sheet->advanceButton()->label(), QStringLiteral("Advance to Delivered"));
+
+        // A reload that drops the order leaves the sheet without content.
+        const QList<PrintondemandOrder> kept = view.viewModel().orders();
+        view.viewModel().setOrders({});
+        QVERIFY(!sheet->order());
+        QVERIFY(!sheet->timeline()->isVisible() && !sheet->closeButton()->isVisible());
+        view.viewModel().setOrders(kept);
+        QVERIFY(sheet->timeline()->isVisible());
         sheet->close();
     }
 
@@ -619,6 +627,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         QVERIFY(QTest::qWaitFor([&] { return !screen->viewModel().orders().isEmpty(); }, 10000));
         QVERIFY(waitIdle(screen->viewModel()));
+        QApplication::processEvents();
         test::saveScreenshot(&window, QStringLiteral("pod-main-window"));
     }
 };
