@@ -12,6 +12,7 @@
 #include "users/SymbolButton.h"
 #include "viewmodels/OrderDetailLogic.h"
 
+#include <QGestureEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -104,6 +105,17 @@ public:
 
 protected:
     bool event(QEvent* e) override {
+        if (e->type() == QEvent::Gesture) {
+            auto* gestures = static_cast<QGestureEvent*>(e);
+            if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
+                if (m_sheet->m_picture->phase() == RemotePicture::Phase::loaded)
+                    m_sheet->pinchChanged(pinch->totalScaleFactor());
+                if (pinch->state() == Qt::GestureFinished || pinch->state() == Qt::GestureCanceled)
+                    m_sheet->pinchEnded();
+                gestures->accept(pinch);
+                return true;
+            }
+        }
         if (e->type() == QEvent::NativeGesture) {
             auto* g = static_cast<QNativeGestureEvent*>(e);
             if (g->gestureType() == Qt::ZoomNativeGesture) {

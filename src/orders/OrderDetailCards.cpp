@@ -2,6 +2,7 @@
 
 #include "orders/OrderWidgets.h"
 #include "records/OrderItem.h"
+#include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/Card.h"
 #include "ui/Colors.h"
@@ -40,6 +41,13 @@ std::function<void(const QUrl&)>& urlOpener() {
 
 ui::RemoteImageLoader& loaderOr(ui::RemoteImageLoader* loader) {
     return loader ? *loader : ui::RemoteImageLoader::shared();
+}
+
+QColor mixColor(const QColor& a, const QColor& b, double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    auto m = [t](float x, float y) { return x + (y - x) * float(t); };
+    return QColor::fromRgbF(m(a.redF(), b.redF()), m(a.greenF(), b.greenF()), m(a.blueF(), b.blueF()),
+                            m(a.alphaF(), b.alphaF()));
 }
 
 // One line of text at `size` shrunk down to 0.7 of it to fit `width`, then elided.
@@ -132,6 +140,8 @@ DetailCardFrame::DetailCardFrame(CardFrameLook look, double hoverSeconds, QWidge
     : QWidget(parent), m_look(std::move(look)), m_hoverSeconds(hoverSeconds) {
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (parent)
+        m_shadow = ui::DropShadow::attach(this, shadowSpec(), m_look.radius);
 }
 
 void DetailCardFrame::setBorder(const QColor& border) {
@@ -425,7 +435,8 @@ double selectorHeight() {
 }  // namespace
 
 ItemSelectorCard::ItemSelectorCard(OrderItemPtr item, qsizetype index, QWidget* parent)
-    : QAbstractButton(parent), m_item(std::move(item)), m_index(index) {
+    : QAbstractButton(parent), m_item(std::move(item)), m_index(index), m_selection(new ui::AnimatedValue(0.0, this)) {
+    connect(m_selection, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     setText(m_item->petName());
     setAccessibleName(od::runningNumber(index));
     setFocusPolicy(Qt::TabFocus);
@@ -437,7 +448,7 @@ void ItemSelectorCard::setSelected(bool selected) {
     if (selected == m_selected)
         return;
     m_selected = selected;
-    update();
+    m_selection->animateTo(selected ? 1.0 : 0.0, 0.15);
 }
 
 void ItemSelectorCard::setSingle(bool single) {
@@ -461,15 +472,17 @@ void ItemSelectorCard::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const bool s = m_selected;
+    const double t = std::clamp(m_selection->value(), 0.0, 1.0);
+    auto pick = [t](const QColor& on, const QColor& off) { return mixColor(off, on, t); };
     const QRectF r = rect();
-    fillRounded(p, r, 16, s ? purple(0.07) : surface(), s ? purple(0.45) : hairline());
+    fillRounded(p, r, 16, pick(purple(0.07), surface()), pick(purple(0.45), hairline()));
     const QRectF inner = r.adjusted(10, 9, -10, -9);
     const QRectF disc(inner.left(), inner.center().y() - 18, 36, 36);
-    paintCircle(p, disc, s ? pink(0.22) : background(), s ? pink(0.55) : hairline(), 1.2);
+    paintCircle(p, disc, pick(pink(0.22), background()), pick(pink(0.55), hairline()), 1.2);
     const QString name = m_item->petName();
     if (!name.isEmpty())
         paintLine(p, disc, name.left(1).toUpper(), typeface(14, QFont::Bold, ui::FontDesign::Rounded),
-                  s ? pink() : textTertiary(), Qt::AlignCenter);
+                  pick(pink(), textTertiary()), Qt::AlignCenter);
 
     const QFont priceFont = typeface(12, QFont::Bold);
     const QString price = od::money(m_item->totalPrice());
@@ -479,7 +492,7 @@ void ItemSelectorCard::paintEvent(QPaintEvent*) {
     const double rightHeight = lineHeight(priceFont) + 4 + badgeFull.height() * 0.85;
     double ry = inner.center().y() - rightHeight / 2;
     paintLine(p, QRectF(inner.right() - rightWidth, ry, rightWidth, lineHeight(priceFont)), price, priceFont,
-              s ? green() : textTertiary(), Qt::AlignRight | Qt::AlignVCenter);
+              pick(green(), textTertiary()), Qt::AlignRight | Qt::AlignVCenter);
     ry += lineHeight(priceFont) + 4;
     p.save();
     p.translate(inner.right(), ry);
@@ -494,11 +507,11 @@ void ItemSelectorCard::paintEvent(QPaintEvent*) {
     const double textHeight = lineHeight(numberFont) + 3 + lineHeight(nameFont);
     double y = inner.center().y() - textHeight / 2;
     const QString number = od::runningNumber(m_index).toUpper();
-    paintLine(p, QRectF(x, y, w, lineHeight(numberFont)), number, numberFont, s ? purple() : textTertiary());
-    if (s)
-        paintCircle(p, QRectF(x + textWidth(numberFont, number) + 4, y + lineHeight(numberFont) / 2 - 2, 4, 4), purple());
+    paintLine(p, QRectF(x, y, w, lineHeight(numberFont)), number, numberFont, pick(purple(), textTertiary()));
+    if (s || t > 0)
+        paintCircle(p, QRectF(x + textWidth(numberFont, number) + 4, y + lineHeight(numberFont) / 2 - 2, 4, 4), purple(t));
     y += lineHeight(numberFont) + 3;
-    paintLine(p, QRectF(x, y, w, lineHeight(nameFont)), name, nameFont, s ? textPrimary() : textSecondary());
+    paintLine(p, QRectF(x, y, w, lineHeight(nameFont)), name, nameFont, pick(textPrimary(), textSecondary()));
 }
 
 // ItemDetailCard ---------------------------------------------------------------------------------

@@ -34,6 +34,7 @@ class QLabel;
 class QScrollArea;
 
 namespace quillmoor::ui {
+class AnimatedValue;
 class RemoteImageLoader;
 class Spinner;
 class DropShadow;
@@ -189,6 +190,7 @@ private:
     qsizetype m_index;
     bool m_selected = false;
     bool m_single = false;
+    ui::AnimatedValue* m_selection;
 };
 
 class ItemDetailCard final : public DetailCardFrame {

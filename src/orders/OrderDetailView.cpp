@@ -6,6 +6,7 @@
 #include "orders/OrderStyle.h"
 #include "orders/OrderWidgets.h"
 #include "records/OrderItem.h"
+#include "ui/AnimatedValue.h"
 #include "ui/Reveal.h"
 #include "users/SymbolButton.h"
 #include "viewmodels/OrderDetailLogic.h"
@@ -62,7 +63,10 @@ QMessageBox* confirmation(QWidget* parent, const QString& title, const QString& 
 }  // namespace
 
 OrderDetailView::OrderDetailView(OrderPtr order, OrderViewModel& vm, ui::RemoteImageLoader* images, QWidget* parent)
-    : QWidget(parent), m_order(std::move(order)), m_vm(vm), m_loader(images), m_reveal(new ui::Reveal(this)) {
+    : QWidget(parent), m_order(std::move(order)), m_vm(vm), m_glowStatus(m_order->status()),
+      m_previousGlow(m_glowStatus), m_glowChange(new ui::AnimatedValue(1.0, this)), m_loader(images),
+      m_reveal(new ui::Reveal(this)) {
+    connect(m_glowChange, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     setMinimumSize(560, 700);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -266,6 +270,12 @@ void OrderDetailView::scheduleRefresh() {
 void OrderDetailView::refresh() {
     const OrderStatus status = m_order->status();
     m_badge->setStatus(status);
+    if (status != m_glowStatus) {
+        m_previousGlow = m_glowStatus;
+        m_glowStatus = status;
+        m_glowChange->setValue(0.0);
+        m_glowChange->animateTo(1.0, 0.4);
+    }
     for (DetailCardFrame* card : std::initializer_list<DetailCardFrame*>{m_hero, m_progress, m_summary}) {
         card->syncHeight();
         card->update();
@@ -513,10 +523,15 @@ void OrderDetailView::resizeEvent(QResizeEvent* event) {
 void OrderDetailView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), background());
-    QRadialGradient glow(QPointF(width() / 2.0, 0), 360);
-    glow.setColorAt(0, orderStatusColor(m_order->status(), 0.1));
-    glow.setColorAt(1, orderStatusColor(m_order->status(), 0.0));
-    p.fillRect(rect(), glow);
+    const double t = std::clamp(m_glowChange->value(), 0.0, 1.0);
+    for (const auto& [status, opacity] : {std::pair{m_previousGlow, 1.0 - t}, std::pair{m_glowStatus, t}}) {
+        if (opacity <= 0.0)
+            continue;
+        QRadialGradient glow(QPointF(width() / 2.0, 0), 360);
+        glow.setColorAt(0, orderStatusColor(status, 0.1 * opacity));
+        glow.setColorAt(1, orderStatusColor(status, 0.0));
+        p.fillRect(rect(), glow);
+    }
 }
 
 // OrderDetailSheet -------------------------------------------------------------------------------

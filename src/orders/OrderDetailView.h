@@ -29,6 +29,7 @@ namespace quillmoor {
 class OrderViewModel;
 
 namespace ui {
+class AnimatedValue;
 class RemoteImageLoader;
 class Reveal;
 }  // namespace ui
@@ -142,6 +143,10 @@ private:
 
     OrderPtr m_order;
     OrderViewModel& m_vm;
+    // The glow cross-fades from the previous status colour over 0.4 s.
+    OrderStatus m_glowStatus;
+    OrderStatus m_previousGlow;
+    ui::AnimatedValue* m_glowChange = nullptr;
     ui::RemoteImageLoader* m_loader;
     OrderDetailState m_state;
     bool m_refreshQueued = false;
