@@ -566,6 +566,25 @@ private Q_SLOTS:
         QCOMPARE(view->imagesCard()->count(), 0);
     }
 
+    void orderWithoutItems() {
+        Fixture f{QJsonArray{wireOrder("QM-2009", "Active", {})}};
+        OrderListView* list = f.openOrdersTool();
+        QVERIFY(list && f.waitLoaded());
+        clickRow(list, 0);
+        QTRY_VERIFY(list->detailSheet());
+        OrderDetailView* view = list->detailSheet()->detailView();
+        QCOMPARE(view->stripHeader()->countText(), QStringLiteral("0 items"));
+        QVERIFY(view->selectorCards().isEmpty());
+        QVERIFY(!view->selectedItem());
+        QVERIFY(!view->itemDetailCard()->isVisible());
+        QVERIFY(!view->actionBar()->isVisible());
+        QVERIFY(!view->imagesCard()->isVisible());
+        QCOMPARE(view->progressCard()->doneText(), QStringLiteral("0/0 done"));
+        QCOMPARE(view->heroCard()->figures().mid(0, 2), (QStringList{"0", "$0"}));
+        QVERIFY(view->cancelOrderButton()->isVisible());
+        saveSheet(list->detailSheet(), QStringLiteral("order-detail-no-items"));
+    }
+
 private:
     QList<QUrl> m_opened;
 };
