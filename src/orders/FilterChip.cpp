@@ -1,5 +1,6 @@
 #include "orders/FilterChip.h"
 
+#include "orders/OrderStyle.h"
 #include "records/Theme.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Card.h"
@@ -24,13 +25,6 @@ constexpr double kPadX = 14.0;
 constexpr double kPadY = 7.0;
 
 QFont chipFont() { return ui::Fonts::font(int(kFontSize), QFont::DemiBold); }
-
-QColor mixColor(const QColor& a, const QColor& b, double t) {
-    t = std::clamp(t, 0.0, 1.0);
-    auto mix = [t](float x, float y) { return x + (y - x) * float(t); };
-    return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
-                            mix(a.alphaF(), b.alphaF()));
-}
 
 }  // namespace
 

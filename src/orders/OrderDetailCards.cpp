@@ -43,13 +43,6 @@ ui::RemoteImageLoader& loaderOr(ui::RemoteImageLoader* loader) {
     return loader ? *loader : ui::RemoteImageLoader::shared();
 }
 
-QColor mixColor(const QColor& a, const QColor& b, double t) {
-    t = std::clamp(t, 0.0, 1.0);
-    auto m = [t](float x, float y) { return x + (y - x) * float(t); };
-    return QColor::fromRgbF(m(a.redF(), b.redF()), m(a.greenF(), b.greenF()), m(a.blueF(), b.blueF()),
-                            m(a.alphaF(), b.alphaF()));
-}
-
 // One line of text at `size` shrunk down to 0.7 of it to fit `width`, then elided.
 void paintShrinking(QPainter& p, const QRectF& rect, const QString& text, double size, QFont::Weight weight,
                     const QColor& color) {

@@ -35,6 +35,8 @@ using users::typeface;
 using users::warningAmber;
 
 QColor hexColor(QStringView hex, double opacity = 1.0);
+// `a` moved towards `b` by `t` (0…1), alpha included.
+QColor mixColor(const QColor& a, const QColor& b, double t);
 // "#A78BFA", the accent of the image cards and the art-style rows.
 QColor lavender(double opacity = 1.0);
 QColor orderStatusColor(OrderStatus status, double opacity = 1.0);
