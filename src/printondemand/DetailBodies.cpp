@@ -51,6 +51,25 @@ private:
 
 void showPage(QWidget* stack, int page) { static_cast<ModeStack*>(stack)->setCurrentIndex(page); }
 
+// A new page of the stack with its column.
+QVBoxLayout* addPage(QWidget* stack, QWidget** page) {
+    *page = new QWidget(stack);
+    auto* column = new QVBoxLayout(*page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    static_cast<ModeStack*>(stack)->addPage(*page);
+    return column;
+}
+
+// A field row (symbol, single-line field) and the divider after it.
+QLineEdit* addTextRow(QVBoxLayout* column, QWidget* page, QStringView icon, const QColor& color, const QString& placeholder) {
+    auto* field = new QLineEdit;
+    styleField(field, placeholder);
+    column->addWidget(makeFieldRow(new ui::SymbolLabel(icon, 13, color), field, page));
+    column->addWidget(new DetailDivider(page));
+    return field;
+}
+
 QWidget* headerRow(TextButton* button, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
@@ -258,10 +277,8 @@ OrderDetailsEditBody::OrderDetailsEditBody(const PrintondemandOrder& order, QWid
 
     m_modes = new ModeStack(this);
     // Display mode.
-    auto* display = new QWidget(m_modes);
-    auto* displayColumn = new QVBoxLayout(display);
-    displayColumn->setContentsMargins(0, 0, 0, 0);
-    displayColumn->setSpacing(0);
+    QWidget* display = nullptr;
+    QVBoxLayout* displayColumn = addPage(m_modes, &display);
     const struct {
         const char16_t* icon;
         QColor color;
@@ -279,21 +296,12 @@ OrderDetailsEditBody::OrderDetailsEditBody(const PrintondemandOrder& order, QWid
         displayColumn->addWidget(row);
         m_rows.append(row);
     }
-    static_cast<ModeStack*>(m_modes)->addPage(display);
 
     // Edit mode.
-    auto* edit = new QWidget(m_modes);
-    auto* editColumn = new QVBoxLayout(edit);
-    editColumn->setContentsMargins(0, 0, 0, 0);
-    editColumn->setSpacing(0);
-    m_userName = new QLineEdit;
-    styleField(m_userName, QStringLiteral("Customer Name"));
-    editColumn->addWidget(makeFieldRow(new ui::SymbolLabel(u"person", 13, purple), m_userName, edit));
-    editColumn->addWidget(new DetailDivider(edit));
-    m_email = new QLineEdit;
-    styleField(m_email, QStringLiteral("Email Address"));
-    editColumn->addWidget(makeFieldRow(new ui::SymbolLabel(u"envelope", 13, purple), m_email, edit));
-    editColumn->addWidget(new DetailDivider(edit));
+    QWidget* edit = nullptr;
+    QVBoxLayout* editColumn = addPage(m_modes, &edit);
+    m_userName = addTextRow(editColumn, edit, u"person", purple, QStringLiteral("Customer Name"));
+    m_email = addTextRow(editColumn, edit, u"envelope", purple, QStringLiteral("Email Address"));
 
     auto* typeSection = new QWidget(edit);
     auto* typeColumn = new QVBoxLayout(typeSection);
@@ -365,7 +373,6 @@ OrderDetailsEditBody::OrderDetailsEditBody(const PrintondemandOrder& order, QWid
     saveLayout->setContentsMargins(16, 16, 16, 16);
     saveLayout->addWidget(m_save);
     editColumn->addWidget(saveHost);
-    static_cast<ModeStack*>(m_modes)->addPage(edit);
     column->addWidget(m_modes);
     showPage(m_modes, 0);
 
@@ -473,36 +480,24 @@ TrackingEditBody::TrackingEditBody(const PrintondemandOrder& order, QWidget* par
             Q_EMIT editRequested();
     });
     m_modes = new ModeStack(this);
-    auto* display = new QWidget(m_modes);
-    auto* displayColumn = new QVBoxLayout(display);
-    displayColumn->setContentsMargins(0, 0, 0, 0);
-    displayColumn->setSpacing(0);
+    QWidget* display = nullptr;
+    QVBoxLayout* displayColumn = addPage(m_modes, &display);
     m_courierRow = new DetailRow(QStringLiteral("building.2"), pink, QStringLiteral("Courier"), QString(), display);
     displayColumn->addWidget(m_courierRow);
     displayColumn->addWidget(new DetailDivider(display));
     m_trackingRow = new DetailRow(QStringLiteral("barcode.viewfinder"), pink, QStringLiteral("Tracking #"), QString(), display);
     displayColumn->addWidget(m_trackingRow);
-    static_cast<ModeStack*>(m_modes)->addPage(display);
 
-    auto* edit = new QWidget(m_modes);
-    auto* editColumn = new QVBoxLayout(edit);
-    editColumn->setContentsMargins(0, 0, 0, 0);
-    editColumn->setSpacing(0);
-    m_courier = new QLineEdit;
-    styleField(m_courier, QStringLiteral("Courier Name (e.g. FedEx, DHL)"));
-    editColumn->addWidget(makeFieldRow(new ui::SymbolLabel(u"building.2", 13, pink), m_courier, edit));
-    editColumn->addWidget(new DetailDivider(edit));
-    m_tracking = new QLineEdit;
-    styleField(m_tracking, QStringLiteral("Tracking Number"));
-    editColumn->addWidget(makeFieldRow(new ui::SymbolLabel(u"barcode.viewfinder", 13, pink), m_tracking, edit));
-    editColumn->addWidget(new DetailDivider(edit));
+    QWidget* edit = nullptr;
+    QVBoxLayout* editColumn = addPage(m_modes, &edit);
+    m_courier = addTextRow(editColumn, edit, u"building.2", pink, QStringLiteral("Courier Name (e.g. FedEx, DHL)"));
+    m_tracking = addTextRow(editColumn, edit, u"barcode.viewfinder", pink, QStringLiteral("Tracking Number"));
     m_save = new PodButton(QStringLiteral("checkmark.circle.fill"), QStringLiteral("Save Tracking"), saveStyle(pink), edit);
     auto* saveHost = new QWidget(edit);
     auto* saveLayout = new QVBoxLayout(saveHost);
     saveLayout->setContentsMargins(16, 16, 16, 16);
     saveLayout->addWidget(m_save);
     editColumn->addWidget(saveHost);
-    static_cast<ModeStack*>(m_modes)->addPage(edit);
     column->addWidget(m_modes);
     showPage(m_modes, 0);
     connect(m_save, &QAbstractButton::clicked, this, &TrackingEditBody::saveRequested);

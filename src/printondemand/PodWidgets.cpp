@@ -15,7 +15,10 @@
 #include <QLabel>
 #include <QEvent>
 #include <QLineEdit>
+#include <QDialog>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <unicode/dtptngen.h>
@@ -107,6 +110,38 @@ QWidget* makeCardHeader(const QString& title, const QString& icon, const QColor&
     row->addStretch(1);
     return header;
 }
+
+QScrollArea* buildSheetFrame(QDialog* sheet, int insetH, int closeSide, double closeSymbolSize) {
+    auto* outer = new QVBoxLayout(sheet);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* toolbar = new QWidget(sheet);
+    auto* toolbarRow = new QHBoxLayout(toolbar);
+    toolbarRow->setContentsMargins(insetH, 12, insetH, 4);
+    auto* close = new users::SymbolButton(QStringLiteral("xmark"), closeSymbolSize, themeColor(Theme::textSecondary()),
+                                          QSize(closeSide, closeSide), toolbar);
+    close->setBackground(themeColor(Theme::surface()), closeSide / 2.0, themeColor(Theme::hairline()));
+    close->setAccessibleName(QStringLiteral("Close"));
+    QObject::connect(close, &QAbstractButton::clicked, sheet, &QDialog::reject);
+    toolbarRow->addWidget(close);
+    toolbarRow->addStretch(1);
+    outer->addWidget(toolbar);
+
+    auto* scroll = new QScrollArea(sheet);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setAutoFillBackground(false);
+    scroll->verticalScrollBar()->setSingleStep(24);
+    outer->addWidget(scroll, 1);
+    return scroll;
+}
+
+FilledStrip::FilledStrip(const QColor& fill, QWidget* parent) : QWidget(parent), m_fill(fill) {}
+
+void FilledStrip::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), m_fill); }
 
 QString abbreviatedDate(const QDateTime& instant) {
     static const QString pattern = bestPattern("yMMMd", QStringLiteral("MMM d, y"));

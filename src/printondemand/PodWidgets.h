@@ -19,7 +19,9 @@
 #include <functional>
 #include <optional>
 
+class QDialog;
 class QLabel;
+class QScrollArea;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -44,6 +46,23 @@ QWidget* padded(QWidget* inner, QWidget* parent, int left, int top, int right, i
 // The header of a section card: the symbol on a tinted tile, the upper-case title.
 QWidget* makeCardHeader(const QString& title, const QString& icon, const QColor& color, ui::SymbolLabel** symbol,
                         QWidget* parent);
+
+// The frame of a sheet: a toolbar with the round close button (it rejects the sheet) over a scroll
+// area without scroll indicators, which the caller fills.
+QScrollArea* buildSheetFrame(QDialog* sheet, int insetH, int closeSide, double closeSymbolSize);
+
+// A plain fill behind its children (the chip row, the refreshing strip, the status note).
+class FilledStrip final : public QWidget {
+    Q_OBJECT
+public:
+    FilledStrip(const QColor& fill, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_fill;
+};
 
 // Dates of the screens in the user's locale and time zone: "Mar 5, 2025" and "Mar 5, 2025, 3:45 PM".
 QString abbreviatedDate(const QDateTime& instant);

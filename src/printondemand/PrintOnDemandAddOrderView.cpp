@@ -144,17 +144,6 @@ protected:
     }
 };
 
-class TintStrip final : public QWidget {
-public:
-    TintStrip(QColor color, QWidget* parent) : QWidget(parent), m_color(color) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_color); }
-
-private:
-    QColor m_color;
-};
-
 PodButton::Style chooseStyle(bool error) {
     const QColor red = themeColor(Theme::red());
     PodButton::Style s;
@@ -296,28 +285,7 @@ PrintOnDemandAddOrderView::PrintOnDemandAddOrderView(PrintondemandViewModel& vm,
     resize(520, 760);
     setAcceptDrops(true);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* toolbar = new QWidget(this);
-    auto* toolbarRow = new QHBoxLayout(toolbar);
-    toolbarRow->setContentsMargins(16, 12, 16, 0);
-    auto* closeTop = new users::SymbolButton(QStringLiteral("xmark"), 11, themeColor(Theme::textSecondary()), QSize(28, 28), toolbar);
-    closeTop->setBackground(themeColor(Theme::surface()), 14, themeColor(Theme::hairline()));
-    closeTop->setAccessibleName(QStringLiteral("Close"));
-    connect(closeTop, &QAbstractButton::clicked, this, &QDialog::reject);
-    toolbarRow->addWidget(closeTop);
-    toolbarRow->addStretch(1);
-    outer->addWidget(toolbar);
-
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->verticalScrollBar()->setSingleStep(24);
-    outer->addWidget(m_scroll, 1);
+    m_scroll = buildSheetFrame(this, 16, 28, 11);
     auto* formHost = new QWidget;
     formHost->setAutoFillBackground(false);
     auto* form = new QVBoxLayout(formHost);
@@ -386,7 +354,7 @@ PrintOnDemandAddOrderView::PrintOnDemandAddOrderView(PrintondemandViewModel& vm,
     m_delivery->setDateTime(inAWeek);
     deliveryRow->addWidget(m_delivery);
     shippingColumn->addWidget(makeFieldRow(new ui::SymbolLabel(u"calendar", 13, violet()), deliveryControls, shipping));
-    m_note = new TintStrip(ui::withOpacity(pink, 0.08), shipping);
+    m_note = new FilledStrip(ui::withOpacity(pink, 0.08), shipping);
     auto* noteRow = new QHBoxLayout(m_note);
     noteRow->setContentsMargins(16, 8, 16, 8);
     noteRow->setSpacing(8);

@@ -81,30 +81,7 @@ PrintondemandOrderDetailView::PrintondemandOrderDetailView(PrintondemandViewMode
     m_lastStatus = current ? std::optional(current->status) : std::nullopt;
     m_orderColor = themeColor(statusStyle(shown.status).color);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    // Toolbar: the close button.
-    auto* toolbar = new QWidget(this);
-    auto* toolbarRow = new QHBoxLayout(toolbar);
-    toolbarRow->setContentsMargins(kOuterPadding, 12, kOuterPadding, 4);
-    auto* closeTop = new users::SymbolButton(QStringLiteral("xmark"), 10, themeColor(Theme::textSecondary()), QSize(26, 26), toolbar);
-    closeTop->setBackground(themeColor(Theme::surface()), 13, themeColor(Theme::hairline()));
-    closeTop->setAccessibleName(QStringLiteral("Close"));
-    connect(closeTop, &QAbstractButton::clicked, this, &QDialog::reject);
-    toolbarRow->addWidget(closeTop);
-    toolbarRow->addStretch(1);
-    outer->addWidget(toolbar);
-
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setAutoFillBackground(false);
-    m_scroll->verticalScrollBar()->setSingleStep(24);
-    outer->addWidget(m_scroll, 1);
+    m_scroll = buildSheetFrame(this, kOuterPadding, 26, 10);
 
     m_columnHost = new QWidget;
     m_columnHost->setAutoFillBackground(false);

@@ -46,17 +46,6 @@ protected:
     }
 };
 
-class FilledStrip final : public QWidget {
-public:
-    FilledStrip(QColor fill, QWidget* parent) : QWidget(parent), m_fill(fill) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), m_fill); }
-
-private:
-    QColor m_fill;
-};
-
 }  // namespace
 
 PrintondemandOrderListView::PrintondemandOrderListView(PrintondemandAPIService* service, QWidget* parent)
