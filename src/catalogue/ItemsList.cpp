@@ -368,6 +368,14 @@ void ItemsList::mouseReleaseEvent(QMouseEvent* event) {
 
 void ItemsList::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
+void ItemsList::updateGeometries() {
+    QListView::updateGeometries();
+    // Room below the last row, so it can scroll clear of the window's edge.
+    const int content = m_model->rowCount() * rowHeight() + kListBottomPadding;
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, std::max(0, content - viewport()->height()));
+}
+
 void ItemsList::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
     scheduleDelayedItemsLayout();

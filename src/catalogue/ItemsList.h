@@ -42,10 +42,11 @@ private:
 };
 
 // Sizes of a row: the card is 74 points high (a 54-point thumbnail and 10 points around it); rows
-// are 8 points apart and inset 16 points at the sides.
+// are 8 points apart and inset 16 points at the sides; 48 points of space follow the last row.
 inline constexpr double kRowCardHeight = 74.0;
 inline constexpr double kRowSpacing = 8.0;
 inline constexpr double kRowInsetH = 16.0;
+inline constexpr int kListBottomPadding = 48;
 
 struct ItemRowLook {
     double hover = 0.0;  // 0…1
@@ -84,6 +85,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
 
 private:
     class Delegate;
