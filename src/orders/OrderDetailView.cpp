@@ -298,7 +298,10 @@ void OrderDetailView::refresh() {
     rebuildActionBar();
 
     const auto error = m_vm.statusUpdateError();
+    const bool bannerWasShown = m_errorBanner->isVisibleTo(m_column);
     m_errorBanner->setVisible(error.has_value());
+    if (error && !bannerWasShown && m_state.appeared)
+        enterOnce(m_errorBanner, -10);
     if (error)
         m_errorBanner->setMessage(*error);
     m_cancelHolder->setVisible(od::offersOrderCancel(status));
@@ -361,10 +364,22 @@ void OrderDetailView::rebuildActionBar() {
 }
 
 void OrderDetailView::selectItem(int index, bool forgetImage) {
+    const bool changed = index != m_state.selectedItemIndex;
     m_state.selectedItemIndex = index;
     if (forgetImage)
         m_state.selectedImageKey.reset();
     refresh();
+    if (changed && m_state.appeared) {
+        // The cards of the newly selected item come in one after another.
+        double delay = 0.0;
+        for (QWidget* card : {static_cast<QWidget*>(m_itemDetail), m_actionBar, static_cast<QWidget*>(m_images),
+                              static_cast<QWidget*>(m_artwork)}) {
+            if (card->isVisibleTo(m_column)) {
+                enterOnce(card, 0.0, delay);
+                delay += 0.04;
+            }
+        }
+    }
 }
 
 void OrderDetailView::runItemAction(int action, const OrderItemPtr& item) {

@@ -370,8 +370,16 @@ void OrderListView::updateChrome() {
         m_chips[i]->setSelected(i == 0 ? !selected.has_value()
                                        : selected.has_value() && *selected == allCases<OrderStatus>().at(i - 1));
     const ViewState state = m_vm.viewState();
-    m_reloadBanner->setVisible(m_logic.showsReloadBanner(state));
+    // The banners come in from the top edge.
+    const bool reload = m_logic.showsReloadBanner(state);
+    const bool reloadWasShown = m_reloadBanner->isVisibleTo(this);
+    m_reloadBanner->setVisible(reload);
+    if (reload && !reloadWasShown && m_appeared)
+        enterOnce(m_reloadBanner, -8);
+    const bool errorWasShown = m_errorBanner->isVisibleTo(this);
     m_errorBanner->setVisible(state.isError());
+    if (state.isError() && !errorWasShown && m_appeared)
+        enterOnce(m_errorBanner, -8);
     m_errorText->setText(state.errorMessage());
 }
 

@@ -4,6 +4,7 @@
 #include "ui/AnimatedValue.h"
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
+#include "ui/Reveal.h"
 #include "ui/Symbols.h"
 
 #include <QFontMetricsF>
@@ -13,6 +14,12 @@
 #include <cmath>
 
 namespace quillmoor::orders {
+
+void enterOnce(QWidget* widget, double offsetY, double delay) {
+    ui::Reveal reveal;
+    reveal.add(widget, {delay, offsetY, 1.0});
+    reveal.start({0.35, 0.9});
+}
 
 QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(text, parent);

@@ -16,6 +16,9 @@ class AnimatedValue;
 
 namespace quillmoor::orders {
 
+// A widget that has just come on screen fades in (and moves from `offsetY` points) after `delay`.
+void enterOnce(QWidget* widget, double offsetY, double delay = 0.0);
+
 QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 void setLabelColor(QLabel* label, const QColor& color);
 
