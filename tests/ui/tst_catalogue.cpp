@@ -449,6 +449,43 @@ private Q_SLOTS:
         QCOMPARE(sheet.pendingNote(ItemDetailView::Slot::display), QString());
     }
 
+    void uploadOutcomeDecidesThePick() {
+        Harness h;
+        h.fx->withData([&](sample::Data& d) { d.items = QJsonArray{wireItem(11, QStringLiteral("Owl"), 9, 0)}; });
+        h.vm.syncItems();
+        QVERIFY(QTest::qWaitFor([&] { return h.vm.items().size() == 1 && !h.vm.isLoading(); }, 10000));
+        ItemDetailView sheet(h.vm.items().first(), h.vm);
+        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet.show();
+        QVERIFY(sheet.acceptFile(ItemDetailView::Slot::display, h.image(QStringLiteral("owl.png"), Qt::yellow)));
+
+        // A failed upload keeps the pick and shows the view model's message.
+        h.fault(kUpload, 500);
+        click(sheet.scrollArea(), sheet.uploadButton(ItemDetailView::Slot::display));
+        QVERIFY(h.waitIdle());
+        QVERIFY(sheet.hasPick(ItemDetailView::Slot::display));
+        QVERIFY(sheet.errorBanner()->isVisible());
+        QCOMPARE(sheet.errorBanner()->text(), *h.vm.errorMessage());
+
+        // With that message still shown, a successful retry clears the pick: its own outcome counts.
+        click(sheet.scrollArea(), sheet.uploadButton(ItemDetailView::Slot::display));
+        QVERIFY(h.waitIdle());
+        QVERIFY(!sheet.hasPick(ItemDetailView::Slot::display));
+        QVERIFY(h.vm.errorMessage().has_value());
+        QVERIFY(sheet.successBanner()->isVisible());
+        // Closing either banner clears both messages.
+        click(sheet.scrollArea(), sheet.errorBanner()->closeButton());
+        QVERIFY(!h.vm.errorMessage() && !h.vm.successMessage());
+        QVERIFY(!sheet.errorBanner()->isVisible() && !sheet.successBanner()->isVisible());
+
+        // A failed delete still closes the sheet; the message stays with the view model.
+        h.fault(QStringLiteral("/api/Items/11"), 500);
+        sheet.confirmDelete();
+        QVERIFY(QTest::qWaitFor([&] { return !sheet.isVisible(); }, 10000));
+        QVERIFY(h.vm.errorMessage().has_value());
+        QCOMPARE(h.vm.items().size(), 1);
+    }
+
     void inlineEdits() {
         Harness h;
         h.fx->withData([&](sample::Data& d) { d.items = QJsonArray{wireItem(9, QStringLiteral("Fox"), 30, 0)}; });
