@@ -164,6 +164,8 @@ QWidget* ItemsListView::buildHeader() {
     m_refresh->setAccessibleName(QStringLiteral("Refresh"));
     row->addWidget(m_refresh, 0, Qt::AlignVCenter);
     connect(m_refresh, &QAbstractButton::clicked, this, [this] { refreshItems(); });
+    m_refreshAngle = new ui::AnimatedValue(0.0, this);
+    connect(m_refreshAngle, &ui::AnimatedValue::valueChanged, m_refresh, &SymbolButton::setRotation);
 
     PaintedButton::Look look;
     look.symbol = QStringLiteral("plus");
@@ -263,11 +265,12 @@ void ItemsListView::setRefreshing(bool refreshing) {
         m_spinTicker = ticker;
         const double start = ui::FrameClock::shared().now();
         ui::FrameClock::shared().subscribe(ticker, [this, start](double now) {
-            m_refresh->setRotation(std::fmod((now - start) / kRefreshTurnSeconds, 1.0) * 360.0);
+            m_refreshAngle->setValue(std::fmod((now - start) / kRefreshTurnSeconds, 1.0) * 360.0);
         });
     } else {
         delete m_spinTicker;
-        m_refresh->setRotation(0.0);
+        // The icon settles back to upright.
+        m_refreshAngle->animateTo(0.0, 0.25, ui::easeOut());
     }
 }
 

@@ -24,6 +24,7 @@ namespace quillmoor {
 class ItemViewModel;
 
 namespace ui {
+class AnimatedValue;
 class RemoteImageLoader;
 class Reveal;
 }  // namespace ui
@@ -94,6 +95,7 @@ private:
     QWidget* m_header = nullptr;
     QLabel* m_count = nullptr;
     users::SymbolButton* m_refresh = nullptr;
+    ui::AnimatedValue* m_refreshAngle = nullptr;
     PaintedButton* m_addItem = nullptr;
     QWidget* m_searchRow = nullptr;
     QLineEdit* m_search = nullptr;
