@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueScreens.h"
 #include "orders/OrderScreens.h"
 #include "platform/SettingsStore.h"
+#include "printondemand/PrintondemandScreens.h"
 #include "shell/QuillmoorApp.h"
 #include "ui/DarkTheme.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char* argv[]) {
     quillmoor::ui::applyDarkTheme(app);
     quillmoor::catalogue::registerCatalogueScreens();
     quillmoor::orders::registerOrderScreens();
+    quillmoor::printondemand::registerPrintondemandScreens();
     quillmoor::QuillmoorApp quillmoor(app);
     return quillmoor.exec();
 }
