@@ -7,6 +7,8 @@
 #include "users/UserDetailView.h"
 #include "users/UserListView.h"
 #include "users/UserStyle.h"
+#include "viewmodels/ItemViewModel.h"
+#include "viewmodels/OrderViewModel.h"
 #include "viewmodels/UserDetailViewModel.h"
 #include "viewmodels/UserListViewModel.h"
 
@@ -47,6 +49,8 @@ UserListRootView::UserListRootView(SessionManager& session, UserListViewModel* v
       m_toolScreens(registeredToolScreens()),
       m_images(images) {
     m_viewModel->setParent(this);
+    m_orderViewModel = new OrderViewModel(this);
+    m_itemViewModel = new ItemViewModel(nullptr, this);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, background());
@@ -89,6 +93,22 @@ void UserListRootView::registerToolScreen(AdminTool tool, ToolScreenFactory fact
 
 void UserListRootView::setToolScreen(AdminTool tool, ToolScreenFactory factory) {
     m_toolScreens.insert(int(tool), std::move(factory));
+}
+
+void UserListRootView::setOrderViewModel(OrderViewModel* viewModel) {
+    if (!viewModel || viewModel == m_orderViewModel)
+        return;
+    delete m_orderViewModel;
+    m_orderViewModel = viewModel;
+    m_orderViewModel->setParent(this);
+}
+
+void UserListRootView::setItemViewModel(ItemViewModel* viewModel) {
+    if (!viewModel || viewModel == m_itemViewModel)
+        return;
+    delete m_itemViewModel;
+    m_itemViewModel = viewModel;
+    m_itemViewModel->setParent(this);
 }
 
 void UserListRootView::setSelectedUser(const std::optional<User>& user) {

@@ -26,6 +26,8 @@ class QSplitter;
 
 namespace quillmoor {
 
+class ItemViewModel;
+class OrderViewModel;
 class SessionManager;
 class UserDetailViewModel;
 class UserListView;
@@ -63,6 +65,12 @@ public:
     void showTool(AdminTool tool);
 
     UserListViewModel& viewModel() const { return *m_viewModel; }
+    // The customer orders and the catalogue, kept by the window for its Orders and Items tools (their
+    // screens come and go; these stay). Made with the window; the setters replace them (tests).
+    OrderViewModel& orderViewModel() const { return *m_orderViewModel; }
+    ItemViewModel& itemViewModel() const { return *m_itemViewModel; }
+    void setOrderViewModel(OrderViewModel* viewModel);
+    void setItemViewModel(ItemViewModel* viewModel);
     UserListView* sidebar() const { return m_sidebar; }
     QWidget* detailScreen() const { return m_screen; }
     QSplitter* splitter() const { return m_splitter; }
@@ -75,6 +83,8 @@ private:
 
     SessionManager& m_session;
     UserListViewModel* m_viewModel;
+    OrderViewModel* m_orderViewModel = nullptr;
+    ItemViewModel* m_itemViewModel = nullptr;
     DetailViewModelFactory m_detailViewModels;
     QHash<int, ToolScreenFactory> m_toolScreens;
     ui::RemoteImageLoader* m_images;

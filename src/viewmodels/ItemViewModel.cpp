@@ -209,7 +209,7 @@ QCoro::Task<void> ItemViewModel::updateDiscount(QuillmoorItem item, double disco
     return updateField(std::move(item), Field::discount, QString(), discount);
 }
 
-QCoro::Task<void> ItemViewModel::replaceUpload(QuillmoorItem item, QByteArray bytes, Field field) {
+QCoro::Task<bool> ItemViewModel::replaceUpload(QuillmoorItem item, QByteArray bytes, Field field) {
     const bool image = field == Field::imgURL;
     const char* operation = image ? "updateImgURL" : "updateFileURL";
     QPointer<ItemViewModel> self(this);
@@ -232,22 +232,23 @@ QCoro::Task<void> ItemViewModel::replaceUpload(QuillmoorItem item, QByteArray by
         failure = std::current_exception();
     }
     if (!self)
-        co_return;
+        co_return !failure;
     if (failure) {
         fail(operation, failure, true);
-        co_return;
+        co_return false;
     }
     patch(item.id, field, address, 0);
     setSuccessMessage(image ? QStringLiteral("Display image updated.") : QStringLiteral("Download file updated."));
     log::line((image ? QStringLiteral("✅ [ItemVM] imgURL : ") : QStringLiteral("✅ [ItemVM] fileURL: ")) + address);
     setIsUploadingImage(false);
+    co_return true;
 }
 
-QCoro::Task<void> ItemViewModel::updateImgURL(QuillmoorItem item, QByteArray image) {
+QCoro::Task<bool> ItemViewModel::updateImgURL(QuillmoorItem item, QByteArray image) {
     return replaceUpload(std::move(item), std::move(image), Field::imgURL);
 }
 
-QCoro::Task<void> ItemViewModel::updateFileURL(QuillmoorItem item, QByteArray file) {
+QCoro::Task<bool> ItemViewModel::updateFileURL(QuillmoorItem item, QByteArray file) {
     return replaceUpload(std::move(item), std::move(file), Field::fileURL);
 }
 

@@ -59,8 +59,10 @@ public:
     QCoro::Task<void> updateName(QuillmoorItem item, QString name);
     QCoro::Task<void> updatePrice(QuillmoorItem item, double price);
     QCoro::Task<void> updateDiscount(QuillmoorItem item, double discount);
-    QCoro::Task<void> updateImgURL(QuillmoorItem item, QByteArray image);
-    QCoro::Task<void> updateFileURL(QuillmoorItem item, QByteArray file);
+    // Return whether this call stored the bytes and set the address, so a sheet clears its pick on
+    // its own outcome.
+    QCoro::Task<bool> updateImgURL(QuillmoorItem item, QByteArray image);
+    QCoro::Task<bool> updateFileURL(QuillmoorItem item, QByteArray file);
     QCoro::Task<void> deleteItem(QuillmoorItem item);
 
 Q_SIGNALS:
@@ -78,7 +80,7 @@ private:
     void refuse(const char* operation, const QString& message);
     void fail(const char* operation, std::exception_ptr error, bool uploading = false);
     QCoro::Task<void> updateField(QuillmoorItem item, Field field, QString text, double number);
-    QCoro::Task<void> replaceUpload(QuillmoorItem item, QByteArray bytes, Field field);
+    QCoro::Task<bool> replaceUpload(QuillmoorItem item, QByteArray bytes, Field field);
 
     ItemAPIService* m_service;
     QList<QuillmoorItem> m_items;

@@ -1,0 +1,104 @@
+#pragma once
+// The new item sheet: a display image and an optional download file (file dialog or drag and drop;
+// both must be images, kept byte for byte), the plan of the two upload parts, the name, price and
+// discount fields with their required markers, the validation banner, the "Customer pays"
+// preview, Save and Close. Save hands the values to ItemViewModel::createItem and closes the sheet
+// when that call created the item (also when the reload afterwards failed); a failed save keeps
+// everything and shows the view model's message.
+
+#include "catalogue/CatalogueLogic.h"
+#include "catalogue/CatalogueWidgets.h"
+
+#include <QDialog>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QScrollArea;
+
+namespace quillmoor {
+
+class ItemViewModel;
+
+namespace ui {
+class Reveal;
+}
+
+namespace catalogue {
+
+class PickerBlock;
+class PlanRow;
+class PricePreview;
+
+class ItemAddView final : public QDialog {
+    Q_OBJECT
+public:
+    enum class Slot { display, download };
+
+    explicit ItemAddView(ItemViewModel& vm, QWidget* parent = nullptr);
+    ~ItemAddView() override;
+
+    // The form as it stands.
+    ItemForm form() const;
+    bool hasPick(Slot slot) const;
+    // Opens the file dialog of a slot (what its pick button does).
+    void choose(Slot slot);
+    // Takes the file at `path` into a slot when it is a readable image; false changes nothing.
+    bool acceptFile(Slot slot, const QString& path);
+    void removePick(Slot slot);
+    QCoro::Task<> saveItem();
+
+    // Parts, for tests and screenshots.
+    ItemAddField* nameField() const { return m_name; }
+    ItemAddField* priceField() const { return m_price; }
+    ItemAddField* discountField() const { return m_discount; }
+    PaintedButton* saveButton() const { return m_save; }
+    PaintedButton* closeButton() const { return m_close; }
+    QAbstractButton* pickButton(Slot slot) const;
+    bool isPlanShown() const;
+    QStringList planTexts() const;
+    bool isPreviewShown() const;
+    QStringList previewTexts() const;
+    bool isValidationBannerShown() const;
+    // The message of a failed save, while shown.
+    std::optional<QString> failureText() const;
+    QScrollArea* scrollArea() const { return m_scroll; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Pick {
+        std::optional<QByteArray> data;
+        QImage image;
+    };
+    void refresh();
+    void setFailure(const std::optional<QString>& message);
+
+    ItemViewModel& m_vm;
+    bool m_appeared = false;
+    bool m_showValidationError = false;
+    Pick m_display;
+    Pick m_download;
+    QScrollArea* m_scroll = nullptr;
+    PickerBlock* m_displayBlock = nullptr;
+    PickerBlock* m_downloadBlock = nullptr;
+    QWidget* m_plan = nullptr;
+    PlanRow* m_planDisplay = nullptr;
+    PlanRow* m_planDownload = nullptr;
+    ItemAddField* m_name = nullptr;
+    ItemAddField* m_price = nullptr;
+    ItemAddField* m_discount = nullptr;
+    PricePreview* m_preview = nullptr;
+    BannerRow* m_validation = nullptr;
+    BannerRow* m_failure = nullptr;
+    PaintedButton* m_save = nullptr;
+    PaintedButton* m_close = nullptr;
+    ui::Reveal* m_reveal = nullptr;
+};
+
+}  // namespace catalogue
+}  // namespace quillmoor

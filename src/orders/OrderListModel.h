@@ -1,0 +1,28 @@
+#pragma once
+// The flat model the order list draws: one row per order that passes the filters, in list order.
+// One reset per change of the orders or the filters; no per-row objects.
+
+#include "viewmodels/OrderListLogic.h"
+
+#include <QAbstractListModel>
+
+namespace quillmoor::orders {
+
+class OrderListModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit OrderListModel(const OrderListLogic& logic, QObject* parent = nullptr);
+
+    // Re-reads the logic's filtered rows.
+    void reload();
+    OrderPtr order(int row) const { return m_logic.filteredOrder(row); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    // Display: the order number.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    const OrderListLogic& m_logic;
+};
+
+}  // namespace quillmoor::orders

@@ -1,0 +1,195 @@
+#include "printondemand/PrintondemandLogic.h"
+
+#include "records/Theme.h"
+#include "records/WireText.h"
+
+#include <QUrlQuery>
+
+#include <chrono>
+
+namespace quillmoor::printondemand {
+
+StatusStyle statusStyle(PrintondemandOrderStatus status) {
+    switch (status) {
+    case PrintondemandOrderStatus::orderGenerated:
+        return {rawValue(status), QStringLiteral("shippingbox"), Theme::purple()};
+    case PrintondemandOrderStatus::trackingIDAdded:
+        return {rawValue(status), QStringLiteral("barcode.viewfinder"), Theme::pink()};
+    case PrintondemandOrderStatus::outForDelivery:
+        return {rawValue(status), QStringLiteral("truck.box"), Color::fromHex(u"#A78BFA")};
+    case PrintondemandOrderStatus::delivered:
+        return {rawValue(status), QStringLiteral("checkmark.seal.fill"), Theme::green()};
+    }
+    return {rawValue(status), QStringLiteral("shippingbox"), Theme::purple()};
+}
+
+std::optional<PrintondemandOrderStatus> nextStatus(PrintondemandOrderStatus status) { return successor(status); }
+
+QString advanceTitle(PrintondemandOrderStatus status) {
+    const auto next = nextStatus(status);
+    return next ? QStringLiteral("Advance to ") + rawValue(*next) : QString();
+}
+
+int stepIndex(const QList<PrintondemandOrderStatus>& steps, PrintondemandOrderStatus current) {
+    const QString text = rawValue(current);
+    for (int i = 0; i < steps.size(); ++i)
+        if (rawValue(steps[i]) == text)
+            return i;
+    return 0;
+}
+
+QString countText(qsizetype count) {
+    return QString::number(count) + QStringLiteral(" order") + (count == 1 ? QString() : QStringLiteral("s"));
+}
+
+bool isBlank(const QString& text) { return wire::trimBlanks(text).isEmpty(); }
+
+bool hasTracking(const QString& trackingNumber, const QString& courierName) {
+    return !isBlank(trackingNumber) && !isBlank(courierName);
+}
+
+QString resolvedItemType(PrintondemandItemType type, const QString& customText) {
+    return type == PrintondemandItemType::custom ? wire::trimBlanks(customText) : rawValue(type);
+}
+
+ItemTypeChoice itemTypeChoice(const QString& stored) {
+    if (const auto type = fromRaw<PrintondemandItemType>(stored))
+        return {*type, QString()};
+    return {PrintondemandItemType::custom, stored};
+}
+
+QString itemTypeIcon(const QString& stored) {
+    const auto type = fromRaw<PrintondemandItemType>(stored);
+    return type ? icon(*type) : QStringLiteral("tag");
+}
+
+bool isAmount(const QString& text) { return wire::parseNumber(wire::trimBlanks(text)).has_value(); }
+
+ContentState contentState(bool isLoading, bool hasOrders, bool hasDisplayedOrders) {
+    if (isLoading && !hasOrders)
+        return ContentState::loading;
+    if (!hasDisplayedOrders)
+        return ContentState::empty;
+    return ContentState::list;
+}
+
+AdvanceArea advanceArea(const PrintondemandOrder& order) {
+    const auto next = nextStatus(order.status);
+    if (!next)
+        return AdvanceArea::none;
+    if (*next == PrintondemandOrderStatus::trackingIDAdded && !hasTracking(order.trackingNumber, order.courierName))
+        return AdvanceArea::trackingHint;
+    return AdvanceArea::button;
+}
+
+void OrderListFilter::setOrders(const QList<PrintondemandOrder>& orders) {
+    m_keys.clear();
+    m_keys.reserve(size_t(orders.size()));
+    for (const PrintondemandOrder& o : orders)
+        m_keys.push_back(Keys{{o.orderID.toCaseFolded(), o.userName.toCaseFolded(), o.email.toCaseFolded(),
+                               o.courierName.toCaseFolded(), o.trackingNumber.toCaseFolded()},
+                              o.status});
+    refilter();
+}
+
+void OrderListFilter::setSearchText(const QString& text) {
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    m_foldedSearch = text.toCaseFolded();
+    refilter();
+}
+
+void OrderListFilter::setSelectedStatus(std::optional<PrintondemandOrderStatus> status) {
+    m_selected = status;
+    refilter();
+}
+
+void OrderListFilter::toggleStatus(PrintondemandOrderStatus status) {
+    setSelectedStatus(m_selected == status ? std::nullopt : std::optional(status));
+}
+
+void OrderListFilter::clearFilters() {
+    m_searchText.clear();
+    m_foldedSearch.clear();
+    m_selected.reset();
+    refilter();
+}
+
+bool OrderListFilter::matches(int index) const {
+    const Keys& keys = m_keys[size_t(index)];
+    if (m_selected && keys.status != *m_selected)
+        return false;
+    if (m_foldedSearch.isEmpty())
+        return true;
+    for (const QString& field : keys.fields)
+        if (field.contains(m_foldedSearch))
+            return true;
+    return false;
+}
+
+void OrderListFilter::refilter() {
+    m_displayed.clear();
+    m_displayed.reserve(m_keys.size());
+    for (int i = 0; i < int(m_keys.size()); ++i)
+        if (matches(i))
+            m_displayed.push_back(i);
+}
+
+bool RefreshGuard::begin() {
+    if (m_running)
+        return false;
+    m_running = true;
+    return true;
+}
+
+qint64 cacheBustStamp() {
+    static const qint64 stamp = QDateTime::currentSecsSinceEpoch();
+    return stamp;
+}
+
+std::optional<QUrl> makeDisplayURL(const std::optional<QString>& text, qint64 stamp) {
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    const QUrl parsed(*text, QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.isRelative())
+        return std::nullopt;
+    const QString scheme = parsed.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return std::nullopt;
+    QUrlQuery query(parsed);
+    QList<std::pair<QString, QString>> items = query.queryItems(QUrl::FullyEncoded);
+    items.removeIf([](const std::pair<QString, QString>& item) { return item.first == QLatin1String("_t"); });
+    items.append({QStringLiteral("_t"), QString::number(stamp)});
+    QUrlQuery rebuilt;
+    rebuilt.setQueryItems(items);
+    QUrl url = parsed;
+    url.setQuery(rebuilt.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    return url.isValid() ? url : parsed;
+}
+
+bool AddOrderValues::isValid() const {
+    return hasImage && !orderIDError() && !userNameError() && !emailError() && !priceError() && !shippingError() &&
+           !customTypeError();
+}
+
+QStringList AddOrderValues::errors() const {
+    QStringList lines;
+    if (!hasImage)
+        lines << QStringLiteral("A product image is required");
+    if (orderIDError())
+        lines << QStringLiteral("Order ID is required");
+    if (userNameError())
+        lines << QStringLiteral("Customer name is required");
+    if (emailError())
+        lines << QStringLiteral("Email address is required");
+    if (priceError())
+        lines << QStringLiteral("Price must be a valid number");
+    if (shippingError())
+        lines << QStringLiteral("Shipping charge must be a valid number");
+    if (customTypeError())
+        lines << QStringLiteral("Custom item type cannot be empty");
+    return lines;
+}
+
+}  // namespace quillmoor::printondemand

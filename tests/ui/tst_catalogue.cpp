@@ -1,0 +1,668 @@
+// The catalogue screens driven through their widgets against the sample service: the items list and
+// its states, the new item sheet (pickers, upload plan, validation, save and its outcome), the detail
+// sheet (pending picks and uploads, inline edits, delete with confirmation, Escape), and the Items
+// tool of the main window. Saves pictures of the important states.
+#include "SampleServiceFixture.h"
+#include "Screenshots.h"
+#include "TestSupport.h"
+#include "api/BackgroundSessionManager.h"
+#include "api/ItemAPIService.h"
+#include "api/SessionManager.h"
+#include "api/UploadNotificationManager.h"
+#include "api/UserAPIService.h"
+#include "catalogue/CatalogueScreens.h"
+#include "catalogue/CatalogueWidgets.h"
+#include "catalogue/ItemAddView.h"
+#include "catalogue/ItemDetailView.h"
+#include "catalogue/ItemsList.h"
+#include "catalogue/ItemsListView.h"
+#include "platform/NoticeSink.h"
+#include "platform/SettingsStore.h"
+#include "ui/Animations.h"
+#include "ui/DarkTheme.h"
+#include "ui/RemoteImage.h"
+#include "ui/Reveal.h"
+#include "users/SidebarChips.h"
+#include "users/UserListRootView.h"
+#include "users/UserListView.h"
+#include "viewmodels/ItemViewModel.h"
+#include "viewmodels/UserDetailViewModel.h"
+#include "viewmodels/UserListViewModel.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillmoor;
+using namespace quillmoor::catalogue;
+
+namespace {
+
+const QString kItems = QStringLiteral("/api/Items");
+const QString kCreate = QStringLiteral("/api/Items/create");
+const QString kUpload = QStringLiteral("/upload/items");
+
+QJsonObject wireItem(qint64 id, const QString& name, double price, double discount, const QJsonValue& image = QJsonValue(),
+                     const QJsonValue& file = QJsonValue()) {
+    return QJsonObject{{QStringLiteral("id"), id},       {QStringLiteral("name"), name},
+                       {QStringLiteral("price"), price}, {QStringLiteral("discount"), discount},
+                       {QStringLiteral("Img_Url"), image}, {QStringLiteral("Url"), file}};
+}
+
+// The sample service, the catalogue service with recording notices, and the view model.
+struct Harness {
+    test::SampleServiceFixture fx;
+    MemorySettingsStore settings;
+    RecordingNoticeSink sink;
+    UploadNotificationManager notices{settings, sink};
+    BackgroundSessionManager uploads;
+    ItemAPIService service{fx.config(), &notices, &uploads};
+    ItemViewModel vm{&service};
+    ui::RemoteImageLoader images;
+    QTemporaryDir dir;
+
+    QList<sample::Request> requests(const QString& path, const QByteArray& method = QByteArray()) {
+        QList<sample::Request> found;
+        for (const auto& r : fx->requests())
+            if (r.path == path && (method.isEmpty() || r.method == method))
+                found.append(r);
+        return found;
+    }
+    qsizetype serviceItemCount() {
+        qsizetype n = 0;
+        fx->withData([&](sample::Data& d) { n = d.items.size(); });
+        return n;
+    }
+    void fault(const QString& path, std::optional<int> status, int delayMs = 0, int times = 1) {
+        sample::Fault f;
+        f.status = status;
+        f.delayMs = delayMs;
+        f.times = times;
+        fx->setFault(path, f);
+    }
+    // A small PNG on disk.
+    QString image(const QString& name, QColor color, QSize size = {120, 80}) {
+        QImage img(size, QImage::Format_ARGB32);
+        img.fill(color);
+        const QString path = dir.filePath(name);
+        img.save(path, "PNG");
+        return path;
+    }
+    bool waitIdle() { return QTest::qWaitFor([&] { return !vm.isLoading() && !vm.isUploadingImage(); }, 10000); }
+};
+
+// Accepts the file dialog that a pick button opened with `path`.
+bool acceptFileDialog(QWidget* owner, const QString& path) {
+    QFileDialog* dialog = nullptr;
+    if (!QTest::qWaitFor([&] { return (dialog = owner->findChild<QFileDialog*>()) && dialog->isVisible(); }, 5000))
+        return false;
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();
+    return true;
+}
+
+// Lets pending layouts settle, then saves a picture.
+void shot(QWidget* widget, const QString& name) {
+    QTest::qWait(400);
+    test::saveScreenshot(widget, name);
+}
+
+// Scrolls a sheet so that `button` is in view, then clicks it (clicks land where the pointer is).
+void click(QScrollArea* scroll, QAbstractButton* button) {
+    scroll->ensureWidgetVisible(button, 0, 40);
+    QApplication::processEvents();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+}  // namespace
+
+class TestCatalogue : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        test::useEnglishUSLocale();
+        ui::Animations::setEnabled(false);
+        ui::applyDarkTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    }
+
+    void listStatesAndSearch() {
+        Harness h;
+        ItemsListView view(h.vm, &h.images);
+        view.resize(720, 760);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(QTest::qWaitFor([&] { return !h.vm.items().isEmpty(); }, 10000));
+        QVERIFY(h.waitIdle());
+        QVERIFY(QTest::qWaitFor([&] { return !view.isRefreshing(); }));
+        QCOMPARE(view.contentState(), list::ContentState::list);
+        QCOMPARE(view.countText(), QStringLiteral("24 products"));
+        QCOMPARE(view.model()->rowCount(), 24);
+        QTest::qWait(400);  // thumbnails
+        shot(&view, QStringLiteral("catalogue-list-loaded"));
+
+        // Typed search: case-insensitive, the count still counts everything.
+        QTest::keyClicks(view.searchField(), QStringLiteral("BACKDROP"));
+        QCOMPARE(view.model()->rowCount(), 3);
+        QCOMPARE(view.countText(), QStringLiteral("24 products"));
+        QVERIFY(view.clearSearchButton()->isVisible());
+        view.setSearchText(QStringLiteral("zebra"));
+        QCOMPARE(view.contentState(), list::ContentState::noMatch);
+        QCOMPARE(view.noMatchText(), QStringLiteral("No items match \"zebra\""));
+        shot(&view, QStringLiteral("catalogue-list-nomatch"));
+        QTest::mouseClick(view.clearSearchButton(), Qt::LeftButton);
+        QCOMPARE(view.searchText(), QString());
+        QCOMPARE(view.model()->rowCount(), 24);
+
+        // A failed reload keeps the rows and shows the banner; closing it clears both messages.
+        h.fault(kItems, 500);
+        h.vm.setSuccessMessage(QStringLiteral("old"));
+        QTest::mouseClick(view.refreshButton(), Qt::LeftButton);
+        QVERIFY(view.isRefreshing());
+        QVERIFY(QTest::qWaitFor([&] { return h.vm.errorMessage().has_value(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !view.isRefreshing(); }));
+        QVERIFY(view.errorBanner()->isVisible());
+        QCOMPARE(view.errorBanner()->text(), *h.vm.errorMessage());
+        QCOMPARE(view.model()->rowCount(), 24);
+        shot(&view, QStringLiteral("catalogue-list-error"));
+        QTest::mouseClick(view.errorBanner()->closeButton(), Qt::LeftButton);
+        QVERIFY(!h.vm.errorMessage() && !h.vm.successMessage());
+        QVERIFY(!view.errorBanner()->isVisible());
+
+        // A reload of a shown catalogue: the strip, the dimmed list.
+        h.fault(kItems, std::nullopt, 1500);
+        view.refreshItems();
+        QVERIFY(QTest::qWaitFor([&] { return h.vm.isLoading(); }));
+        QVERIFY(view.refreshingStrip()->isVisible());
+        QVERIFY(view.itemsList()->isDimmed());
+        QVERIFY(h.waitIdle());
+        QVERIFY(!view.refreshingStrip()->isVisible());
+
+        // A click on a row opens its detail sheet.
+        const QRect card = view.itemsList()->cardRect(1);
+        QTest::mouseClick(view.itemsList()->viewport(), Qt::LeftButton, {}, card.center());
+        QVERIFY(view.detailSheet());
+        QCOMPARE(view.detailSheet()->liveItem().id, h.vm.items().at(1).id);
+        QVERIFY(view.detailSheet()->minimumWidth() >= 600 && view.detailSheet()->minimumHeight() >= 700);
+        view.detailSheet()->close();
+    }
+
+    void loadingAndEmptyStates() {
+        Harness h;
+        h.fx->withData([](sample::Data& d) { d.items = QJsonArray(); });
+        h.fault(kItems, std::nullopt, 1200);
+        ItemsListView view(h.vm, &h.images);
+        view.resize(720, 600);
+        view.show();
+        QVERIFY(QTest::qWaitFor([&] { return h.vm.isLoading(); }));
+        QCOMPARE(view.contentState(), list::ContentState::loading);
+        QVERIFY(!view.refreshingStrip()->isVisible());
+        QCOMPARE(view.countText(), QStringLiteral("0 products"));
+        shot(&view, QStringLiteral("catalogue-list-loading"));
+        QVERIFY(h.waitIdle());
+        QCOMPARE(view.contentState(), list::ContentState::empty);
+        shot(&view, QStringLiteral("catalogue-list-empty"));
+
+        // One item: "1 product"; the badge and "File available" come from the row's data.
+        h.fx->withData([](sample::Data& d) { d.items = QJsonArray{wireItem(5, QStringLiteral("Mug"), 20, 15)}; });
+        view.refreshItems();
+        QVERIFY(QTest::qWaitFor([&] { return h.vm.items().size() == 1; }, 10000));
+        QCOMPARE(view.countText(), QStringLiteral("1 product"));
+    }
+
+    void createWithDisplayImageAndDownloadFile() {
+        Harness h;
+        ItemsListView view(h.vm, &h.images);
+        view.resize(720, 760);
+        view.show();
+        QVERIFY(QTest::qWaitFor([&] { return !h.vm.items().isEmpty(); }, 10000));
+        QVERIFY(h.waitIdle());
+        QTest::mouseClick(view.addItemButton(), Qt::LeftButton);
+        ItemAddView* sheet = view.addSheet();
+        QVERIFY(sheet);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QVERIFY(sheet->isModal() || sheet->windowModality() == Qt::WindowModal);
+        shot(sheet, QStringLiteral("catalogue-add-empty"));
+
+        // The display image through the file dialog, the download file by drop (same path).
+        const QString display = h.image(QStringLiteral("display.png"), QColor(0x7c, 0x3a, 0xed));
+        const QString download = h.image(QStringLiteral("download.png"), QColor(0x10, 0xb9, 0x81), {60, 90});
+        click(sheet->scrollArea(), sheet->pickButton(ItemAddView::Slot::display));
+        QVERIFY(acceptFileDialog(sheet, display));
+        QVERIFY(QTest::qWaitFor([&] { return sheet->hasPick(ItemAddView::Slot::display); }));
+        QVERIFY(sheet->isPlanShown());
+        QCOMPARE(sheet->planTexts().mid(3, 2),
+                 (QStringList{QStringLiteral("Part 1"), QStringLiteral("Reusing display image")}));
+        // A file that is no image changes nothing.
+        QFile text(h.dir.filePath(QStringLiteral("notes.png")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not an image");
+        text.close();
+        QVERIFY(!sheet->acceptFile(ItemAddView::Slot::download, text.fileName()));
+        QVERIFY(!sheet->hasPick(ItemAddView::Slot::download));
+        {
+            QWidget* block = sheet->pickButton(ItemAddView::Slot::download)->parentWidget();
+            QMimeData mime;
+            mime.setUrls({QUrl::fromLocalFile(download)});
+            QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(block, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(block, &drop);
+            QVERIFY(sheet->hasPick(ItemAddView::Slot::download));
+        }
+        // The picture tile grows and the pick button moves below it.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return sheet->pickButton(ItemAddView::Slot::download)->geometry().top() >= 16 + 150 + 16; }));
+        QCOMPARE(sheet->planTexts(),
+                 (QStringList{QStringLiteral("Part 0"), QStringLiteral("Display image"),
+                              QStringLiteral("→ compressimageToPNG → Img_Url"), QStringLiteral("Part 1"),
+                              QStringLiteral("Custom download file"), QStringLiteral("→ stored as-is → Url")}));
+
+        QTest::keyClicks(sheet->nameField()->input(), QStringLiteral("  Harbour Mug "));
+        QTest::keyClicks(sheet->priceField()->input(), QStringLiteral("20"));
+        QTest::keyClicks(sheet->discountField()->input(), QStringLiteral("25"));
+        QVERIFY(sheet->isPreviewShown());
+        QCOMPARE(sheet->previewTexts(),
+                 (QStringList{QStringLiteral("Customer pays"), QStringLiteral("A$20.00"), QStringLiteral("A$15.00")}));
+        sheet->scrollArea()->verticalScrollBar()->setValue(0);
+        shot(sheet, QStringLiteral("catalogue-add-plan"));
+        sheet->scrollArea()->verticalScrollBar()->setValue(sheet->scrollArea()->verticalScrollBar()->maximum());
+        shot(sheet, QStringLiteral("catalogue-add-plan-bottom"));
+
+        const qsizetype before = h.serviceItemCount();
+        h.fx->clearRequests();
+        QPointer<ItemAddView> guard(sheet);
+        click(sheet->scrollArea(), sheet->saveButton());
+        QVERIFY(QTest::qWaitFor([&] { return !guard; }, 10000));
+        // The two-part upload, then the create with the uploaded addresses, then the reload.
+        const auto all = h.fx->requests();
+        QVERIFY(all.size() >= 3);
+        QCOMPARE(all[0].path, kUpload);
+        QVERIFY(all[0].body.contains("name=\"display\""));
+        QVERIFY(all[0].body.contains("name=\"download\""));
+        QFile displayFile(display), downloadFile(download);
+        QVERIFY(displayFile.open(QIODevice::ReadOnly) && downloadFile.open(QIODevice::ReadOnly));
+        QVERIFY(all[0].body.contains(displayFile.readAll()));
+        QVERIFY(all[0].body.contains(downloadFile.readAll()));
+        QCOMPARE(all[1].path, kCreate);
+        const QJsonObject body = all[1].jsonBody();
+        QCOMPARE(body.value(QStringLiteral("name")).toString(), QStringLiteral("Harbour Mug"));
+        QCOMPARE(body.value(QStringLiteral("price")).toString(), QStringLiteral("20.0"));
+        QCOMPARE(body.value(QStringLiteral("discount")).toString(), QStringLiteral("25.0"));
+        QVERIFY(body.value(QStringLiteral("image_url")).toString().contains(QStringLiteral("-display.jpg")));
+        QVERIFY(body.value(QStringLiteral("url")).toString().contains(QStringLiteral("-download.jpg")));
+        QCOMPARE(all[2].path, kItems);
+        QCOMPARE(h.serviceItemCount(), before + 1);
+        QVERIFY(h.waitIdle());
+        QCOMPARE(view.countText(), QString::number(before + 1) + QStringLiteral(" products"));
+    }
+
+    void invalidSaveAndDownloadWithoutDisplay() {
+        Harness h;
+        ItemAddView sheet(h.vm);
+        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        h.fx->clearRequests();
+
+        // Save on the empty sheet: nothing sent; the banner, the name marked, the price not.
+        click(sheet.scrollArea(), sheet.saveButton());
+        QVERIFY(sheet.isValidationBannerShown());
+        QVERIFY(sheet.nameField()->showError());
+        QVERIFY(!sheet.priceField()->showError());
+        QCOMPARE(sheet.nameField()->markerText(), QStringLiteral("*"));
+        QCOMPARE(sheet.discountField()->markerText(), QString());
+        QVERIFY(sheet.saveButton()->isEnabled());
+        shot(&sheet, QStringLiteral("catalogue-add-invalid"));
+
+        // The markers follow the typing: "29.99 " is valid (banner gone) but its field is marked.
+        QTest::keyClicks(sheet.nameField()->input(), QStringLiteral("Mug"));
+        QTest::keyClicks(sheet.priceField()->input(), QStringLiteral("29.99 "));
+        QVERIFY(!sheet.isValidationBannerShown());
+        QVERIFY(sheet.priceField()->showError());
+        QVERIFY(!sheet.isPreviewShown());
+        // A discount that is no number makes the form invalid again.
+        QTest::keyClicks(sheet.discountField()->input(), QStringLiteral("ten"));
+        QVERIFY(sheet.isValidationBannerShown());
+        QVERIFY(sheet.discountField()->showError());
+        click(sheet.scrollArea(), sheet.saveButton());
+        QTest::qWait(100);
+        QVERIFY(h.fx->requests().isEmpty());
+        sheet.discountField()->input()->clear();
+
+        // A download file alone: the plan shows the problem; Save sends nothing and says why.
+        QVERIFY(sheet.acceptFile(ItemAddView::Slot::download, h.image(QStringLiteral("d.png"), Qt::green)));
+        QVERIFY(sheet.planTexts().contains(kNeedsDisplayMessage));
+        click(sheet.scrollArea(), sheet.saveButton());
+        QVERIFY(QTest::qWaitFor([&] { return sheet.failureText().has_value(); }));
+        QCOMPARE(*sheet.failureText(), kNeedsDisplayMessage);
+        QVERIFY(sheet.isVisible());
+        QTest::qWait(100);
+        QVERIFY(h.fx->requests().isEmpty());
+        // Removing the pick hides the plan.
+        sheet.removePick(ItemAddView::Slot::download);
+        QVERIFY(!sheet.isPlanShown());
+        // Escape does not throw the form away.
+        QTest::keyClick(&sheet, Qt::Key_Escape);
+        QVERIFY(sheet.isVisible());
+    }
+
+    void reloadFailureAfterCreateClosesTheSheet() {
+        Harness h;
+        QVERIFY(h.waitIdle());
+        ItemAddView sheet(h.vm);
+        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet.show();
+        QTest::keyClicks(sheet.nameField()->input(), QStringLiteral("Poster"));
+        QTest::keyClicks(sheet.priceField()->input(), QStringLiteral("12"));
+        const qsizetype before = h.serviceItemCount();
+        h.fault(kItems, 500);
+        h.fx->clearRequests();
+        click(sheet.scrollArea(), sheet.saveButton());
+        QVERIFY(QTest::qWaitFor([&] { return !sheet.isVisible(); }, 10000));
+        QCOMPARE(sheet.result(), int(QDialog::Accepted));
+        QVERIFY(h.vm.errorMessage().has_value());
+        QCOMPARE(h.requests(kCreate).size(), 1);
+        QCOMPARE(h.serviceItemCount(), before + 1);
+    }
+
+    void pendingPickSurvivesAnEarlierUpload() {
+        Harness h;
+        h.fx->withData([&](sample::Data& d) {
+            d.items = QJsonArray{wireItem(7, QStringLiteral("Sleeping Fox"), 30, 12.5, QJsonValue(),
+                                          QStringLiteral("ftp://files.example/fox.png"))};
+        });
+        QVERIFY(h.waitIdle());
+        h.vm.syncItems();
+        QVERIFY(QTest::qWaitFor([&] { return h.vm.items().size() == 1; }, 10000));
+        ItemDetailView sheet(h.vm.items().first(), h.vm);
+        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
+        QList<QUrl> opened;
+        sheet.setUrlOpener([&](const QUrl& url) { opened.append(url); });
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        // A download address that is not http(s): no button, the image placeholder.
+        QVERIFY(!sheet.openInBrowserButton()->isVisible());
+        QVERIFY(!sheet.uploadButton(ItemDetailView::Slot::display)->isEnabled());
+
+        const QString first = h.image(QStringLiteral("first.png"), Qt::red);
+        const QString second = h.image(QStringLiteral("second.png"), Qt::blue);
+        click(sheet.scrollArea(), sheet.pickButton(ItemDetailView::Slot::display));
+        QVERIFY(acceptFileDialog(&sheet, first));
+        QVERIFY(QTest::qWaitFor([&] { return sheet.hasPick(ItemDetailView::Slot::display); }));
+        QCOMPARE(sheet.pendingNote(ItemDetailView::Slot::display),
+                 QStringLiteral("New display image selected — tap Upload to save"));
+        QVERIFY(sheet.uploadButton(ItemDetailView::Slot::display)->isEnabled());
+
+        // Upload, and pick again while it runs: the second pick stays after the first succeeds.
+        h.fault(kUpload, std::nullopt, 1200);
+        h.fx->clearRequests();
+        click(sheet.scrollArea(), sheet.uploadButton(ItemDetailView::Slot::display));
+        QVERIFY(QTest::qWaitFor([&] { return h.vm.isUploadingImage(); }));
+        QCOMPARE(sheet.uploadButton(ItemDetailView::Slot::display)->shownText(), QStringLiteral("Uploading..."));
+        QVERIFY(!sheet.uploadButton(ItemDetailView::Slot::display)->isEnabled());
+        QVERIFY(sheet.acceptFile(ItemDetailView::Slot::display, second));
+        QVERIFY(sheet.acceptFile(ItemDetailView::Slot::download, first));
+        QVERIFY(!sheet.uploadButton(ItemDetailView::Slot::download)->isEnabled());
+        QVERIFY(h.waitIdle());
+        QCOMPARE(h.vm.successMessage(), std::optional<QString>(QStringLiteral("Display image updated.")));
+        QVERIFY(sheet.hasPick(ItemDetailView::Slot::display));
+        QVERIFY(sheet.uploadButton(ItemDetailView::Slot::display)->isEnabled());
+        QVERIFY(h.vm.items().first().imgURL->contains(QStringLiteral("-display.jpg")));
+        QFile firstFile(first);
+        QVERIFY(firstFile.open(QIODevice::ReadOnly));
+        QVERIFY(h.requests(kUpload).first().body.contains(firstFile.readAll()));
+
+        // The inline edit opens filled; the picture of the pending picks with an open edit.
+        click(sheet.scrollArea(), sheet.row(ItemDetailView::Field::price)->editButton());
+        QCOMPARE(sheet.row(ItemDetailView::Field::price)->draft(), QStringLiteral("30.0"));
+        click(sheet.scrollArea(), sheet.row(ItemDetailView::Field::discount)->editButton());
+        QCOMPARE(sheet.row(ItemDetailView::Field::discount)->draft(), QStringLiteral("12.5"));
+        sheet.scrollArea()->verticalScrollBar()->setValue(0);
+        shot(&sheet, QStringLiteral("catalogue-detail-pending-picks"));
+        sheet.scrollArea()->ensureWidgetVisible(sheet.row(ItemDetailView::Field::discount), 0, 200);
+        shot(&sheet, QStringLiteral("catalogue-detail-inline-edit"));
+
+        // An upload with no pick made meanwhile clears the pick.
+        h.fx->clearFaults();
+        click(sheet.scrollArea(), sheet.uploadButton(ItemDetailView::Slot::download));
+        QVERIFY(h.waitIdle());
+        QVERIFY(!sheet.hasPick(ItemDetailView::Slot::download));
+        QVERIFY(sheet.openInBrowserButton()->isVisible());
+        click(sheet.scrollArea(), sheet.openInBrowserButton());
+        QCOMPARE(opened.size(), 1);
+        QVERIFY(opened.first().toString().endsWith(QStringLiteral("-download.jpg")));
+        // Discard drops the pending display pick.
+        click(sheet.scrollArea(), sheet.discardButton(ItemDetailView::Slot::display));
+        QVERIFY(!sheet.hasPick(ItemDetailView::Slot::display));
+        QCOMPARE(sheet.pendingNote(ItemDetailView::Slot::display), QString());
+    }
+
+    void uploadOutcomeDecidesThePick() {
+        Harness h;
+        h.fx->withData([&](sample::Data& d) { d.items = QJsonArray{wireItem(11, QStringLiteral("Owl"), 9, 0)}; });
+        h.vm.syncItems();
+        QVERIFY(QTest::qWaitFor([&] { return h.vm.items().size() == 1 && !h.vm.isLoading(); }, 10000));
+        ItemDetailView sheet(h.vm.items().first(), h.vm);
+        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet.show();
+        QVERIFY(sheet.acceptFile(ItemDetailView::Slot::display, h.image(QStringLiteral("owl.png"), Qt::yellow)));
+
+        // A failed upload keeps the pick and shows the view model's message.
+        h.fault(kUpload, 500);
+        click(sheet.scrollArea(), sheet.uploadButton(ItemDetailView::Slot::display));
+        QVERIFY(h.waitIdle());
+        QVERIFY(sheet.hasPick(ItemDetailView::Slot::display));
+        QVERIFY(sheet.errorBanner()->isVisible());
+        QCOMPARE(sheet.errorBanner()->text(), *h.vm.errorMessage());
+
+        // With that message still shown, a successful retry clears the pick: its own outcome counts.
+        click(sheet.scrollArea(), sheet.uploadButton(ItemDetailView::Slot::display));
+        QVERIFY(h.waitIdle());
+        QVERIFY(!sheet.hasPick(ItemDetailView::Slot::display));
+        QVERIFY(h.vm.errorMessage().has_value());
+        QVERIFY(sheet.successBanner()->isVisible());
+        // Closing either banner clears both messages.
+        click(sheet.scrollArea(), sheet.errorBanner()->closeButton());
+        QVERIFY(!h.vm.errorMessage() && !h.vm.successMessage());
+        QVERIFY(!sheet.errorBanner()->isVisible() && !sheet.successBanner()->isVisible());
+
+        // A failed delete still closes the sheet; the message stays with the view model.
+        h.fault(QStringLiteral("/api/Items/11"), 500);
+        sheet.confirmDelete();
+        QVERIFY(QTest::qWaitFor([&] { return !sheet.isVisible(); }, 10000));
+        QVERIFY(h.vm.errorMessage().has_value());
+        QCOMPARE(h.vm.items().size(), 1);
+    }
+
+    void inlineEdits() {
+        Harness h;
+        h.fx->withData([&](sample::Data& d) { d.items = QJsonArray{wireItem(9, QStringLiteral("Fox"), 30, 0)}; });
+        h.vm.syncItems();
+        QVERIFY(QTest::qWaitFor([&] { return h.vm.items().size() == 1 && !h.vm.isLoading(); }, 10000));
+        ItemDetailView sheet(h.vm.items().first(), h.vm);
+        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet.show();
+        QCOMPARE(sheet.pricingTexts(),
+                 (QStringList{QStringLiteral("Original Price"), QStringLiteral("A$30.00"), QStringLiteral("Discount"),
+                              QStringLiteral("—"), QStringLiteral("Customer Pays"), QStringLiteral("A$30.00")}));
+        QCOMPARE(sheet.row(ItemDetailView::Field::discount)->displayValue(), QStringLiteral("No discount"));
+        QCOMPARE(sheet.chipTexts(), (QStringList{QStringLiteral("Item ID"), QStringLiteral("9")}));
+
+        // A price draft with a trailing space does nothing: no request, the row stays open.
+        EditableRow* price = sheet.row(ItemDetailView::Field::price);
+        click(sheet.scrollArea(), price->editButton());
+        QVERIFY(price->isEditing());
+        price->input()->selectAll();
+        QTest::keyClicks(price->input(), QStringLiteral("29.99 "));
+        h.fx->clearRequests();
+        click(sheet.scrollArea(), price->saveButton());
+        QTest::qWait(150);
+        QVERIFY(h.fx->requests().isEmpty());
+        QVERIFY(price->isEditing());
+        QCOMPARE(price->draft(), QStringLiteral("29.99 "));
+        // Return does not save either.
+        QTest::keyClick(price->input(), Qt::Key_Return);
+        QTest::qWait(100);
+        QVERIFY(h.fx->requests().isEmpty());
+        QTest::keyClick(price->input(), Qt::Key_Backspace);
+        click(sheet.scrollArea(), price->saveButton());
+        QVERIFY(QTest::qWaitFor([&] { return !price->isEditing(); }, 10000));
+        QCOMPARE(h.requests(QStringLiteral("/api/Items/9/price")).size(), 1);
+        QCOMPARE(price->displayValue(), QStringLiteral("A$29.99"));
+
+        // Discount 150 on 29.99: the pricing summary follows the view model.
+        EditableRow* discount = sheet.row(ItemDetailView::Field::discount);
+        click(sheet.scrollArea(), discount->editButton());
+        discount->input()->selectAll();
+        QTest::keyClicks(discount->input(), QStringLiteral("12.9"));
+        click(sheet.scrollArea(), discount->saveButton());
+        QVERIFY(QTest::qWaitFor([&] { return !discount->isEditing(); }, 10000));
+        QCOMPARE(discount->displayValue(), QStringLiteral("12%"));
+        QCOMPARE(sheet.pricingTexts().at(3), QStringLiteral("-12%"));
+        QCOMPARE(sheet.pricingTexts().at(5), QStringLiteral("A$26.12"));
+
+        // A name of two spaces is sent as it is; the title follows the live item.
+        EditableRow* name = sheet.row(ItemDetailView::Field::name);
+        click(sheet.scrollArea(), name->editButton());
+        QCOMPARE(name->draft(), QStringLiteral("Fox"));
+        name->input()->selectAll();
+        QTest::keyClicks(name->input(), QStringLiteral("Red Fox"));
+        click(sheet.scrollArea(), name->editButton());  // Cancel
+        QVERIFY(!name->isEditing());
+        QCOMPARE(name->displayValue(), QStringLiteral("Fox"));
+        click(sheet.scrollArea(), name->editButton());
+        QCOMPARE(name->draft(), QStringLiteral("Fox"));
+        name->input()->selectAll();
+        QTest::keyClicks(name->input(), QStringLiteral("Red Fox"));
+        click(sheet.scrollArea(), name->saveButton());
+        QVERIFY(QTest::qWaitFor([&] { return !name->isEditing(); }, 10000));
+        QCOMPARE(sheet.windowTitle(), QStringLiteral("Red Fox"));
+        QVERIFY(sheet.successBanner()->isVisible());
+        click(sheet.scrollArea(), sheet.successBanner()->closeButton());
+        QVERIFY(!h.vm.successMessage());
+
+        // Escape closes the sheet.
+        QTest::keyClick(&sheet, Qt::Key_Escape);
+        QVERIFY(!sheet.isVisible());
+    }
+
+    void deleteAsksRemovesAndCloses() {
+        Harness h;
+        QVERIFY(h.waitIdle());
+        h.vm.syncItems();
+        QVERIFY(QTest::qWaitFor([&] { return !h.vm.items().isEmpty() && !h.vm.isLoading(); }, 10000));
+        const QuillmoorItem item = h.vm.items().at(2);
+        ItemDetailView sheet(item, h.vm);
+        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+
+        // Cancel keeps everything.
+        click(sheet.scrollArea(), sheet.deleteButton());
+        QMessageBox* box = sheet.deleteConfirmation();
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("Delete \"") + item.name + QStringLiteral("\"?"));
+        QCOMPARE(box->informativeText(), QStringLiteral("This will permanently remove the item and its image record."));
+        QCOMPARE(box->buttons().size(), 2);
+        QAbstractButton* cancel = nullptr;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QLatin1String("Cancel"))
+                cancel = b;
+        QVERIFY(cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !sheet.deleteConfirmation(); }));
+        QVERIFY(sheet.isVisible());
+        QTest::qWait(100);
+        QVERIFY(h.requests(QStringLiteral("/api/Items/") + QString::number(item.id), "DELETE").isEmpty());
+
+        click(sheet.scrollArea(), sheet.deleteButton());
+        box = sheet.deleteConfirmation();
+        QVERIFY(box);
+        QAbstractButton* remove = nullptr;
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QLatin1String("Delete"))
+                remove = b;
+        QVERIFY(remove);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !sheet.isVisible(); }, 10000));
+        QCOMPARE(h.requests(QStringLiteral("/api/Items/") + QString::number(item.id), "DELETE").size(), 1);
+        for (const QuillmoorItem& left : h.vm.items())
+            QVERIFY(left.id != item.id);
+    }
+
+    void entrancesSettleWithAnimationsOn() {
+        Harness h;
+        ui::Animations::setEnabled(true);
+        ItemsListView view(h.vm, &h.images);
+        view.resize(720, 600);
+        view.show();
+        QVERIFY(QTest::qWaitFor([&] { return view.model()->rowCount() == 24 && !view.isRefreshing(); }, 10000));
+        view.showAddItem();
+        view.showDetail(h.vm.items().first());
+        QTest::qWait(2500);
+        // Every entrance has ended: no reveal effect is left on the screen or in the sheets.
+        for (QWidget* root : {static_cast<QWidget*>(&view), static_cast<QWidget*>(view.addSheet()),
+                              static_cast<QWidget*>(view.detailSheet())}) {
+            QVERIFY(root);
+            for (QWidget* w : root->findChildren<QWidget*>())
+                QVERIFY2(!qobject_cast<ui::RevealEffect*>(w->graphicsEffect()), qPrintable(w->objectName()));
+        }
+        ui::Animations::setEnabled(false);
+        view.detailSheet()->close();
+        view.addSheet()->close();
+    }
+
+    void itemsToolOfTheMainWindow() {
+        Harness h;
+        ServiceConfig config = h.fx.config();
+        SessionManager session{config};
+        session.setToken(QStringLiteral("t"));
+        session.setIsLoggedIn(true);
+        registerCatalogueScreens(&h.images);
+        auto* users = new UserListViewModel(UserAPIService(config), session, h.settings);
+        UserListRootView root(
+            session, users,
+            [&](const User& user, QObject* parent) { return new UserDetailViewModel(user, config, nullptr, parent); },
+            &h.images);
+        root.setItemViewModel(new ItemViewModel(&h.service));
+        root.resize(1100, 760);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        users::ToolGridChip* tile = nullptr;
+        for (auto* t : root.sidebar()->toolTiles())
+            if (t->label() == QLatin1String("Items"))
+                tile = t;
+        QVERIFY(tile);
+        QTest::mouseClick(tile, Qt::LeftButton);
+        auto* screen = qobject_cast<ItemsListView*>(root.detailScreen());
+        QVERIFY(screen);
+        QVERIFY(QTest::qWaitFor([&] { return screen->model()->rowCount() == 24; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !screen->viewModel().isLoading() && !screen->isRefreshing(); }, 10000));
+        QTest::qWait(300);
+        shot(&root, QStringLiteral("catalogue-main-window"));
+        // The window keeps its view model: leaving and coming back shows the same catalogue at once.
+        ItemViewModel* vm = &screen->viewModel();
+        QCOMPARE(vm, &root.itemViewModel());
+        root.showTool(AdminTool::orders);
+        root.showTool(AdminTool::items);
+        screen = qobject_cast<ItemsListView*>(root.detailScreen());
+        QVERIFY(screen);
+        QCOMPARE(&screen->viewModel(), vm);
+        QCOMPARE(screen->model()->rowCount(), 24);
+    }
+};
+
+QTEST_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"

@@ -1,0 +1,593 @@
+// The Orders tool against the sample service: reached from the main window's tile, the list's
+// states (loaded, first load, reload, empty, no match, error with the list kept), search and chips
+// through the real widgets, opening an order, each item transition through the action bar, its
+// dialogs and the assign-artist sheet with the exact PUT the service records, a refused call
+// rolling the item back with the banner (closed by its button), cancelling the order, the image
+// viewer's slots and zoom, and screenshots of each state.
+#include "SampleImage.h"
+#include "SampleServiceFixture.h"
+#include "Screenshots.h"
+#include "TestSupport.h"
+#include "api/BackgroundSessionManager.h"
+#include "api/Http.h"
+#include "api/OrderStatusAPI.h"
+#include "api/SessionManager.h"
+#include "api/UploadNotificationManager.h"
+#include "api/UserAPIService.h"
+#include "orders/AssignArtistSheet.h"
+#include "orders/FilterChip.h"
+#include "orders/ImageViewerSheet.h"
+#include "orders/OrderDetailCards.h"
+#include "orders/OrderDetailView.h"
+#include "orders/OrderList.h"
+#include "orders/OrderListView.h"
+#include "orders/OrderScreens.h"
+#include "orders/OrderWidgets.h"
+#include "platform/NoticeSink.h"
+#include "platform/SettingsStore.h"
+#include "ui/Animations.h"
+#include "ui/DarkTheme.h"
+#include "ui/RemoteImage.h"
+#include "users/SidebarChips.h"
+#include "users/UserListRootView.h"
+#include "users/UserListView.h"
+#include "viewmodels/OrderViewModel.h"
+#include "viewmodels/UserDetailViewModel.h"
+#include "viewmodels/UserListViewModel.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QWheelEvent>
+#include <QTest>
+
+using namespace quillmoor;
+using namespace quillmoor::orders;
+
+namespace {
+
+QJsonObject wireItem(const QString& status, const QString& pet, const QJsonObject& urls = {},
+                     const QJsonArray& artwork = {}, std::optional<qint64> artist = std::nullopt) {
+    QJsonObject item{{"name", "Pet Portrait"},
+                     {"urls", urls},
+                     {"price", 120.0},
+                     {"petname", pet},
+                     {"user_ID", 42},
+                     {"art_style", "Watercolor"},
+                     {"pet_quantity", 1},
+                     {"additional_fee", 15.5},
+                     {"background_style", "Solid Color"},
+                     {"artist_additional_notes", "Keep the white patch on the chest."},
+                     {"background_additional_notes", "Soft lavender, please."},
+                     {"status", status}};
+    if (!artwork.isEmpty())
+        item.insert("item_urls", artwork);
+    if (artist)
+        item.insert("artist_id", *artist);
+    return item;
+}
+
+QJsonObject wireOrder(const QString& orderID, const QString& status, const QJsonArray& items, qint64 user = 42) {
+    return QJsonObject{{"ID", 1},           {"Order_ID", orderID}, {"items", items},
+                       {"User_ID", user},   {"Artist_ID", 0},      {"Status", status},
+                       {"start_date", "2026-03-04T05:06:07Z"}};
+}
+
+struct Fixture {
+    static sample::SampleService::Options options() {
+        sample::SampleService::Options o;
+        o.withSampleData = false;
+        return o;
+    }
+
+    test::SampleServiceFixture fx{options()};
+    ServiceConfig config = fx.config();
+    SessionManager session{config};
+    MemorySettingsStore settings;
+    RecordingNoticeSink sink;
+    UploadNotificationManager notices{settings, sink};
+    BackgroundSessionManager background;
+    ui::RemoteImageLoader images;
+    std::unique_ptr<UserListRootView> root;
+    OrderViewModel* vm = nullptr;
+
+    QString url(const QString& path) const { return fx.siteRoot() + path; }
+
+    // Three orders: one with three items (pending with photos, active, ongoing), a completed one
+    // with its artwork, a cancelled one with a pending item.
+    QJsonArray sampleOrders() const {
+        const QJsonObject photos{{"petimg1", url("/uploads/t/pet-1.png")},
+                                 {"petimg3", url("/uploads/t/pet-3.png")},
+                                 {"custombackgroundimg", url("/uploads/t/bg.png")}};
+        const QJsonArray artwork{QJsonObject{{"img_url", url("/uploads/t/art.png")}, {"file_url", url("/uploads/t/art-full.png")}}};
+        return {wireOrder("QM-2001", "Active",
+                          {wireItem("pending", "biscuit", photos), wireItem("active", "Mochi", {}, {}, 4),
+                           wireItem("ongoing", "Pepper", {}, {}, 5)}),
+                wireOrder("QM-2002", "Completed", {wireItem("completed", "Juniper", photos, artwork, 6)}, 43),
+                wireOrder("QM-2003", "Cancelled", {wireItem("pending", "Waffles")}, 44)};
+    }
+
+    explicit Fixture(std::optional<QJsonArray> orders = std::nullopt) {
+        const QJsonArray list = orders.value_or(sampleOrders());
+        fx->withData([&](sample::Data& d) {
+            d.orders = list;
+            d.users = QJsonArray{QJsonObject{{"ID", 1}, {"Name", "Ada"}, {"RoleType", "artist"}, {"email", "a@mail.example"},
+                                             {"phone", "+1"}, {"isactive", 1}, {"isrestricted", 0}}};
+            for (const char* path : {"/uploads/t/pet-1.png", "/uploads/t/pet-3.png", "/uploads/t/bg.png", "/uploads/t/art.png"}) {
+                d.files.insert(QString::fromLatin1(path), sample::makeSamplePng(QString::fromLatin1(path), 320, 240));
+                d.fileTypes.insert(QString::fromLatin1(path), "image/png");
+            }
+        });
+        session.setToken(QStringLiteral("t"));
+        session.setIsLoggedIn(true);
+        auto* users = new UserListViewModel(UserAPIService(config), session, settings);
+        root = std::make_unique<UserListRootView>(
+            session, users,
+            [this](const User& user, QObject* parent) { return new UserDetailViewModel(user, config, nullptr, parent); },
+            &images);
+        OrderViewModel::Services services;
+        services.config = config;
+        services.network = &Http::manager();
+        services.statusAPI = OrderStatusAPI(config, &background, &notices);
+        vm = new OrderViewModel(std::move(services));
+        root->setOrderViewModel(vm);
+        root->resize(1280, 900);
+        root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root.get()));
+    }
+
+    // Clicks the Orders tile of the sidebar, as the administrator does.
+    OrderListView* openOrdersTool() {
+        for (auto* tile : root->sidebar()->toolTiles())
+            if (tile->label() == QLatin1String("Orders"))
+                QTest::mouseClick(tile, Qt::LeftButton);
+        return qobject_cast<OrderListView*>(root->detailScreen());
+    }
+    bool waitLoaded() {
+        return QTest::qWaitFor([&] { return vm->viewState().isLoaded() || vm->viewState().isError(); }, 10000);
+    }
+    int requestsTo(const QString& path) {
+        int n = 0;
+        for (const auto& r : fx->requests())
+            n += r.path == path ? 1 : 0;
+        return n;
+    }
+    QList<sample::Request> puts() {
+        QList<sample::Request> out;
+        for (const auto& r : fx->requests())
+            if (r.method == "PUT")
+                out.append(r);
+        return out;
+    }
+    bool settle() {
+        return QTest::qWaitFor([&] { return !vm->isUpdatingStatus(); }, 10000);
+    }
+};
+
+OrderPtr findOrder(OrderViewModel& vm, const QString& orderID) {
+    for (const OrderPtr& o : vm.orders())
+        if (o->orderID() == orderID)
+            return o;
+    return nullptr;
+}
+
+void clickRow(OrderListView* list, int row) {
+    OrderList* rows = list->list();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->cardRect(row).center());
+}
+
+ItemActionButton* actionButton(OrderDetailView* view, const QString& label) {
+    for (ItemActionButton* b : view->actionButtons())
+        if (b->label() == label)
+            return b;
+    return nullptr;
+}
+
+QStringList actionLabels(OrderDetailView* view) {
+    QStringList out;
+    for (ItemActionButton* b : view->actionButtons())
+        out.append(b->label());
+    return out;
+}
+
+QAbstractButton* messageButton(QMessageBox* box, const QString& text) {
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+QJsonObject body(const sample::Request& r) { return QJsonDocument::fromJson(r.body).object(); }
+
+void saveSheet(QWidget* widget, const QString& name) {
+    QCoreApplication::processEvents();
+    test::saveScreenshot(widget, name);
+}
+
+}  // namespace
+
+class TestOrderScreens : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        test::useEnglishUSLocale();
+        ui::Animations::setEnabled(false);
+        ui::applyDarkTheme(*qApp);
+        registerOrderScreens();
+        setExternalUrlOpener([this](const QUrl& url) { m_opened.append(url); });
+    }
+
+    void filterChipRunsItsActionOnEveryClick() {
+        int runs = 0;
+        FilterChip selected(QStringLiteral("All"), QStringLiteral("square.stack"), Qt::magenta, true, [&] { ++runs; });
+        FilterChip plain(QStringLiteral("All"), std::nullopt, Qt::magenta, false);
+        selected.resize(selected.sizeHint());
+        QTest::mouseClick(&selected, Qt::LeftButton);
+        QTest::mouseClick(&selected, Qt::LeftButton);
+        QCOMPARE(runs, 2);
+        QVERIFY(selected.isSelected());  // the owner decides
+        // Without an icon only the title (no leading gap); the selected scale keeps the size.
+        QVERIFY(plain.sizeHint().width() < selected.sizeHint().width());
+        const QSize before = plain.sizeHint();
+        plain.setSelected(true);
+        QCOMPARE(plain.sizeHint(), before);
+    }
+
+    void listFromTheMainWindow() {
+        Fixture f;
+        OrderListView* list = f.openOrdersTool();
+        QVERIFY(list);
+        QVERIFY(f.waitLoaded());
+        QTRY_VERIFY(!list->isRefreshing());
+        QCOMPARE(f.requestsTo(QStringLiteral("/api/orders")), 1);  // loaded when the screen came up
+        QCOMPARE(list->countText(), QStringLiteral("3 orders"));
+        QCOMPARE(list->shownArea(), OrderListLogic::MainArea::List);
+        QCOMPARE(list->list()->model()->rowCount(), 3);
+        QVERIFY(!list->reloadBanner()->isVisible());
+        QVERIFY(!list->errorBanner()->isVisible());
+        saveSheet(f.root.get(), QStringLiteral("orders-list-loaded"));
+
+        // Search through the field: case ignored, customer names too; the count stays.
+        QTest::keyClicks(list->searchField(), QStringLiteral("qm-2002"));
+        QCOMPARE(list->list()->model()->rowCount(), 1);
+        QCOMPARE(list->countText(), QStringLiteral("3 orders"));
+        QVERIFY(list->clearSearchButton()->isVisible());
+        QTest::mouseClick(list->clearSearchButton(), Qt::LeftButton);
+        QCOMPARE(list->searchField()->text(), QString());
+        QCOMPARE(list->list()->model()->rowCount(), 3);
+
+        // Chips: a status, the same again, "All".
+        FilterChip* cancelled = list->statusChips().at(4);
+        QCOMPARE(cancelled->title(), QStringLiteral("Cancelled"));
+        QTest::mouseClick(cancelled, Qt::LeftButton);
+        QCOMPARE(list->list()->model()->rowCount(), 1);
+        QVERIFY(cancelled->isSelected());
+        QVERIFY(!list->statusChips().at(0)->isSelected());
+        QTest::mouseClick(cancelled, Qt::LeftButton);
+        QCOMPARE(list->list()->model()->rowCount(), 3);
+        QVERIFY(list->statusChips().at(0)->isSelected());
+
+        // Nothing matching: the message quotes the search; "Clear filters" clears text and status.
+        QTest::mouseClick(list->statusChips().at(3), Qt::LeftButton);
+        QTest::keyClicks(list->searchField(), QStringLiteral("zzz"));
+        QCOMPARE(list->shownArea(), OrderListLogic::MainArea::NoMatch);
+        QCOMPARE(list->noMatchText(), QStringLiteral("No orders match \"zzz\""));
+        saveSheet(f.root.get(), QStringLiteral("orders-list-no-match"));
+        QTest::mouseClick(list->clearFiltersButton(), Qt::LeftButton);
+        QCOMPARE(list->searchField()->text(), QString());
+        QCOMPARE(list->logic().selectedStatus(), std::nullopt);
+        QCOMPARE(list->shownArea(), OrderListLogic::MainArea::List);
+
+        // A reload over listed orders: the banner and the dimming; clicks on refresh are ignored.
+        sample::Fault slow;
+        slow.delayMs = 600;
+        slow.times = 1;
+        f.fx->setFault(QStringLiteral("/api/orders"), slow);
+        QTest::mouseClick(list->refreshButton(), Qt::LeftButton);
+        QVERIFY(list->isRefreshing());
+        QTest::mouseClick(list->refreshButton(), Qt::LeftButton);
+        QVERIFY(list->reloadBanner()->isVisible());
+        QVERIFY(list->list()->isDimmed());
+        saveSheet(f.root.get(), QStringLiteral("orders-list-reloading"));
+        QTRY_VERIFY_WITH_TIMEOUT(!list->isRefreshing(), 10000);
+        QCOMPARE(f.requestsTo(QStringLiteral("/api/orders")), 2);
+        QVERIFY(!list->reloadBanner()->isVisible());
+        QVERIFY(!list->list()->isDimmed());
+
+        // A failed reload keeps the list under the red banner.
+        sample::Fault broken;
+        broken.status = 500;
+        broken.body = "{\"error\":\"boom\"}";
+        broken.times = 1;
+        f.fx->setFault(QStringLiteral("/api/orders"), broken);
+        QTest::mouseClick(list->refreshButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(f.vm->viewState().isError(), 10000);
+        QTRY_VERIFY(!list->isRefreshing());
+        QVERIFY(list->errorBanner()->isVisible());
+        QCOMPARE(list->errorText(), f.vm->viewState().errorMessage());
+        QVERIFY(!list->errorText().isEmpty());
+        QCOMPARE(list->shownArea(), OrderListLogic::MainArea::List);
+        QCOMPARE(list->list()->model()->rowCount(), 3);
+        saveSheet(f.root.get(), QStringLiteral("orders-list-error"));
+    }
+
+    void listWithoutOrders() {
+        Fixture f{QJsonArray{}};
+        sample::Fault slow;
+        slow.delayMs = 500;
+        slow.times = 1;
+        f.fx->setFault(QStringLiteral("/api/orders"), slow);
+        OrderListView* list = f.openOrdersTool();
+        QVERIFY(list);
+        QTRY_VERIFY(f.vm->viewState().isLoading());
+        // First load: the spinner only, no banner.
+        QCOMPARE(list->shownArea(), OrderListLogic::MainArea::FirstLoad);
+        QVERIFY(!list->reloadBanner()->isVisible());
+        saveSheet(f.root.get(), QStringLiteral("orders-list-loading"));
+        QVERIFY(f.waitLoaded());
+        QCOMPARE(list->shownArea(), OrderListLogic::MainArea::Empty);
+        QCOMPARE(list->countText(), QStringLiteral("0 orders"));
+        saveSheet(f.root.get(), QStringLiteral("orders-list-empty"));
+
+        sample::Fault broken;
+        broken.status = 500;
+        broken.times = 1;
+        f.fx->setFault(QStringLiteral("/api/orders"), broken);
+        QTRY_VERIFY(!list->isRefreshing());
+        QTest::mouseClick(list->refreshButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(f.vm->viewState().isError(), 10000);
+        QVERIFY(list->errorBanner()->isVisible());
+        QCOMPARE(list->shownArea(), OrderListLogic::MainArea::Empty);
+        saveSheet(f.root.get(), QStringLiteral("orders-list-error-empty"));
+    }
+
+    void itemTransitionsThroughTheScreen() {
+        Fixture f;
+        OrderListView* list = f.openOrdersTool();
+        QVERIFY(list && f.waitLoaded());
+        clickRow(list, 0);
+        QTRY_VERIFY(list->detailSheet());
+        OrderDetailView* view = list->detailSheet()->detailView();
+        QCOMPARE(view->order()->orderID(), QStringLiteral("QM-2001"));
+        QTRY_VERIFY(list->detailSheet()->isVisible());
+        const OrderPtr order = view->order();
+        const OrderItemPtr first = order->items().at(0);
+        const OrderItemPtr second = order->items().at(1);
+        const OrderItemPtr third = order->items().at(2);
+        QCOMPARE(view->stripHeader()->countText(), QStringLiteral("1 of 3"));
+        QCOMPARE(view->selectorCards().size(), 3);
+        QCOMPARE(view->imagesCard()->count(), 3);
+        QVERIFY(!view->artworkCard()->isVisible());
+        QVERIFY(view->cancelOrderButton()->isVisible());
+        QCOMPARE(view->progressCard()->chipTexts(), (QStringList{"1 Pending", "1 Active", "1 Ongoing"}));
+        QCOMPARE(view->progressCard()->doneText(), QStringLiteral("0/3 done"));
+        QTRY_COMPARE(view->imagesCard()->cells().at(0)->phase(), RemotePicture::Phase::loaded);
+        saveSheet(list->detailSheet(), QStringLiteral("order-detail-several-items"));
+        view->scrollArea()->ensureWidgetVisible(view->actionBar());
+        saveSheet(list->detailSheet(), QStringLiteral("order-detail-actions-pending"));
+        f.fx->clearRequests();
+
+        // Pending → active: the assign sheet refuses " 7" and sends nothing; "7" assigns.
+        QCOMPARE(actionLabels(view), QStringList{"Set Item Active"});
+        QTest::mouseClick(actionButton(view, "Set Item Active"), Qt::LeftButton);
+        QTRY_VERIFY(view->assignSheet());
+        AssignArtistSheet* sheet = view->assignSheet();
+        QCOMPARE(sheet->promptText(), QStringLiteral("Enter the Artist ID to assign to QM-2001-ITM-1."));
+        QTest::keyClicks(sheet->field(), QStringLiteral(" 7"));
+        QVERIFY(!sheet->confirmButton()->isEnabled());
+        QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
+        QTest::keyClick(sheet->field(), Qt::Key_Return);
+        QVERIFY(view->assignSheet());
+        QTest::qWait(100);
+        QCOMPARE(f.puts().size(), 0);
+        saveSheet(sheet, QStringLiteral("order-assign-sheet-refused"));
+        sheet->field()->clear();
+        QTest::keyClicks(sheet->field(), QStringLiteral("7"));
+        QVERIFY(sheet->confirmButton()->isEnabled());
+        saveSheet(sheet, QStringLiteral("order-assign-sheet"));
+        QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY(!view->assignSheet());
+        QCOMPARE(view->state().artistIDInput, QString());
+        QVERIFY(!view->state().actioningItem);
+        QVERIFY(f.fx->waitForRequests(1));
+        QVERIFY(f.settle());
+        QCOMPARE(f.puts().size(), 1);
+        QCOMPARE(f.puts().at(0).path, QStringLiteral("/api/order/item/active/QM-2001-ITM-1"));
+        QCOMPARE(body(f.puts().at(0)), (QJsonObject{{"order_id", "QM-2001"}, {"artist_id", 7}}));
+        QCOMPARE(first->status(), ItemStatus::active);
+        QTRY_COMPARE(actionLabels(view), (QStringList{"Set Item Ongoing", "Mark Item Complete", "Cancel This Item"}));
+        view->scrollArea()->ensureWidgetVisible(view->actionBar());
+        saveSheet(list->detailSheet(), QStringLiteral("order-detail-actions-active"));
+
+        // Second item, active → ongoing through the strip and the bar.
+        QTest::mouseClick(view->selectorCards().at(1), Qt::LeftButton);
+        QCOMPARE(view->state().selectedItemIndex, 1);
+        QCOMPARE(view->stripHeader()->countText(), QStringLiteral("2 of 3"));
+        f.fx->clearRequests();
+        QTest::mouseClick(actionButton(view, "Set Item Ongoing"), Qt::LeftButton);
+        QVERIFY(f.fx->waitForRequests(1) && f.settle());
+        QCOMPARE(f.puts().at(0).path, QStringLiteral("/api/order/item/ongoing/QM-2001-ITM-2"));
+        QCOMPARE(body(f.puts().at(0)), (QJsonObject{{"order_id", "QM-2001"}}));
+        QTRY_COMPARE(actionLabels(view), (QStringList{"Mark Item Complete", "Cancel This Item"}));
+        view->scrollArea()->ensureWidgetVisible(view->actionBar());
+        saveSheet(list->detailSheet(), QStringLiteral("order-detail-actions-ongoing"));
+
+        // Ongoing → completed: the bar goes away.
+        f.fx->clearRequests();
+        QTest::mouseClick(actionButton(view, "Mark Item Complete"), Qt::LeftButton);
+        QVERIFY(f.fx->waitForRequests(1) && f.settle());
+        QCOMPARE(f.puts().at(0).path, QStringLiteral("/api/order/item/complete/QM-2001-ITM-2"));
+        const QJsonObject complete = body(f.puts().at(0));
+        QCOMPARE(complete.value("order_id").toString(), QStringLiteral("QM-2001"));
+        QVERIFY(complete.value("end_date").isString());
+        QCOMPARE(complete.value("item_urls").toArray(), QJsonArray());
+        QCOMPARE(second->status(), ItemStatus::completed);
+        QTRY_VERIFY(!view->actionBar()->isVisible());
+
+        // Third item: "Keep Item" sends nothing; "Cancel Item" cancels it.
+        QTest::mouseClick(view->selectorCards().at(2), Qt::LeftButton);
+        f.fx->clearRequests();
+        QTest::mouseClick(actionButton(view, "Cancel This Item"), Qt::LeftButton);
+        QTRY_VERIFY(view->cancelItemDialog());
+        QCOMPARE(view->cancelItemDialog()->text(), QStringLiteral("Cancel QM-2001-ITM-3?"));
+        messageButton(view->cancelItemDialog(), QStringLiteral("Keep Item"))->click();
+        QTRY_VERIFY(!view->cancelItemDialog());
+        QVERIFY(!view->state().actioningItem);
+        QTest::mouseClick(actionButton(view, "Cancel This Item"), Qt::LeftButton);
+        QTRY_VERIFY(view->cancelItemDialog());
+        saveSheet(view->cancelItemDialog(), QStringLiteral("order-cancel-item-dialog"));
+        messageButton(view->cancelItemDialog(), QStringLiteral("Cancel Item"))->click();
+        QVERIFY(f.fx->waitForRequests(1) && f.settle());
+        QCOMPARE(f.puts().size(), 1);
+        QCOMPARE(f.puts().at(0).path, QStringLiteral("/api/order/item/cancel/QM-2001-ITM-3"));
+        QCOMPARE(body(f.puts().at(0)).value("order_id").toString(), QStringLiteral("QM-2001"));
+        QVERIFY(body(f.puts().at(0)).value("end_date").isString());
+        QCOMPARE(third->status(), ItemStatus::cancelled);
+
+        // A refused call: the item goes back, the banner shows the message; its close clears it.
+        QTest::mouseClick(view->selectorCards().at(0), Qt::LeftButton);
+        sample::Fault refused;
+        refused.status = 500;
+        refused.body = "{\"error\":\"boom\"}";
+        refused.times = 1;
+        f.fx->setFault(QStringLiteral("/api/order/item/ongoing/QM-2001-ITM-1"), refused);
+        f.fx->clearRequests();
+        QTest::mouseClick(actionButton(view, "Set Item Ongoing"), Qt::LeftButton);
+        QCOMPARE(first->status(), ItemStatus::ongoing);  // at once
+        QTRY_VERIFY(view->busyOverlay()->isVisible());
+        QVERIFY(f.fx->waitForRequests(1) && f.settle());
+        QCOMPARE(first->status(), ItemStatus::active);
+        QVERIFY(f.vm->statusUpdateError().has_value());
+        QTRY_VERIFY(view->errorBanner()->isVisible());
+        QCOMPARE(view->errorBanner()->message(), *f.vm->statusUpdateError());
+        QTRY_COMPARE(actionLabels(view), (QStringList{"Set Item Ongoing", "Mark Item Complete", "Cancel This Item"}));
+        QVERIFY(!view->busyOverlay()->isVisible());
+        view->scrollArea()->ensureWidgetVisible(view->errorBanner());
+        saveSheet(list->detailSheet(), QStringLiteral("order-detail-error-banner"));
+        QTest::mouseClick(view->errorBanner()->closeButton(), Qt::LeftButton);
+        QCOMPARE(f.vm->statusUpdateError(), std::nullopt);
+        QTRY_VERIFY(!view->errorBanner()->isVisible());
+
+        // The whole order: "Keep Order" changes nothing, "Cancel Order" cancels it.
+        f.fx->clearRequests();
+        const OrderStatus before = order->status();  // the service moved it on when an item started
+        QTest::mouseClick(view->cancelOrderButton(), Qt::LeftButton);
+        QTRY_VERIFY(view->cancelOrderDialog());
+        QCOMPARE(view->cancelOrderDialog()->text(), QStringLiteral("Cancel Order QM-2001?"));
+        messageButton(view->cancelOrderDialog(), QStringLiteral("Keep Order"))->click();
+        QTRY_VERIFY(!view->cancelOrderDialog());
+        QCOMPARE(order->status(), before);
+        QCOMPARE(f.puts().size(), 0);
+        QTest::mouseClick(view->cancelOrderButton(), Qt::LeftButton);
+        QTRY_VERIFY(view->cancelOrderDialog());
+        saveSheet(view->cancelOrderDialog(), QStringLiteral("order-cancel-order-dialog"));
+        messageButton(view->cancelOrderDialog(), QStringLiteral("Cancel Order"))->click();
+        QVERIFY(f.fx->waitForRequests(1));
+        QCOMPARE(f.puts().at(0).path, QStringLiteral("/api/order/cancel/QM-2001"));
+        QVERIFY(body(f.puts().at(0)).value("end_date").isString());
+        QVERIFY(f.settle());
+
+        // The close button closes the sheet.
+        QTest::mouseClick(view->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!list->detailSheet());
+        QVERIFY(!list->selectedOrder());
+    }
+
+    void artworkAndImageViewer() {
+        Fixture f;
+        OrderListView* list = f.openOrdersTool();
+        QVERIFY(list && f.waitLoaded());
+        list->openOrder(findOrder(*f.vm, QStringLiteral("QM-2002")));
+        QTRY_VERIFY(list->detailSheet());
+        OrderDetailView* view = list->detailSheet()->detailView();
+        QCOMPARE(view->stripHeader()->countText(), QStringLiteral("1 item"));
+        QVERIFY(!view->actionBar()->isVisible());
+        QVERIFY(!view->cancelOrderButton()->isVisible());
+        QVERIFY(view->artworkCard()->isVisible());
+        QTRY_COMPARE(view->artworkCard()->phase(), RemotePicture::Phase::loaded);
+        QTRY_COMPARE(view->imagesCard()->cells().at(4)->phase(), RemotePicture::Phase::loaded);
+        saveSheet(list->detailSheet(), QStringLiteral("order-detail-one-item"));
+        view->scrollArea()->ensureWidgetVisible(view->artworkCard());
+        saveSheet(list->detailSheet(), QStringLiteral("order-detail-artwork"));
+        QTest::mouseClick(view->artworkCard()->downloadLink(), Qt::LeftButton);
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened.last(), QUrl(f.url("/uploads/t/art-full.png")));
+
+        // An empty slot ignores clicks; a filled one opens the viewer on it.
+        ImageThumbnailCell* empty = view->imagesCard()->cells().at(1);
+        QVERIFY(!empty->isEnabled());
+        QTest::mouseClick(empty, Qt::LeftButton);
+        QVERIFY(!view->imageViewer());
+        QTest::mouseClick(view->imagesCard()->cells().at(2), Qt::LeftButton);
+        QTRY_VERIFY(view->imageViewer());
+        ImageViewerSheet* viewer = view->imageViewer();
+        QCOMPARE(viewer->titleText(), QStringLiteral("Pet 3"));
+        QCOMPARE(viewer->itemText(), view->order()->items().at(0)->itemID());
+        QCOMPARE(viewer->chips().size(), 3);
+        QTRY_COMPARE(viewer->picture()->phase(), RemotePicture::Phase::loaded);
+        saveSheet(viewer, QStringLiteral("order-image-viewer"));
+
+        // Zoom: pinches multiply, double click toggles, a slot change goes back to 1.
+        viewer->pinchChanged(3.0);
+        viewer->pinchEnded();
+        viewer->pinchChanged(0.5);
+        viewer->pinchEnded();
+        QCOMPARE(viewer->scale(), 1.5);
+        viewer->doubleClicked();
+        QCOMPARE(viewer->scale(), 1.0);
+        QTest::mouseDClick(viewer->imageLayer(), Qt::LeftButton, {}, viewer->imageLayer()->rect().center());
+        QCOMPARE(viewer->scale(), 2.0);
+        QWheelEvent wheel(QPointF(50, 50), viewer->imageLayer()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewer->imageLayer(), &wheel);
+        QCOMPARE(viewer->scale(), 2.0 * 1.1);
+        QTest::mouseClick(viewer->chips().at(2), Qt::LeftButton);
+        QCOMPARE(view->state().selectedImageKey, std::optional(OrderImageKey::customBackgroundImg));
+        QCOMPARE(viewer->titleText(), QStringLiteral("Custom BG"));
+        QCOMPARE(viewer->scale(), 1.0);
+        QTest::mouseClick(viewer->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!view->imageViewer());
+        QCOMPARE(view->state().selectedImageKey, std::optional(OrderImageKey::customBackgroundImg));
+    }
+
+    void pendingItemOfCancelledOrder() {
+        Fixture f;
+        OrderListView* list = f.openOrdersTool();
+        QVERIFY(list && f.waitLoaded());
+        list->openOrder(findOrder(*f.vm, QStringLiteral("QM-2003")));
+        QTRY_VERIFY(list->detailSheet());
+        OrderDetailView* view = list->detailSheet()->detailView();
+        QCOMPARE(actionLabels(view), QStringList{"Set Item Active"});
+        QVERIFY(!view->cancelOrderButton()->isVisible());
+        QCOMPARE(view->imagesCard()->count(), 0);
+    }
+
+    void orderWithoutItems() {
+        Fixture f{QJsonArray{wireOrder("QM-2009", "Active", {})}};
+        OrderListView* list = f.openOrdersTool();
+        QVERIFY(list && f.waitLoaded());
+        clickRow(list, 0);
+        QTRY_VERIFY(list->detailSheet());
+        OrderDetailView* view = list->detailSheet()->detailView();
+        QCOMPARE(view->stripHeader()->countText(), QStringLiteral("0 items"));
+        QVERIFY(view->selectorCards().isEmpty());
+        QVERIFY(!view->selectedItem());
+        QVERIFY(!view->itemDetailCard()->isVisible());
+        QVERIFY(!view->actionBar()->isVisible());
+        QVERIFY(!view->imagesCard()->isVisible());
+        QCOMPARE(view->progressCard()->doneText(), QStringLiteral("0/0 done"));
+        QCOMPARE(view->heroCard()->figures().mid(0, 2), (QStringList{"0", "$0"}));
+        QVERIFY(view->cancelOrderButton()->isVisible());
+        saveSheet(list->detailSheet(), QStringLiteral("order-detail-no-items"));
+    }
+
+private:
+    QList<QUrl> m_opened;
+};
+
+QTEST_MAIN(TestOrderScreens)
+#include "tst_orderscreens.moc"

@@ -1,0 +1,636 @@
+// The print-on-demand screens driven through their widgets against the sample service: the order
+// list and its states, the card's context menu and swipe advance, the detail sheet (display, edit,
+// tracking lock, status picker), the add-order sheet (validation, image import, the save sequence
+// and its outcomes), and the Print on Demand tool of the main window. Saves pictures of the
+// important states.
+#include "SampleServiceFixture.h"
+#include "Screenshots.h"
+#include "TestSupport.h"
+#include "api/BackgroundSessionManager.h"
+#include "api/PrintondemandAPIService.h"
+#include "api/SessionManager.h"
+#include "api/UploadNotificationManager.h"
+#include "api/UserAPIService.h"
+#include "records/Theme.h"
+#include "orders/FilterChip.h"
+#include "platform/NoticeSink.h"
+#include "platform/SettingsStore.h"
+#include "printondemand/DetailBodies.h"
+#include "printondemand/MetaChip.h"
+#include "printondemand/PodOrderList.h"
+#include "printondemand/PodWidgets.h"
+#include "printondemand/PrintOnDemandAddOrderView.h"
+#include "printondemand/PrintondemandOrderDetailView.h"
+#include "printondemand/PrintondemandOrderListView.h"
+#include "printondemand/PrintondemandScreens.h"
+#include "printondemand/StatusComponents.h"
+#include "ui/Animations.h"
+#include "ui/DarkTheme.h"
+#include "ui/RemoteImage.h"
+#include "users/SidebarChips.h"
+#include "users/SymbolButton.h"
+#include "users/UserListRootView.h"
+#include "users/UserListView.h"
+#include "viewmodels/PrintondemandViewModel.h"
+#include "viewmodels/UserDetailViewModel.h"
+#include "viewmodels/UserListViewModel.h"
+#include <QPainter>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace quillmoor;
+using namespace quillmoor::printondemand;
+
+namespace {
+
+const QString kList = QStringLiteral("/api/printondemand");
+const QString kCreate = QStringLiteral("/api/printondemand/create");
+const QString kUpload = QStringLiteral("/upload");
+
+QString updatePath(const QString& orderID, const char* suffix) {
+    return QStringLiteral("/api/printondemand/update/") + orderID + QLatin1String(suffix);
+}
+
+struct Harness {
+    test::SampleServiceFixture fx;
+    MemorySettingsStore settings;
+    RecordingNoticeSink sink;
+    UploadNotificationManager notices{settings, sink};
+    BackgroundSessionManager uploads;
+    PrintondemandAPIService service{fx.config(), &notices, &uploads};
+    QTemporaryDir dir;
+
+    QList<sample::Request> requests(const QString& path, const QByteArray& method = QByteArray()) {
+        QList<sample::Request> found;
+        for (const auto& r : fx->requests())
+            if (r.path == path && (method.isEmpty() || r.method == method))
+                found.append(r);
+        return found;
+    }
+    qsizetype serviceOrderCount() {
+        qsizetype n = 0;
+        fx->withData([&](sample::Data& d) { n = d.podOrders.size(); });
+        return n;
+    }
+    void fault(const QString& path, std::optional<int> status, int delayMs = 0, int times = 1) {
+        sample::Fault f;
+        f.status = status;
+        f.delayMs = delayMs;
+        f.times = times;
+        fx->setFault(path, f);
+    }
+    QString image(const QString& name, const char* format) {
+        QImage img(QSize(160, 100), QImage::Format_ARGB32);
+        img.fill(QColor(0x8B, 0x5C, 0xF6));
+        const QString path = dir.filePath(name);
+        img.save(path, format);
+        return path;
+    }
+    // The index in the service's data of the first order in `status`, with or without tracking.
+    QString orderIn(const QString& status, bool withTracking) {
+        QString id;
+        fx->withData([&](sample::Data& d) {
+            for (const QJsonValue& v : d.podOrders) {
+                const QJsonObject o = v.toObject();
+                const bool tracked = !o.value(QStringLiteral("trackingNumber")).toString().trimmed().isEmpty() &&
+                                     !o.value(QStringLiteral("courierName")).toString().trimmed().isEmpty();
+                if (o.value(QStringLiteral("status")).toString() == status && tracked == withTracking) {
+                    id = o.value(QStringLiteral("orderID")).toString();
+                    return;
+                }
+            }
+        });
+        return id;
+    }
+};
+
+bool waitIdle(PrintondemandViewModel& vm) { return QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000); }
+
+int rowOf(const PrintondemandOrderListView& view, const QString& orderID) {
+    for (int r = 0; r < view.model()->rowCount(); ++r)
+        if (view.model()->order(r)->orderID == orderID)
+            return r;
+    return -1;
+}
+
+void click(QScrollArea* scroll, QAbstractButton* button) {
+    scroll->ensureWidgetVisible(button, 0, 40);
+    QApplication::processEvents();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The list, loaded, with `h`'s service.
+struct LoadedList {
+    PrintondemandOrderListView view;
+    explicit LoadedList(Harness& h) : view(&h.service) {
+        view.resize(720, 820);
+        view.show();
+    }
+    bool load() {
+        return QTest::qWaitForWindowExposed(&view) &&
+               QTest::qWaitFor([&] { return !view.viewModel().orders().isEmpty() && !view.viewModel().isLoading(); }, 10000);
+    }
+};
+
+void fill(AddField* field, const QString& text) {
+    field->field()->clear();
+    QTest::keyClicks(field->field(), text);
+}
+
+}  // namespace
+
+class TestPrintondemand : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        test::useEnglishUSLocale();
+        ui::Animations::setEnabled(false);
+        ui::applyDarkTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    }
+
+    void listStates() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        PrintondemandOrderListView& view = l.view;
+        const int total = int(view.viewModel().orders().size());
+        QCOMPARE(view.countText(), QString::number(total) + QStringLiteral(" orders"));
+        QCOMPARE(view.contentState(), ContentState::list);
+        QCOMPARE(view.model()->rowCount(), total);
+        QApplication::processEvents();
+        test::saveScreenshot(&view, QStringLiteral("pod-list-loaded"));
+
+        // Typed search narrows the cards; the count stays the total.
+        const QString someID = view.viewModel().orders().at(3).orderID;
+        QTest::keyClicks(view.searchField(), someID.toLower());
+        QCOMPARE(view.model()->rowCount(), 1);
+        QCOMPARE(view.model()->order(0)->orderID, someID);
+        QVERIFY(view.clearSearchButton()->isVisible());
+        QCOMPARE(view.countText(), QString::number(total) + QStringLiteral(" orders"));
+        QTest::mouseClick(view.clearSearchButton(), Qt::LeftButton);
+        QCOMPARE(view.searchField()->text(), QString());
+        QCOMPARE(view.model()->rowCount(), total);
+
+        // Chips: a status, the same again returns to All.
+        orders::FilterChip* delivered = view.chips().at(4);
+        QTest::mouseClick(delivered, Qt::LeftButton);
+        QVERIFY(delivered->isSelected() && !view.chips().at(0)->isSelected());
+        for (int r = 0; r < view.model()->rowCount(); ++r)
+            QCOMPARE(view.model()->order(r)->status, PrintondemandOrderStatus::delivered);
+        QTest::mouseClick(delivered, Qt::LeftButton);
+        QVERIFY(view.chips().at(0)->isSelected());
+        QCOMPARE(view.model()->rowCount(), total);
+
+        // No results, then "Clear filters".
+        QTest::mouseClick(view.chips().at(2), Qt::LeftButton);
+        QTest::keyClicks(view.searchField(), QStringLiteral("zzz-nothing"));
+        QCOMPARE(view.contentState(), ContentState::empty);
+        QCOMPARE(view.emptyTitle(), QStringLiteral("No results"));
+        QCOMPARE(view.emptyMessage(), QStringLiteral("No orders match your search."));
+        QCOMPARE(view.emptySymbol(), QStringLiteral("magnifyingglass"));
+        QVERIFY(view.clearFiltersButton()->isVisible());
+        QApplication::processEvents();
+        test::saveScreenshot(&view, QStringLiteral("pod-list-no-results"));
+        QTest::mouseClick(view.clearFiltersButton(), Qt::LeftButton);
+        QCOMPARE(view.searchField()->text(), QString());
+        QVERIFY(view.chips().at(0)->isSelected());
+        QCOMPARE(view.contentState(), ContentState::list);
+
+        // A failed refresh: the banner above the unchanged list; a later success keeps it; dismiss
+        // clears both messages.
+        h.fault(kList, 500);
+        view.viewModel().setSuccessMessage(QStringLiteral("earlier"));
+        QTest::mouseClick(view.refreshButton(), Qt::LeftButton);
+        QVERIFY(view.isRefreshing());
+        QTest::mouseClick(view.refreshButton(), Qt::LeftButton);  // ignored while refreshing
+        QVERIFY(QTest::qWaitFor([&] { return view.viewModel().errorMessage().has_value(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !view.isRefreshing(); }));
+        QCOMPARE(h.requests(kList).size(), 2);  // the appearance and one refresh
+        QVERIFY(view.errorBanner()->isVisible());
+        QCOMPARE(view.errorBanner()->text(), *view.viewModel().errorMessage());
+        QCOMPARE(view.model()->rowCount(), total);
+        QApplication::processEvents();
+        test::saveScreenshot(&view, QStringLiteral("pod-list-error"));
+        view.refresh();
+        QVERIFY(waitIdle(view.viewModel()));
+        QVERIFY(view.errorBanner()->isVisible());
+        QTest::mouseClick(view.errorBanner()->dismissButton(), Qt::LeftButton);
+        QVERIFY(!view.viewModel().errorMessage() && !view.viewModel().successMessage());
+        QVERIFY(!view.errorBanner()->isVisible());
+
+        // A reload of a shown list: the refreshing strip over the dimmed cards.
+        h.fault(kList, std::nullopt, 1500);
+        view.refresh();
+        QVERIFY(QTest::qWaitFor([&] { return view.viewModel().isLoading(); }));
+        QVERIFY(view.refreshingStrip()->isVisible());
+        QCOMPARE(view.contentState(), ContentState::list);
+        test::saveScreenshot(&view, QStringLiteral("pod-list-refreshing"));
+        QVERIFY(waitIdle(view.viewModel()));
+        QVERIFY(!view.refreshingStrip()->isVisible());
+    }
+
+    void loadingAndEmptyStates() {
+        Harness h;
+        h.fx->withData([](sample::Data& d) { d.podOrders = QJsonArray(); });
+        h.fault(kList, std::nullopt, 1200);
+        PrintondemandOrderListView view(&h.service);
+        view.resize(720, 700);
+        QCOMPARE(view.contentState(), ContentState::empty);  // before the first reload
+        view.show();
+        QVERIFY(QTest::qWaitFor([&] { return view.viewModel().isLoading(); }));
+        QCOMPARE(view.contentState(), ContentState::loading);
+        QVERIFY(!view.refreshingStrip()->isVisible());
+        QCOMPARE(view.countText(), QStringLiteral("0 orders"));
+        test::saveScreenshot(&view, QStringLiteral("pod-list-loading"));
+        QVERIFY(waitIdle(view.viewModel()));
+        QCOMPARE(view.contentState(), ContentState::empty);
+        QCOMPARE(view.emptyTitle(), QStringLiteral("No Orders"));
+        QCOMPARE(view.emptyMessage(), QStringLiteral("Tap Add Order to get started."));
+        QCOMPARE(view.emptySymbol(), QStringLiteral("shippingbox"));
+        QVERIFY(!view.clearFiltersButton()->isVisible());
+        test::saveScreenshot(&view, QStringLiteral("pod-list-empty"));
+    }
+
+    void contextMenuAndSwipeAdvance() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        PrintondemandOrderListView& view = l.view;
+        const QString generated = h.orderIn(QStringLiteral("Order Generated"), false);
+        QVERIFY(!generated.isEmpty());
+        view.setSearchText(generated);
+        const int r = rowOf(view, generated);
+        QVERIFY(r >= 0);
+
+        // The menu offers the next status, whatever the tracking data; it sends an empty object.
+        QMenu* menu = view.list()->showContextMenu(r, view.list()->viewport()->mapToGlobal(view.list()->cardRect(r).center()));
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions().first()->text(), QStringLiteral("Advance to Tracking ID Added"));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QPixmap shot = view.grab();
+        {
+            QPainter p(&shot);
+            p.drawPixmap(view.mapFromGlobal(menu->pos()), menu->grab());
+        }
+        shot.save(QDir(qEnvironmentVariable("QUILLMOOR_SCREENSHOTS", QStringLiteral("screenshots")))
+                      .absoluteFilePath(QStringLiteral("pod-card-menu.png")));
+        menu->actions().first()->trigger();
+        menu->close();
+        const QString advancePath = updatePath(generated, "/advance");
+        QVERIFY(QTest::qWaitFor([&] { return !h.requests(advancePath).isEmpty(); }, 10000));
+        const sample::Request advance = h.requests(advancePath).first();
+        QCOMPARE(advance.method, QByteArray("PUT"));
+        QCOMPARE(QJsonDocument::fromJson(advance.body).object(), QJsonObject());
+        QVERIFY(advance.body.trimmed() == "{}");
+        QVERIFY(waitIdle(view.viewModel()));
+        QCOMPARE(view.model()->order(r)->status, PrintondemandOrderStatus::trackingIDAdded);  // updated in place
+
+        // Swipe: drag the card towards the leading edge past half its width.
+        const QRect card = view.list()->cardRect(r);
+        QWidget* port = view.list()->viewport();
+        QTest::mousePress(port, Qt::LeftButton, {}, QPoint(card.right() - 20, card.center().y()));
+        for (int dx = 20; dx <= card.width() * 2 / 3; dx += 40) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(card.right() - 20 - dx, card.center().y()),
+                             port->mapToGlobal(QPointF(card.right() - 20 - dx, card.center().y())), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(port, &move);
+        }
+        QVERIFY(view.list()->swipedRow() == r && view.list()->swipeOffset() < -card.width() / 2.0);
+        test::saveScreenshot(&view, QStringLiteral("pod-card-swipe"));
+        QTest::mouseRelease(port, Qt::LeftButton, {}, QPoint(card.right() - 20 - card.width() * 2 / 3, card.center().y()));
+        QVERIFY(QTest::qWaitFor([&] { return h.requests(advancePath).size() == 2; }, 10000));
+        QVERIFY(waitIdle(view.viewModel()));
+        QCOMPARE(view.model()->order(r)->status, PrintondemandOrderStatus::outForDelivery);
+        QVERIFY(!view.detailSheet());  // a swipe is no click
+
+        // A delivered order has no menu.
+        const QString delivered = h.orderIn(QStringLiteral("Delivered"), true);
+        view.setSearchText(delivered);
+        QVERIFY(!view.list()->showContextMenu(rowOf(view, delivered), QPoint()));
+    }
+
+    void detailSheetDisplayEditAndStatus() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        PrintondemandOrderListView& view = l.view;
+        const QString id = h.orderIn(QStringLiteral("Order Generated"), false);
+        view.setSearchText(id);
+        const int row = rowOf(view, id);
+        QVERIFY(row >= 0);
+        view.list()->scrollTo(view.model()->index(row));
+        QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {}, view.list()->cardRect(row).center());
+        PrintondemandOrderDetailView* sheet = view.detailSheet();
+        QVERIFY(sheet);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QCOMPARE(sheet->windowTitle(), id);
+        QVERIFY(sheet->minimumWidth() >= 620 && sheet->minimumHeight() >= 760);
+        // Without tracking the advance area is the hint and the tracking row is locked.
+        QVERIFY(sheet->trackingHint()->isVisible());
+        QVERIFY(!sheet->advanceButton()->isVisible());
+        StatusOptionRow* trackingRow = sheet->statusPicker()->rows().at(1);
+        QVERIFY(trackingRow->isLocked() && !trackingRow->isEnabled());
+        QVERIFY(sheet->statusPicker()->rows().at(0)->isSelected());
+        QCOMPARE(sheet->history()->rowTitles(), QStringList{QStringLiteral("Order Generated")});
+        QCOMPARE(sheet->createdChip()->label(), QStringLiteral("Created"));
+        QVERIFY(QTest::qWaitFor([&] { return sheet->imageBody()->phase() != ProductImageBody::Phase::loading; }, 5000));
+        sheet->resize(680, 2600);  // the whole column in one picture
+        QApplication::processEvents();
+        test::saveScreenshot(sheet, QStringLiteral("pod-detail-display"));
+        test::saveScreenshot(sheet->statusPicker(), QStringLiteral("pod-status-picker-locked"));
+        QTest::mouseClick(trackingRow, Qt::LeftButton);
+        QCOMPARE(sheet->order()->status, PrintondemandOrderStatus::orderGenerated);
+
+        // Details edit: the seven keys, exactly as the rule says.
+        QTest::mouseClick(sheet->detailsBody()->headerButton(), Qt::LeftButton);
+        QVERIFY(sheet->detailsBody()->isEditing());
+        OrderDetailsEditBody* body = sheet->detailsBody();
+        body->userNameField()->setText(QStringLiteral("  Mara Quill "));
+        body->emailField()->setText(QStringLiteral("mara@example.com"));
+        QTest::mouseClick(body->itemTypes()->chips().last(), Qt::LeftButton);  // Custom
+        QVERIFY(body->itemTypes()->customField()->isVisible());
+        body->itemTypes()->customField()->setText(QStringLiteral("  Key ring  "));
+        body->priceField()->setText(QStringLiteral("29,99"));
+        QVERIFY(!body->saveEnabled());
+        QVERIFY(body->priceProblemMark()->isVisible());
+        body->priceField()->setText(QStringLiteral(" 12.50 "));
+        body->shippingField()->setText(QStringLiteral("1e2"));
+        body->notesField()->setPlainText(QStringLiteral(" fragile\n"));
+        body->deliveryField()->setDate(QDate(2027, 3, 5));
+        QVERIFY(body->saveEnabled());
+        QApplication::processEvents();
+        test::saveScreenshot(sheet, QStringLiteral("pod-detail-edit"));
+        click(sheet->scrollArea(), body->saveButton());
+        QVERIFY(!body->isEditing());  // edit mode ends at the press
+        const QString detailsPath = updatePath(id, "/details");
+        QVERIFY(QTest::qWaitFor([&] { return !h.requests(detailsPath).isEmpty(); }, 10000));
+        const QJsonObject sent = h.requests(detailsPath).first().jsonBody();
+        QCOMPARE(sent.keys().size(), 7);
+        QCOMPARE(sent.value("userName").toString(), QStringLiteral("  Mara Quill "));
+        QCOMPARE(sent.value("email").toString(), QStringLiteral("mara@example.com"));
+        QCOMPARE(sent.value("itemType").toString(), QStringLiteral("Key ring"));
+        QCOMPARE(sent.value("notes").toString(), QStringLiteral(" fragile\n"));
+        QCOMPARE(sent.value("price").toString(), QStringLiteral("12.50"));
+        QCOMPARE(sent.value("shipping_charge").toString(), QStringLiteral("1e2"));
+        QVERIFY(sent.value("estimatedDelivery").toString().startsWith(QStringLiteral("2027-03-0")));
+        QVERIFY(sent.value("estimatedDelivery").toString().endsWith(u'Z'));
+        QVERIFY(waitIdle(view.viewModel()));
+        QCOMPARE(view.viewModel().successMessage(), QStringLiteral("Order details updated."));
+        QCOMPARE(body->rows().at(3)->value(), QStringLiteral("Key ring"));
+
+        // Tracking, then the status picker sends a picked status.
+        QTest::mouseClick(sheet->trackingBody()->headerButton(), Qt::LeftButton);
+        sheet->trackingBody()->courierField()->setText(QStringLiteral("DHL"));
+        sheet->trackingBody()->trackingField()->setText(QStringLiteral("JD014600"));
+        click(sheet->scrollArea(), sheet->trackingBody()->saveButton());
+        QVERIFY(QTest::qWaitFor([&] { return sheet->order()->courierName == QLatin1String("DHL"); }, 10000));
+        // The service moved the order to "Tracking ID Added"; the sheet sends that status once more.
+        const QString statusPath = updatePath(id, "/status");
+        QVERIFY(QTest::qWaitFor([&] { return !h.requests(statusPath).isEmpty(); }, 10000));
+        QTest::qWait(300);
+        QVERIFY(waitIdle(view.viewModel()));
+        QVERIFY(!sheet->statusPicker()->rows().at(1)->isLocked());
+        QVERIFY(sheet->advanceButton()->isVisible() || sheet->order()->status != PrintondemandOrderStatus::orderGenerated);
+        h.fx->clearRequests();
+        QTest::mouseClick(sheet->statusPicker()->rows().at(2), Qt::LeftButton);
+        QCOMPARE(sheet->order()->status, PrintondemandOrderStatus::outForDelivery);
+        QVERIFY(QTest::qWaitFor([&] { return !h.requests(statusPath).isEmpty(); }, 10000));
+        QCOMPARE(h.requests(statusPath).first().jsonBody().value("status").toString(), QStringLiteral("Out for Delivery"));
+        QVERIFY(waitIdle(view.viewModel()));
+        QVERIFY(sheet->advanceButton()->isVisible());
+        QCOMPARE(sheet->advanceButton()->label(), QStringLiteral("Advance to Delivered"));
+
+        // A reload that drops the order leaves the sheet without content.
+        const QList<PrintondemandOrder> kept = view.viewModel().orders();
+        view.viewModel().setOrders({});
+        QVERIFY(!sheet->order());
+        QVERIFY(!sheet->timeline()->isVisible() && !sheet->closeButton()->isVisible());
+        view.viewModel().setOrders(kept);
+        QVERIFY(sheet->timeline()->isVisible());
+        sheet->close();
+    }
+
+    void timelineAtEachStatus() {
+        const QList<PrintondemandOrderStatus> steps = allCases<PrintondemandOrderStatus>();
+        const QColor hairline = themeColor(Theme::hairline());
+        for (int s = 0; s < steps.size(); ++s) {
+            AnimatedTimeline timeline(steps[s], steps);
+            timeline.resize(600, timeline.sizeHint().height());
+            for (int i = 0; i < steps.size(); ++i) {
+                QCOMPARE(timeline.isReached(i), i <= s);
+                QCOMPARE(timeline.nodeColor(i) == hairline, i > s);
+                if (i + 1 < steps.size())
+                    QCOMPARE(timeline.barColor(i) == hairline, i >= s);
+            }
+            test::saveScreenshot(&timeline, QStringLiteral("pod-timeline-%1").arg(s));
+        }
+        // A status outside the steps colours the first node only.
+        AnimatedTimeline partial(PrintondemandOrderStatus::orderGenerated,
+                                 {PrintondemandOrderStatus::outForDelivery, PrintondemandOrderStatus::delivered});
+        QVERIFY(partial.isReached(0) && !partial.isReached(1));
+    }
+
+    void addOrderValidationAndSave() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        PrintondemandOrderListView& view = l.view;
+        const qsizetype before = h.serviceOrderCount();
+        QTest::mouseClick(view.addOrderButton(), Qt::LeftButton);
+        PrintOnDemandAddOrderView* sheet = view.addOrderSheet();
+        QVERIFY(sheet);
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QVERIFY(sheet->minimumWidth() >= 440 && sheet->minimumHeight() >= 720);
+        sheet->resize(520, 1500);
+        QApplication::processEvents();
+        test::saveScreenshot(sheet, QStringLiteral("pod-add-untouched"));
+        QVERIFY(!sheet->banner()->isVisible());
+
+        // Save on the untouched form: six lines, no request.
+        QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+        QVERIFY(sheet->showValidationError());
+        QCOMPARE(sheet->bannerLines(),
+                 (QStringList{"A product image is required", "Order ID is required", "Customer name is required",
+                              "Email address is required", "Price must be a valid number",
+                              "Shipping charge must be a valid number"}));
+        QVERIFY(sheet->imageCard()->showsRequiredBadge());
+        QVERIFY(sheet->orderIDField()->showsError() && sheet->shippingField()->showsError());
+        QVERIFY(!sheet->courierField()->showsError());
+        QApplication::processEvents();
+        test::saveScreenshot(sheet, QStringLiteral("pod-add-invalid"));
+        QVERIFY(h.requests(kCreate).isEmpty());
+
+        // The marks follow the values live.
+        QTest::mouseClick(sheet->itemTypes()->chips().last(), Qt::LeftButton);
+        QCOMPARE(sheet->bannerLines().last(), QStringLiteral("Custom item type cannot be empty"));
+        QVERIFY(sheet->itemTypes()->showsCustomError());
+        QTest::mouseClick(sheet->itemTypes()->chips().at(3), Qt::LeftButton);  // Mug
+        QVERIFY(!sheet->bannerLines().contains(QStringLiteral("Custom item type cannot be empty")));
+        QVERIFY(!sheet->importImageFile(h.dir.filePath(QStringLiteral("missing.png"))));
+        QFile notImage(h.dir.filePath(QStringLiteral("notes.txt")));
+        QVERIFY(notImage.open(QIODevice::WriteOnly) && notImage.write("hello") == 5);
+        notImage.close();
+        QVERIFY(!sheet->importImageFile(notImage.fileName()));
+        QVERIFY(!sheet->selectedImageData());
+
+        // A JPEG chosen through the file dialog is stored as PNG.
+        QTest::mouseClick(sheet->chooseButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return sheet->fileDialog() && sheet->fileDialog()->isVisible(); }, 5000));
+        sheet->fileDialog()->selectFile(h.image(QStringLiteral("product.jpg"), "JPG"));
+        static_cast<QDialog*>(sheet->fileDialog())->accept();
+        QVERIFY(sheet->selectedImageData());
+        QVERIFY(sheet->selectedImageData()->startsWith("\x89PNG"));
+        QVERIFY(!sheet->imageCard()->showsRequiredBadge());
+        QCOMPARE(sheet->chooseButton()->label(), QStringLiteral("Replace Image"));
+        QTest::mouseClick(sheet->removeImageButton(), Qt::LeftButton);
+        QVERIFY(!sheet->selectedImageData());
+        QVERIFY(sheet->imageCard()->showsRequiredBadge());
+        // Pasted image.
+        QApplication::clipboard()->setImage(QImage(QSize(40, 30), QImage::Format_RGB32));
+        QVERIFY(sheet->pasteImage());
+        QVERIFY(sheet->selectedImageData()->startsWith("\x89PNG"));
+
+        // The paste button replaces the field's text with the clipboard's text exactly.
+        fill(sheet->orderIDField(), QStringLiteral("old"));
+        QApplication::clipboard()->setText(QStringLiteral("  POD-9001"));
+        QTest::mouseClick(sheet->orderIDField()->pasteButton(), Qt::LeftButton);
+        QCOMPARE(sheet->orderIDField()->text(), QStringLiteral("  POD-9001"));
+        QVERIFY(sheet->orderIDField()->isPasteFlashing());
+        fill(sheet->userNameField(), QStringLiteral("Mara Quill"));
+        fill(sheet->emailField(), QStringLiteral("mara@example.com"));
+        fill(sheet->priceField(), QStringLiteral(" 12.50 "));
+        fill(sheet->shippingField(), QStringLiteral("5"));
+        fill(sheet->courierField(), QStringLiteral("DHL"));
+        fill(sheet->trackingField(), QStringLiteral("JD0146"));
+        QVERIFY(sheet->trackingNote()->isVisible());
+        sheet->notesField()->setPlainText(QStringLiteral(" gift\n"));
+        sheet->deliveryField()->setDate(QDate(2027, 1, 20));
+        QVERIFY(sheet->bannerLines().isEmpty());
+
+        // Two quick presses: one upload, one create.
+        QPointer<PrintOnDemandAddOrderView> guard(sheet);
+        sheet->saveOrder();
+        QVERIFY(sheet->isBusy());
+        sheet->saveOrder();
+        QVERIFY(QTest::qWaitFor([&] { return !guard; }, 15000));  // closed itself
+        QCOMPARE(h.requests(kUpload, "POST").size(), 1);
+        QCOMPARE(h.requests(kCreate).size(), 1);
+        QCOMPARE(h.serviceOrderCount(), before + 1);
+        const QJsonObject body = h.requests(kCreate).first().jsonBody();
+        QCOMPARE(body.keys().size(), 10);
+        QCOMPARE(body.value("orderID").toString(), QStringLiteral("POD-9001"));
+        QCOMPARE(body.value("price").toString(), QStringLiteral("12.50"));
+        QCOMPARE(body.value("itemType").toString(), QStringLiteral("Mug"));
+        QCOMPARE(body.value("notes").toString(), QStringLiteral(" gift\n"));
+        QVERIFY(body.value("imageURL").toString().startsWith(h.fx.siteRoot()));
+        // The estimated delivery follows with the details update.
+        const QString detailsPath = updatePath(QStringLiteral("POD-9001"), "/details");
+        QVERIFY(QTest::qWaitFor([&] { return !h.requests(detailsPath).isEmpty(); }, 10000));
+        QVERIFY(h.requests(detailsPath).first().jsonBody().value("estimatedDelivery").toString().startsWith("2027-01-"));
+        QVERIFY(waitIdle(view.viewModel()));
+        QString stored;
+        h.fx->withData([&](sample::Data& d) {
+            stored = d.podOrders.first().toObject().value(QStringLiteral("estimatedDelivery")).toString();
+        });
+        QVERIFY2(stored.startsWith(QStringLiteral("2027-01-")), qPrintable(stored));
+        QVERIFY(!view.viewModel().errorMessage());
+        QCOMPARE(view.viewModel().successMessage(), QStringLiteral("Order POD-9001 created."));
+        QVERIFY(rowOf(view, QStringLiteral("POD-9001")) >= 0);
+    }
+
+    void addOrderOutcomes() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        PrintondemandOrderListView& view = l.view;
+        const qsizetype before = h.serviceOrderCount();
+        auto openFilled = [&](const QString& id) {
+            view.openAddOrder();
+            PrintOnDemandAddOrderView* sheet = view.addOrderSheet();
+            sheet->importImageFile(h.image(id + QStringLiteral(".png"), "PNG"));
+            fill(sheet->orderIDField(), id);
+            fill(sheet->userNameField(), QStringLiteral("Ana Ruiz"));
+            fill(sheet->emailField(), QStringLiteral("ana@example.com"));
+            fill(sheet->priceField(), QStringLiteral("20"));
+            fill(sheet->shippingField(), QStringLiteral("4.5"));
+            return sheet;
+        };
+
+        // A refused create (the order number exists) keeps the sheet open with this save's error
+        // inside the form; an earlier error of the view model no longer decides anything.
+        view.viewModel().setErrorMessage(QStringLiteral("an earlier failure"));
+        QPointer<PrintOnDemandAddOrderView> sheet = openFilled(QStringLiteral("POD-1001"));
+        sheet->saveOrder();
+        QVERIFY(QTest::qWaitFor([&] { return !sheet->isBusy(); }, 10000));
+        QVERIFY(sheet);
+        QCOMPARE(sheet->saveError(), QStringLiteral("Server error 409: Order ID already exists"));
+        QVERIFY(sheet->saveErrorLabel()->isVisible());
+        QCOMPARE(h.serviceOrderCount(), before);
+
+        // Saved again, with the list reload failing: created once, and the sheet closes.
+        h.fault(kList, 500);
+        fill(sheet->orderIDField(), QStringLiteral("POD-7001"));
+        sheet->saveOrder();
+        QVERIFY(QTest::qWaitFor([&] { return !sheet; }, 15000));
+        QCOMPARE(h.serviceOrderCount(), before + 1);
+        QCOMPARE(h.requests(kCreate).size(), 2);  // the refused one and this one
+        QVERIFY(view.viewModel().errorMessage().has_value());  // the reload's failure, in the list's banner
+        QVERIFY(waitIdle(view.viewModel()));
+        QVERIFY(QTest::qWaitFor([&] { return view.errorBanner()->isVisible(); }));
+
+        // Close without saving: nothing is sent; the list reloads.
+        h.fx->clearRequests();
+        view.openAddOrder();
+        QPointer<PrintOnDemandAddOrderView> closing = view.addOrderSheet();
+        QTest::mouseClick(closing->closeButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !closing; }));
+        QVERIFY(QTest::qWaitFor([&] { return !h.requests(kList).isEmpty(); }, 10000));
+        QVERIFY(h.requests(kCreate).isEmpty());
+    }
+
+    void toolTileShowsTheScreen() {
+        Harness h;
+        registerPrintondemandScreens(&h.service);
+        ServiceConfig config = h.fx.config();
+        SessionManager session{config};
+        session.setToken(QStringLiteral("t"));
+        session.setIsLoggedIn(true);
+        auto* users = new UserListViewModel(UserAPIService(config), session, h.settings);
+        UserListRootView window(
+            session, users,
+            [&](const User& user, QObject* parent) { return new UserDetailViewModel(user, config, nullptr, parent); });
+        window.resize(1100, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        users::ToolGridChip* tile = nullptr;
+        for (users::ToolGridChip* t : window.sidebar()->toolTiles())
+            if (t->label() == QLatin1String("Print on Demand"))
+                tile = t;
+        QVERIFY(tile);
+        QTest::mouseClick(tile, Qt::LeftButton);
+        auto* screen = qobject_cast<PrintondemandOrderListView*>(window.detailScreen());
+        QVERIFY(screen);
+        QVERIFY(QTest::qWaitFor([&] { return !screen->viewModel().orders().isEmpty(); }, 10000));
+        QVERIFY(waitIdle(screen->viewModel()));
+        QApplication::processEvents();
+        test::saveScreenshot(&window, QStringLiteral("pod-main-window"));
+    }
+};
+
+QTEST_MAIN(TestPrintondemand)
+#include "tst_printondemand.moc"
