@@ -130,8 +130,13 @@ void RemotePicture::setUrl(const std::optional<QUrl>& url) {
 // DetailCardFrame --------------------------------------------------------------------------------
 
 DetailCardFrame::DetailCardFrame(CardFrameLook look, double hoverSeconds, QWidget* parent)
-    : QWidget(parent), m_look(std::move(look)), m_hoverSeconds(hoverSeconds) {
+    : QWidget(parent), m_look(std::move(look)), m_hoverSeconds(hoverSeconds), m_hover(new ui::AnimatedValue(0.0, this)) {
     setAttribute(Qt::WA_Hover);
+    connect(m_hover, &ui::AnimatedValue::valueChanged, this, [this] {
+        if (m_shadow)
+            m_shadow->setSpec(shadowSpec());
+        update();
+    });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (parent)
         m_shadow = ui::DropShadow::attach(this, shadowSpec(), m_look.radius);
@@ -144,18 +149,21 @@ void DetailCardFrame::setBorder(const QColor& border) {
     update();
 }
 
+double DetailCardFrame::hoverAmount() const { return std::clamp(m_hover->value(), 0.0, 1.0); }
+
 ui::ShadowSpec DetailCardFrame::shadowSpec() const {
-    const double opacity = m_hovered ? m_look.hoverOpacity : m_look.restOpacity;
-    return {ui::withOpacity(m_look.shadowColor, opacity), m_hovered ? m_look.hoverRadius : m_look.restRadius,
-            QPointF(0, m_hovered ? m_look.hoverY : m_look.restY)};
+    const double h = hoverAmount();
+    auto mix = [h](double rest, double hovered) { return rest + (hovered - rest) * h; };
+    // Whole-point blur radii keep the number of cached shadow pictures small while it eases.
+    return {ui::withOpacity(m_look.shadowColor, mix(m_look.restOpacity, m_look.hoverOpacity)),
+            std::round(mix(m_look.restRadius, m_look.hoverRadius)), QPointF(0, mix(m_look.restY, m_look.hoverY))};
 }
 
 void DetailCardFrame::setHovered(bool hovered) {
     if (hovered == m_hovered)
         return;
     m_hovered = hovered;
-    if (m_shadow)
-        m_shadow->setSpec(shadowSpec());
+    m_hover->animateTo(hovered ? 1.0 : 0.0, m_hoverSeconds);
     if (m_hoverSetter)
         m_hoverSetter(hovered);
 }
@@ -198,11 +206,22 @@ void DetailCardFrame::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    fillRounded(p, rect(), m_look.radius, surface(), m_look.border);
+    // Hovered cards grow by 0.3 % about their centre; the ring stays on the widget's edge so it is
+    // never cut off.
+    const double scale = 1.0 + 0.003 * hoverAmount();
+    if (scale != 1.0) {
+        const QPointF c = QRectF(rect()).center();
+        p.translate(c);
+        p.scale(scale, scale);
+        p.translate(-c);
+    }
+    fillRounded(p, rect(), m_look.radius, surface());
     p.save();
     p.setClipPath(ui::roundedRectPath(rect(), m_look.radius));
     paintContent(p);
     p.restore();
+    p.resetTransform();
+    fillRounded(p, rect(), m_look.radius, Qt::transparent, m_look.border);
 }
 
 // HeroCard ---------------------------------------------------------------------------------------

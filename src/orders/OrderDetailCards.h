@@ -90,6 +90,8 @@ public:
     void setBorder(const QColor& border);
     const CardFrameLook& look() const { return m_look; }
     bool isHovered() const { return m_hovered; }
+    // The eased hover amount (0 at rest, 1 lifted) that the shadow and the scale follow.
+    double hoverAmount() const;
     // Called with the new hover flag on every enter and leave.
     void setHoverSetter(std::function<void(bool)> setter) { m_hoverSetter = std::move(setter); }
     // Takes the height its content needs at the current width.
@@ -112,6 +114,7 @@ private:
     CardFrameLook m_look;
     double m_hoverSeconds;
     bool m_hovered = false;
+    ui::AnimatedValue* m_hover;
     std::function<void(bool)> m_hoverSetter;
     ui::DropShadow* m_shadow = nullptr;
 };

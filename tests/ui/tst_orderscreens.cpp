@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QWheelEvent>
 #include <QTest>
@@ -583,6 +584,31 @@ private Q_SLOTS:
         QCOMPARE(view->heroCard()->figures().mid(0, 2), (QStringList{"0", "$0"}));
         QVERIFY(view->cancelOrderButton()->isVisible());
         saveSheet(list->detailSheet(), QStringLiteral("order-detail-no-items"));
+    }
+
+    // With animations on, the changes ease and end in their final state.
+    void animationsEndAtRest() {
+        Fixture f;
+        OrderListView* list = f.openOrdersTool();
+        QVERIFY(list && f.waitLoaded());
+        clickRow(list, 0);
+        QTRY_VERIFY(list->detailSheet());
+        QTRY_VERIFY(list->detailSheet()->isVisible());
+        OrderDetailView* view = list->detailSheet()->detailView();
+        ui::Animations::setEnabled(true);
+        const auto animationsOff = qScopeGuard([] { ui::Animations::setEnabled(false); });
+
+        // Hover: the card lifts over its duration, not at once, and settles back when left.
+        HeroCard* hero = view->heroCard();
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(hero, &enter);
+        QVERIFY(hero->isHovered());
+        QVERIFY(hero->hoverAmount() < 1.0);
+        QTRY_COMPARE(hero->hoverAmount(), 1.0);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(hero, &leave);
+        QVERIFY(hero->hoverAmount() > 0.0);
+        QTRY_COMPARE(hero->hoverAmount(), 0.0);
     }
 
 private:
