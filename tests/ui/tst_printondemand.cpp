@@ -425,6 +425,26 @@ private Q_SLOTS:
         sheet->close();
     }
 
+    void productImageRetry() {
+        Harness h;
+        ui::RemoteImageLoader loader;
+        ProductImageBody body(h.fx.siteRoot() + QStringLiteral("/uploads/missing.png?_t=5&a=1"), &loader);
+        body.resize(420, 200);
+        body.show();
+        QVERIFY(QTest::qWaitFor([&] { return body.phase() == ProductImageBody::Phase::failed; }, 10000));
+        QCOMPARE(body.displayURL()->query(), QStringLiteral("a=1&_t=") + QString::number(cacheBustStamp()));
+        test::saveScreenshot(&body, QStringLiteral("pod-image-retry"));
+        QTest::mouseClick(&body, Qt::LeftButton);
+        QCOMPARE(body.loadAttempt(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return body.phase() == ProductImageBody::Phase::failed; }, 10000));
+        QCOMPARE(loader.downloadCount(), 2);  // the same address again
+        body.setImageURL(QString());
+        QCOMPARE(body.phase(), ProductImageBody::Phase::noImage);
+        QCOMPARE(body.loadAttempt(), 0);
+        QTest::mouseClick(&body, Qt::LeftButton);  // no retry without an address
+        QCOMPARE(body.loadAttempt(), 0);
+    }
+
     void timelineAtEachStatus() {
         const QList<PrintondemandOrderStatus> steps = allCases<PrintondemandOrderStatus>();
         const QColor hairline = themeColor(Theme::hairline());
