@@ -28,6 +28,7 @@
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
+#include "ui/Reveal.h"
 #include "users/SidebarChips.h"
 #include "users/UserListRootView.h"
 #include "users/UserListView.h"
@@ -609,6 +610,17 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(hero, &leave);
         QVERIFY(hero->hoverAmount() > 0.0);
         QTRY_COMPARE(hero->hoverAmount(), 0.0);
+
+        // Another item: its cards come in from the trailing edge, fading, and end in place.
+        QTest::mouseClick(view->selectorCards().at(1), Qt::LeftButton);
+        auto* slide = qobject_cast<ui::RevealEffect*>(view->itemDetailCard()->graphicsEffect());
+        QVERIFY(slide);
+        QVERIFY(slide->offsetX() > 100.0);
+        QCOMPARE(slide->offsetY(), 0.0);
+        QVERIFY(slide->opacity() < 1.0);
+        QVERIFY(qobject_cast<ui::RevealEffect*>(view->imagesCard()->graphicsEffect()));
+        QTRY_VERIFY(!view->itemDetailCard()->graphicsEffect());
+        QTRY_VERIFY(!view->imagesCard()->graphicsEffect());
     }
 
 private:
