@@ -309,7 +309,7 @@ ItemAddView::ItemAddView(ItemViewModel& vm, QWidget* parent)
     m_displayBlock = new PickerBlock(violet(), QStringLiteral("Shown in the app — compressed to PNG by server"),
                                      displayCard->body());
     displayBody->addWidget(m_displayBlock);
-    QWidget* displayBox = inset(displayCard, 16, 0, 16, 0, content);
+    QWidget* displayBox = inset(displayCard, 16 - SectionCard::kHoverRoom, 0, 16 - SectionCard::kHoverRoom, 0, content);
     column->addWidget(displayBox);
 
     // Download file card.
@@ -330,7 +330,7 @@ ItemAddView::ItemAddView(ItemViewModel& vm, QWidget* parent)
     m_downloadBlock = new PickerBlock(mint(), QStringLiteral("Stored as-is — the original downloadable asset"),
                                       downloadCard->body());
     downloadBody->addWidget(m_downloadBlock);
-    QWidget* downloadBox = inset(downloadCard, 16, 0, 16, 0, content);
+    QWidget* downloadBox = inset(downloadCard, 16 - SectionCard::kHoverRoom, 0, 16 - SectionCard::kHoverRoom, 0, content);
     column->addWidget(downloadBox);
 
     // Upload plan.
@@ -361,7 +361,7 @@ ItemAddView::ItemAddView(ItemViewModel& vm, QWidget* parent)
     details->addWidget(m_price);
     details->addWidget(new Hairline(detailsCard->body()));
     details->addWidget(m_discount);
-    QWidget* detailsBox = inset(detailsCard, 16, 0, 16, 0, content);
+    QWidget* detailsBox = inset(detailsCard, 16 - SectionCard::kHoverRoom, 0, 16 - SectionCard::kHoverRoom, 0, content);
     column->addWidget(detailsBox);
 
     m_preview = new PricePreview(content);
