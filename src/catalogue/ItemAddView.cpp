@@ -2,6 +2,7 @@
 
 #include "ui/Card.h"
 #include "ui/Cursor.h"
+#include "ui/Presence.h"
 #include "ui/Reveal.h"
 #include "ui/Symbols.h"
 #include "users/UserStyle.h"
@@ -430,6 +431,16 @@ ItemAddView::ItemAddView(ItemViewModel& vm, QWidget* parent)
     m_reveal->add(detailsBox, {0.1, 14.0, 1.0});
     m_reveal->add(saveBox, {0.05, 0.0, 1.0});
     m_reveal->add(closeBox, {0.05, 0.0, 1.0});
+
+    // The plan and the preview fade while scaling from 0.97; the banners come in from the top edge.
+    auto presence = [](QWidget* widget, ui::PresenceLook look) {
+        widget->hide();
+        return new ui::Presence(widget, std::move(look));
+    };
+    m_planPresence = presence(m_plan, {false, 0.97, 0.25, ui::easeInOut()});
+    m_previewPresence = presence(previewBox, {false, 0.97, 0.2, ui::easeInOut()});
+    m_validationPresence = presence(m_validation->parentWidget(), {true, 1.0, 0.2, ui::easeInOut()});
+    m_failurePresence = presence(m_failure->parentWidget(), {true, 1.0, 0.2, ui::easeInOut()});
     setFailure(std::nullopt);
     refresh();
 }
@@ -488,7 +499,7 @@ void ItemAddView::refresh() {
     m_displayBlock->setPicture(m_display.image);
     m_downloadBlock->setPicture(m_download.image);
 
-    m_plan->setVisible(f.planShown());
+    m_planPresence->setShown(f.planShown());
     m_planDisplay->set(QStringLiteral("Display image"),
                        f.downloadNeedsDisplay() ? kNeedsDisplayMessage : QStringLiteral("→ compressimageToPNG → Img_Url"),
                        f.hasDisplayImage, f.downloadNeedsDisplay());
@@ -501,8 +512,8 @@ void ItemAddView::refresh() {
     const auto preview = f.preview();
     if (preview)
         m_preview->set(*preview);
-    m_preview->parentWidget()->setVisible(preview.has_value());
-    m_validation->parentWidget()->setVisible(f.bannerShown());
+    m_previewPresence->setShown(preview.has_value());
+    m_validationPresence->setShown(f.bannerShown());
 
     const bool valid = f.isValid();
     PaintedButton::Look look = m_save->look();
@@ -517,7 +528,7 @@ void ItemAddView::refresh() {
 void ItemAddView::setFailure(const std::optional<QString>& message) {
     if (message)
         m_failure->setText(*message);
-    m_failure->parentWidget()->setVisible(message.has_value());
+    m_failurePresence->setShown(message.has_value());
 }
 
 QCoro::Task<> ItemAddView::saveItem() {

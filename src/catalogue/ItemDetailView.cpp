@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueWidgets.h"
 #include "printondemand/MetaChip.h"
 #include "ui/Card.h"
+#include "ui/Presence.h"
 #include "ui/Reveal.h"
 #include "ui/Symbols.h"
 #include "users/UserStyle.h"
@@ -311,6 +312,11 @@ ItemDetailView::ItemDetailView(QuillmoorItem item, ItemViewModel& vm, QWidget* p
     m_success = new BannerRow(mint(), QStringLiteral("checkmark.circle.fill"), content);
     column->addWidget(m_error);
     column->addWidget(m_success);
+    // Both banners come in from the top edge while fading in, and leave the same way.
+    m_error->hide();
+    m_success->hide();
+    m_errorPresence = new ui::Presence(m_error, {true, 1.0, 0.2, ui::easeInOut()});
+    m_successPresence = new ui::Presence(m_success, {true, 1.0, 0.2, ui::easeInOut()});
     auto dismissBanners = [this] {
         m_vm.setErrorMessage(std::nullopt);
         m_vm.setSuccessMessage(std::nullopt);
@@ -460,10 +466,10 @@ void ItemDetailView::refresh() {
 void ItemDetailView::refreshBanners() {
     if (m_vm.errorMessage())
         m_error->setText(*m_vm.errorMessage());
-    m_error->setVisible(m_vm.errorMessage().has_value());
+    m_errorPresence->setShown(m_vm.errorMessage().has_value());
     if (m_vm.successMessage())
         m_success->setText(*m_vm.successMessage());
-    m_success->setVisible(m_vm.successMessage().has_value());
+    m_successPresence->setShown(m_vm.successMessage().has_value());
 }
 
 // Media ------------------------------------------------------------------------------------------------
