@@ -475,8 +475,9 @@ namespace {
 constexpr int kPlaceholderHeight = 140;
 }
 
-ItemImageBody::ItemImageBody(QWidget* parent) : QWidget(parent) {
+ItemImageBody::ItemImageBody(QWidget* parent) : QWidget(parent), m_arrival(new ui::AnimatedValue(1.0, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
+    connect(m_arrival, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -530,6 +531,10 @@ void ItemImageBody::load() {
 }
 
 void ItemImageBody::setState(State state) {
+    if (state == State::loaded && m_state != State::loaded) {
+        m_arrival->setValue(0.0);
+        m_arrival->animateTo(1.0, 0.25, ui::easeInOut());
+    }
     m_state = state;
     m_spinner->setVisible(state == State::loading);
     m_retry->setVisible(state == State::failed);
@@ -559,6 +564,15 @@ void ItemImageBody::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF r(rect());
     if (m_state == State::loaded) {
+        const double t = std::clamp(m_arrival->value(), 0.0, 1.0);
+        if (t < 1.0) {
+            // The placeholder fades out while the picture fades in and grows into place.
+            p.fillPath(ui::roundedRectPath(r, 10.0), background(0.5 * (1.0 - t)));
+            p.setOpacity(t);
+            p.translate(r.center());
+            p.scale(0.97 + 0.03 * t, 0.97 + 0.03 * t);
+            p.translate(-r.center());
+        }
         p.setClipPath(ui::roundedRectPath(r, 10.0));
         p.drawImage(r, m_image);
         return;

@@ -226,6 +226,8 @@ private:
     QImage m_image;
     State m_state = State::placeholder;
     int m_generation = 0;
+    // 0 → 1 while a loaded picture fades in and grows from 0.97 over the placeholder.
+    ui::AnimatedValue* m_arrival;
     ui::Spinner* m_spinner;
     QAbstractButton* m_retry;
 };
