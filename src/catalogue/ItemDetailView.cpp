@@ -139,6 +139,11 @@ public:
         m_discard = new PaintedButton(discardLook, m_note);
         note->addWidget(m_discard);
         connect(m_discard, &QAbstractButton::clicked, this, &MediaCard::discardRequested);
+        // A pick comes and goes: its picture fades while scaling from 0.97, its note moves in from the top edge.
+        m_pendingBox->hide();
+        m_note->hide();
+        m_pendingPresence = new ui::Presence(m_pendingBox, {false, 0.97, 0.25, ui::easeInOut()});
+        m_notePresence = new ui::Presence(m_note, {true, 1.0, 0.25, ui::easeInOut()});
 
         if (display) {
             column->addWidget(m_pendingBox);
@@ -192,9 +197,11 @@ public:
         }
         m_body->setAddress(address);
         const bool pendingShown = !pending.isNull();
-        m_pending->setImage(pending);
-        m_pendingBox->setVisible(pendingShown);
-        m_note->setVisible(pendingShown);
+        // A discarded pick keeps its picture while it fades out.
+        if (pendingShown)
+            m_pending->setImage(pending);
+        m_pendingPresence->setShown(pendingShown);
+        m_notePresence->setShown(pendingShown);
         if (m_slot == ItemDetailView::Slot::display)
             m_current->setVisible(!pendingShown);
         m_pick->setSymbolAndText(pendingShown ? QStringLiteral("arrow.triangle.2.circlepath") : QStringLiteral("photo.badge.plus"),
@@ -232,6 +239,8 @@ private:
     PendingImage* m_pending = nullptr;
     QWidget* m_pendingBox = nullptr;
     QWidget* m_note = nullptr;
+    ui::Presence* m_pendingPresence = nullptr;
+    ui::Presence* m_notePresence = nullptr;
     QLabel* m_noteText = nullptr;
     PaintedButton* m_discard = nullptr;
     QWidget* m_secondGap = nullptr;
