@@ -24,6 +24,7 @@ const ui::Spring kEntranceSpring{0.5, 0.8};
 constexpr double kRowGap = 8;
 constexpr double kSideInset = 16;
 constexpr double kTopInset = 4;
+constexpr int kBottomInset = 48;  // room below the last card
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 double rowDelay(int row) { return 0.08 + 0.04 * row; }
@@ -177,6 +178,14 @@ void OrderList::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void OrderList::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void OrderList::updateGeometries() {
+    QListView::updateGeometries();
+    // The last card can scroll clear of the window's edge.
+    const int rows = m_model->rowCount();
+    const int content = rows > 0 ? rows * rowHeight() - int(kRowGap - kTopInset) + kBottomInset : 0;
+    verticalScrollBar()->setRange(0, std::max(0, content - viewport()->height()));
+}
 
 void OrderList::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);

@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QTest>
 
@@ -587,6 +588,21 @@ private Q_SLOTS:
         saveSheet(list->detailSheet(), QStringLiteral("order-detail-no-items"));
     }
 
+    // Scrolled to the end, the last card stands 48 points above the bottom edge.
+    void roomBelowTheLastRow() {
+        QJsonArray many;
+        for (int i = 0; i < 40; ++i)
+            many.append(wireOrder(QStringLiteral("QM-%1").arg(3000 + i), "Active", {}));
+        Fixture f{many};
+        OrderListView* list = f.openOrdersTool();
+        QVERIFY(list && f.waitLoaded());
+        OrderList* rows = list->list();
+        QTRY_COMPARE(rows->model()->rowCount(), 40);
+        QVERIFY(rows->verticalScrollBar()->maximum() > 0);
+        rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
+        QCOMPARE(rows->viewport()->height() - (rows->cardRect(39).bottom() + 1), 48);
+    }
+
     // With animations on, the changes ease and end in their final state.
     void animationsEndAtRest() {
         Fixture f;
@@ -621,6 +637,18 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<ui::RevealEffect*>(view->imagesCard()->graphicsEffect()));
         QTRY_VERIFY(!view->itemDetailCard()->graphicsEffect());
         QTRY_VERIFY(!view->imagesCard()->graphicsEffect());
+
+        // A status change: the progress and item cards ease to the new look and come to rest.
+        QCOMPARE(view->progressCard()->statusEase(), 1.0);
+        QTest::mouseClick(actionButton(view, "Set Item Ongoing"), Qt::LeftButton);
+        view->progressCard()->repaint();
+        view->itemDetailCard()->repaint();
+        QVERIFY(view->progressCard()->statusEase() < 1.0);
+        QVERIFY(view->itemDetailCard()->statusEase() < 1.0);
+        QVERIFY(f.settle());
+        QTRY_COMPARE(view->progressCard()->statusEase(), 1.0);
+        QTRY_COMPARE(view->itemDetailCard()->statusEase(), 1.0);
+        QCOMPARE(view->order()->items().at(1)->status(), ItemStatus::ongoing);
     }
 
 private:
