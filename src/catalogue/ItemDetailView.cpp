@@ -314,13 +314,21 @@ ItemDetailView::ItemDetailView(QuillmoorItem item, ItemViewModel& vm, QWidget* p
     outer->addWidget(m_scroll, 1);
 
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(kOuterPadding, 8, kOuterPadding, 48);
+    // The cards keep a little room around themselves for their hover growth: the column leaves that
+    // room out at the sides and everything else takes it back, so all line up.
+    column->setContentsMargins(kOuterPadding - SectionCard::kHoverRoom, 8, kOuterPadding - SectionCard::kHoverRoom, 48);
     column->setSpacing(16);
+    auto addAligned = [column](QWidget* widget) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(SectionCard::kHoverRoom, 0, SectionCard::kHoverRoom, 0);
+        row->addWidget(widget);
+        column->addLayout(row);
+    };
 
     m_error = new BannerRow(red(), QStringLiteral("exclamationmark.circle.fill"), content);
     m_success = new BannerRow(mint(), QStringLiteral("checkmark.circle.fill"), content);
-    column->addWidget(m_error);
-    column->addWidget(m_success);
+    addAligned(m_error);
+    addAligned(m_success);
     // Both banners come in from the top edge while fading in, and leave the same way.
     m_error->hide();
     m_success->hide();
@@ -389,7 +397,7 @@ ItemDetailView::ItemDetailView(QuillmoorItem item, ItemViewModel& vm, QWidget* p
     chipRow->addWidget(m_idChip);
     chipRow->addStretch(1);
     chipRow->addWidget(m_imageChip);
-    column->addWidget(chips);
+    addAligned(chips);
     m_reveal->add(chips, {0.2, 0.0, 1.0});
 
     PaintedButton::Look deleteLook =
@@ -397,7 +405,7 @@ ItemDetailView::ItemDetailView(QuillmoorItem item, ItemViewModel& vm, QWidget* p
     deleteLook.radius = 16;
     deleteLook.padding = QMargins(16, 12, 16, 12);
     m_delete = new PaintedButton(deleteLook, content);
-    column->addWidget(m_delete);
+    addAligned(m_delete);
     m_reveal->add(m_delete, {0.22, 0.0, 1.0});
     column->addStretch(1);
     connect(m_delete, &QAbstractButton::clicked, this, &ItemDetailView::showDeleteConfirmation);
