@@ -622,6 +622,7 @@ private Q_SLOTS:
         QVERIFY(hero->isHovered());
         QVERIFY(hero->hoverAmount() < 1.0);
         QTRY_COMPARE(hero->hoverAmount(), 1.0);
+        saveSheet(list->detailSheet(), QStringLiteral("order-detail-hero-hovered"));
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(hero, &leave);
         QVERIFY(hero->hoverAmount() > 0.0);
