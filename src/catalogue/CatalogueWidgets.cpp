@@ -359,8 +359,10 @@ void SectionCard::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ParentChange) {
         delete m_shadow;
         m_shadow = nullptr;
-        if (parentWidget())
+        if (parentWidget()) {
             m_shadow = ui::DropShadow::attach(this, sectionShadow(m_hover->value()), 24.0);
+            m_shadow->setInset(kHoverRoom);
+        }
     }
     QWidget::changeEvent(event);
 }
