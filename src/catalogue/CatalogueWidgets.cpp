@@ -1,5 +1,7 @@
 #include "catalogue/CatalogueWidgets.h"
 
+#include "ui/AnimatedValue.h"
+#include "ui/Animations.h"
 #include "ui/Card.h"
 #include "ui/Cursor.h"
 #include "ui/DropShadow.h"
@@ -313,19 +315,27 @@ void BannerRow::paintEvent(QPaintEvent*) {
 // SectionCard ----------------------------------------------------------------------------------------
 
 namespace {
-ui::ShadowSpec sectionShadow(bool hovering) {
-    if (hovering)
-        return {ui::black(0.28), 16.0, QPointF(0, 6)};
-    return {ui::black(0.14), 8.0, QPointF(0, 3)};
+constexpr double kSectionHoverScale = 1.003;
+constexpr double kSectionHoverSeconds = 0.18;
+
+// The card's shadow at hover amount `t` (0 at rest, 1 hovered).
+ui::ShadowSpec sectionShadow(double t) {
+    const double h = std::clamp(t, 0.0, 1.0);
+    return {ui::black(0.14 + 0.14 * h), 8.0 + 8.0 * h, QPointF(0, 3.0 + 3.0 * h)};
 }
 }  // namespace
 
 SectionCard::SectionCard(const QString& title, const QString& icon, QColor accent, QWidget* parent)
-    : QWidget(parent), m_title(title), m_accent(std::move(accent)) {
+    : QWidget(parent), m_title(title), m_accent(std::move(accent)), m_hover(new ui::AnimatedValue(0.0, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_Hover);
+    connect(m_hover, &ui::AnimatedValue::valueChanged, this, [this](double value) {
+        if (m_shadow)
+            m_shadow->setSpec(sectionShadow(value));
+        update();
+    });
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(kHoverRoom, kHoverRoom, kHoverRoom, kHoverRoom);
     column->setSpacing(0);
     auto* header = new QWidget(this);
     auto* row = new QHBoxLayout(header);
@@ -349,18 +359,23 @@ void SectionCard::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ParentChange) {
         delete m_shadow;
         m_shadow = nullptr;
-        if (parentWidget())
-            m_shadow = ui::DropShadow::attach(this, sectionShadow(m_hovering), 24.0);
+        if (parentWidget()) {
+            m_shadow = ui::DropShadow::attach(this, sectionShadow(m_hover->value()), 24.0);
+            m_shadow->setInset(kHoverRoom);
+        }
     }
     QWidget::changeEvent(event);
+}
+
+double SectionCard::cardScale() const {
+    return 1.0 + (kSectionHoverScale - 1.0) * std::clamp(m_hover->value(), 0.0, 1.0);
 }
 
 void SectionCard::setHovering(bool hovering) {
     if (hovering == m_hovering)
         return;
     m_hovering = hovering;
-    if (m_shadow)
-        m_shadow->setSpec(sectionShadow(hovering));
+    m_hover->animateTo(hovering ? 1.0 : 0.0, kSectionHoverSeconds, ui::easeInOut());
 }
 
 void SectionCard::enterEvent(QEnterEvent* event) {
@@ -375,7 +390,11 @@ void SectionCard::leaveEvent(QEvent* event) {
 
 void SectionCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    fillRounded(p, QRectF(rect()), 24.0, surface(), hairline());
+    // The surface grows about its centre while hovered; the content stays put.
+    const QRectF card = QRectF(rect()).adjusted(kHoverRoom, kHoverRoom, -kHoverRoom, -kHoverRoom);
+    const QSizeF grown = card.size() * cardScale();
+    fillRounded(p, QRectF(card.center() - QPointF(grown.width(), grown.height()) / 2.0, grown), 24.0, surface(),
+                hairline());
     const QRectF tile(m_tile->mapTo(this, QPoint(0, 0)), QSizeF(m_tile->size()));
     fillRounded(p, tile, 10.0, ui::withOpacity(m_accent, 0.12));
 }
@@ -458,8 +477,9 @@ namespace {
 constexpr int kPlaceholderHeight = 140;
 }
 
-ItemImageBody::ItemImageBody(QWidget* parent) : QWidget(parent) {
+ItemImageBody::ItemImageBody(QWidget* parent) : QWidget(parent), m_arrival(new ui::AnimatedValue(1.0, this)) {
     setAttribute(Qt::WA_TranslucentBackground);
+    connect(m_arrival, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -513,6 +533,10 @@ void ItemImageBody::load() {
 }
 
 void ItemImageBody::setState(State state) {
+    if (state == State::loaded && m_state != State::loaded) {
+        m_arrival->setValue(0.0);
+        m_arrival->animateTo(1.0, 0.25, ui::easeInOut());
+    }
     m_state = state;
     m_spinner->setVisible(state == State::loading);
     m_retry->setVisible(state == State::failed);
@@ -542,6 +566,15 @@ void ItemImageBody::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF r(rect());
     if (m_state == State::loaded) {
+        const double t = std::clamp(m_arrival->value(), 0.0, 1.0);
+        if (t < 1.0) {
+            // The placeholder fades out while the picture fades in and grows into place.
+            p.fillPath(ui::roundedRectPath(r, 10.0), background(0.5 * (1.0 - t)));
+            p.setOpacity(t);
+            p.translate(r.center());
+            p.scale(0.97 + 0.03 * t, 0.97 + 0.03 * t);
+            p.translate(-r.center());
+        }
         p.setClipPath(ui::roundedRectPath(r, 10.0));
         p.drawImage(r, m_image);
         return;

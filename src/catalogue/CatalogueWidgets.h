@@ -23,6 +23,7 @@ class QPainter;
 class QScrollArea;
 
 namespace quillmoor::ui {
+class AnimatedValue;
 class DropShadow;
 class Spinner;
 class SymbolLabel;
@@ -113,14 +114,19 @@ private:
 };
 
 // A section card: an icon tile in the accent and the upper-case title, a hairline, then the
-// content. Hovering deepens its shadow.
+// content. Hovering deepens its shadow and grows the card a little about its centre; the card is
+// painted `kHoverRoom` points inside the widget's edges so the grown card is never clipped.
 class SectionCard final : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kHoverRoom = 2;
     SectionCard(const QString& title, const QString& icon, QColor accent, QWidget* parent = nullptr);
     QString title() const { return m_title; }
     // The card's body; lay its content out in this widget.
     QWidget* body() const { return m_body; }
+    bool isHovering() const { return m_hovering; }
+    // The painted card's scale about its centre (1 at rest).
+    double cardScale() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -136,6 +142,7 @@ private:
     QWidget* m_tile;
     QWidget* m_body;
     bool m_hovering = false;
+    ui::AnimatedValue* m_hover;
     ui::DropShadow* m_shadow = nullptr;
 };
 
@@ -219,6 +226,8 @@ private:
     QImage m_image;
     State m_state = State::placeholder;
     int m_generation = 0;
+    // 0 → 1 while a loaded picture fades in and grows from 0.97 over the placeholder.
+    ui::AnimatedValue* m_arrival;
     ui::Spinner* m_spinner;
     QAbstractButton* m_retry;
 };

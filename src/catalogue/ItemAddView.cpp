@@ -1,7 +1,10 @@
 #include "catalogue/ItemAddView.h"
 
+#include "ui/AnimatedValue.h"
+#include "ui/Animations.h"
 #include "ui/Card.h"
 #include "ui/Cursor.h"
+#include "ui/Presence.h"
 #include "ui/Reveal.h"
 #include "ui/Symbols.h"
 #include "users/UserStyle.h"
@@ -21,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillmoor::catalogue {
@@ -49,9 +53,14 @@ private:
 class PickerBlock final : public QWidget {
     Q_OBJECT
 public:
-    PickerBlock(QColor accent, const QString& caption, QWidget* parent) : QWidget(parent), m_accent(std::move(accent)),
-                                                                          m_caption(caption) {
+    PickerBlock(QColor accent, const QString& caption, QWidget* parent)
+        : QWidget(parent), m_accent(std::move(accent)), m_caption(caption), m_presence(new ui::AnimatedValue(0.0, this)) {
         setAttribute(Qt::WA_TranslucentBackground);
+        // 0: the empty tile, 1: the picture tile; the tile's height follows.
+        connect(m_presence, &ui::AnimatedValue::valueChanged, this, [this](double t) {
+            m_tile->setBoxHeight(int(std::lround(100.0 + 50.0 * std::clamp(t, 0.0, 1.0))));
+            m_tile->update();
+        });
         new FileDropFilter([this](const QString& path) { Q_EMIT fileDropped(path); }, this);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 16);
@@ -76,7 +85,9 @@ public:
     void setPicture(const QImage& image) {
         m_image = image;
         const bool has = !image.isNull();
-        m_tile->setBoxHeight(has ? 150 : 100);
+        if (has)
+            m_shownImage = image;  // kept while the picture tile fades out
+        m_presence->animateTo(has ? 1.0 : 0.0, 0.25, ui::easeInOut());
         m_remove->setVisible(has);
         m_pick->setSymbolAndText(has ? QStringLiteral("arrow.triangle.2.circlepath") : QStringLiteral("photo.on.rectangle.angled"),
                                  has ? QStringLiteral("Replace") : QStringLiteral("Choose File"));
@@ -111,20 +122,33 @@ private:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRectF r(m_tile->rect());
-        if (!m_image.isNull()) {
+        // The empty tile fades; the picture tile fades while scaling from 0.96 about its centre.
+        const double t = std::clamp(m_presence->value(), 0.0, 1.0);
+        if (t > 0.0 && !m_shownImage.isNull()) {
+            p.save();
+            p.setOpacity(t);
+            const double grow = 0.96 + 0.04 * t;
+            p.translate(r.center());
+            p.scale(grow, grow);
+            p.translate(-r.center());
             p.setClipPath(ui::roundedRectPath(r, 10.0));
-            const double scale = std::max(r.width() / m_image.width(), r.height() / m_image.height());
-            const QSizeF drawn = QSizeF(m_image.size()) * scale;
+            const double scale = std::max(r.width() / m_shownImage.width(), r.height() / m_shownImage.height());
+            const QSizeF drawn = QSizeF(m_shownImage.size()) * scale;
             p.drawImage(QRectF(r.center().x() - drawn.width() / 2, r.center().y() - drawn.height() / 2, drawn.width(),
                                drawn.height()),
-                        m_image);
-            // The remove button's shadow.
-            p.setClipping(false);
-            const QRectF button(m_remove->geometry());
-            ui::paintShadow(p, button.adjusted(3, 3, -3, -3), button.width() / 2, {ui::black(0.5), 4.0, QPointF(0, 2)},
-                            ui::Silhouette::Ellipse);
-            return;
+                        m_shownImage);
+            p.restore();
+            if (!m_image.isNull()) {
+                // The remove button's shadow.
+                const QRectF button(m_remove->geometry());
+                p.setOpacity(t);
+                ui::paintShadow(p, button.adjusted(3, 3, -3, -3), button.width() / 2, {ui::black(0.5), 4.0, QPointF(0, 2)},
+                                ui::Silhouette::Ellipse);
+            }
         }
+        if (t >= 1.0)
+            return;
+        p.setOpacity(1.0 - t);
         QLinearGradient gradient(r.topLeft(), r.bottomRight());
         gradient.setColorAt(0, ui::withOpacity(m_accent, 0.5));
         gradient.setColorAt(1, themeColor(Theme::purple(), 0.3));
@@ -146,6 +170,8 @@ private:
     QColor m_accent;
     QString m_caption;
     QImage m_image;
+    QImage m_shownImage;
+    ui::AnimatedValue* m_presence;
     HeightBox* m_tile;
     PaintedButton* m_pick;
     PaintedButton* m_remove;
@@ -309,7 +335,7 @@ ItemAddView::ItemAddView(ItemViewModel& vm, QWidget* parent)
     m_displayBlock = new PickerBlock(violet(), QStringLiteral("Shown in the app — compressed to PNG by server"),
                                      displayCard->body());
     displayBody->addWidget(m_displayBlock);
-    QWidget* displayBox = inset(displayCard, 16, 0, 16, 0, content);
+    QWidget* displayBox = inset(displayCard, 16 - SectionCard::kHoverRoom, 0, 16 - SectionCard::kHoverRoom, 0, content);
     column->addWidget(displayBox);
 
     // Download file card.
@@ -330,7 +356,7 @@ ItemAddView::ItemAddView(ItemViewModel& vm, QWidget* parent)
     m_downloadBlock = new PickerBlock(mint(), QStringLiteral("Stored as-is — the original downloadable asset"),
                                       downloadCard->body());
     downloadBody->addWidget(m_downloadBlock);
-    QWidget* downloadBox = inset(downloadCard, 16, 0, 16, 0, content);
+    QWidget* downloadBox = inset(downloadCard, 16 - SectionCard::kHoverRoom, 0, 16 - SectionCard::kHoverRoom, 0, content);
     column->addWidget(downloadBox);
 
     // Upload plan.
@@ -361,7 +387,7 @@ ItemAddView::ItemAddView(ItemViewModel& vm, QWidget* parent)
     details->addWidget(m_price);
     details->addWidget(new Hairline(detailsCard->body()));
     details->addWidget(m_discount);
-    QWidget* detailsBox = inset(detailsCard, 16, 0, 16, 0, content);
+    QWidget* detailsBox = inset(detailsCard, 16 - SectionCard::kHoverRoom, 0, 16 - SectionCard::kHoverRoom, 0, content);
     column->addWidget(detailsBox);
 
     m_preview = new PricePreview(content);
@@ -430,6 +456,16 @@ ItemAddView::ItemAddView(ItemViewModel& vm, QWidget* parent)
     m_reveal->add(detailsBox, {0.1, 14.0, 1.0});
     m_reveal->add(saveBox, {0.05, 0.0, 1.0});
     m_reveal->add(closeBox, {0.05, 0.0, 1.0});
+
+    // The plan and the preview fade while scaling from 0.97; the banners come in from the top edge.
+    auto presence = [](QWidget* widget, ui::PresenceLook look) {
+        widget->hide();
+        return new ui::Presence(widget, std::move(look));
+    };
+    m_planPresence = presence(m_plan, {false, 0.97, 0.25, ui::easeInOut()});
+    m_previewPresence = presence(previewBox, {false, 0.97, 0.2, ui::easeInOut()});
+    m_validationPresence = presence(m_validation->parentWidget(), {true, 1.0, 0.2, ui::easeInOut()});
+    m_failurePresence = presence(m_failure->parentWidget(), {true, 1.0, 0.2, ui::easeInOut()});
     setFailure(std::nullopt);
     refresh();
 }
@@ -488,7 +524,7 @@ void ItemAddView::refresh() {
     m_displayBlock->setPicture(m_display.image);
     m_downloadBlock->setPicture(m_download.image);
 
-    m_plan->setVisible(f.planShown());
+    m_planPresence->setShown(f.planShown());
     m_planDisplay->set(QStringLiteral("Display image"),
                        f.downloadNeedsDisplay() ? kNeedsDisplayMessage : QStringLiteral("→ compressimageToPNG → Img_Url"),
                        f.hasDisplayImage, f.downloadNeedsDisplay());
@@ -501,8 +537,8 @@ void ItemAddView::refresh() {
     const auto preview = f.preview();
     if (preview)
         m_preview->set(*preview);
-    m_preview->parentWidget()->setVisible(preview.has_value());
-    m_validation->parentWidget()->setVisible(f.bannerShown());
+    m_previewPresence->setShown(preview.has_value());
+    m_validationPresence->setShown(f.bannerShown());
 
     const bool valid = f.isValid();
     PaintedButton::Look look = m_save->look();
@@ -517,7 +553,7 @@ void ItemAddView::refresh() {
 void ItemAddView::setFailure(const std::optional<QString>& message) {
     if (message)
         m_failure->setText(*message);
-    m_failure->parentWidget()->setVisible(message.has_value());
+    m_failurePresence->setShown(message.has_value());
 }
 
 QCoro::Task<> ItemAddView::saveItem() {

@@ -22,6 +22,7 @@ namespace quillmoor {
 class ItemViewModel;
 
 namespace ui {
+class Presence;
 class Reveal;
 }
 
@@ -98,6 +99,10 @@ private:
     PaintedButton* m_save = nullptr;
     PaintedButton* m_close = nullptr;
     ui::Reveal* m_reveal = nullptr;
+    ui::Presence* m_planPresence = nullptr;
+    ui::Presence* m_previewPresence = nullptr;
+    ui::Presence* m_validationPresence = nullptr;
+    ui::Presence* m_failurePresence = nullptr;
 };
 
 }  // namespace catalogue

@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueWidgets.h"
 #include "printondemand/MetaChip.h"
 #include "ui/Card.h"
+#include "ui/Presence.h"
 #include "ui/Reveal.h"
 #include "ui/Symbols.h"
 #include "users/UserStyle.h"
@@ -138,6 +139,11 @@ public:
         m_discard = new PaintedButton(discardLook, m_note);
         note->addWidget(m_discard);
         connect(m_discard, &QAbstractButton::clicked, this, &MediaCard::discardRequested);
+        // A pick comes and goes: its picture fades while scaling from 0.97, its note moves in from the top edge.
+        m_pendingBox->hide();
+        m_note->hide();
+        m_pendingPresence = new ui::Presence(m_pendingBox, {false, 0.97, 0.25, ui::easeInOut()});
+        m_notePresence = new ui::Presence(m_note, {true, 1.0, 0.25, ui::easeInOut()});
 
         if (display) {
             column->addWidget(m_pendingBox);
@@ -191,9 +197,11 @@ public:
         }
         m_body->setAddress(address);
         const bool pendingShown = !pending.isNull();
-        m_pending->setImage(pending);
-        m_pendingBox->setVisible(pendingShown);
-        m_note->setVisible(pendingShown);
+        // A discarded pick keeps its picture while it fades out.
+        if (pendingShown)
+            m_pending->setImage(pending);
+        m_pendingPresence->setShown(pendingShown);
+        m_notePresence->setShown(pendingShown);
         if (m_slot == ItemDetailView::Slot::display)
             m_current->setVisible(!pendingShown);
         m_pick->setSymbolAndText(pendingShown ? QStringLiteral("arrow.triangle.2.circlepath") : QStringLiteral("photo.badge.plus"),
@@ -231,6 +239,8 @@ private:
     PendingImage* m_pending = nullptr;
     QWidget* m_pendingBox = nullptr;
     QWidget* m_note = nullptr;
+    ui::Presence* m_pendingPresence = nullptr;
+    ui::Presence* m_notePresence = nullptr;
     QLabel* m_noteText = nullptr;
     PaintedButton* m_discard = nullptr;
     QWidget* m_secondGap = nullptr;
@@ -304,13 +314,26 @@ ItemDetailView::ItemDetailView(QuillmoorItem item, ItemViewModel& vm, QWidget* p
     outer->addWidget(m_scroll, 1);
 
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(kOuterPadding, 8, kOuterPadding, 48);
+    // The cards keep a little room around themselves for their hover growth: the column leaves that
+    // room out at the sides and everything else takes it back, so all line up.
+    column->setContentsMargins(kOuterPadding - SectionCard::kHoverRoom, 8, kOuterPadding - SectionCard::kHoverRoom, 48);
     column->setSpacing(16);
+    auto addAligned = [column](QWidget* widget) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(SectionCard::kHoverRoom, 0, SectionCard::kHoverRoom, 0);
+        row->addWidget(widget);
+        column->addLayout(row);
+    };
 
     m_error = new BannerRow(red(), QStringLiteral("exclamationmark.circle.fill"), content);
     m_success = new BannerRow(mint(), QStringLiteral("checkmark.circle.fill"), content);
-    column->addWidget(m_error);
-    column->addWidget(m_success);
+    addAligned(m_error);
+    addAligned(m_success);
+    // Both banners come in from the top edge while fading in, and leave the same way.
+    m_error->hide();
+    m_success->hide();
+    m_errorPresence = new ui::Presence(m_error, {true, 1.0, 0.2, ui::easeInOut()});
+    m_successPresence = new ui::Presence(m_success, {true, 1.0, 0.2, ui::easeInOut()});
     auto dismissBanners = [this] {
         m_vm.setErrorMessage(std::nullopt);
         m_vm.setSuccessMessage(std::nullopt);
@@ -374,7 +397,7 @@ ItemDetailView::ItemDetailView(QuillmoorItem item, ItemViewModel& vm, QWidget* p
     chipRow->addWidget(m_idChip);
     chipRow->addStretch(1);
     chipRow->addWidget(m_imageChip);
-    column->addWidget(chips);
+    addAligned(chips);
     m_reveal->add(chips, {0.2, 0.0, 1.0});
 
     PaintedButton::Look deleteLook =
@@ -382,7 +405,7 @@ ItemDetailView::ItemDetailView(QuillmoorItem item, ItemViewModel& vm, QWidget* p
     deleteLook.radius = 16;
     deleteLook.padding = QMargins(16, 12, 16, 12);
     m_delete = new PaintedButton(deleteLook, content);
-    column->addWidget(m_delete);
+    addAligned(m_delete);
     m_reveal->add(m_delete, {0.22, 0.0, 1.0});
     column->addStretch(1);
     connect(m_delete, &QAbstractButton::clicked, this, &ItemDetailView::showDeleteConfirmation);
@@ -460,10 +483,10 @@ void ItemDetailView::refresh() {
 void ItemDetailView::refreshBanners() {
     if (m_vm.errorMessage())
         m_error->setText(*m_vm.errorMessage());
-    m_error->setVisible(m_vm.errorMessage().has_value());
+    m_errorPresence->setShown(m_vm.errorMessage().has_value());
     if (m_vm.successMessage())
         m_success->setText(*m_vm.successMessage());
-    m_success->setVisible(m_vm.successMessage().has_value());
+    m_successPresence->setShown(m_vm.successMessage().has_value());
 }
 
 // Media ------------------------------------------------------------------------------------------------

@@ -31,6 +31,7 @@ namespace printondemand {
 class MetaChip;
 }
 namespace ui {
+class Presence;
 class Reveal;
 }
 
@@ -128,6 +129,8 @@ private:
     QScrollArea* m_scroll = nullptr;
     BannerRow* m_error = nullptr;
     BannerRow* m_success = nullptr;
+    ui::Presence* m_errorPresence = nullptr;
+    ui::Presence* m_successPresence = nullptr;
     MediaCard* m_displayCard = nullptr;
     MediaCard* m_downloadCard = nullptr;
     EditableRow* m_nameRow = nullptr;

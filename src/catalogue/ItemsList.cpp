@@ -34,6 +34,7 @@ constexpr double kHoverSeconds = 0.16;
 constexpr double kEntranceOffset = 12.0;
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+constexpr double kThumbFadeSeconds = 0.25;
 double rowDelay(int index) { return 0.08 + 0.04 * index; }
 int rowHeight() { return int(kRowCardHeight + kRowSpacing); }
 
@@ -99,7 +100,10 @@ void paintItemRow(QPainter& painter, const QRectF& card, const QuillmoorItem& it
     const QRectF thumb(card.left() + 10, card.top() + 10, 54, 54);
     painter.save();
     painter.setClipPath(ui::roundedRectPath(thumb, 10.0));
+    if (look.thumbnail.isNull() || look.thumbnailOpacity < 1.0)
+        paintThumbPlaceholder(painter, thumb);
     if (!look.thumbnail.isNull()) {
+        painter.setOpacity(painter.opacity() * std::clamp(look.thumbnailOpacity, 0.0, 1.0));
         const QSizeF source = look.thumbnail.deviceIndependentSize();
         const double fill = std::max(thumb.width() / source.width(), thumb.height() / source.height());
         const QSizeF drawn = source * fill;
@@ -107,7 +111,6 @@ void paintItemRow(QPainter& painter, const QRectF& card, const QuillmoorItem& it
                                   drawn.width(), drawn.height()),
                            look.thumbnail, QRectF(QPointF(0, 0), look.thumbnail.size()));
     } else {
-        paintThumbPlaceholder(painter, thumb);
         if (look.thumbnailLoading) {
             // A small spinner in the accent at 60 %.
             const QRectF ring(thumb.center().x() - 6, thumb.center().y() - 6, 12, 12);
@@ -194,6 +197,8 @@ public:
         if (const auto url = webAddress(item->imgURL)) {
             look.thumbnail = m_list->m_thumbs->picture(*url);
             look.thumbnailLoading = look.thumbnail.isNull() && !m_list->m_thumbs->hasFailed(*url);
+            if (!look.thumbnail.isNull())
+                look.thumbnailOpacity = m_list->thumbnailOpacity(*url);
             if (look.thumbnailLoading) {
                 m_list->m_thumbsLoading = true;
                 look.spinnerPhase = std::fmod(ui::FrameClock::shared().now(), 1.0);
@@ -231,7 +236,26 @@ ItemsList::ItemsList(ItemListModel* model, ui::RemoteImageLoader* images, QWidge
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     connect(model, &QAbstractItemModel::modelReset, this, &ItemsList::modelWasReset);
-    connect(m_thumbs, &users::AvatarCache::pictureReady, viewport(), qOverload<>(&QWidget::update));
+    connect(m_thumbs, &users::AvatarCache::pictureReady, this, [this](const QUrl& url) {
+        // A picture that arrives fades in over its placeholder.
+        if (ui::Animations::durationMs(kThumbFadeSeconds) > 0)
+            m_thumbArrivals.insert(url, nowMs());
+        viewport()->update();
+    });
+}
+
+double ItemsList::thumbnailOpacity(const QUrl& url) {
+    const auto arrival = m_thumbArrivals.constFind(url);
+    if (arrival == m_thumbArrivals.cend())
+        return 1.0;
+    const double progress = double(nowMs() - *arrival) / ui::Animations::durationMs(kThumbFadeSeconds);
+    if (progress >= 1.0) {
+        m_thumbArrivals.erase(arrival);
+        return 1.0;
+    }
+    // Keeps the frame clock ticking until the fade ends.
+    m_thumbsLoading = true;
+    return ui::easeIn().valueForProgress(std::max(0.0, progress));
 }
 
 ItemsList::~ItemsList() = default;

@@ -52,6 +52,7 @@ struct ItemRowLook {
     double hover = 0.0;  // 0…1
     QPixmap thumbnail;   // null: the placeholder
     bool thumbnailLoading = false;
+    double thumbnailOpacity = 1.0;  // below 1 while a just-arrived picture fades in over the placeholder
     double spinnerPhase = 0.0;  // 0…1, one turn
 };
 // Paints one item card in `card` (its shadow reaches a little beyond).
@@ -94,6 +95,7 @@ private:
     void setHoveredRow(int row);
     double hoverAmount(int row) const;
     std::pair<double, double> entrance(int row) const;
+    double thumbnailOpacity(const QUrl& url);
     void ensureTicking();
     void modelWasReset();
 
@@ -106,6 +108,8 @@ private:
     bool m_entranceRunning = false;
     qint64 m_entranceStartMs = 0;
     bool m_thumbsLoading = false;
+    // When each thumbnail arrived (milliseconds), while its fade-in runs.
+    QHash<QUrl, qint64> m_thumbArrivals;
     QPointer<QObject> m_ticker;
 };
 

@@ -7,6 +7,7 @@
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/FrameClock.h"
+#include "ui/Presence.h"
 #include "ui/Reveal.h"
 #include "ui/Spinner.h"
 #include "ui/Symbols.h"
@@ -104,6 +105,9 @@ ItemsListView::ItemsListView(ItemViewModel& vm, ui::RemoteImageLoader* images, Q
     bannerRow->addWidget(m_errorBanner);
     m_bannerRow->hide();
     column->addWidget(m_bannerRow);
+    // The strip and the banner come in from the top edge while fading in, and leave the same way.
+    m_stripPresence = new ui::Presence(m_strip, {true, 1.0, 0.2, ui::easeInOut()});
+    m_bannerPresence = new ui::Presence(m_bannerRow, {true, 1.0, 0.2, ui::easeInOut()});
     connect(m_errorBanner, &BannerRow::dismissed, this, [this] {
         m_vm.setErrorMessage(std::nullopt);
         m_vm.setSuccessMessage(std::nullopt);
@@ -246,10 +250,10 @@ void ItemsListView::updateState() {
     m_noMatch->setVisible(m_state == list::ContentState::noMatch);
     m_list->setVisible(m_state == list::ContentState::list);
     m_list->setDimmed(m_vm.isLoading());
-    m_strip->setVisible(list::showsRefreshingStrip(m_vm.isLoading(), count));
+    m_stripPresence->setShown(list::showsRefreshingStrip(m_vm.isLoading(), count));
     if (m_vm.errorMessage())
         m_errorBanner->setText(*m_vm.errorMessage());
-    m_bannerRow->setVisible(m_vm.errorMessage().has_value());
+    m_bannerPresence->setShown(m_vm.errorMessage().has_value());
 }
 
 void ItemsListView::setRefreshing(bool refreshing) {

@@ -26,6 +26,7 @@ class ItemViewModel;
 namespace ui {
 class AnimatedValue;
 class RemoteImageLoader;
+class Presence;
 class Reveal;
 }  // namespace ui
 
@@ -102,6 +103,8 @@ private:
     users::SymbolButton* m_clearSearch = nullptr;
     QWidget* m_strip = nullptr;
     QWidget* m_bannerRow = nullptr;
+    ui::Presence* m_stripPresence = nullptr;
+    ui::Presence* m_bannerPresence = nullptr;
     BannerRow* m_errorBanner = nullptr;
     QWidget* m_content = nullptr;
     QWidget* m_loading = nullptr;

@@ -130,8 +130,22 @@ void RemotePicture::setUrl(const std::optional<QUrl>& url) {
 // DetailCardFrame --------------------------------------------------------------------------------
 
 DetailCardFrame::DetailCardFrame(CardFrameLook look, double hoverSeconds, QWidget* parent)
-    : QWidget(parent), m_look(std::move(look)), m_hoverSeconds(hoverSeconds) {
+    : QWidget(parent),
+      m_look(std::move(look)),
+      m_hoverSeconds(hoverSeconds),
+      m_hover(new ui::AnimatedValue(0.0, this)),
+      m_statusFade(new ui::AnimatedValue(1.0, this)) {
     setAttribute(Qt::WA_Hover);
+    connect(m_statusFade, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_statusFade, &ui::AnimatedValue::finished, this, [this] {
+        m_fadeFrom = QPixmap();
+        update();
+    });
+    connect(m_hover, &ui::AnimatedValue::valueChanged, this, [this] {
+        if (m_shadow)
+            m_shadow->setSpec(shadowSpec());
+        update();
+    });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (parent)
         m_shadow = ui::DropShadow::attach(this, shadowSpec(), m_look.radius);
@@ -144,18 +158,23 @@ void DetailCardFrame::setBorder(const QColor& border) {
     update();
 }
 
+double DetailCardFrame::statusEase() const { return m_fadeFrom.isNull() ? 1.0 : std::clamp(m_statusFade->value(), 0.0, 1.0); }
+
+double DetailCardFrame::hoverAmount() const { return std::clamp(m_hover->value(), 0.0, 1.0); }
+
 ui::ShadowSpec DetailCardFrame::shadowSpec() const {
-    const double opacity = m_hovered ? m_look.hoverOpacity : m_look.restOpacity;
-    return {ui::withOpacity(m_look.shadowColor, opacity), m_hovered ? m_look.hoverRadius : m_look.restRadius,
-            QPointF(0, m_hovered ? m_look.hoverY : m_look.restY)};
+    const double h = hoverAmount();
+    auto mix = [h](double rest, double hovered) { return rest + (hovered - rest) * h; };
+    // Whole-point blur radii keep the number of cached shadow pictures small while it eases.
+    return {ui::withOpacity(m_look.shadowColor, mix(m_look.restOpacity, m_look.hoverOpacity)),
+            std::round(mix(m_look.restRadius, m_look.hoverRadius)), QPointF(0, mix(m_look.restY, m_look.hoverY))};
 }
 
 void DetailCardFrame::setHovered(bool hovered) {
     if (hovered == m_hovered)
         return;
     m_hovered = hovered;
-    if (m_shadow)
-        m_shadow->setSpec(shadowSpec());
+    m_hover->animateTo(hovered ? 1.0 : 0.0, m_hoverSeconds);
     if (m_hoverSetter)
         m_hoverSetter(hovered);
 }
@@ -198,11 +217,58 @@ void DetailCardFrame::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    fillRounded(p, rect(), m_look.radius, surface(), m_look.border);
-    p.save();
-    p.setClipPath(ui::roundedRectPath(rect(), m_look.radius));
-    paintContent(p);
-    p.restore();
+    // Hovered cards grow by 0.3 % about their centre; the ring stays on the widget's edge so it is
+    // never cut off.
+    const double scale = 1.0 + 0.003 * hoverAmount();
+    if (scale != 1.0) {
+        const QPointF c = QRectF(rect()).center();
+        p.translate(c);
+        p.scale(scale, scale);
+        p.translate(-c);
+    }
+    if (!m_easesStatus) {
+        fillRounded(p, rect(), m_look.radius, surface());
+        p.save();
+        p.setClipPath(ui::roundedRectPath(rect(), m_look.radius));
+        paintContent(p);
+        p.restore();
+        p.resetTransform();
+        fillRounded(p, rect(), m_look.radius, Qt::transparent, m_look.border);
+        return;
+    }
+    // The card is drawn into a picture so that the previous look is at hand when the statuses change.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap current((QSizeF(size()) * ratio).toSize());
+    current.setDevicePixelRatio(ratio);
+    current.fill(Qt::transparent);
+    {
+        QPainter q(&current);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setRenderHint(QPainter::TextAntialiasing);
+        fillRounded(q, rect(), m_look.radius, surface());
+        q.setClipPath(ui::roundedRectPath(rect(), m_look.radius));
+        paintContent(q);
+    }
+    const QList<int> key = statusKey();
+    if (m_hasPainted && key != m_paintedKey && m_lastPicture.size() == current.size() && ui::Animations::enabled()) {
+        m_fadeFrom = m_lastPicture;
+        m_borderFrom = m_paintedBorder;
+        m_statusFade->setValue(0.0);
+        m_statusFade->animateTo(1.0, 0.2);
+    }
+    m_hasPainted = true;
+    m_paintedKey = key;
+    m_lastPicture = current;
+    m_paintedBorder = m_look.border;
+    const double t = statusEase();
+    const bool fading = t < 1.0;
+    if (fading)
+        p.drawPixmap(QPointF(0, 0), m_fadeFrom);
+    p.setOpacity(fading ? t : 1.0);
+    p.drawPixmap(QPointF(0, 0), current);
+    p.setOpacity(1.0);
+    p.resetTransform();
+    fillRounded(p, rect(), m_look.radius, Qt::transparent, fading ? mixColor(m_borderFrom, m_look.border, t) : m_look.border);
 }
 
 // HeroCard ---------------------------------------------------------------------------------------
@@ -292,6 +358,7 @@ CardFrameLook progressLook() {
 ProgressCard::ProgressCard(OrderPtr order, QWidget* parent)
     : DetailCardFrame(progressLook(), 0.16, parent), m_order(std::move(order)) {
     setMouseTracking(true);
+    setEasesStatusChanges(true);
     syncHeight();
 }
 
@@ -317,6 +384,13 @@ QString ProgressCard::doneText() const {
     for (const OrderItemPtr& item : m_order->items())
         done += item->status() == ItemStatus::completed ? 1 : 0;
     return od::doneText(done, m_order->items().size());
+}
+
+QList<int> ProgressCard::statusKey() const {
+    QList<int> key;
+    for (const OrderItemPtr& item : m_order->items())
+        key.append(int(item->status()));
+    return key;
 }
 
 int ProgressCard::heightFor(int) const { return int(std::ceil(8 + 7 + 5 + lineHeight(typeface(9, QFont::DemiBold)) + 8)); }
@@ -428,8 +502,15 @@ double selectorHeight() {
 }  // namespace
 
 ItemSelectorCard::ItemSelectorCard(OrderItemPtr item, qsizetype index, QWidget* parent)
-    : QAbstractButton(parent), m_item(std::move(item)), m_index(index), m_selection(new ui::AnimatedValue(0.0, this)) {
+    : QAbstractButton(parent),
+      m_item(std::move(item)),
+      m_index(index),
+      m_selection(new ui::AnimatedValue(0.0, this)),
+      m_shownStatus(m_item->status()),
+      m_fromStatus(m_shownStatus),
+      m_statusEase(new ui::AnimatedValue(1.0, this)) {
     connect(m_selection, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_statusEase, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     setText(m_item->petName());
     setAccessibleName(od::runningNumber(index));
     setFocusPolicy(Qt::TabFocus);
@@ -479,8 +560,18 @@ void ItemSelectorCard::paintEvent(QPaintEvent*) {
 
     const QFont priceFont = typeface(12, QFont::Bold);
     const QString price = od::money(m_item->totalPrice());
-    const BadgeLook badge = itemStatusBadgeLook(m_item->status());
-    const QSizeF badgeFull = badgeSize(badge);
+    if (m_item->status() != m_shownStatus) {
+        m_fromStatus = m_shownStatus;
+        m_shownStatus = m_item->status();
+        m_statusEase->setValue(0.0);
+        m_statusEase->animateTo(1.0, 0.2);
+    }
+    const double e = std::clamp(m_statusEase->value(), 0.0, 1.0);
+    const BadgeLook badge = itemStatusBadgeLook(m_shownStatus);
+    const BadgeLook fromBadge = itemStatusBadgeLook(m_fromStatus);
+    const QSizeF toSize = badgeSize(badge);
+    const QSizeF badgeFull(badgeSize(fromBadge).width() + (toSize.width() - badgeSize(fromBadge).width()) * e,
+                           toSize.height());
     const double rightWidth = std::max(textWidth(priceFont, price), badgeFull.width() * 0.85);
     const double rightHeight = lineHeight(priceFont) + 4 + badgeFull.height() * 0.85;
     double ry = inner.center().y() - rightHeight / 2;
@@ -490,7 +581,14 @@ void ItemSelectorCard::paintEvent(QPaintEvent*) {
     p.save();
     p.translate(inner.right(), ry);
     p.scale(0.85, 0.85);
-    paintBadge(p, QRectF(-badgeFull.width(), 0, badgeFull.width(), badgeFull.height()), badge);
+    const QRectF badgeRect(-badgeFull.width(), 0, badgeFull.width(), badgeFull.height());
+    if (e < 1.0) {
+        // While the width eases, the label of either status stays inside the capsule.
+        p.setClipPath(ui::roundedRectPath(badgeRect.adjusted(-1, -1, 1, 1), badgeRect.height() / 2 + 1));
+        paintBadge(p, badgeRect, fromBadge);
+        p.setOpacity(e);
+    }
+    paintBadge(p, badgeRect, badge);
     p.restore();
 
     const double x = disc.right() + 8;
@@ -509,9 +607,16 @@ void ItemSelectorCard::paintEvent(QPaintEvent*) {
 
 // ItemDetailCard ---------------------------------------------------------------------------------
 
-ItemDetailCard::ItemDetailCard(QWidget* parent) : DetailCardFrame({}, 0.18, parent) { syncHeight(); }
+ItemDetailCard::ItemDetailCard(QWidget* parent) : DetailCardFrame({}, 0.18, parent) {
+    setEasesStatusChanges(true);
+    syncHeight();
+}
+
+QList<int> ItemDetailCard::statusKey() const { return m_item ? QList<int>{int(m_item->status())} : QList<int>{}; }
 
 void ItemDetailCard::setItem(OrderItemPtr item) {
+    if (item != m_item)
+        forgetShownStatus();
     m_item = std::move(item);
     if (m_item) {
         const ItemStatus status = m_item->status();

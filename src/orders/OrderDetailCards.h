@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -90,12 +91,22 @@ public:
     void setBorder(const QColor& border);
     const CardFrameLook& look() const { return m_look; }
     bool isHovered() const { return m_hovered; }
+    // The eased hover amount (0 at rest, 1 lifted) that the shadow and the scale follow.
+    double hoverAmount() const;
     // Called with the new hover flag on every enter and leave.
     void setHoverSetter(std::function<void(bool)> setter) { m_hoverSetter = std::move(setter); }
     // Takes the height its content needs at the current width.
     void syncHeight();
+    // Progress of the cross-fade that follows a change of the statuses shown (1 at rest).
+    double statusEase() const;
 
 protected:
+    // Cards that show statuses cross-fade to a new look over 0.2 s when `statusKey` changes between
+    // two paints (colours, counts and badges ease instead of switching).
+    void setEasesStatusChanges(bool eases) { m_easesStatus = eases; }
+    virtual QList<int> statusKey() const { return {}; }
+    // The next change is no status change (another item is shown): it does not cross-fade.
+    void forgetShownStatus() { m_hasPainted = false; }
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -112,6 +123,15 @@ private:
     CardFrameLook m_look;
     double m_hoverSeconds;
     bool m_hovered = false;
+    ui::AnimatedValue* m_hover;
+    bool m_easesStatus = false;
+    bool m_hasPainted = false;
+    QList<int> m_paintedKey;
+    QPixmap m_lastPicture;
+    QPixmap m_fadeFrom;
+    QColor m_paintedBorder;
+    QColor m_borderFrom;
+    ui::AnimatedValue* m_statusFade;
     std::function<void(bool)> m_hoverSetter;
     ui::DropShadow* m_shadow = nullptr;
 };
@@ -147,6 +167,7 @@ Q_SIGNALS:
 protected:
     int heightFor(int width) const override;
     void paintContent(QPainter& painter) override;
+    QList<int> statusKey() const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
@@ -191,6 +212,10 @@ private:
     bool m_selected = false;
     bool m_single = false;
     ui::AnimatedValue* m_selection;
+    // The badge eases (colour and width) from the status shown before over 0.2 s.
+    ItemStatus m_shownStatus;
+    ItemStatus m_fromStatus;
+    ui::AnimatedValue* m_statusEase;
 };
 
 class ItemDetailCard final : public DetailCardFrame {
@@ -204,6 +229,7 @@ public:
 protected:
     int heightFor(int width) const override;
     void paintContent(QPainter& painter) override;
+    QList<int> statusKey() const override;
 
 private:
     struct Row {

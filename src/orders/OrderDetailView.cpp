@@ -370,14 +370,11 @@ void OrderDetailView::selectItem(int index, bool forgetImage) {
         m_state.selectedImageKey.reset();
     refresh();
     if (changed && m_state.appeared) {
-        // The cards of the newly selected item come in one after another.
-        double delay = 0.0;
+        // The cards of the newly selected item slide in from the trailing edge, fading in.
         for (QWidget* card : {static_cast<QWidget*>(m_itemDetail), m_actionBar, static_cast<QWidget*>(m_images),
                               static_cast<QWidget*>(m_artwork)}) {
-            if (card->isVisibleTo(m_column)) {
-                enterOnce(card, 0.0, delay);
-                delay += 0.04;
-            }
+            if (card->isVisibleTo(m_column))
+                slideInFromTrailing(card, m_column->width());
         }
     }
 }

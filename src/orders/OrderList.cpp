@@ -24,6 +24,7 @@ const ui::Spring kEntranceSpring{0.5, 0.8};
 constexpr double kRowGap = 8;
 constexpr double kSideInset = 16;
 constexpr double kTopInset = 4;
+constexpr int kBottomInset = 48;  // room below the last card
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 double rowDelay(int row) { return 0.08 + 0.04 * row; }
@@ -57,7 +58,15 @@ private:
 };
 
 OrderList::OrderList(OrderListModel* model, QWidget* parent)
-    : QListView(parent), m_model(model), m_dim(new ui::AnimatedValue(0.0, this)) {
+    : QListView(parent),
+      m_model(model),
+      m_hover(
+          this, [](ui::AnimatedValue& value, double target) { value.animateTo(target, 0.16); },
+          [this](int row) {
+              // The shadow reaches beyond the row: repaint its neighbourhood.
+              viewport()->update(visualRect(m_model->index(row)).adjusted(0, -16, 0, 16));
+          }),
+      m_dim(new ui::AnimatedValue(0.0, this)) {
     setModel(model);
     setItemDelegate(new Delegate(this));
     setUniformItemSizes(true);
@@ -89,9 +98,7 @@ QRect OrderList::cardRect(int row) const {
 }
 
 void OrderList::modelWasReset() {
-    qDeleteAll(m_hover);
     m_hover.clear();
-    m_hoveredRow = -1;
     m_pressedRow = -1;
     viewport()->unsetCursor();
 }
@@ -130,29 +137,11 @@ void OrderList::setDimmed(bool dimmed) {
     m_dim->animateTo(dimmed ? 1.0 : 0.0, 0.2);
 }
 
-double OrderList::hoverAmount(int row) const {
-    if (const auto* value = m_hover.value(row))
-        return value->value();
-    return 0.0;
-}
+double OrderList::hoverAmount(int row) const { return m_hover.amount(row); }
 
 void OrderList::setHoveredRow(int row) {
-    if (row == m_hoveredRow)
+    if (!m_hover.setHoveredRow(row))
         return;
-    auto animate = [this](int r, double target) {
-        if (r < 0)
-            return;
-        ui::AnimatedValue*& value = m_hover[r];
-        if (!value) {
-            value = new ui::AnimatedValue(0.0, this);
-            connect(value, &ui::AnimatedValue::valueChanged, this,
-                    [this, r] { viewport()->update(visualRect(m_model->index(r)).adjusted(0, -16, 0, 16)); });
-        }
-        value->animateTo(target, 0.16);
-    };
-    animate(m_hoveredRow, 0.0);
-    m_hoveredRow = row;
-    animate(row, 1.0);
     if (row >= 0)
         viewport()->setCursor(Qt::PointingHandCursor);
     else
@@ -189,6 +178,14 @@ void OrderList::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void OrderList::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void OrderList::updateGeometries() {
+    QListView::updateGeometries();
+    // The last card can scroll clear of the window's edge.
+    const int rows = m_model->rowCount();
+    const int content = rows > 0 ? rows * rowHeight() - int(kRowGap - kTopInset) + kBottomInset : 0;
+    verticalScrollBar()->setRange(0, std::max(0, content - viewport()->height()));
+}
 
 void OrderList::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);

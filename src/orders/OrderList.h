@@ -5,6 +5,7 @@
 // scrollable and clickable under it).
 
 #include "orders/OrderListModel.h"
+#include "ui/RowHoverAmounts.h"
 
 #include <QHash>
 #include <QListView>
@@ -32,7 +33,7 @@ public:
     // Dims the rows (fades over 0.2 s).
     void setDimmed(bool dimmed);
     bool isDimmed() const { return m_dimmed; }
-    int hoveredRow() const { return m_hoveredRow; }
+    int hoveredRow() const { return m_hover.hoveredRow(); }
 
 Q_SIGNALS:
     void rowClicked(int row);
@@ -45,6 +46,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
 
 private:
     class Delegate;
@@ -56,8 +58,7 @@ private:
     void modelWasReset();
 
     OrderListModel* m_model;
-    QHash<int, ui::AnimatedValue*> m_hover;
-    int m_hoveredRow = -1;
+    ui::RowHoverAmounts m_hover;
     int m_pressedRow = -1;
     bool m_entranceRunning = false;
     qint64 m_entranceStartMs = 0;

@@ -183,7 +183,8 @@ void paintDetailRow(QPainter& painter, const QRectF& rect, const QString& symbol
 void paintCardFrame(QPainter& painter, const QRectF& card, const CardFrameLook& look, double hover) {
     hover = std::clamp(hover, 0.0, 1.0);
     const double opacity = look.restOpacity + (look.hoverOpacity - look.restOpacity) * hover;
-    const double radius = hover > 0.5 ? look.hoverRadius : look.restRadius;
+    // Whole-point blur radii keep the number of cached shadow pictures small while it eases.
+    const double radius = std::round(look.restRadius + (look.hoverRadius - look.restRadius) * hover);
     const double y = look.restY + (look.hoverY - look.restY) * hover;
     const QPixmap shadow = ui::blurredSilhouette(card.size(), look.radius, ui::Silhouette::RoundedRect,
                                                  ui::withOpacity(look.shadowColor, 1.0), radius);

@@ -21,6 +21,12 @@ void enterOnce(QWidget* widget, double offsetY, double delay) {
     reveal.start({0.35, 0.9});
 }
 
+void slideInFromTrailing(QWidget* widget, double distance) {
+    ui::Reveal reveal;
+    reveal.add(widget, {0.0, 0.0, 1.0, distance});
+    reveal.start({0.3, 0.75});
+}
+
 QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(font);

@@ -18,6 +18,8 @@ namespace quillmoor::orders {
 
 // A widget that has just come on screen fades in (and moves from `offsetY` points) after `delay`.
 void enterOnce(QWidget* widget, double offsetY, double delay = 0.0);
+// A widget that replaces another fades in while it slides `distance` points in from the right.
+void slideInFromTrailing(QWidget* widget, double distance);
 
 QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
 void setLabelColor(QLabel* label, const QColor& color);

@@ -3,6 +3,7 @@
 #include "printondemand/PodWidgets.h"
 #include "printondemand/PrintondemandLogic.h"
 #include "records/Theme.h"
+#include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/Blur.h"
 #include "ui/Card.h"
@@ -244,7 +245,16 @@ private:
 };
 
 PodOrderListWidget::PodOrderListWidget(PodOrderListModel* model, QWidget* parent)
-    : QListView(parent), m_model(model), m_delegate(new Delegate(this)), m_ticker(new QTimer(this)) {
+    : QListView(parent),
+      m_model(model),
+      m_delegate(new Delegate(this)),
+      m_hover(
+          this, [](ui::AnimatedValue& value, double target) { value.animateTo(target, 0.16); },
+          [this](int row) {
+              // The shadow and the grown card reach beyond the row: repaint its neighbourhood.
+              viewport()->update(visualRect(m_model->index(row)).adjusted(0, -16, 0, 16));
+          }),
+      m_ticker(new QTimer(this)) {
     setModel(model);
     setItemDelegate(m_delegate);
     setFrameShape(QFrame::NoFrame);
@@ -277,7 +287,7 @@ PodOrderListWidget::PodOrderListWidget(PodOrderListModel* model, QWidget* parent
         }
     });
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
-        m_hoveredRow = -1;
+        m_hover.clear();
         m_pressedRow = -1;
         m_swipeRow = -1;
         m_swipeOffset = 0;
@@ -305,7 +315,7 @@ void PodOrderListWidget::setDimmed(bool dimmed) {
 
 CardLook PodOrderListWidget::lookOf(int row) const {
     CardLook look;
-    look.hover = row == m_hoveredRow ? 1.0 : 0.0;
+    look.hover = hoverAmount(row);
     look.pressed = row == m_pressedRow && !m_dragging;
     if (row == m_swipeRow)
         look.swipe = m_swipeOffset;
@@ -335,12 +345,12 @@ bool PodOrderListWidget::hasNext(int row) const {
     return o && nextStatus(o->status).has_value();
 }
 
+double PodOrderListWidget::hoverAmount(int row) const { return std::clamp(m_hover.amount(row), 0.0, 1.0); }
+
 void PodOrderListWidget::setHoveredRow(int row) {
-    if (m_hoveredRow == row)
+    if (!m_hover.setHoveredRow(row))
         return;
-    m_hoveredRow = row;
     viewport()->setCursor(row >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    viewport()->update();
 }
 
 void PodOrderListWidget::closeSwipe() {

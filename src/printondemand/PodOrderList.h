@@ -8,6 +8,7 @@
 // (click it to advance), otherwise the card slides back.
 
 #include "records/PrintondemandOrder.h"
+#include "ui/RowHoverAmounts.h"
 
 #include <QAbstractListModel>
 #include <QElapsedTimer>
@@ -74,6 +75,8 @@ public:
     QMenu* showContextMenu(int row, const QPoint& globalPos);
     QMenu* contextMenu() const;
     int swipedRow() const { return m_swipeRow; }
+    // The eased hover amount of a row's card (0 at rest, 1 hovered).
+    double hoverAmount(int row) const;
     double swipeOffset() const { return m_swipeOffset; }
 
 Q_SIGNALS:
@@ -101,7 +104,7 @@ private:
 
     PodOrderListModel* m_model;
     Delegate* m_delegate;
-    int m_hoveredRow = -1;
+    ui::RowHoverAmounts m_hover;
     int m_pressedRow = -1;
     QPoint m_pressPos;
     bool m_dragging = false;

@@ -2,6 +2,7 @@
 
 #include "platform/Calendar.h"
 #include "records/Theme.h"
+#include "ui/AnimatedValue.h"
 #include "ui/Card.h"
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
@@ -25,6 +26,7 @@
 #include <unicode/locid.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace quillmoor::printondemand {
@@ -174,10 +176,14 @@ void HairlineDivider::paintEvent(QPaintEvent*) {
 
 SectionCard::SectionCard(const QString& title, const QString& icon, const QColor& color, QWidget* content,
                          QWidget* parent)
-    : QWidget(parent), m_titleText(title), m_color(color), m_content(content) {
+    : QWidget(parent), m_titleText(title), m_color(color), m_hover(new ui::AnimatedValue(0.0, this)), m_content(content) {
     setAttribute(Qt::WA_Hover);
+    connect(m_hover, &ui::AnimatedValue::valueChanged, this, [this] {
+        updateShadow();
+        update();
+    });
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(kHoverRoom, kHoverRoom, kHoverRoom, kHoverRoom);
     column->setSpacing(0);
 
     QWidget* header = makeCardHeader(title, icon, color, &m_icon, this);
@@ -216,11 +222,21 @@ void SectionCard::setShowRequiredBadge(bool show) {
     update();
 }
 
+double SectionCard::hoverAmount() const { return std::clamp(m_hover->value(), 0.0, 1.0); }
+
+QRectF SectionCard::surfaceRect() const {
+    const QRectF r = QRectF(rect()).adjusted(kHoverRoom, kHoverRoom, -kHoverRoom, -kHoverRoom);
+    const double scale = 1.0 + 0.003 * hoverAmount();
+    const QSizeF grown = r.size() * scale;
+    return QRectF(r.center() - QPointF(grown.width() / 2, grown.height() / 2), grown);
+}
+
 void SectionCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double stroke = m_required ? 1.5 : 1.0;
-    const QRectF r = QRectF(rect()).adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+    // Scaling the rectangle rather than the painter keeps the corner radius and the outline width.
+    const QRectF r = surfaceRect().adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
     const QPainterPath path = ui::roundedRectPath(r, 24);
     p.fillPath(path, themeColor(Theme::surface()));
     // The symbol tile behind the header icon.
@@ -232,13 +248,13 @@ void SectionCard::paintEvent(QPaintEvent*) {
 
 void SectionCard::enterEvent(QEnterEvent* event) {
     m_hovering = true;
-    updateShadow();
+    m_hover->animateTo(1.0, 0.18);
     QWidget::enterEvent(event);
 }
 
 void SectionCard::leaveEvent(QEvent* event) {
     m_hovering = false;
-    updateShadow();
+    m_hover->animateTo(0.0, 0.18);
     QWidget::leaveEvent(event);
 }
 
@@ -246,6 +262,8 @@ void SectionCard::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_shadow && parentWidget()) {
         m_shadow = ui::DropShadow::attach(this, {}, 24);
+        if (m_shadow)
+            m_shadow->setInset(kHoverRoom);
         updateShadow();
     }
 }
@@ -253,7 +271,10 @@ void SectionCard::showEvent(QShowEvent* event) {
 void SectionCard::updateShadow() {
     if (!m_shadow)
         return;
-    m_shadow->setSpec(m_hovering ? ui::ShadowSpec{ui::black(0.28), 16, {0, 6}} : ui::ShadowSpec{ui::black(0.14), 8, {0, 3}});
+    const double h = hoverAmount();
+    auto mix = [h](double rest, double hovered) { return rest + (hovered - rest) * h; };
+    // Whole-point blur radii keep the number of cached shadow pictures small while it eases.
+    m_shadow->setSpec({ui::black(mix(0.14, 0.28)), std::round(mix(8, 16)), QPointF(0, mix(3, 6))});
 }
 
 // ---- DetailRow

@@ -26,6 +26,7 @@ class QLineEdit;
 class QVBoxLayout;
 
 namespace quillmoor::ui {
+class AnimatedValue;
 class DropShadow;
 class Spinner;
 class SymbolLabel;
@@ -85,10 +86,14 @@ using AddDivider = HairlineDivider;
 using DetailDivider = HairlineDivider;
 
 // The section card: surface fill, corner radius 24, outline (hairline, or red 1.5 points while the
-// badge shows), a black shadow that deepens while the pointer is over the card.
+// badge shows), a black shadow that deepens while the pointer is over the card. Hovering eases the
+// card's surface to 0.3 % larger about its centre (the content stays put); the widget keeps
+// `kHoverRoom` pixels around the painted card for that growth.
 class SectionCard : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kHoverRoom = 2;
+
     SectionCard(const QString& title, const QString& icon, const QColor& color, QWidget* content,
                 QWidget* parent = nullptr);
 
@@ -98,6 +103,10 @@ public:
     bool showsRequiredBadge() const { return m_required; }
     QWidget* content() const { return m_content; }
     bool isHovering() const { return m_hovering; }
+    // The eased hover amount (0 at rest, 1 hovering) that the shadow and the scale follow.
+    double hoverAmount() const;
+    // The painted card surface: the widget less its hover room, grown by the hover scale.
+    QRectF surfaceRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -112,6 +121,7 @@ private:
     QColor m_color;
     bool m_required = false;
     bool m_hovering = false;
+    ui::AnimatedValue* m_hover;
     ui::SymbolLabel* m_icon;
     QWidget* m_tile;
     QLabel* m_badge;

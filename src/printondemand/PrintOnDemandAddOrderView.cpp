@@ -39,6 +39,9 @@ namespace quillmoor::printondemand {
 
 namespace {
 
+// The cards sit 16 points from the form's edges; they keep their own hover room inside that.
+constexpr int kCardPadding = 16 - SectionCard::kHoverRoom;
+
 QColor violet() { return themeColor(Color::fromHex(u"#A78BFA")); }
 
 // The paste button of a field: "doc.on.clipboard", or "checkmark" while it flashes.
@@ -299,12 +302,12 @@ PrintOnDemandAddOrderView::PrintOnDemandAddOrderView(PrintondemandViewModel& vm,
 
     // Order Image.
     m_imageCard = new AddCard(QStringLiteral("Order Image"), QStringLiteral("photo"), violet(), buildImagePicker());
-    form->addWidget(padded(m_imageCard, formHost, 16, 0, 16, 0));
+    form->addWidget(padded(m_imageCard, formHost, kCardPadding, 0, kCardPadding, 0));
 
     // Item Type.
     m_itemTypes = new ItemTypePickerSection(16);
     auto* typeCard = new AddCard(QStringLiteral("Item Type"), QStringLiteral("tag"), themeColor(Color::fromHex(u"#34D399")), m_itemTypes);
-    form->addWidget(padded(typeCard, formHost, 16, 0, 16, 0));
+    form->addWidget(padded(typeCard, formHost, kCardPadding, 0, kCardPadding, 0));
 
     // Order Details.
     const QColor purple = themeColor(Theme::purple());
@@ -324,7 +327,7 @@ PrintOnDemandAddOrderView::PrintOnDemandAddOrderView(PrintondemandViewModel& vm,
         detailsColumn->addWidget(f);
     }
     auto* detailsCard = new AddCard(QStringLiteral("Order Details"), QStringLiteral("shippingbox"), purple, details);
-    form->addWidget(padded(detailsCard, formHost, 16, 0, 16, 0));
+    form->addWidget(padded(detailsCard, formHost, kCardPadding, 0, kCardPadding, 0));
 
     // Shipping Info.
     const QColor pink = themeColor(Theme::pink());
@@ -364,7 +367,7 @@ PrintOnDemandAddOrderView::PrintOnDemandAddOrderView(PrintondemandViewModel& vm,
     m_note->hide();
     shippingColumn->addWidget(m_note);
     auto* shippingCard = new AddCard(QStringLiteral("Shipping Info"), QStringLiteral("truck.box"), pink, shipping);
-    form->addWidget(padded(shippingCard, formHost, 16, 0, 16, 0));
+    form->addWidget(padded(shippingCard, formHost, kCardPadding, 0, kCardPadding, 0));
 
     // Notes.
     auto* notesBody = new QWidget;
@@ -389,7 +392,7 @@ PrintOnDemandAddOrderView::PrintOnDemandAddOrderView(PrintondemandViewModel& vm,
     m_notes->setFixedHeight(3 * line + 10);
     notesRow->addWidget(m_notes, 1);
     auto* notesCard = new AddCard(QStringLiteral("Notes"), QStringLiteral("note.text"), themeColor(Theme::textTertiary()), notesBody);
-    form->addWidget(padded(notesCard, formHost, 16, 0, 16, 0));
+    form->addWidget(padded(notesCard, formHost, kCardPadding, 0, kCardPadding, 0));
 
     // Validation banner.
     m_banner = new RoundedBanner;

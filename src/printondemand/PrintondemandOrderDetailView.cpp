@@ -113,7 +113,9 @@ PrintondemandOrderDetailView::PrintondemandOrderDetailView(PrintondemandViewMode
 
     auto addCard = [&](const QString& title, const char16_t* icon, const QColor& color, QWidget* content) {
         auto* card = new DetailCard(title, QString::fromUtf16(icon), color, content);
-        column->addWidget(padded(card, m_column, kOuterPadding, 0, kOuterPadding, 0));
+        // The card keeps its own hover room inside the outer padding.
+        const int side = kOuterPadding - SectionCard::kHoverRoom;
+        column->addWidget(padded(card, m_column, side, 0, side, 0));
         return card;
     };
     m_image = new ProductImageBody(shown.productImageURL, images);

@@ -37,6 +37,11 @@ void DropShadow::setCornerRadius(double radius) {
     update();
 }
 
+void DropShadow::setInset(double inset) {
+    m_inset = inset;
+    update();
+}
+
 double DropShadow::extent() const {
     return blurMargin(m_spec.radius) + std::max(std::abs(m_spec.offset.x()), std::abs(m_spec.offset.y())) + 24.0;
 }
@@ -78,11 +83,11 @@ void DropShadow::paintEvent(QPaintEvent*) {
         return;
     QPainter p(this);
     const int e = int(std::ceil(extent()));
-    QRectF shape(e, e, m_target->width(), m_target->height());
+    QRectF shape = QRectF(e, e, m_target->width(), m_target->height()).adjusted(m_inset, m_inset, -m_inset, -m_inset);
     if (auto* reveal = qobject_cast<RevealEffect*>(m_target->graphicsEffect())) {
         p.setOpacity(reveal->opacity());
         const QPointF c = shape.center();
-        p.translate(0, reveal->offsetY());
+        p.translate(reveal->offsetX(), reveal->offsetY());
         p.translate(c);
         p.scale(reveal->scale(), reveal->scale());
         p.translate(-c);

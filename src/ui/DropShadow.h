@@ -22,6 +22,9 @@ public:
     void setSpec(const ShadowSpec& spec);
     ShadowSpec spec() const { return m_spec; }
     void setCornerRadius(double radius);
+    // Shrinks the silhouette by `inset` on every side of the target (a target that keeps room around
+    // the card it paints).
+    void setInset(double inset);
     QWidget* target() const { return m_target; }
 
 protected:
@@ -36,6 +39,7 @@ private:
     QPointer<QWidget> m_target;
     ShadowSpec m_spec;
     double m_cornerRadius;
+    double m_inset = 0.0;
     Silhouette m_kind;
 };
 

@@ -14,9 +14,10 @@ namespace quillmoor::ui {
 
 RevealEffect::RevealEffect(QObject* parent) : QGraphicsEffect(parent) {}
 
-void RevealEffect::setState(double opacity, double offsetY, double scale) {
+void RevealEffect::setState(double opacity, double offsetY, double scale, double offsetX) {
     m_opacity = std::clamp(opacity, 0.0, 1.0);
     m_offsetY = offsetY;
+    m_offsetX = offsetX;
     m_scale = scale;
     updateBoundingRect();
     update();
@@ -24,13 +25,14 @@ void RevealEffect::setState(double opacity, double offsetY, double scale) {
 
 QRectF RevealEffect::boundingRectFor(const QRectF& sourceRect) const {
     const double grow = std::max(0.0, (m_scale - 1.0)) * std::max(sourceRect.width(), sourceRect.height()) / 2.0 + 1.0;
-    return sourceRect.adjusted(-grow, -grow + std::min(0.0, m_offsetY), grow, grow + std::max(0.0, m_offsetY));
+    return sourceRect.adjusted(-grow + std::min(0.0, m_offsetX), -grow + std::min(0.0, m_offsetY),
+                               grow + std::max(0.0, m_offsetX), grow + std::max(0.0, m_offsetY));
 }
 
 void RevealEffect::draw(QPainter* painter) {
     if (m_opacity <= 0.0)
         return;
-    if (m_opacity >= 1.0 && m_offsetY == 0.0 && m_scale == 1.0) {
+    if (m_opacity >= 1.0 && m_offsetY == 0.0 && m_offsetX == 0.0 && m_scale == 1.0) {
         drawSource(painter);
         return;
     }
@@ -42,7 +44,7 @@ void RevealEffect::draw(QPainter* painter) {
     painter->setOpacity(painter->opacity() * m_opacity);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     const QPointF c = boundingRectFor(sourceBoundingRect(Qt::LogicalCoordinates)).center();
-    painter->translate(0, m_offsetY);
+    painter->translate(m_offsetX, m_offsetY);
     painter->translate(c);
     painter->scale(m_scale, m_scale);
     painter->translate(-c);
@@ -71,7 +73,7 @@ void Reveal::apply(const Item& item, double progress) {
     const double opacity = std::clamp(progress, 0.0, 1.0);
     const double offset = item.step.offsetY * (1.0 - progress);
     const double scale = item.step.fromScale + (1.0 - item.step.fromScale) * progress;
-    item.effect->setState(opacity, offset, scale);
+    item.effect->setState(opacity, offset, scale, item.step.offsetX * (1.0 - progress));
 }
 
 void Reveal::start(Spring spring) {

@@ -22,7 +22,8 @@ public:
     double opacity() const { return m_opacity; }
     double offsetY() const { return m_offsetY; }
     double scale() const { return m_scale; }
-    void setState(double opacity, double offsetY, double scale);
+    double offsetX() const { return m_offsetX; }
+    void setState(double opacity, double offsetY, double scale, double offsetX = 0.0);
 
     QRectF boundingRectFor(const QRectF& sourceRect) const override;
 
@@ -33,12 +34,14 @@ private:
     double m_opacity = 1.0;
     double m_offsetY = 0.0;
     double m_scale = 1.0;
+    double m_offsetX = 0.0;
 };
 
 struct RevealStep {
     double delay = 0.0;      // seconds after start()
     double offsetY = 0.0;    // points below its place while hidden
     double fromScale = 1.0;  // scale while hidden
+    double offsetX = 0.0;    // points to the right of its place while hidden
 };
 
 class Reveal : public QObject {

@@ -99,7 +99,13 @@ UserSectionList::UserSectionList(UserListModel* model, ui::RemoteImageLoader* im
       m_avatars(new AvatarCache(images, this)),
       m_delegate(new Delegate(this)),
       m_density(new ui::AnimatedValue(0.0, this)),
-      m_selectionFade(new ui::AnimatedValue(1.0, this)) {
+      m_selectionFade(new ui::AnimatedValue(1.0, this)),
+      m_hover(
+          this, [](ui::AnimatedValue& value, double target) { value.springTo(target, kHoverSpring); },
+          [this](int row) {
+              // The shadow reaches beyond the row: repaint its neighbourhood.
+              viewport()->update(visualRect(m_model->index(row)).adjusted(0, -12, 0, 12));
+          }) {
     setModel(model);
     setItemDelegate(m_delegate);
     setUniformItemSizes(false);
@@ -186,9 +192,7 @@ double UserSectionList::selectionAmount(qint64 userId) const {
 }
 
 void UserSectionList::modelWasReset() {
-    qDeleteAll(m_hover);
     m_hover.clear();
-    m_hoveredRow = -1;
     m_pressedRow = -1;
     if (m_model->content() == UserListModel::Content::Skeleton) {
         if (m_shimmerStartMs == 0)
@@ -259,31 +263,11 @@ void UserSectionList::ensureTicking() {
     });
 }
 
-double UserSectionList::hoverAmount(int row) const {
-    if (const auto* value = m_hover.value(row))
-        return value->value();
-    return 0.0;
-}
+double UserSectionList::hoverAmount(int row) const { return m_hover.amount(row); }
 
 void UserSectionList::setHoveredRow(int row) {
-    if (row == m_hoveredRow)
+    if (!m_hover.setHoveredRow(row))
         return;
-    auto animate = [this](int r, double target) {
-        if (r < 0)
-            return;
-        ui::AnimatedValue*& value = m_hover[r];
-        if (!value) {
-            value = new ui::AnimatedValue(0.0, this);
-            connect(value, &ui::AnimatedValue::valueChanged, this, [this, r] {
-                // The shadow reaches beyond the row: repaint its neighbourhood.
-                viewport()->update(visualRect(m_model->index(r)).adjusted(0, -12, 0, 12));
-            });
-        }
-        value->springTo(target, kHoverSpring);
-    };
-    animate(m_hoveredRow, 0.0);
-    m_hoveredRow = row;
-    animate(row, 1.0);
     if (row >= 0)
         viewport()->setCursor(Qt::PointingHandCursor);
     else

@@ -4,6 +4,7 @@
 // at the top while their section scrolls), hover and selection looks, the entrance of the rows
 // present when the sidebar appears, and animated scrolling to a row.
 
+#include "ui/RowHoverAmounts.h"
 #include "users/UserListModel.h"
 
 #include <QHash>
@@ -47,7 +48,7 @@ public:
 
     AvatarCache* avatars() const { return m_avatars; }
     // The row under the pointer, or -1.
-    int hoveredRow() const { return m_hoveredRow; }
+    int hoveredRow() const { return m_hover.hoveredRow(); }
 
 Q_SIGNALS:
     // A user row was clicked (the model row).
@@ -87,8 +88,7 @@ private:
     std::optional<qint64> m_selectedId;
     std::optional<qint64> m_previousSelectedId;
     ui::AnimatedValue* m_selectionFade;  // 0 … 1 from the previous selected row to the current one
-    int m_hoveredRow = -1;
-    QHash<int, ui::AnimatedValue*> m_hover;
+    ui::RowHoverAmounts m_hover;
     int m_pressedRow = -1;
 
     // Entrance and shimmer clocks (seconds since the entrance / since the loading rows showed).

@@ -624,6 +624,51 @@ private Q_SLOTS:
         view.addSheet()->close();
     }
 
+    void bannersAndPreviewComeAndGoWithAnimationsOn() {
+        Harness h;
+        ui::Animations::setEnabled(true);
+        ItemAddView sheet(h.vm);
+        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QTest::qWait(2500);
+        auto transitions = [&] {
+            int n = 0;
+            for (QWidget* w : sheet.findChildren<QWidget*>())
+                n += qobject_cast<ui::RevealEffect*>(w->graphicsEffect()) ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(transitions(), 0);
+
+        // The banner comes in with a transition and rests without an effect.
+        click(sheet.scrollArea(), sheet.saveButton());
+        QVERIFY(sheet.isValidationBannerShown());
+        QCOMPARE(transitions(), 1);
+        QTest::qWait(600);
+        QVERIFY(sheet.isValidationBannerShown());
+        QCOMPARE(transitions(), 0);
+
+        // A valid form: the banner leaves (still shown while it slides out) and the preview comes in.
+        QTest::keyClicks(sheet.nameField()->input(), QStringLiteral("Mug"));
+        QTest::keyClicks(sheet.priceField()->input(), QStringLiteral("12"));
+        QVERIFY(sheet.isValidationBannerShown());
+        QVERIFY(sheet.isPreviewShown());
+        QVERIFY(transitions() >= 2);
+        QTest::qWait(600);
+        QVERIFY(!sheet.isValidationBannerShown());
+        QVERIFY(sheet.isPreviewShown());
+        QCOMPARE(transitions(), 0);
+
+        // Leaving in the middle of coming in ends hidden.
+        sheet.priceField()->input()->clear();
+        QTest::keyClicks(sheet.priceField()->input(), QStringLiteral("5"));
+        sheet.priceField()->input()->clear();
+        QTest::qWait(600);
+        QVERIFY(!sheet.isPreviewShown());
+        QCOMPARE(transitions(), 0);
+        ui::Animations::setEnabled(false);
+    }
+
     void itemsToolOfTheMainWindow() {
         Harness h;
         ServiceConfig config = h.fx.config();

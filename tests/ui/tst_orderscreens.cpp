@@ -28,6 +28,7 @@
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
+#include "ui/Reveal.h"
 #include "users/SidebarChips.h"
 #include "users/UserListRootView.h"
 #include "users/UserListView.h"
@@ -41,7 +42,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QTest>
 
@@ -583,6 +586,70 @@ private Q_SLOTS:
         QCOMPARE(view->heroCard()->figures().mid(0, 2), (QStringList{"0", "$0"}));
         QVERIFY(view->cancelOrderButton()->isVisible());
         saveSheet(list->detailSheet(), QStringLiteral("order-detail-no-items"));
+    }
+
+    // Scrolled to the end, the last card stands 48 points above the bottom edge.
+    void roomBelowTheLastRow() {
+        QJsonArray many;
+        for (int i = 0; i < 40; ++i)
+            many.append(wireOrder(QStringLiteral("QM-%1").arg(3000 + i), "Active", {}));
+        Fixture f{many};
+        OrderListView* list = f.openOrdersTool();
+        QVERIFY(list && f.waitLoaded());
+        OrderList* rows = list->list();
+        QTRY_COMPARE(rows->model()->rowCount(), 40);
+        QVERIFY(rows->verticalScrollBar()->maximum() > 0);
+        rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
+        QCOMPARE(rows->viewport()->height() - (rows->cardRect(39).bottom() + 1), 48);
+    }
+
+    // With animations on, the changes ease and end in their final state.
+    void animationsEndAtRest() {
+        Fixture f;
+        OrderListView* list = f.openOrdersTool();
+        QVERIFY(list && f.waitLoaded());
+        clickRow(list, 0);
+        QTRY_VERIFY(list->detailSheet());
+        QTRY_VERIFY(list->detailSheet()->isVisible());
+        OrderDetailView* view = list->detailSheet()->detailView();
+        ui::Animations::setEnabled(true);
+        const auto animationsOff = qScopeGuard([] { ui::Animations::setEnabled(false); });
+
+        // Hover: the card lifts over its duration, not at once, and settles back when left.
+        HeroCard* hero = view->heroCard();
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(hero, &enter);
+        QVERIFY(hero->isHovered());
+        QVERIFY(hero->hoverAmount() < 1.0);
+        QTRY_COMPARE(hero->hoverAmount(), 1.0);
+        saveSheet(list->detailSheet(), QStringLiteral("order-detail-hero-hovered"));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(hero, &leave);
+        QVERIFY(hero->hoverAmount() > 0.0);
+        QTRY_COMPARE(hero->hoverAmount(), 0.0);
+
+        // Another item: its cards come in from the trailing edge, fading, and end in place.
+        QTest::mouseClick(view->selectorCards().at(1), Qt::LeftButton);
+        auto* slide = qobject_cast<ui::RevealEffect*>(view->itemDetailCard()->graphicsEffect());
+        QVERIFY(slide);
+        QVERIFY(slide->offsetX() > 100.0);
+        QCOMPARE(slide->offsetY(), 0.0);
+        QVERIFY(slide->opacity() < 1.0);
+        QVERIFY(qobject_cast<ui::RevealEffect*>(view->imagesCard()->graphicsEffect()));
+        QTRY_VERIFY(!view->itemDetailCard()->graphicsEffect());
+        QTRY_VERIFY(!view->imagesCard()->graphicsEffect());
+
+        // A status change: the progress and item cards ease to the new look and come to rest.
+        QCOMPARE(view->progressCard()->statusEase(), 1.0);
+        QTest::mouseClick(actionButton(view, "Set Item Ongoing"), Qt::LeftButton);
+        view->progressCard()->repaint();
+        view->itemDetailCard()->repaint();
+        QVERIFY(view->progressCard()->statusEase() < 1.0);
+        QVERIFY(view->itemDetailCard()->statusEase() < 1.0);
+        QVERIFY(f.settle());
+        QTRY_COMPARE(view->progressCard()->statusEase(), 1.0);
+        QTRY_COMPARE(view->itemDetailCard()->statusEase(), 1.0);
+        QCOMPARE(view->order()->items().at(1)->status(), ItemStatus::ongoing);
     }
 
 private:

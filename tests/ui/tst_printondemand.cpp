@@ -26,6 +26,7 @@
 #include "printondemand/StatusComponents.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
+#include "ui/DropShadow.h"
 #include "ui/RemoteImage.h"
 #include "users/SidebarChips.h"
 #include "users/SymbolButton.h"
@@ -51,6 +52,7 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace quillmoor;
 using namespace quillmoor::printondemand;
@@ -145,6 +147,29 @@ struct LoadedList {
                QTest::qWaitFor([&] { return !view.viewModel().orders().isEmpty() && !view.viewModel().isLoading(); }, 10000);
     }
 };
+
+// Turns animations on for one scope (the suite runs with them off).
+struct AnimationsOn {
+    AnimationsOn() { ui::Animations::setEnabled(true); }
+    ~AnimationsOn() { ui::Animations::setEnabled(false); }
+};
+
+void hoverEnter(QWidget* w) {
+    const QPointF at(10, 10);
+    QEnterEvent enter(at, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &enter);
+}
+
+void hoverLeave(QWidget* w) {
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w, &leave);
+}
+
+void moveOver(QWidget* port, const QPoint& at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), port->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(port, &move);
+}
 
 void fill(AddField* field, const QString& text) {
     field->field()->clear();
@@ -324,6 +349,73 @@ private Q_SLOTS:
         QVERIFY(!view.list()->showContextMenu(rowOf(view, delivered), QPoint()));
     }
 
+    void hoverEasesCardLift() {
+        // A section card: the surface grows 0.3 % about its centre inside its room, the shadow deepens,
+        // both eased; the content does not move.
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        column->setContentsMargins(20, 20, 20, 20);
+        auto* body = new QLabel(QStringLiteral("Body"));
+        auto* card = new DetailCard(QStringLiteral("Order Details"), QStringLiteral("shippingbox"),
+                                    themeColor(Theme::purple()), body);
+        column->addWidget(card);
+        host.resize(460, 220);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        ui::DropShadow* shadow = nullptr;
+        for (auto* s : host.findChildren<ui::DropShadow*>())
+            if (s->target() == card)
+                shadow = s;
+        QVERIFY(shadow);
+        const QRectF rest = QRectF(card->rect()).adjusted(2, 2, -2, -2);
+        QCOMPARE(card->surfaceRect(), rest);
+        QCOMPARE(shadow->spec().radius, 8.0);
+        QCOMPARE(shadow->spec().offset, QPointF(0, 3));
+        const QPoint bodyPos = body->pos();
+        {
+            AnimationsOn on;
+            hoverEnter(card);
+            QVERIFY(card->isHovering());
+            QTest::qWait(60);
+            QVERIFY(card->hoverAmount() > 0.0 && card->hoverAmount() < 1.0);  // 0.18 s ease
+            QVERIFY(QTest::qWaitFor([&] { return card->hoverAmount() == 1.0; }, 2000));
+        }
+        const QRectF lifted = card->surfaceRect();
+        QCOMPARE(lifted.center(), rest.center());
+        QVERIFY(qAbs(lifted.width() - rest.width() * 1.003) < 1e-9);
+        QVERIFY(qAbs(lifted.height() - rest.height() * 1.003) < 1e-9);
+        QVERIFY(QRectF(card->rect()).contains(lifted));
+        QCOMPARE(shadow->spec().radius, 16.0);
+        QCOMPARE(shadow->spec().offset, QPointF(0, 6));
+        QVERIFY(qAbs(shadow->spec().color.alphaF() - 0.28) < 0.01);
+        QCOMPARE(body->pos(), bodyPos);
+        hoverLeave(card);
+        QCOMPARE(card->hoverAmount(), 0.0);
+        QCOMPARE(card->surfaceRect(), rest);
+        QCOMPARE(shadow->spec().radius, 8.0);
+
+        // The list's cards: each row eases its own amount; the row left falls back.
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        PodOrderListWidget* list = l.view.list();
+        QWidget* port = list->viewport();
+        moveOver(port, list->cardRect(0).center());
+        QCOMPARE(list->hoverAmount(0), 1.0);
+        QApplication::processEvents();
+        test::saveScreenshot(&l.view, QStringLiteral("pod-list-card-hover"));
+        {
+            AnimationsOn on;
+            moveOver(port, list->cardRect(1).center());
+            QTest::qWait(50);
+            QVERIFY(list->hoverAmount(1) > 0.0 && list->hoverAmount(1) < 1.0);  // 0.16 s ease
+            QVERIFY(list->hoverAmount(0) > 0.0 && list->hoverAmount(0) < 1.0);
+            QVERIFY(QTest::qWaitFor([&] { return list->hoverAmount(1) == 1.0 && list->hoverAmount(0) == 0.0; }, 2000));
+        }
+        hoverLeave(list);
+        QCOMPARE(list->hoverAmount(1), 0.0);
+    }
+
     void detailSheetDisplayEditAndStatus() {
         Harness h;
         LoadedList l(h);
@@ -423,6 +515,26 @@ private Q_SLOTS:
         view.viewModel().setOrders(kept);
         QVERIFY(sheet->timeline()->isVisible());
         sheet->close();
+    }
+
+    void productImageRetry() {
+        Harness h;
+        ui::RemoteImageLoader loader;
+        ProductImageBody body(h.fx.siteRoot() + QStringLiteral("/uploads/missing.png?_t=5&a=1"), &loader);
+        body.resize(420, 200);
+        body.show();
+        QVERIFY(QTest::qWaitFor([&] { return body.phase() == ProductImageBody::Phase::failed; }, 10000));
+        QCOMPARE(body.displayURL()->query(), QStringLiteral("a=1&_t=") + QString::number(cacheBustStamp()));
+        test::saveScreenshot(&body, QStringLiteral("pod-image-retry"));
+        QTest::mouseClick(&body, Qt::LeftButton);
+        QCOMPARE(body.loadAttempt(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return body.phase() == ProductImageBody::Phase::failed; }, 10000));
+        QCOMPARE(loader.downloadCount(), 2);  // the same address again
+        body.setImageURL(QString());
+        QCOMPARE(body.phase(), ProductImageBody::Phase::noImage);
+        QCOMPARE(body.loadAttempt(), 0);
+        QTest::mouseClick(&body, Qt::LeftButton);  // no retry without an address
+        QCOMPARE(body.loadAttempt(), 0);
     }
 
     void timelineAtEachStatus() {
