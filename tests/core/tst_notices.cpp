@@ -418,9 +418,20 @@ private Q_SLOTS:
         const auto restore = qScopeGuard([&] {
             if (!address.isNull())
                 qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+            else
+                qunsetenv("DBUS_SESSION_BUS_ADDRESS");
             if (!runtime.isNull())
                 qputenv("XDG_RUNTIME_DIR", runtime);
         });
+
+        // What the program does first: with no bus configured, the D-Bus library gets an address
+        // that fails at once instead of launching a bus (which would outlive the program).
+        QVERIFY(!sessionBusConfigured());
+        preventSessionBusAutolaunch();
+        const QByteArray refused = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        QVERIFY(!refused.isEmpty() && !refused.startsWith("autolaunch:"));
+        QVERIFY(!sessionBusConfigured());
+        QVERIFY(!QDBusConnection::sessionBus().isConnected());
 
         LogLines log;
         QElapsedTimer timer;
@@ -440,6 +451,11 @@ private Q_SLOTS:
         QVERIFY(!sink.isAvailable());
         QCOMPARE(log.lines(), (QStringList{kNoService + QStringLiteral("no session bus"),
                                            QStringLiteral("ℹ️ [Notifications] Permission granted: false")}));
+
+        // A bus that is configured is left as it is.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/run/user/0/bus");
+        preventSessionBusAutolaunch();
+        QCOMPARE(qgetenv("DBUS_SESSION_BUS_ADDRESS"), QByteArray("unix:path=/run/user/0/bus"));
     }
 };
 

@@ -3,10 +3,13 @@
 #include "SampleServiceFixture.h"
 #include "TestSupport.h"
 #include "api/Http.h"
+#include "api/TransportError.h"
 #include "api/ServiceConfig.h"
 #include "platform/SettingsStore.h"
 
 #include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +22,25 @@ template <typename T>
 T await(QCoro::Task<T> task) {
     return QCoro::waitFor(std::move(task));
 }
+
+// A finished reply with the given status and headers, for the reading rules of Http::outcome alone
+// (the fault rows in tst_faults send real replies; this one reaches the cases Qt may or may not flag).
+class FinishedReply final : public QNetworkReply {
+public:
+    FinishedReply(int status, const QList<std::pair<QByteArray, QByteArray>>& headers) {
+        setUrl(QUrl(QStringLiteral("https://s.example/api/x")));
+        setOperation(QNetworkAccessManager::GetOperation);
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
+        for (const auto& [name, value] : headers)
+            setRawHeader(name, value);
+        open(QIODevice::ReadOnly);
+        setFinished(true);
+    }
+    void abort() override {}
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+};
 }  // namespace
 
 class TestServiceCore : public QObject {
@@ -141,6 +163,45 @@ private Q_SLOTS:
         QCOMPARE(fetchableUrl(root).has_value(), accepted);
         if (problem)
             QVERIFY2(!problem->contains(QStringLiteral("hunter2")), qPrintable(*problem));
+    }
+
+    void bodyShorterThanItsLengthIsATransportFailure_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("length");    // "Content-Length"; empty: none
+        QTest::addColumn<QByteArray>("encoding");  // "Content-Encoding"; empty: none
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("cutShort");
+        QTest::newRow("whole") << 200 << QByteArray("2") << QByteArray() << QByteArray("{}") << false;
+        QTest::newRow("no length") << 200 << QByteArray() << QByteArray() << QByteArray("{}") << false;
+        QTest::newRow("headers only") << 200 << QByteArray("57") << QByteArray() << QByteArray() << true;
+        QTest::newRow("half") << 200 << QByteArray("4") << QByteArray() << QByteArray("{}") << true;
+        QTest::newRow("error status cut") << 404 << QByteArray("30") << QByteArray() << QByteArray("{\"error\"") << true;
+        QTest::newRow("204 announces nothing") << 204 << QByteArray("10") << QByteArray() << QByteArray() << false;
+        QTest::newRow("decompressed by Qt") << 200 << QByteArray("10") << QByteArray("gzip") << QByteArray("{}") << false;
+        QTest::newRow("identity encoding") << 200 << QByteArray("10") << QByteArray("identity") << QByteArray("{}") << true;
+    }
+    void bodyShorterThanItsLengthIsATransportFailure() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, length);
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, cutShort);
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        if (!length.isEmpty())
+            headers.append({QByteArrayLiteral("Content-Length"), length});
+        if (!encoding.isEmpty())
+            headers.append({QByteArrayLiteral("Content-Encoding"), encoding});
+        const FinishedReply reply(status, headers);
+        const Http::Result result = Http::outcome(reply, body, false);
+        QCOMPARE(result.cutShort, cutShort);
+        QCOMPARE(TransportError::from(result).has_value(), cutShort);
+        if (cutShort) {
+            QVERIFY(result.body.isEmpty());
+            QVERIFY2(result.errorString.contains(QStringLiteral("closed before the whole reply arrived")),
+                     qPrintable(result.errorString));
+        } else {
+            QCOMPARE(result.body, body);
+        }
     }
 
     void requestsCarryTheConfiguredTimeOut() {
