@@ -49,14 +49,7 @@ constexpr int kOrders = 10000;
 // kOrders of them.
 QByteArray buildReply() {
     const QDateTime now(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
-    const QJsonArray base = sample::makeSampleOrders(now);
-    QJsonArray orders;
-    for (int i = 0; i < kOrders; ++i) {
-        QJsonObject order = base.at(i % base.size()).toObject();
-        order.insert(QStringLiteral("ID"), 100000 + i);
-        order.insert(QStringLiteral("Order_ID"), QStringLiteral("QM-%1").arg(100000 + i));
-        orders.append(order);
-    }
+    const QJsonArray orders = sample::repeatOrders(sample::makeSampleOrders(now), kOrders);
     return QJsonDocument(sample::makeOrderListReply(orders)).toJson(QJsonDocument::Compact);
 }
 

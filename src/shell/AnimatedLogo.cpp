@@ -74,8 +74,8 @@ AnimatedLogoWithGradient::AnimatedLogoWithGradient(bool success, QWidget* parent
     connect(m_entrance, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     connect(m_ripple, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     ui::FrameClock::shared().subscribe(this, [this](double seconds) {
-        // The breathing and the turning ring move less than a point per frame at this rate.
-        if (!isVisible() || seconds - m_lastFrame < 0.095)
+        // The breathing and the turning ring move about a point per frame at this rate.
+        if (!isVisible() || seconds - m_lastFrame < 0.19)
             return;
         m_lastFrame = seconds;
         if (m_clockStart < 0)
@@ -188,6 +188,8 @@ void AnimatedLogoWithGradient::paintEvent(QPaintEvent*) {
     auto drawRotated = [&](const QPixmap& pm, double angle) {
         const QSizeF s = pm.deviceIndependentSize();
         p.save();
+        // Heavily blurred already: turned without filtering, at a fraction of the cost.
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p.translate(c);
         p.rotate(angle);
         p.drawPixmap(QPointF(-s.width() / 2, -s.height() / 2), pm);

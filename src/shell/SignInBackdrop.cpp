@@ -8,6 +8,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimer>
+#include <QTransform>
 
 #include <cmath>
 
@@ -21,44 +23,69 @@ QPointF lerp(QPointF a, QPointF b, double t) { return a + (b - a) * t; }
 
 double uniform(QRandomGenerator& random, double low, double high) { return low + random.generateDouble() * (high - low); }
 
-QPixmap blurredCapsule(double width, double height, const QColor& edge, const QColor& middle, double radius) {
-    // Rendered at a small scale: the blur removes all detail finer than this.
+QSize canvasPixels(const QSizeF& size) {
+    return {std::max(1, int(std::ceil(size.width() * kCanvasScale))),
+            std::max(1, int(std::ceil(size.height() * kCanvasScale)))};
+}
+
+// A blurred silhouette as a sprite: the cached pixmap is made at the canvas resolution already.
+BackdropSprite silhouetteSprite(QSizeF shape, const QColor& color, double radius) {
+    QImage image = ui::blurredSilhouette(shape, 0, ui::Silhouette::Ellipse, color, radius, kCanvasScale).toImage();
+    image.setDevicePixelRatio(1.0);
+    return {image.convertToFormat(QImage::Format_ARGB32_Premultiplied)};
+}
+
+// A tall capsule with a vertical gradient, blurred, tilted by `angle` degrees, at the canvas
+// resolution.
+BackdropSprite streakSprite(double width, double height, double angle, const QColor& edge, const QColor& middle,
+                            double radius) {
+    // Blurred at a small scale first: the blur removes all detail finer than this.
     const double scale = 0.125;
     const double margin = ui::blurMargin(radius);
-    const QSize px(std::max(1, int(std::ceil((width + 2 * margin) * scale))),
-                   std::max(1, int(std::ceil((height + 2 * margin) * scale))));
-    QImage img(px, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
+    const QSizeF full(width + 2 * margin, height + 2 * margin);
+    QImage capsule(QSize(std::max(1, int(std::ceil(full.width() * scale))), std::max(1, int(std::ceil(full.height() * scale)))),
+                   QImage::Format_ARGB32_Premultiplied);
+    capsule.fill(Qt::transparent);
     {
-        QPainter p(&img);
+        QPainter p(&capsule);
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(scale, scale);
-        const QRectF capsule(margin, margin, width, height);
-        QLinearGradient g(capsule.topLeft(), capsule.bottomLeft());
+        const QRectF shape(margin, margin, width, height);
+        QLinearGradient g(shape.topLeft(), shape.bottomLeft());
         g.setColorAt(0.0, edge);
         g.setColorAt(0.5, middle);
         g.setColorAt(1.0, edge);
         p.setPen(Qt::NoPen);
         p.setBrush(g);
-        p.drawRoundedRect(capsule, width / 2, width / 2);
+        p.drawRoundedRect(shape, width / 2, width / 2);
     }
-    ui::blurImage(img, radius * scale);
-    QPixmap pm = QPixmap::fromImage(img);
-    pm.setDevicePixelRatio(scale);
-    return pm;
-}
-
-void drawCentred(QPainter& p, const QPixmap& pm, QPointF centre, double angle = 0.0) {
-    const QSizeF s = pm.deviceIndependentSize();
-    p.save();
-    p.translate(centre);
-    if (angle != 0.0)
+    ui::blurImage(capsule, radius * scale);
+    // Tilted once, into the bounding box of the turned capsule.
+    QTransform turn;
+    turn.rotate(angle);
+    const QRectF bounds = turn.mapRect(QRectF(-full.width() / 2, -full.height() / 2, full.width(), full.height()));
+    QImage sprite(canvasPixels(bounds.size()), QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(Qt::transparent);
+    {
+        QPainter p(&sprite);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(sprite.width() / 2.0, sprite.height() / 2.0);
+        p.scale(kCanvasScale, kCanvasScale);
         p.rotate(angle);
-    p.drawPixmap(QRectF(-s.width() / 2, -s.height() / 2, s.width(), s.height()), pm, QRectF(pm.rect()));
-    p.restore();
+        p.drawImage(QRectF(-full.width() / 2, -full.height() / 2, full.width(), full.height()), capsule);
+    }
+    return {sprite};
 }
 
 }  // namespace
+
+void BackdropSprite::drawCentred(QPainter& canvas, QPointF centre) const {
+    if (image.isNull())
+        return;
+    // Whole canvas pixels: a plain copy, no filtering.
+    const QPointF c = centre * kCanvasScale;
+    canvas.drawImage(QPoint(qRound(c.x() - image.width() / 2.0), qRound(c.y() - image.height() / 2.0)), image);
+}
 
 // --- PremiumDarkBackground ---
 
@@ -74,18 +101,30 @@ QPointF PremiumDarkBackground::glowBOffset(bool appeared, double t) {
     return lerp({-130, -120}, {120, 140}, ui::easeInOutValue(ui::autoreverse(t, 14.0)));
 }
 
-void PremiumDarkBackground::paint(QPainter& p, const QSizeF& size, bool appeared, double t) const {
+void PremiumDarkBackground::prepare(const QSizeF& size) {
+    if (size == m_size && !m_base.isNull())
+        return;
+    m_size = size;
+    m_base = QImage(canvasPixels(size), QImage::Format_RGB32);
+    QPainter p(&m_base);
+    p.scale(kCanvasScale, kCanvasScale);
     const QRectF r(QPointF(0, 0), size);
     QLinearGradient base(r.topLeft(), r.bottomRight());
     base.setColorAt(0.0, QColor::fromRgbF(0.02f, 0.02f, 0.03f));
     base.setColorAt(0.5, QColor::fromRgbF(0.05f, 0.05f, 0.08f));
     base.setColorAt(1.0, QColor::fromRgbF(0.01f, 0.01f, 0.02f));
     p.fillRect(r, base);
-    const QPointF c = r.center();
-    drawCentred(p, ui::blurredSilhouette({300, 300}, 0, ui::Silhouette::Ellipse, ui::white(0.02), 80, kCanvasScale),
-                c + glowAOffset(appeared, t));
-    drawCentred(p, ui::blurredSilhouette({250, 250}, 0, ui::Silhouette::Ellipse, ui::white(0.015), 60, kCanvasScale),
-                c + glowBOffset(appeared, t));
+    if (m_glowA.image.isNull()) {
+        m_glowA = silhouetteSprite({300, 300}, ui::white(0.02), 80);
+        m_glowB = silhouetteSprite({250, 250}, ui::white(0.015), 60);
+    }
+}
+
+void PremiumDarkBackground::paint(QPainter& canvas, const QSizeF& size, bool appeared, double t) const {
+    canvas.drawImage(QPoint(0, 0), m_base);
+    const QPointF c(size.width() / 2, size.height() / 2);
+    m_glowA.drawCentred(canvas, c + glowAOffset(appeared, t));
+    m_glowB.drawCentred(canvas, c + glowBOffset(appeared, t));
 }
 
 // --- NeonFogStreaks ---
@@ -102,8 +141,9 @@ void NeonFogStreaks::rebuild(const QSizeF& size, QRandomGenerator& random) {
         first.offsetY = uniform(random, -50, 50);
         first.legSeconds = uniform(random, 35, 50);
         first.fromX = -400 + i * 150;
-        first.toX = i < m_streaks.size() / 2 ? m_streaks.at(2 * i).toX : first.fromX;
-        first.image = blurredCapsule(first.width, height, ui::white(0.02), ui::withOpacity(ui::SystemColor::cyan(), 0.08), 60);
+        first.toX = targetX(first, i);
+        first.sprite = streakSprite(first.width, height, first.angle, ui::white(0.02),
+                                    ui::withOpacity(ui::SystemColor::cyan(), 0.08), 60);
         Streak second;
         second.cyan = false;
         second.width = uniform(random, 100, 200);
@@ -111,20 +151,26 @@ void NeonFogStreaks::rebuild(const QSizeF& size, QRandomGenerator& random) {
         second.offsetY = uniform(random, -80, 80);
         second.legSeconds = uniform(random, 30, 45);
         second.fromX = 400 - i * 180;
-        second.toX = i < m_streaks.size() / 2 ? m_streaks.at(2 * i + 1).toX : second.fromX;
-        second.image = blurredCapsule(second.width, height, ui::white(0.015), ui::withOpacity(ui::SystemColor::blue(), 0.05), 50);
+        second.toX = targetX(second, i);
+        second.sprite = streakSprite(second.width, height, second.angle, ui::white(0.015),
+                                     ui::withOpacity(ui::SystemColor::blue(), 0.05), 50);
         streaks.append(first);
         streaks.append(second);
     }
     m_streaks = streaks;
 }
 
+double NeonFogStreaks::targetX(const Streak& s, int index) const {
+    if (!m_sweepWidth)
+        return s.fromX;
+    const double width = *m_sweepWidth;
+    return s.cyan ? (width + 300) + index * 150 : (-300 - width) - index * 180;
+}
+
 void NeonFogStreaks::appear(double width) {
-    for (int i = 0; i < m_streaks.size(); ++i) {
-        Streak& s = m_streaks[i];
-        const int index = i / 2;
-        s.toX = s.cyan ? (width + 300) + index * 150 : (-300 - width) - index * 180;
-    }
+    m_sweepWidth = width;
+    for (int i = 0; i < m_streaks.size(); ++i)
+        m_streaks[i].toX = targetX(m_streaks[i], i / 2);
 }
 
 double NeonFogStreaks::offsetX(int index, bool appeared, double t) const {
@@ -134,15 +180,22 @@ double NeonFogStreaks::offsetX(int index, bool appeared, double t) const {
     return s.fromX + (s.toX - s.fromX) * ui::autoreverse(t, s.legSeconds);
 }
 
-void NeonFogStreaks::paint(QPainter& p, const QSizeF& size, bool appeared, double t) const {
+void NeonFogStreaks::paint(QPainter& canvas, const QSizeF& size, bool appeared, double t) const {
     const QPointF c(size.width() / 2, size.height() / 2);
-    for (int i = 0; i < m_streaks.size(); ++i) {
-        const Streak& s = m_streaks.at(i);
-        drawCentred(p, s.image, c + QPointF(offsetX(i, appeared, t), s.offsetY), s.angle);
-    }
+    for (int i = 0; i < m_streaks.size(); ++i)
+        m_streaks.at(i).sprite.drawCentred(canvas, c + QPointF(offsetX(i, appeared, t), m_streaks.at(i).offsetY));
 }
 
 // --- FogLayer ---
+
+void FogLayer::prepare(const QSizeF& size) {
+    const double w = size.width();
+    if (w == m_width)
+        return;
+    m_width = w;
+    m_disc1 = silhouetteSprite({w * 0.8, w * 0.8}, ui::white(0.02), 50);
+    m_disc2 = silhouetteSprite({w * 0.6, w * 0.6}, ui::white(0.015), 40);
+}
 
 void FogLayer::appear(double width) {
     m_target1 = width + 200;
@@ -157,13 +210,10 @@ double FogLayer::offset2(bool appeared, double t) const {
     return appeared ? 300 + (m_target2 - 300) * ui::autoreverse(t, 55.0) : 300;
 }
 
-void FogLayer::paint(QPainter& p, const QSizeF& size, bool appeared, double t) const {
+void FogLayer::paint(QPainter& canvas, const QSizeF& size, bool appeared, double t) const {
     const QPointF c(size.width() / 2, size.height() / 2);
-    const double w = size.width();
-    drawCentred(p, ui::blurredSilhouette({w * 0.8, w * 0.8}, 0, ui::Silhouette::Ellipse, ui::white(0.02), 50, kCanvasScale),
-                c + QPointF(offset1(appeared, t), -50));
-    drawCentred(p, ui::blurredSilhouette({w * 0.6, w * 0.6}, 0, ui::Silhouette::Ellipse, ui::white(0.015), 40, kCanvasScale),
-                c + QPointF(offset2(appeared, t), 100));
+    m_disc1.drawCentred(canvas, c + QPointF(offset1(appeared, t), -50));
+    m_disc2.drawCentred(canvas, c + QPointF(offset2(appeared, t), 100));
 }
 
 // --- SignInBackdrop ---
@@ -174,9 +224,9 @@ SignInBackdrop::SignInBackdrop(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     ui::FrameClock::shared().subscribe(this, [this](double seconds) {
-        // The layers drift a few points a second behind heavy blur: five frames a second are
-        // indistinguishable from more, and each frame repaints the whole window.
-        if (!m_appeared || !isVisible() || seconds - m_lastFrame < 0.19)
+        // The layers drift a few points a second behind heavy blur: a few frames a second are
+        // indistinguishable from more, and each frame repaints the whole window with the form on it.
+        if (!m_appeared || !isVisible() || seconds - m_lastFrame < 0.32)
             return;
         m_lastFrame = seconds;
         m_t = seconds - m_appearedAt;
@@ -188,7 +238,7 @@ SignInBackdrop::SignInBackdrop(QWidget* parent)
 void SignInBackdrop::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_streaks.streaks().isEmpty())
-        m_streaks.rebuild(size(), m_random);
+        requestStreaks();
     if (!m_appeared && ui::Animations::enabled()) {
         m_appeared = true;
         m_appearedAt = ui::FrameClock::shared().now();
@@ -200,21 +250,37 @@ void SignInBackdrop::showEvent(QShowEvent* event) {
 
 void SignInBackdrop::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    m_streaks.rebuild(size(), m_random);
+    requestStreaks();
     compose();
+}
+
+void SignInBackdrop::requestStreaks() {
+    if (!ui::Animations::enabled()) {
+        buildStreaks();
+        return;
+    }
+    // Built once the frame being prepared has been shown (see paintEvent); a run of resizes
+    // builds them once.
+    m_streaksPending = true;
+}
+
+void SignInBackdrop::buildStreaks() {
+    m_streaksPending = false;
+    if (width() <= 0 || height() <= 0)
+        return;
+    m_streaks.rebuild(size(), m_random);
 }
 
 void SignInBackdrop::compose() {
     if (width() <= 0 || height() <= 0)
         return;
-    const QSize px(std::max(1, int(std::ceil(width() * kCanvasScale))), std::max(1, int(std::ceil(height() * kCanvasScale))));
+    const QSizeF s = size();
+    m_background.prepare(s);
+    m_fog.prepare(s);
+    const QSize px = canvasPixels(s);
     if (m_canvas.size() != px)
         m_canvas = QImage(px, QImage::Format_RGB32);
     QPainter p(&m_canvas);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(kCanvasScale, kCanvasScale);
-    const QSizeF s = size();
     m_background.paint(p, s, m_appeared, m_t);
     m_streaks.paint(p, s, m_appeared, m_t);
     m_fog.paint(p, s, m_appeared, m_t);
@@ -224,8 +290,20 @@ void SignInBackdrop::paintEvent(QPaintEvent*) {
     if (m_canvas.isNull())
         compose();
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Stretched without filtering: the canvas holds nothing but blur, so neighbouring canvas pixels
+    // differ by a shade at most, and a plain stretch costs a fraction of a filtered one.
     p.drawImage(QRectF(rect()), m_canvas);
+    if (m_streaksPending && !m_streaksScheduled) {
+        m_streaksScheduled = true;
+        QTimer::singleShot(0, this, [this] {
+            m_streaksScheduled = false;
+            if (!m_streaksPending)
+                return;
+            buildStreaks();
+            compose();
+            update();
+        });
+    }
 }
 
 }  // namespace quillmoor

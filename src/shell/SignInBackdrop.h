@@ -6,8 +6,12 @@
 //    window (random widths, tilts, heights and leg durations, drawn anew on every resize);
 //  - FogLayer: two very large faint discs drifting horizontally (60 s and 55 s legs).
 // Everything here is heavily blurred, so the layers are composed at a quarter of the window's
-// resolution and stretched once per frame. With animations off the layers stay at their starting
-// positions and the random values come from a fixed seed.
+// resolution and stretched once per frame. Each layer element (base gradient, glows, tilted streaks,
+// discs) is rendered once per size as a sprite at that resolution; a frame only copies the sprites to
+// their new places, unscaled and unrotated. The blurred streaks, the costly part, are built after
+// the first frame has been shown (at once with animations off, so pictures are complete). With
+// animations off the layers stay at their starting positions and the random values come from a
+// fixed seed.
 
 #include <QImage>
 #include <QList>
@@ -15,15 +19,33 @@
 #include <QRandomGenerator>
 #include <QWidget>
 
+#include <optional>
+
 namespace quillmoor {
+
+// A layer element rendered once at the canvas resolution (a quarter of the window's), drawn by its
+// centre given in points.
+struct BackdropSprite {
+    QImage image;
+    void drawCentred(QPainter& canvas, QPointF centre) const;
+};
 
 class PremiumDarkBackground {
 public:
+    // Renders the gradient and the glows for `size` (points), once per size.
+    void prepare(const QSizeF& size);
     // Offsets (from the centre) of the two glows at `t` seconds after appearing; before appearing
     // (`appeared` false) the glows sit at their starting offsets.
     static QPointF glowAOffset(bool appeared, double t);
     static QPointF glowBOffset(bool appeared, double t);
-    void paint(QPainter& painter, const QSizeF& size, bool appeared, double t) const;
+    // Draws onto the canvas (in canvas pixels, no transform).
+    void paint(QPainter& canvas, const QSizeF& size, bool appeared, double t) const;
+
+private:
+    QSizeF m_size;
+    QImage m_base;
+    BackdropSprite m_glowA;
+    BackdropSprite m_glowB;
 };
 
 class NeonFogStreaks {
@@ -36,32 +58,42 @@ public:
         double legSeconds = 40;
         double fromX = 0;
         double toX = 0;
-        QPixmap image;  // blurred capsule, reduced resolution
+        BackdropSprite sprite;  // the blurred capsule, tilted, at the canvas resolution
     };
-    // Draws new random values for the container size (as a re-evaluation does).
+    // Draws new random values for the container size (as a re-evaluation does) and renders the
+    // streaks.
     void rebuild(const QSizeF& size, QRandomGenerator& random);
-    // Sets the sweep targets for the width current at the moment of appearing.
+    // Sets the sweep targets for the width current at the moment of appearing (also for streaks
+    // built later).
     void appear(double width);
     const QList<Streak>& streaks() const { return m_streaks; }
     // The x offset of streak `index` at `t` seconds after appearing.
     double offsetX(int index, bool appeared, double t) const;
-    void paint(QPainter& painter, const QSizeF& size, bool appeared, double t) const;
+    void paint(QPainter& canvas, const QSizeF& size, bool appeared, double t) const;
 
 private:
+    double targetX(const Streak& streak, int index) const;
+
     QList<Streak> m_streaks;
     double m_height = 0;
+    std::optional<double> m_sweepWidth;
 };
 
 class FogLayer {
 public:
+    // Renders the discs for the width of `size`, once per width.
+    void prepare(const QSizeF& size);
     void appear(double width);
     double offset1(bool appeared, double t) const;
     double offset2(bool appeared, double t) const;
-    void paint(QPainter& painter, const QSizeF& size, bool appeared, double t) const;
+    void paint(QPainter& canvas, const QSizeF& size, bool appeared, double t) const;
 
 private:
     double m_target1 = -300;
     double m_target2 = 300;
+    double m_width = -1;
+    BackdropSprite m_disc1;
+    BackdropSprite m_disc2;
 };
 
 class SignInBackdrop final : public QWidget {
@@ -79,6 +111,9 @@ protected:
 
 private:
     void compose();
+    // The streaks for the current size: at once with animations off, else after the next frame.
+    void requestStreaks();
+    void buildStreaks();
 
     PremiumDarkBackground m_background;
     NeonFogStreaks m_streaks;
@@ -88,6 +123,8 @@ private:
     double m_appearedAt = 0.0;
     double m_t = 0.0;
     double m_lastFrame = -1.0;
+    bool m_streaksPending = false;
+    bool m_streaksScheduled = false;
     QImage m_canvas;
 };
 

@@ -66,6 +66,17 @@ void appendNumber(QByteArray& out, qint64 value) {
     out.append(digits, end - digits);
 }
 
+// The raw value of an order status in UTF-8, made once.
+const QByteArray& rawUtf8(OrderStatus status) {
+    static const std::array<QByteArray, 4> texts = [] {
+        std::array<QByteArray, 4> t;
+        for (const OrderStatus s : allCases<OrderStatus>())
+            t[std::size_t(s)] = rawValue(s).toUtf8();
+        return t;
+    }();
+    return texts[std::size_t(status)];
+}
+
 // Writes the conversion's lines in the shape of orderlog::line(), straight into UTF-8.
 class LineWriter {
 public:
@@ -99,7 +110,7 @@ public:
         append(m_out, " | status=");
         append(m_out, statusText);
         append(m_out, "→");
-        m_out.append(rawValue(status).toLatin1());
+        m_out.append(rawUtf8(status));
         append(m_out, " | items=");
         appendNumber(m_out, items);
         end();

@@ -335,4 +335,17 @@ QStringList sampleOrderImagePaths() {
     return paths;
 }
 
+QJsonArray repeatOrders(const QJsonArray& base, int count) {
+    QJsonArray orders;
+    if (base.isEmpty())
+        return orders;
+    for (int i = 0; i < count; ++i) {
+        QJsonObject order = base.at(i % base.size()).toObject();
+        order.insert(QStringLiteral("ID"), 100000 + i);
+        order.insert(QStringLiteral("Order_ID"), QStringLiteral("QM-%1").arg(100000 + i));
+        orders.append(order);
+    }
+    return orders;
+}
+
 }  // namespace quillmoor::sample

@@ -16,6 +16,9 @@ namespace quillmoor::sample {
 // makeSampleUsers(now) ("Artist_ID" 0: no artist yet). Image links are `siteRoot` followed by a path such as
 // "/uploads/sample/pet-001.jpg" (an empty `siteRoot` leaves the bare paths).
 QJsonArray makeSampleOrders(const QDateTime& now, const QString& siteRoot = QString());
+// `base` repeated until there are `count` orders, each with fresh numbers ("ID" 100000 + i,
+// "Order_ID" "QM-<100000 + i>"): the order list of a large shop.
+QJsonArray repeatOrders(const QJsonArray& base, int count);
 
 // The list reply the client decodes: { "Orders": orders }.
 QJsonObject makeOrderListReply(const QJsonArray& orders);

@@ -1,6 +1,8 @@
 // quillmoor-sample-service: the local web service for tests and scripts/run.
 //   --port N        listen on 127.0.0.1:N (0 = any free port; the port is printed)
 //   --proxy-key K   the "X-Proxy-Key" value the service requires
+//   --orders N      serve N portrait orders (the sample orders repeated with fresh numbers)
+#include "SampleOrders.h"
 #include "SampleService.h"
 
 #include <QCommandLineParser>
@@ -18,8 +20,11 @@ int main(int argc, char** argv) {
                                   QStringLiteral("N"), QStringLiteral("0"));
     QCommandLineOption keyOption(QStringLiteral("proxy-key"), QStringLiteral("Proxy key the service requires."),
                                  QStringLiteral("K"));
+    QCommandLineOption ordersOption(QStringLiteral("orders"), QStringLiteral("Number of portrait orders to serve."),
+                                    QStringLiteral("N"));
     parser.addOption(portOption);
     parser.addOption(keyOption);
+    parser.addOption(ordersOption);
     parser.process(app);
 
     quillmoor::sample::SampleService::Options options;
@@ -31,7 +36,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Invalid port: %s\n", qPrintable(parser.value(portOption)));
         return 2;
     }
+    int orderCount = -1;
+    if (parser.isSet(ordersOption)) {
+        orderCount = parser.value(ordersOption).toInt(&ok);
+        if (!ok || orderCount < 0) {
+            std::fprintf(stderr, "Invalid order count: %s\n", qPrintable(parser.value(ordersOption)));
+            return 2;
+        }
+    }
     quillmoor::sample::SampleService service(options);
+    if (orderCount >= 0)
+        service.withData([&](quillmoor::sample::Data& d) { d.orders = quillmoor::sample::repeatOrders(d.orders, orderCount); });
     const quint16 bound = service.listen(quint16(port));
     if (bound == 0) {
         std::fprintf(stderr, "❌ Could not listen on 127.0.0.1:%u\n", port);
