@@ -19,6 +19,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -55,12 +57,15 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
     return true;
 }
 
-// Lets the worker finish what the main thread handed it.
+// Lets the worker finish what the main thread handed it, and what that work queued in turn (the
+// release of the freed memory).
 void settle() {
-    QCoreApplication::processEvents();
-    QSemaphore done;
-    background::post([&] { done.release(); });
-    done.acquire();
+    for (int pass = 0; pass < 2; ++pass) {
+        QCoreApplication::processEvents();
+        QSemaphore done;
+        background::post([&] { done.release(); });
+        done.acquire();
+    }
 }
 
 }  // namespace
@@ -124,6 +129,10 @@ int main(int argc, char** argv) {
             return polls > pollsBefore && !list.viewState().isLoading() && !dashboard.isLoading();
         });
         settle();
+        // Between polls the app idles (30 s): the worker gives the freed memory back meanwhile.
+        QEventLoop idle;
+        QTimer::singleShot(1500, &idle, &QEventLoop::quit);
+        idle.exec();
         const double rss = residentMegabytes();
         peak = std::max(peak, rss);
         std::fprintf(report, "round %2d: %s, %lld orders listed, resident memory %.1f MB\n", round,

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QMutex>
 #include <QThread>
+#include <QTimer>
+
+#include <malloc.h>
 
 #include <vector>
 
@@ -25,6 +28,11 @@ struct Worker {
             return inbox;
         if (stopped || !QCoreApplication::instance())
             return nullptr;
+        // Blocks of a megabyte and more (reply bodies, list arrays, parser buffers) come straight
+        // from the system and go back to it when freed. Left to the allocator's sliding limit they
+        // end up inside the heaps, where each replaced list leaves holes the next one does not fit,
+        // and the process grows with every poll.
+        mallopt(M_MMAP_THRESHOLD, 1 << 20);
         thread = new QThread;
         thread->setObjectName(QStringLiteral("Quillmoor background worker"));
         inbox = new QObject;
@@ -83,6 +91,7 @@ void sendFiled() {
         for (QObject* object : *batch)
             delete object;
         batch->clear();
+        releaseFreedMemorySoon();
     });
 }
 
@@ -114,6 +123,27 @@ void deliver(std::function<void()> call) {
         QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
     else
         call();
+}
+
+void releaseFreedMemorySoon() {
+    // On the worker, after a second without disposals: releasing walks the whole heap, and a
+    // list being built should not wait behind it.
+    post([] {
+        if (!isWorkerThread()) {
+            malloc_trim(0);
+            return;
+        }
+        static QTimer* idle = [] {
+            auto* timer = new QTimer;
+            timer->setSingleShot(true);
+            timer->setInterval(1000);
+            // Freed lists leave their pages with the allocator, between live blocks: give them
+            // back, or every replaced list would leave the process larger.
+            QObject::connect(timer, &QTimer::timeout, [] { malloc_trim(0); });
+            return timer;
+        }();
+        idle->start();
+    });
 }
 
 void destroyLater(QObject* object) {

@@ -50,10 +50,17 @@ void run(QObject* context, Work work, Done done) {
     });
 }
 
+// Hands the memory freed by the disposals back to the system once the worker has been free of them
+// for a second. Called by the disposals.
+void releaseFreedMemorySoon();
+
 template <typename T>
 void disposeLater(T&& value) {
     auto holder = std::make_shared<std::decay_t<T>>(std::forward<T>(value));
-    post([holder]() mutable { holder.reset(); });
+    post([holder]() mutable {
+        holder.reset();
+        releaseFreedMemorySoon();
+    });
 }
 
 void destroyLater(QObject* object);

@@ -290,8 +290,7 @@ void SignInBackdrop::paintEvent(QPaintEvent*) {
     if (m_canvas.isNull())
         compose();
     QPainter p(this);
-    // Stretched without filtering: the canvas holds nothing but blur, so neighbouring canvas pixels
-    // differ by a shade at most, and a plain stretch costs a fraction of a filtered one.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(QRectF(rect()), m_canvas);
     if (m_streaksPending && !m_streaksScheduled) {
         m_streaksScheduled = true;

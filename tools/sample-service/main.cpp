@@ -45,13 +45,14 @@ int main(int argc, char** argv) {
         }
     }
     quillmoor::sample::SampleService service(options);
-    if (orderCount >= 0)
-        service.withData([&](quillmoor::sample::Data& d) { d.orders = quillmoor::sample::repeatOrders(d.orders, orderCount); });
     const quint16 bound = service.listen(quint16(port));
     if (bound == 0) {
         std::fprintf(stderr, "❌ Could not listen on 127.0.0.1:%u\n", port);
         return 1;
     }
+    // The sample data (with links to this service) exists once it listens.
+    if (orderCount >= 0)
+        service.withData([&](quillmoor::sample::Data& d) { d.orders = quillmoor::sample::repeatOrders(d.orders, orderCount); });
     QString admin, password;
     service.withData([&](quillmoor::sample::Data& d) {
         admin = d.adminEmail;
