@@ -50,7 +50,8 @@ protected:
 
 PrintondemandOrderListView::PrintondemandOrderListView(PrintondemandAPIService* service, QWidget* parent)
     : QWidget(parent), m_vm(new PrintondemandViewModel(service, this)) {
-    setMinimumSize(560, 700);
+    // No hard minimum: the cards scroll, so at the window's smallest size the whole list stays reachable and
+    // the users sidebar keeps its width.
     setAutoFillBackground(false);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

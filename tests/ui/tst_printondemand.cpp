@@ -51,6 +51,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QSplitter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -741,6 +742,12 @@ private Q_SLOTS:
         QVERIFY(waitIdle(screen->viewModel()));
         QApplication::processEvents();
         test::saveScreenshot(&window, QStringLiteral("pod-main-window"));
+
+        // At the signed-in minimum the sidebar keeps its width and the list fits the window.
+        window.resize(900, 600);
+        QApplication::processEvents();
+        QCOMPARE(window.splitter()->sizes().first(), 360);
+        QVERIFY(screen->height() <= window.height());
     }
 };
 
