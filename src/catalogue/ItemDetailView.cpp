@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueWidgets.h"
 #include "printondemand/MetaChip.h"
 #include "ui/Card.h"
+#include "ui/DialogButtons.h"
 #include "ui/Presence.h"
 #include "ui/Reveal.h"
 #include "ui/Symbols.h"
@@ -607,6 +608,7 @@ void ItemDetailView::showDeleteConfirmation() {
     box->setInformativeText(QStringLiteral("This will permanently remove the item and its image record."));
     box->setTextFormat(Qt::PlainText);
     QPushButton* remove = box->addButton(QStringLiteral("Delete"), QMessageBox::DestructiveRole);
+    ui::styleDestructiveButton(remove);
     QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);

@@ -7,6 +7,7 @@
 #include "orders/OrderWidgets.h"
 #include "records/OrderItem.h"
 #include "ui/AnimatedValue.h"
+#include "ui/DialogButtons.h"
 #include "ui/Reveal.h"
 #include "users/SymbolButton.h"
 #include "viewmodels/OrderDetailLogic.h"
@@ -52,6 +53,7 @@ QMessageBox* confirmation(QWidget* parent, const QString& title, const QString& 
     box->setInformativeText(message);
     box->setIcon(QMessageBox::Warning);
     *destructiveButton = box->addButton(destructive, QMessageBox::DestructiveRole);
+    ui::styleDestructiveButton(*destructiveButton);
     QPushButton* keepButton = box->addButton(keep, QMessageBox::RejectRole);
     box->setDefaultButton(keepButton);
     box->setEscapeButton(keepButton);
