@@ -217,7 +217,12 @@ private:
 };
 
 ItemsList::ItemsList(ItemListModel* model, ui::RemoteImageLoader* images, QWidget* parent)
-    : QListView(parent), m_model(model), m_thumbs(new users::AvatarCache(images, this)) {
+    : QListView(parent),
+      m_model(model),
+      m_thumbs(new users::AvatarCache(images, this)),
+      m_hover(
+          this, [](ui::AnimatedValue& value, double target) { value.animateTo(target, kHoverSeconds); },
+          [this](int row) { viewport()->update(visualRect(m_model->index(row)).adjusted(0, -16, 0, 16)); }) {
     setModel(model);
     setItemDelegate(new Delegate(this));
     setUniformItemSizes(true);
@@ -261,9 +266,7 @@ double ItemsList::thumbnailOpacity(const QUrl& url) {
 ItemsList::~ItemsList() = default;
 
 void ItemsList::modelWasReset() {
-    qDeleteAll(m_hover);
     m_hover.clear();
-    m_hoveredRow = -1;
     m_pressedRow = -1;
     viewport()->unsetCursor();
 }
@@ -325,29 +328,11 @@ void ItemsList::paintEvent(QPaintEvent* event) {
     }
 }
 
-double ItemsList::hoverAmount(int row) const {
-    if (const auto* value = m_hover.value(row))
-        return value->value();
-    return 0.0;
-}
+double ItemsList::hoverAmount(int row) const { return m_hover.amount(row); }
 
 void ItemsList::setHoveredRow(int row) {
-    if (row == m_hoveredRow)
+    if (!m_hover.setHoveredRow(row))
         return;
-    auto animate = [this](int r, double target) {
-        if (r < 0)
-            return;
-        ui::AnimatedValue*& value = m_hover[r];
-        if (!value) {
-            value = new ui::AnimatedValue(0.0, this);
-            connect(value, &ui::AnimatedValue::valueChanged, this,
-                    [this, r] { viewport()->update(visualRect(m_model->index(r)).adjusted(0, -16, 0, 16)); });
-        }
-        value->animateTo(target, kHoverSeconds);
-    };
-    animate(m_hoveredRow, 0.0);
-    m_hoveredRow = row;
-    animate(row, 1.0);
     if (row >= 0)
         viewport()->setCursor(Qt::PointingHandCursor);
     else

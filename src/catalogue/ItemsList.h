@@ -6,6 +6,7 @@
 // catalogue reloads. Rows are painted, never widgets, so 10,000 items scroll smoothly.
 
 #include "records/QuillmoorItem.h"
+#include "ui/RowHoverAmounts.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -71,7 +72,7 @@ public:
     void startEntrance();
     void setDimmed(bool dimmed);
     bool isDimmed() const { return m_dimmed; }
-    int hoveredRow() const { return m_hoveredRow; }
+    int hoveredRow() const { return m_hover.hoveredRow(); }
     // The rectangle of a row's card in viewport coordinates.
     QRect cardRect(int row) const;
 
@@ -102,9 +103,8 @@ private:
     ItemListModel* m_model;
     users::AvatarCache* m_thumbs;
     bool m_dimmed = false;
-    int m_hoveredRow = -1;
     int m_pressedRow = -1;
-    QHash<int, ui::AnimatedValue*> m_hover;
+    ui::RowHoverAmounts m_hover;
     bool m_entranceRunning = false;
     qint64 m_entranceStartMs = 0;
     bool m_thumbsLoading = false;

@@ -6,8 +6,8 @@
 #include "catalogue/ItemsList.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
-#include "ui/FrameClock.h"
 #include "ui/Presence.h"
+#include "ui/RefreshSpin.h"
 #include "ui/Reveal.h"
 #include "ui/Spinner.h"
 #include "ui/Symbols.h"
@@ -262,20 +262,8 @@ void ItemsListView::setRefreshing(bool refreshing) {
     m_isRefreshing = refreshing;
     m_refresh->setColor(refreshing ? mint() : textSecondary());
     m_refresh->setBackground(surface(), 17.0, refreshing ? mint(0.4) : hairline());
-    if (refreshing) {
-        if (!ui::Animations::enabled())
-            return;
-        auto* ticker = new QObject(this);
-        m_spinTicker = ticker;
-        const double start = ui::FrameClock::shared().now();
-        ui::FrameClock::shared().subscribe(ticker, [this, start](double now) {
-            m_refreshAngle->setValue(std::fmod((now - start) / kRefreshTurnSeconds, 1.0) * 360.0);
-        });
-    } else {
-        delete m_spinTicker;
-        // The icon settles back to upright.
-        m_refreshAngle->animateTo(0.0, 0.25, ui::easeOut());
-    }
+    // One turn every 0.6 s while the load runs.
+    ui::setRefreshSpinning(m_refreshAngle, m_spinTicker, refreshing, kRefreshTurnSeconds);
 }
 
 QCoro::Task<> ItemsListView::refreshItems() {

@@ -8,7 +8,7 @@
 #include "orders/OrderWidgets.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
-#include "ui/FrameClock.h"
+#include "ui/RefreshSpin.h"
 #include "ui/Reveal.h"
 #include "ui/Spinner.h"
 #include "ui/Symbols.h"
@@ -323,20 +323,8 @@ void OrderListView::setRefreshing(bool refreshing) {
     m_isRefreshing = refreshing;
     m_refresh->setColor(refreshing ? purple() : textSecondary());
     m_refresh->setBackground(surface(), 17, refreshing ? purple(0.4) : hairline());
-    if (refreshing) {
-        if (!ui::Animations::enabled())
-            return;
-        // One turn every 0.6 s while the reload runs.
-        auto* ticker = new QObject(this);
-        m_spinTicker = ticker;
-        const double start = ui::FrameClock::shared().now();
-        ui::FrameClock::shared().subscribe(ticker, [this, start](double now) {
-            m_refreshAngle->setValue(std::fmod((now - start) / kRefreshTurnSeconds, 1.0) * 360.0);
-        });
-    } else {
-        delete m_spinTicker;
-        m_refreshAngle->animateTo(0.0, 0.25, ui::easeOut());
-    }
+    // One turn every 0.6 s while the load runs.
+    ui::setRefreshSpinning(m_refreshAngle, m_spinTicker, refreshing, kRefreshTurnSeconds);
 }
 
 void OrderListView::ordersChanged() {

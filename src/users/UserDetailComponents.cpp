@@ -4,7 +4,7 @@
 #include "ui/Animations.h"
 #include "ui/Card.h"
 #include "ui/DropShadow.h"
-#include "ui/Reveal.h"
+#include "ui/Presence.h"
 #include "ui/Switch.h"
 #include "ui/Symbols.h"
 #include "users/UserStyle.h"
@@ -337,11 +337,10 @@ QString StatPill::icon() const { return m_icon->name(); }
 FeedbackBanner::FeedbackBanner(bool isError, QWidget* parent)
     : QWidget(parent),
       m_isError(isError),
-      m_message(makeLabel(QString(), typeface(12), isError ? red() : green(), this)),
-      m_presence(new ui::AnimatedValue(0.0, this)) {
+      m_message(makeLabel(QString(), typeface(12), isError ? red() : green(), this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     hide();
-    connect(m_presence, &ui::AnimatedValue::valueChanged, this, &FeedbackBanner::applyTransition);
+    m_presence = new ui::Presence(this, ui::PresenceLook{true, 1.0, 0.35, ui::easeInOut()});
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(8);
@@ -353,36 +352,9 @@ FeedbackBanner::FeedbackBanner(bool isError, QWidget* parent)
 }
 
 void FeedbackBanner::setMessage(const QString& message) { m_message->setText(message); }
-
-void FeedbackBanner::setShown(bool shown) {
-    if (shown == m_shown)
-        return;
-    m_shown = shown;
-    if (shown)
-        show();
-    m_presence->animateTo(shown ? 1.0 : 0.0, 0.35, ui::easeInOut());
-    if (!m_presence->isRunning())
-        applyTransition(m_presence->value());
-}
-
-void FeedbackBanner::applyTransition(double value) {
-    const double p = std::clamp(value, 0.0, 1.0);
-    auto* effect = qobject_cast<ui::RevealEffect*>(graphicsEffect());
-    if (p >= 1.0 || (p <= 0.0 && !m_shown)) {
-        // At rest: no effect left on the banner.
-        if (effect)
-            setGraphicsEffect(nullptr);
-        if (!m_shown)
-            hide();
-        return;
-    }
-    if (!effect) {
-        effect = new ui::RevealEffect(this);
-        setGraphicsEffect(effect);
-    }
-    effect->setState(p, -double(height()) * (1.0 - p), 1.0);
-}
 QString FeedbackBanner::message() const { return m_message->text(); }
+void FeedbackBanner::setShown(bool shown) { m_presence->setShown(shown); }
+bool FeedbackBanner::isShown() const { return m_presence->isShown(); }
 
 void FeedbackBanner::paintEvent(QPaintEvent*) {
     QPainter p(this);

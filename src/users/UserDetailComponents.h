@@ -15,6 +15,7 @@ class QLabel;
 namespace quillmoor::ui {
 class AnimatedValue;
 class DropShadow;
+class Presence;
 class Switch;
 class SymbolLabel;
 }  // namespace quillmoor::ui
@@ -151,7 +152,7 @@ public:
     // Shows or hides the banner: it slides down from above its place while fading in, and back out
     // (at once while animations are off). isVisible() stays true until it has left.
     void setShown(bool shown);
-    bool isShown() const { return m_shown; }
+    bool isShown() const;
     QString message() const;
     bool isError() const { return m_isError; }
 
@@ -159,12 +160,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void applyTransition(double value);
-
     bool m_isError;
-    bool m_shown = false;
     QLabel* m_message;
-    ui::AnimatedValue* m_presence;  // 0 gone … 1 in place
+    ui::Presence* m_presence;
 };
 
 // The hairline between two rows.

@@ -4,7 +4,7 @@
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/DialogButtons.h"
-#include "ui/FrameClock.h"
+#include "ui/RefreshSpin.h"
 #include "ui/Reveal.h"
 #include "ui/Symbols.h"
 #include "users/SidebarChips.h"
@@ -482,20 +482,8 @@ void UserListView::setRefreshing(bool refreshing) {
     m_isRefreshing = refreshing;
     m_refreshButton->setEnabled(!refreshing);
     m_refreshButton->setColor(refreshing ? purple() : textSecondary());
-    if (refreshing) {
-        if (!ui::Animations::enabled())
-            return;
-        // One turn every 0.6 s while the refresh runs.
-        auto* ticker = new QObject(this);
-        m_spinTicker = ticker;
-        const double start = ui::FrameClock::shared().now();
-        ui::FrameClock::shared().subscribe(ticker, [this, start](double now) {
-            m_refreshAngle->setValue(std::fmod((now - start) / kRefreshTurnSeconds, 1.0) * 360.0);
-        });
-    } else {
-        delete m_spinTicker;
-        m_refreshAngle->animateTo(0.0, 0.25, ui::easeOut());
-    }
+    // One turn every 0.6 s while the load runs.
+    ui::setRefreshSpinning(m_refreshAngle, m_spinTicker, refreshing, kRefreshTurnSeconds);
 }
 
 QCoro::Task<> UserListView::refresh() {
