@@ -1,16 +1,18 @@
 // The order list of a large shop: a 10,000-order reply (about 10 MB, 1–3 items per order) turned
-// into Order objects, beside simdjson's bare DOM parse of the same bytes.
+// into the order list view model's rows, beside simdjson's bare DOM parse of the same bytes.
 //
 //   BM_SimdjsonDomParse   the parse alone, with a reused parser (the floor)
 //   BM_DecodeWireRecords  parse + strict decode into OrderListResponse (what the poller and the
 //                         dashboard get, on the background worker)
 //   BM_BuildOrders        the main thread's part of an order list fetch: the list built on the
 //                         worker is applied (its log lines written, the previous list replaced, the
-//                         summary line written); the previous list's orders are handed to the
-//                         worker, which destroys them afterwards
-//   BM_DecodeAndBuild     the whole fetch from the reply body: the worker builds the orders, then the
-//                         main thread applies them as above
-//   BM_FreeOrders         the worker destroying a replaced list (off the critical path; for the record)
+//                         summary line written); the previous list is handed to the worker
+//   BM_DecodeAndBuild     the whole fetch from the reply body: the worker builds the list, the main
+//                         thread applies it as above, and the worker destroys the list it replaced
+//                         (all of it timed)
+//   BM_FreeOrders         the worker destroying a replaced list, for the record
+//   BM_MakeAllOrders      making an Order object for every row on the main thread (what orders()
+//                         costs a caller that wants all of them; the screens make one when opened)
 //
 // The ratio counter is each figure over the bare parse measured in the same run. The log lines go to
 // /dev/null while the benchmarks run; the report goes to the original standard output.
@@ -21,6 +23,7 @@
 #include "api/OrderAPI.h"
 #include "platform/BackgroundWorker.h"
 #include "records/ApiOrder.h"
+#include "records/Json.h"
 #include "viewmodels/OrderListBuilder.h"
 #include "viewmodels/OrderViewModel.h"
 
@@ -50,7 +53,10 @@ constexpr int kOrders = 10000;
 QByteArray buildReply() {
     const QDateTime now(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
     const QJsonArray orders = sample::repeatOrders(sample::makeSampleOrders(now), kOrders);
-    return QJsonDocument(sample::makeOrderListReply(orders)).toJson(QJsonDocument::Compact);
+    QByteArray body = QJsonDocument(sample::makeOrderListReply(orders)).toJson(QJsonDocument::Compact);
+    // As the network layer hands it over: with room past its end for the parser.
+    body.reserve(body.size() + kJsonReadPastEnd);
+    return body;
 }
 
 const QByteArray& reply() {
@@ -131,7 +137,7 @@ void BM_BuildOrders(benchmark::State& state) {
         settleDisposal();
         state.ResumeTiming();
         vm.applyOrderList(std::move(built));
-        benchmark::DoNotOptimize(vm.orders().size());
+        benchmark::DoNotOptimize(vm.orderCount());
     }
     finish(state);
 }
@@ -140,12 +146,11 @@ BENCHMARK(BM_BuildOrders)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_DecodeAndBuild(benchmark::State& state) {
     OrderViewModel vm;
     vm.applyOrderList(buildOnWorker());
+    settleDisposal();
     for (auto _ : state) {
         vm.applyOrderList(buildOnWorker());
-        benchmark::DoNotOptimize(vm.orders().size());
-        state.PauseTiming();
+        benchmark::DoNotOptimize(vm.orderCount());
         settleDisposal();
-        state.ResumeTiming();
     }
     finish(state);
 }
@@ -156,11 +161,28 @@ void BM_FreeOrders(benchmark::State& state) {
         state.PauseTiming();
         BuiltOrderList built = buildOnWorker();
         state.ResumeTiming();
-        onWorker([&] { built = {}; });
+        built = {};
+        settleDisposal();
     }
     finish(state);
 }
 BENCHMARK(BM_FreeOrders)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MakeAllOrders(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        BuiltOrderList built = buildOnWorker();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(built.rows->all().size());
+        state.PauseTiming();
+        built = {};
+        settleDisposal();
+        state.ResumeTiming();
+    }
+    finish(state);
+}
+BENCHMARK(BM_MakeAllOrders)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 
 }  // namespace
 

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
         const double rss = residentMegabytes();
         peak = std::max(peak, rss);
         std::fprintf(report, "round %2d: %s, %lld orders listed, resident memory %.1f MB\n", round,
-                     done ? "done" : "TIMED OUT", qlonglong(list.orders().size()), rss);
+                     done ? "done" : "TIMED OUT", qlonglong(list.orderCount()), rss);
         std::fflush(report);
     }
     std::fprintf(report, "peak %.1f MB after %d rounds\n", peak, rounds);

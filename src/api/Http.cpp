@@ -2,6 +2,7 @@
 
 #include "api/ServiceConfig.h"
 #include "api/TransportError.h"
+#include "records/Json.h"
 
 #include <QIODevice>
 #include <QNetworkAccessManager>
@@ -9,6 +10,7 @@
 
 #include <qcoro/qcoronetworkreply.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace quillmoor::Http {
@@ -136,6 +138,23 @@ Result outcome(const QNetworkReply& reply, QByteArray body, bool cancelled) {
     return result;
 }
 
+// The whole body, with room after it for the JSON parser to read past its end, so that a large body
+// is parsed where it lies instead of being copied first.
+static QByteArray readBody(QNetworkReply& reply) {
+    const qint64 available = reply.bytesAvailable();
+    if (available <= 0)
+        return reply.readAll();
+    QByteArray body;
+    body.reserve(qsizetype(available) + kJsonReadPastEnd);
+    body.resize(qsizetype(available));
+    const qint64 read = reply.read(body.data(), available);
+    body.resize(qsizetype(std::max<qint64>(read, 0)));
+    // A finished reply has all of its body buffered; read on in case a device says otherwise.
+    if (reply.bytesAvailable() > 0)
+        body.append(reply.readAll());
+    return body;
+}
+
 QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRequest request, QByteArray body,
                          QObject* owner) {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(start(nam, verb, std::move(request), body),
@@ -156,7 +175,7 @@ QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRe
 
     QByteArray received;
     if (reply->isOpen())  // an aborted reply is closed and has nothing to read
-        received = reply->readAll();
+        received = readBody(*reply);
     co_return outcome(*reply, std::move(received), *cancelled);
 }
 

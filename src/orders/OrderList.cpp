@@ -40,16 +40,17 @@ public:
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const OrderPtr order = m_list->m_model->order(index.row());
-        if (!order)
+        const int row = index.row();
+        if (row < 0 || row >= m_list->m_model->rowCount())
             return;
-        const auto [opacity, offset] = m_list->entrance(index.row());
+        const OrderRows::Summary order = m_list->m_model->summary(row);
+        const auto [opacity, offset] = m_list->entrance(row);
         if (opacity <= 0.0)
             return;
         painter->save();
         painter->setOpacity(opacity);
         const QRectF card = QRectF(option.rect).adjusted(kSideInset, kTopInset, -kSideInset, -(kRowGap - kTopInset));
-        paintOrderRow(*painter, card.translated(0, offset), *order, m_list->hoverAmount(index.row()));
+        paintOrderRow(*painter, card.translated(0, offset), order, m_list->hoverAmount(row));
         painter->restore();
     }
 

@@ -14,8 +14,9 @@ int OrderListModel::rowCount(const QModelIndex& parent) const { return parent.is
 QVariant OrderListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
-    const OrderPtr o = order(index.row());
-    return o ? QVariant(o->orderID()) : QVariant();
+    if (index.row() < 0 || index.row() >= rowCount())
+        return {};
+    return summary(index.row()).orderID;
 }
 
 }  // namespace quillmoor::orders

@@ -15,7 +15,10 @@ public:
 
     // Re-reads the logic's filtered rows.
     void reload();
+    // The order of a row, made when not made yet (to open it).
     OrderPtr order(int row) const { return m_logic.filteredOrder(row); }
+    // What a row draws, without making its order.
+    OrderRows::Summary summary(int row) const { return m_logic.filteredSummary(row); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     // Display: the order number.

@@ -101,7 +101,7 @@ OrderListView::OrderListView(OrderViewModel& vm, ui::RemoteImageLoader* images, 
     connect(&m_vm, &OrderViewModel::isUpdatingStatusChanged, this,
             [this] { QTimer::singleShot(0, this, [this] { filtersChanged(); }); });
     m_wasLoading = m_vm.viewState().isLoading();
-    m_logic.setOrders(m_vm.orders());
+    m_logic.setRows(m_vm.rows());
     m_model->reload();
     updateChrome();
     updateBody();
@@ -328,7 +328,7 @@ void OrderListView::setRefreshing(bool refreshing) {
 }
 
 void OrderListView::ordersChanged() {
-    m_logic.setOrders(m_vm.orders());
+    m_logic.setRows(m_vm.rows());
     m_model->reload();
     updateChrome();
     updateBody();
@@ -351,7 +351,7 @@ void OrderListView::filtersChanged() {
 }
 
 void OrderListView::updateChrome() {
-    m_count->setText(OrderListLogic::countText(m_vm.orders().size()));
+    m_count->setText(OrderListLogic::countText(m_vm.orderCount()));
     m_clearSearch->setVisible(!m_logic.searchText().isEmpty());
     const auto selected = m_logic.selectedStatus();
     for (int i = 0; i < m_chips.size(); ++i)

@@ -47,7 +47,7 @@ double orderRowCardHeight() {
     return std::ceil(2 * kPad + std::max(kDisc, line1() + kLineSpacing + line2() + kLineSpacing + line3()));
 }
 
-void paintOrderRow(QPainter& painter, const QRectF& card, const Order& order, double hover) {
+void paintOrderRow(QPainter& painter, const QRectF& card, const OrderRows::Summary& order, double hover) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -57,7 +57,7 @@ void paintOrderRow(QPainter& painter, const QRectF& card, const Order& order, do
     painter.translate(-card.center());
     paintCardFrame(painter, card, rowLook(), hover);
 
-    const OrderStatus status = order.status();
+    const OrderStatus status = order.status;
     const QColor color = orderStatusColor(status);
     const QRectF inner = card.adjusted(kPad, kPad, -kPad, -kPad);
 
@@ -76,10 +76,10 @@ void paintOrderRow(QPainter& painter, const QRectF& card, const Order& order, do
     const double textHeight = line1() + kLineSpacing + line2() + kLineSpacing + line3();
     double y = inner.center().y() - textHeight / 2;
 
-    const QString total = orderdetail::money(order.totalPrice());
+    const QString total = orderdetail::money(order.totalPrice);
     const double totalWidth = textWidth(totalFont(), total);
     paintLine(painter, QRectF(right - totalWidth, y, totalWidth + 1, line1()), total, totalFont(), green());
-    paintLine(painter, QRectF(left, y, std::max(0.0, right - totalWidth - 8 - left), line1()), order.orderID(), idFont(),
+    paintLine(painter, QRectF(left, y, std::max(0.0, right - totalWidth - 8 - left), line1()), order.orderID, idFont(),
               textPrimary());
     y += line1() + kLineSpacing;
 
@@ -88,11 +88,11 @@ void paintOrderRow(QPainter& painter, const QRectF& card, const Order& order, do
     const QRectF capsuleRect(right - capsule.width(), y + (line2() - capsule.height()) / 2, capsule.width(),
                              capsule.height());
     paintTextCapsule(painter, capsuleRect, label, capsuleFont(), color, orderStatusColor(status, 0.12));
-    paintLine(painter, QRectF(left, y, std::max(0.0, capsuleRect.left() - 8 - left), line2()), order.customerName(),
+    paintLine(painter, QRectF(left, y, std::max(0.0, capsuleRect.left() - 8 - left), line2()), order.customerName,
               nameFont(), textSecondary());
     y += line2() + kLineSpacing;
 
-    paintLine(painter, QRectF(left, y, right - left, line3()), orderdetail::shortDate(order.createdAt()), dateFont(),
+    paintLine(painter, QRectF(left, y, right - left, line3()), orderdetail::shortDate(order.createdAt), dateFont(),
               textTertiary());
     painter.restore();
 }

@@ -3,7 +3,7 @@
 // and status capsule, creation date, chevron; its shadow lifts and the card grows a little while
 // hovered.
 
-#include "records/Order.h"
+#include "records/OrderTable.h"
 
 #include <QRectF>
 
@@ -14,6 +14,6 @@ namespace quillmoor::orders {
 // Height of the card (without the gap between rows).
 double orderRowCardHeight();
 // `hover` 0…1 moves shadow and scale.
-void paintOrderRow(QPainter& painter, const QRectF& card, const Order& order, double hover);
+void paintOrderRow(QPainter& painter, const QRectF& card, const OrderRows::Summary& order, double hover);
 
 }  // namespace quillmoor::orders

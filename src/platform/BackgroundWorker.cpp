@@ -32,7 +32,8 @@ struct Worker {
         // from the system and go back to it when freed. Left to the allocator's sliding limit they
         // end up inside the heaps, where each replaced list leaves holes the next one does not fit,
         // and the process grows with every poll.
-        mallopt(M_MMAP_THRESHOLD, 1 << 20);
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
         thread = new QThread;
         thread->setObjectName(QStringLiteral("Quillmoor background worker"));
         inbox = new QObject;

@@ -351,6 +351,8 @@ JsonArray::const_iterator& JsonArray::const_iterator::operator++() {
 
 // ---- JsonDocument ----
 
+static_assert(kJsonReadPastEnd >= qsizetype(simdjson::SIMDJSON_PADDING));
+
 namespace {
 
 // A parser and a padded input buffer, kept between documents. Allocating them anew for every reply
@@ -395,15 +397,20 @@ JsonDocument::JsonDocument(const QByteArray& bytes) : d(std::make_unique<Impl>()
         throw JsonError(QStringLiteral("empty body"));
     d->slot = takeSlot();
     ParserSlot& slot = *d->slot;
-    // The parser reads past the end of its input: parse from a padded copy.
+    // The parser reads past the end of its input (what lies there does not matter, only that it
+    // may be read), and copies every string it keeps into its own buffer.
     const size_t length = size_t(bytes.size());
-    if (slot.inputCapacity < length) {
-        slot.input.reset(new char[length + simdjson::SIMDJSON_PADDING]);
-        slot.inputCapacity = length;
+    const char* input = bytes.constData();
+    if (bytes.capacity() - bytes.size() < qsizetype(simdjson::SIMDJSON_PADDING)) {
+        if (slot.inputCapacity < length) {
+            slot.input.reset(new char[length + simdjson::SIMDJSON_PADDING]);
+            slot.inputCapacity = length;
+        }
+        std::memcpy(slot.input.get(), bytes.constData(), length);
+        std::memset(slot.input.get() + length, 0, simdjson::SIMDJSON_PADDING);
+        input = slot.input.get();
     }
-    std::memcpy(slot.input.get(), bytes.constData(), length);
-    std::memset(slot.input.get() + length, 0, simdjson::SIMDJSON_PADDING);
-    auto result = slot.parser.parse(slot.input.get(), length, false);
+    auto result = slot.parser.parse(input, length, false);
     if (result.error() != simdjson::SUCCESS)
         throw JsonError(QStringLiteral("not valid JSON (%1)").arg(QLatin1String(simdjson::error_message(result.error()))));
     d->root = result.value_unsafe();

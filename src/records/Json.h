@@ -170,8 +170,13 @@ private:
     qsizetype m_size = 0;
 };
 
+// The parser reads up to this many bytes past the end of its input. A body whose QByteArray has that
+// much spare capacity is parsed where it lies; any other is copied into the parser's own buffer
+// first. Readers of large bodies leave the room (Http does).
+inline constexpr qsizetype kJsonReadPastEnd = 64;
+
 // Owns the parsed document. Parsing throws JsonError for text that is not JSON (including an
-// empty body and a body cut short).
+// empty body and a body cut short). The document keeps no reference to the bytes.
 class JsonDocument {
 public:
     explicit JsonDocument(const QByteArray& bytes);

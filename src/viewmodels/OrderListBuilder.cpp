@@ -11,6 +11,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <ctime>
@@ -132,24 +133,6 @@ private:
     time_t m_second = -1;
 };
 
-QString customerName(qint64 userID) {
-    char text[40] = "Customer #";
-    const auto [end, ec] = std::to_chars(text + 10, text + sizeof text, userID);
-    return QString::fromLatin1(text, end - text);
-}
-
-QString itemID(const QString& prefix, qsizetype position) {
-    char digits[24];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, position);
-    QString id;
-    id.reserve(prefix.size() + (end - digits));
-    id.append(prefix);
-    id.append(QLatin1String(digits, end - digits));
-    return id;
-}
-
-QDateTime utcDate(qint64 msecs) { return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC); }
-
 // ---- the one-pass conversion ----
 
 // Thrown inside the one-pass conversion when the reply is not of the plain shape: the strict
@@ -218,23 +201,14 @@ JsonArray array(const Slot& slot) {
     return slot->toArray();
 }
 
-QString qtext(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
-
-std::optional<QString> nonEmptyText(const Slot& slot) {
-    const auto s = optText(slot);
-    if (!s || s->empty())
-        return std::nullopt;
-    return qtext(*s);
-}
-
-std::optional<QDateTime> date(const Slot& slot) {
+std::optional<qint64> date(const Slot& slot) {
     const auto s = optText(slot);
     if (!s)
         return std::nullopt;
     const auto msecs = wire::parseRfc3339Msecs(*s);
     if (!msecs)
         throw NotPlain{};
-    return utcDate(*msecs);
+    return msecs;
 }
 
 enum OrderKey { oID, oOrderID, oItems, oStartDate, oEndDate, oUserID, oItemURLs, oArtistID, oStatus, oPaymentIntent, oCount };
@@ -318,82 +292,95 @@ QThread* mainThreadIfElsewhere() {
 
 class PlainConversion {
 public:
-    PlainConversion(const QDateTime& now, LineWriter& log)
-        : m_now(now), m_itemCreated(now.isValid() ? now : QDateTime::currentDateTimeUtc()), m_log(log) {}
+    PlainConversion(OrderTable& table, LineWriter& log) : m_table(table), m_log(log) {}
 
-    QList<OrderPtr> orders(const JsonValue& root) {
+    void orders(const JsonValue& root, qsizetype bodySize) {
         std::array<Slot, 1> top;
         gather(object(root), top, [](std::string_view k) { return k == "Orders" ? 0 : -1; });
         const JsonArray list = array(top[0]);
-        QList<OrderPtr> orders;
-        orders.reserve(list.size());
-        m_log.out().reserve(list.size() * 96);
+        const std::size_t count = list.size();
+        // Room enough that no block has to move while it fills: the texts kept are a part of the
+        // body, and an order's items take up more of it than the order's own keys. Room that is
+        // never written costs no memory (large blocks are mapped on first touch).
+        m_table.orders.reserve(count);
+        m_table.items.reserve(std::max<std::size_t>(16, std::size_t(bodySize) / 256));
+        m_table.reserveText(std::size_t(bodySize));
+        m_log.out().reserve(qsizetype(count) * 96);
         for (const JsonValue order : list)
-            orders.append(this->order(order));
-        return orders;
+            this->order(order);
     }
 
 private:
-    OrderPtr order(const JsonValue& value) {
+    void order(const JsonValue& value) {
         std::array<Slot, oCount> s;
         gather(object(value), s, orderKey);
         integer(s[oID]);
         const std::string_view orderID = text(s[oOrderID]);
         const JsonArray items = array(s[oItems]);
-        const std::optional<QDateTime> start = date(s[oStartDate]);
-        const std::optional<QDateTime> end = date(s[oEndDate]);
+        const std::optional<qint64> start = date(s[oStartDate]);
+        const std::optional<qint64> end = date(s[oEndDate]);
         const qint64 userID = integer(s[oUserID]);
         const LinkList links = linkList(s[oItemURLs]);
         const qint64 artistID = integer(s[oArtistID]);
         const std::string_view statusText = text(s[oStatus]);
         optText(s[oPaymentIntent]);
 
-        Order::Fields f;
-        f.orderID = qtext(orderID);
-        f.customerName = customerName(userID);
+        OrderTable::Order row;
+        row.orderID = m_table.add(orderID);
+        row.userID = userID;
         const std::optional<OrderStatus> status = orderStatusOfText(statusText);
         if (!status)
             m_log.unknownStatus(statusText);
-        f.status = status.value_or(OrderStatus::active);
-        f.createdAt = start.value_or(m_now);
-        f.updatedAt = end.value_or(m_now);
-        f.artistID = artistID;
-        f.startDate = start;
-        f.endDate = end;
-        f.items.reserve(items.size());
-        const QString prefix = f.orderID + QStringLiteral("-ITM-");
-        qsizetype position = 0;
-        for (const JsonValue item : items)
-            f.items.append(this->item(item, itemID(prefix, ++position), links));
-        const qsizetype count = f.items.size();
-        OrderPtr order = Order::create(std::move(f));
-        if (m_mainThread)
-            order->moveToThread(m_mainThread);
-        m_log.madeOrder(orderID, statusText, order->status(), count);
-        return order;
+        row.status = status.value_or(OrderStatus::active);
+        row.artistID = artistID;
+        row.hasStartDate = start.has_value();
+        row.startDate = start.value_or(0);
+        row.hasEndDate = end.has_value();
+        row.endDate = end.value_or(0);
+        row.firstItem = quint32(m_table.items.size());
+        SharedArtwork orderArtwork{links, false, {}, {}};
+        // The sum the made order gives: price + fee per item, in list order.
+        for (const JsonValue item : items) {
+            const OrderTable::Item& added = this->item(item, orderArtwork);
+            row.totalPrice += added.price + added.copyrightFees;
+        }
+        row.itemCount = quint32(m_table.items.size() - row.firstItem);
+        m_table.orders.push_back(row);
+        m_log.madeOrder(orderID, statusText, row.status, row.itemCount);
     }
 
-    OrderItemPtr item(const JsonValue& value, QString id, const LinkList& orderLinks) {
+    // The order's own artwork link, kept once for all the items that fall back on it: every text
+    // kept is then a distinct part of the body, and the body's size is room enough for all.
+    struct SharedArtwork {
+        const LinkList& links;
+        bool kept = false;
+        OrderTable::Text img;
+        OrderTable::Text file;
+    };
+
+    const OrderTable::Item& item(const JsonValue& value, SharedArtwork& orderArtwork) {
+        const LinkList& orderLinks = orderArtwork.links;
         std::array<Slot, iCount> s;
         gather(object(value), s, itemKey);
         std::array<Slot, 5> images;
         text(s[iName]);
         gather(object(s[iUrls]), images, imageKey);
 
-        OrderItem::Fields f;
-        f.itemID = std::move(id);
+        OrderTable::Item f;
         f.price = number(s[iPrice]);
-        f.petName = qtext(text(s[iPetName]));
+        f.petName = m_table.add(text(s[iPetName]));
         integer(s[iUserID]);
         const std::string_view artStyle = text(s[iArtStyle]);
         const LinkList ownLinks = linkList(s[iItemURLs]);
         f.numberOfPets = integer(s[iPetQuantity]);
         f.copyrightFees = number(s[iAdditionalFee]);
         const std::string_view backgroundStyle = text(s[iBackgroundStyle]);
-        f.artistNotes = qtext(text(s[iArtistNotes]));
-        f.backgroundNotes = qtext(text(s[iBackgroundNotes]));
+        f.artistNotes = m_table.add(text(s[iArtistNotes]));
+        f.backgroundNotes = m_table.add(text(s[iBackgroundNotes]));
         const std::optional<std::string_view> status = optText(s[iStatus]);
-        f.artistID = optInteger(s[iArtistID]);
+        const std::optional<qint64> artistID = optInteger(s[iArtistID]);
+        f.hasArtistID = artistID.has_value();
+        f.artistID = artistID.value_or(0);
         const std::optional<std::string_view> endDate = optText(s[iEndDate]);
 
         // The same rules as OrderItem::fromApiItem.
@@ -403,31 +390,33 @@ private:
         else
             f.status = artwork ? ItemStatus::completed : ItemStatus::pending;
         if (endDate && !endDate->empty())
-            if (const auto msecs = wire::parseRfc3339Msecs(*endDate))
-                f.endDate = utcDate(*msecs);
+            if (const auto msecs = wire::parseRfc3339Msecs(*endDate)) {
+                f.hasEndDate = true;
+                f.endDate = *msecs;
+            }
         f.artStyle = fromRawUtf8<ArtStyle>(artStyle).value_or(ArtStyle::custom);
         f.backgroundStyle = fromRawUtf8<BackgroundStyle>(backgroundStyle).value_or(BackgroundStyle::custom);
-        f.createdAt = m_itemCreated;
-        f.petimg1 = nonEmptyText(images[0]);
-        f.petimg2 = nonEmptyText(images[1]);
-        f.petimg3 = nonEmptyText(images[2]);
-        f.petimg4 = nonEmptyText(images[3]);
-        f.custombackgroundimg = nonEmptyText(images[4]);
-        if (artwork) {
-            if (!artwork->img.empty())
-                f.artworkImgURL = qtext(artwork->img);
-            if (!artwork->file.empty())
-                f.artworkFileURL = qtext(artwork->file);
+        // Absent and empty texts alike stay empty: an empty text is no image.
+        for (std::size_t k = 0; k < images.size(); ++k)
+            if (const auto image = optText(images[k]))
+                f.images[k] = m_table.add(*image);
+        if (artwork == &ownLinks.first) {
+            f.artworkImg = m_table.add(artwork->img);
+            f.artworkFile = m_table.add(artwork->file);
+        } else if (artwork) {
+            if (!orderArtwork.kept) {
+                orderArtwork.img = m_table.add(artwork->img);
+                orderArtwork.file = m_table.add(artwork->file);
+                orderArtwork.kept = true;
+            }
+            f.artworkImg = orderArtwork.img;
+            f.artworkFile = orderArtwork.file;
         }
-        OrderItemPtr item = OrderItem::create(std::move(f));
-        if (m_mainThread)
-            item->moveToThread(m_mainThread);
-        return item;
+        m_table.items.push_back(f);
+        return m_table.items.back();
     }
 
-    QThread* m_mainThread = mainThreadIfElsewhere();
-    QDateTime m_now;
-    QDateTime m_itemCreated;
+    OrderTable& m_table;
     LineWriter& m_log;
 };
 
@@ -467,9 +456,12 @@ BuiltOrderList OrderListBuilder::build(const QByteArray& body) const {
     const JsonDocument document(body);
     BuiltOrderList built;
     try {
+        auto table = std::make_shared<OrderTable>();
+        table->now = m_now;
+        table->itemCreatedAt = m_now.isValid() ? m_now : QDateTime::currentDateTimeUtc();
         LineWriter log(built.log);
-        PlainConversion conversion(m_now, log);
-        built.orders = conversion.orders(document.root());
+        PlainConversion(*table, log).orders(document.root(), body.size());
+        built.rows = std::make_shared<OrderRows>(std::move(table));
     } catch (const NotPlain&) {
         built = {};
         return build(OrderListResponse::decode(document.root()));
@@ -479,10 +471,12 @@ BuiltOrderList OrderListBuilder::build(const QByteArray& body) const {
 
 BuiltOrderList OrderListBuilder::build(const OrderListResponse& reply) const {
     BuiltOrderList built;
-    built.orders.reserve(reply.orders.size());
+    QList<OrderPtr> orders;
+    orders.reserve(reply.orders.size());
     for (const APIOrder& apiOrder : reply.orders)
-        built.orders.append(makeOrder(apiOrder, built.log));
-    moveToMainThread(built.orders);
+        orders.append(makeOrder(apiOrder, built.log));
+    moveToMainThread(orders);
+    built.rows = std::make_shared<OrderRows>(std::move(orders));
     return built;
 }
 
@@ -491,7 +485,7 @@ OrderPtr OrderListBuilder::makeOrder(const APIOrder& apiOrder, QByteArray& log) 
     const QByteArray statusText = apiOrder.status.toUtf8();
     Order::Fields fields;
     fields.orderID = apiOrder.orderID;
-    fields.customerName = customerName(apiOrder.userID);
+    fields.customerName = customerNameOf(apiOrder.userID);
     const std::optional<OrderStatus> status = orderStatusOfText(QStringView(apiOrder.status));
     if (!status)
         lines.unknownStatus(std::string_view(statusText.constData(), size_t(statusText.size())));
@@ -505,7 +499,7 @@ OrderPtr OrderListBuilder::makeOrder(const APIOrder& apiOrder, QByteArray& log) 
     const QString prefix = apiOrder.orderID + QStringLiteral("-ITM-");
     for (qsizetype i = 0; i < apiOrder.items.size(); ++i)
         fields.items.append(
-            OrderItem::fromApiItem(apiOrder.items.at(i), itemID(prefix, i + 1), apiOrder.itemURLs, m_now));
+            OrderItem::fromApiItem(apiOrder.items.at(i), orderItemID(prefix, i + 1), apiOrder.itemURLs, m_now));
     const qsizetype count = fields.items.size();
     OrderPtr order = Order::create(std::move(fields));
     const QByteArray orderID = apiOrder.orderID.toUtf8();

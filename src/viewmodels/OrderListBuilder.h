@@ -1,19 +1,22 @@
 #pragma once
-// The conversion of the order list reply into Order objects for the order list view model, built to
-// run on the background worker and to hand the main thread a list that is ready to show.
+// The conversion of the order list reply into the rows of the order list view model, built to run
+// on the background worker and to hand the main thread a list that is ready to show.
 //
-// One pass over the parsed JSON builds every Order with its OrderItems straight from the document:
-// no wire records in between, dates read from their fixed form into instants, status and style
-// texts matched in place, and the console lines of the conversion written into one UTF-8 block.
+// One pass over the parsed JSON fills an OrderTable straight from the document: no wire records in
+// between and no object per order or item, dates read from their fixed form into instants, status
+// and style texts matched in place, and the console lines of the conversion written into one UTF-8
+// block. The Order objects are made from the table on the main thread, one at a time, when asked
+// for (OrderRows).
 // Whenever the reply is not of the plain shape (a missing key, a value of another type, a date that
 // does not parse, a repeated key, an integer written as 5.0), the reply is decoded the strict way
 // into wire records instead: that throws the decoder's own JsonError, or converts the records order
 // by order with the same rules. Either way the result is the same.
 //
-// Built off the main thread, the objects are moved to the main thread before build() returns; the
-// shared pointers hand their destruction back to the worker (Order::create).
+// Orders the strict path makes off the main thread are moved to the main thread before build()
+// returns; the shared pointers hand their destruction back to the worker (Order::create).
 
 #include "records/Order.h"
+#include "records/OrderTable.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -43,7 +46,9 @@ std::optional<OrderStatus> orderStatusOfText(QStringView text);
 std::optional<OrderStatus> orderStatusOfText(std::string_view utf8);
 
 struct BuiltOrderList {
-    QList<OrderPtr> orders;
+    // The rows of a plain reply are a table (no Order made yet); those of any other shape, the
+    // orders the strict decoder's records gave.
+    std::shared_ptr<OrderRows> rows;
     QByteArray log;  // the conversion's console lines, UTF-8, each ended by a line feed
 };
 

@@ -2,15 +2,16 @@
 
 namespace quillmoor {
 
-void OrderListLogic::setOrders(const QList<OrderPtr>& orders) {
-    m_orders = orders;
+void OrderListLogic::setRows(std::shared_ptr<OrderRows> rows) {
+    m_rows = rows ? std::move(rows) : std::make_shared<OrderRows>();
+    const qsizetype n = m_rows->size();
     m_foldedIDs.clear();
     m_foldedNames.clear();
-    m_foldedIDs.reserve(size_t(orders.size()));
-    m_foldedNames.reserve(size_t(orders.size()));
-    for (const OrderPtr& order : orders) {
-        m_foldedIDs.push_back(order ? order->orderID().toCaseFolded() : QString());
-        m_foldedNames.push_back(order ? order->customerName().toCaseFolded() : QString());
+    m_foldedIDs.reserve(size_t(n));
+    m_foldedNames.reserve(size_t(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        m_foldedIDs.push_back(m_rows->orderID(i).toCaseFolded());
+        m_foldedNames.push_back(m_rows->customerName(i).toCaseFolded());
     }
     refilter();
 }
@@ -47,9 +48,9 @@ bool OrderListLogic::clearFilters() {
 }
 
 bool OrderListLogic::passes(int index) const {
-    if (index < 0 || index >= m_orders.size() || !m_orders.at(index))
+    if (!m_rows->hasOrder(index))
         return false;
-    if (m_selectedStatus && m_orders.at(index)->status() != *m_selectedStatus)
+    if (m_selectedStatus && m_rows->status(index) != *m_selectedStatus)
         return false;
     if (m_foldedSearch.isEmpty())
         return true;
@@ -58,7 +59,7 @@ bool OrderListLogic::passes(int index) const {
 
 void OrderListLogic::refilter() {
     m_filtered.clear();
-    const int n = int(m_orders.size());
+    const int n = int(m_rows->size());
     m_filtered.reserve(size_t(n));
     for (int i = 0; i < n; ++i)
         if (passes(i))
@@ -68,7 +69,13 @@ void OrderListLogic::refilter() {
 OrderPtr OrderListLogic::filteredOrder(int row) const {
     if (row < 0 || size_t(row) >= m_filtered.size())
         return nullptr;
-    return m_orders.at(m_filtered[size_t(row)]);
+    return m_rows->order(m_filtered[size_t(row)]);
+}
+
+OrderRows::Summary OrderListLogic::filteredSummary(int row) const {
+    if (row < 0 || size_t(row) >= m_filtered.size())
+        return {};
+    return m_rows->summary(m_filtered[size_t(row)]);
 }
 
 QString OrderListLogic::countText(qint64 count) {
@@ -80,9 +87,9 @@ QString OrderListLogic::noMatchText(const QString& searchText) {
 }
 
 OrderListLogic::MainArea OrderListLogic::mainArea(const ViewState& state) const {
-    if (state.isLoading() && m_orders.isEmpty())
+    if (state.isLoading() && m_rows->isEmpty())
         return MainArea::FirstLoad;
-    if (m_orders.isEmpty())
+    if (m_rows->isEmpty())
         return MainArea::Empty;
     if (m_filtered.empty())
         return MainArea::NoMatch;

@@ -3,12 +3,13 @@
 // own search text and status filter (in the view model's order, never sorted), the header's count
 // text, the chip actions, the no-match text and which of the four main areas is shown.
 //
-// Search keys (order number and customer name) are case-folded once per list (setOrders); a
-// keystroke is then one linear pass over the folded keys, with the status read live from each order
+// Search keys (order number and customer name) are case-folded once per list (setRows); a
+// keystroke is then one linear pass over the folded keys, with the status read live from each row
 // (a status changes in place while the list is shown). The search text is used as typed: no
 // trimming, so a trailing space takes part in the match. Letter case is ignored, accents are not.
 
 #include "records/Order.h"
+#include "records/OrderTable.h"
 #include "viewmodels/ViewState.h"
 
 #include <QList>
@@ -30,8 +31,10 @@ public:
     };
 
     // A new list: folds the keys, then filters.
-    void setOrders(const QList<OrderPtr>& orders);
-    const QList<OrderPtr>& orders() const { return m_orders; }
+    void setRows(std::shared_ptr<OrderRows> rows);
+    void setOrders(const QList<OrderPtr>& orders) { setRows(std::make_shared<OrderRows>(orders)); }
+    const OrderRows& rows() const { return *m_rows; }
+    qsizetype orderCount() const { return m_rows->size(); }
 
     const QString& searchText() const { return m_searchText; }
     const std::optional<OrderStatus>& selectedStatus() const { return m_selectedStatus; }
@@ -49,10 +52,13 @@ public:
     // Filters again (after a status changed in place).
     void refilter();
 
-    // Indices into orders() of the orders that pass, in list order.
+    // Indices into rows() of the orders that pass, in list order.
     const std::vector<int>& filtered() const { return m_filtered; }
     int filteredCount() const { return int(m_filtered.size()); }
+    // The order shown at `row`, made when not made yet.
     OrderPtr filteredOrder(int row) const;
+    // What the list draws at `row`.
+    OrderRows::Summary filteredSummary(int row) const;
     // Whether one order passes the current filters (status read now).
     bool passes(int index) const;
 
@@ -62,12 +68,12 @@ public:
     static QString noMatchText(const QString& searchText);
     MainArea mainArea(const ViewState& state) const;
     // The "Refreshing…" strip: a load runs over orders already listed.
-    bool showsReloadBanner(const ViewState& state) const { return state.isLoading() && !m_orders.isEmpty(); }
+    bool showsReloadBanner(const ViewState& state) const { return state.isLoading() && !m_rows->isEmpty(); }
     // The list is dimmed while any load runs.
     static bool dimsList(const ViewState& state) { return state.isLoading(); }
 
 private:
-    QList<OrderPtr> m_orders;
+    std::shared_ptr<OrderRows> m_rows = std::make_shared<OrderRows>();
     std::vector<QString> m_foldedIDs;
     std::vector<QString> m_foldedNames;
     QString m_searchText;

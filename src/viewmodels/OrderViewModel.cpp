@@ -68,7 +68,7 @@ void OrderViewModel::setViewState(const ViewState& value) {
 }
 
 void OrderViewModel::setOrders(const QList<OrderPtr>& value) {
-    disposeOrders(std::exchange(m_orders, value));
+    m_rows = std::make_shared<OrderRows>(value);
     Q_EMIT ordersChanged();
 }
 
@@ -126,19 +126,20 @@ QList<OrderPtr> OrderViewModel::makeOrders(const OrderListResponse& reply) const
     // one write, in the order they were made.
     BuiltOrderList built = OrderListBuilder(now()).build(reply);
     log::block(built.log);
-    return std::move(built.orders);
+    return built.rows->all();
 }
 
 void OrderViewModel::applyOrderList(BuiltOrderList built) {
     log::block(built.log);
     background::disposeLater(std::move(built.log));
-    // The previous list goes to the background worker to be destroyed there.
-    disposeOrders(std::exchange(m_orders, std::move(built.orders)));
+    // The previous list goes to the background worker to be destroyed there (~OrderRows) once the
+    // screens have let go of it too.
+    m_rows = built.rows ? std::move(built.rows) : std::make_shared<OrderRows>();
     Q_EMIT ordersChanged();
     setViewState(ViewState::loaded());
     logOrderEvent(kFetchOrders,
-                  QStringLiteral("✅ Loaded ") + QString::number(m_orders.size()) + QStringLiteral(" orders — [") +
-                      statusSummary(m_orders) + QStringLiteral("]"),
+                  QStringLiteral("✅ Loaded ") + QString::number(m_rows->size()) + QStringLiteral(" orders — [") +
+                      statusSummary(m_rows->statusCounts()) + QStringLiteral("]"),
                   QStringLiteral("✅"));
 }
 
@@ -151,6 +152,10 @@ QString OrderViewModel::statusSummary(const QList<OrderPtr>& orders) {
     std::array<qsizetype, 4> counts{};
     for (const OrderPtr& order : orders)
         ++counts[std::size_t(order->status())];
+    return statusSummary(counts);
+}
+
+QString OrderViewModel::statusSummary(const std::array<qsizetype, 4>& counts) {
     QStringList parts;
     for (const OrderStatus status : allCases<OrderStatus>())
         if (counts[std::size_t(status)] > 0)

@@ -3,9 +3,10 @@
 //
 // The list: fetchOrders() asks the service for its order list, turns every wire order into an Order
 // with its items, and publishes `orders` with the load state `viewState`. Each reply is applied when
-// it arrives (the last one to arrive decides); a failure keeps the earlier orders. The orders are
-// built on the background worker (OrderListBuilder) and handed over ready to show; the list they
-// replace is destroyed there too.
+// it arrives (the last one to arrive decides); a failure keeps the earlier orders. The list is built
+// on the background worker (OrderListBuilder) as plain rows and handed over ready to show; the list
+// it replaces is destroyed there too. `rows()` is the list as the screens read it; an Order object
+// is made for a row when it is first asked for (orderAt(), orders()), and is the same from then on.
 //
 // The status workflow: seven transitions change an order or an item in place at once, send the
 // change to the service, and on failure roll the change back and publish `statusUpdateError`.
@@ -23,6 +24,7 @@
 #include "api/OrderStatusAPI.h"
 #include "platform/Clock.h"
 #include "records/Order.h"
+#include "records/OrderTable.h"
 #include "viewmodels/ViewState.h"
 
 #include <QDateTime>
@@ -72,7 +74,12 @@ public:
     ~OrderViewModel() override;
 
     ViewState viewState() const { return m_viewState; }
-    const QList<OrderPtr>& orders() const { return m_orders; }
+    // Every order of the list, each made when not made yet.
+    const QList<OrderPtr>& orders() const { return m_rows->all(); }
+    // The list as rows; never null. A new object after each fetch or setOrders().
+    const std::shared_ptr<OrderRows>& rows() const { return m_rows; }
+    qsizetype orderCount() const { return m_rows->size(); }
+    OrderPtr orderAt(qsizetype index) const { return m_rows->order(index); }
     OrderPtr selectedOrder() const { return m_selectedOrder; }
     QString searchText() const { return m_searchText; }
     std::optional<OrderStatus> selectedStatus() const { return m_selectedStatus; }
@@ -105,6 +112,8 @@ public:
     static void logOrderEvent(const QString& operation, const QString& message, const QString& emoji);
     // The summary "Active: 2, Cancelled: 1, Ongoing: 3" of a list (statuses sorted, absent ones left out).
     static QString statusSummary(const QList<OrderPtr>& orders);
+    // The same from the number of orders of each status, indexed by OrderStatus.
+    static QString statusSummary(const std::array<qsizetype, 4>& counts);
 
     // Status transitions. Each changes the record at once and returns; the outcome shows in the
     // records and in isUpdatingStatus / statusUpdateError.
@@ -156,7 +165,7 @@ private:
     std::unique_ptr<DisposeBag> m_disposeBag;
 
     ViewState m_viewState;
-    QList<OrderPtr> m_orders;
+    std::shared_ptr<OrderRows> m_rows = std::make_shared<OrderRows>();
     OrderPtr m_selectedOrder;
     QString m_searchText;
     std::optional<OrderStatus> m_selectedStatus;

@@ -98,10 +98,20 @@ void compareItems(const OrderItem& a, const OrderItem& b) {
 }
 
 void compareLists(const BuiltOrderList& a, const BuiltOrderList& b) {
-    QCOMPARE(a.orders.size(), b.orders.size());
-    for (qsizetype i = 0; i < a.orders.size(); ++i) {
-        const Order& x = *a.orders[i];
-        const Order& y = *b.orders[i];
+    QCOMPARE(a.rows->size(), b.rows->size());
+    for (qsizetype i = 0; i < a.rows->size(); ++i) {
+        // What the list draws from the rows, before the orders are made, is what they show after.
+        const OrderRows::Summary before = a.rows->summary(i);
+        const OrderPtr madeX = a.rows->order(i);
+        const OrderPtr madeY = b.rows->order(i);
+        QCOMPARE(a.rows->order(i), madeX);  // made once
+        const Order& x = *madeX;
+        const Order& y = *madeY;
+        QCOMPARE(before.orderID, x.orderID());
+        QCOMPARE(before.customerName, x.customerName());
+        QCOMPARE(before.status, x.status());
+        QCOMPARE(before.createdAt, x.createdAt());
+        QCOMPARE(before.totalPrice, x.totalPrice());
         QCOMPARE(x.orderID(), y.orderID());
         QCOMPARE(x.customerName(), y.customerName());
         QCOMPARE(x.customerEmail(), y.customerEmail());
@@ -162,10 +172,10 @@ private Q_SLOTS:
         if (QTest::currentTestFailed())
             return;
         if (QByteArray(QTest::currentDataTag()) == "awkward orders") {
-            QCOMPARE(plain.orders[3]->status(), OrderStatus::active);
+            QCOMPARE(plain.rows->order(3)->status(), OrderStatus::active);
             QVERIFY(plain.log.contains("[mapStatus] ⚠️ Unknown status 'Done' — defaulting to .active\n"));
             QVERIFY(plain.log.contains("[makeOrder] 📦 Ä6 | status= Active →Active | items=1\n"));
-            QCOMPARE(plain.orders[4]->startDate(), QDateTime(QDate(2026, 1, 2), QTime(1, 4, 5, 250), Qt::UTC));
+            QCOMPARE(plain.rows->order(4)->startDate(), QDateTime(QDate(2026, 1, 2), QTime(1, 4, 5, 250), Qt::UTC));
         }
     }
 
@@ -240,14 +250,35 @@ private Q_SLOTS:
         QCOMPARE(*msecs, expected.toMSecsSinceEpoch());
     }
 
+    void rowsReadTheMadeOrder() {
+        BuiltOrderList built = OrderListBuilder(kNow).build(body(awkwardOrders()));
+        OrderRows& rows = *built.rows;
+        const std::array<qsizetype, 4> before = rows.statusCounts();
+        const OrderStatus was = rows.status(0);
+        QVERIFY(was != OrderStatus::cancelled);
+        // A change made in place on the made order is what the row shows from then on.
+        rows.order(0)->setStatus(OrderStatus::cancelled);
+        QCOMPARE(rows.status(0), OrderStatus::cancelled);
+        QCOMPARE(rows.summary(0).status, OrderStatus::cancelled);
+        const std::array<qsizetype, 4> after = rows.statusCounts();
+        QCOMPARE(after[std::size_t(OrderStatus::cancelled)], before[std::size_t(OrderStatus::cancelled)] + 1);
+        QCOMPARE(after[std::size_t(was)], before[std::size_t(was)] - 1);
+        // all() keeps the order made before and makes the others.
+        const OrderPtr first = rows.order(0);
+        QCOMPARE(rows.all().size(), rows.size());
+        QCOMPARE(rows.all().first(), first);
+        QVERIFY(!rows.order(rows.size()));
+        QVERIFY(!rows.order(-1));
+    }
+
     void replacedListsGoToTheWorker() {
         BuiltOrderList built = OrderListBuilder(kNow).build(body(awkwardOrders()));
-        QPointer<Order> first = built.orders[0].get();
-        QPointer<Order> second = built.orders[1].get();
-        QPointer<Order> third = built.orders[2].get();
-        const OrderPtr keptOrder = built.orders[1];               // still shown elsewhere
-        const OrderItemPtr keptItem = built.orders[2]->items()[0];  // an item held without its order
-        disposeOrders(std::move(built.orders));
+        QPointer<Order> first = built.rows->order(0).get();
+        QPointer<Order> second = built.rows->order(1).get();
+        QPointer<Order> third = built.rows->order(2).get();
+        const OrderPtr keptOrder = built.rows->order(1);               // still shown elsewhere
+        const OrderItemPtr keptItem = built.rows->order(2)->items()[0];  // an item held without its order
+        built.rows.reset();
         QCoreApplication::processEvents();
         waitForWorker();
         QVERIFY(!first);  // destroyed on the worker
