@@ -5,9 +5,10 @@
 #include <QThread>
 #include <QTimer>
 
-#include <malloc.h>
-
+#include <algorithm>
 #include <vector>
+
+#include <malloc.h>
 
 namespace quillmoor::background {
 
@@ -126,12 +127,28 @@ void deliver(std::function<void()> call) {
         call();
 }
 
+namespace {
+
+// The worker's quiet-time releases, registered by releaseWhenQuiet(); touched on the worker only.
+std::vector<void (*)()>& quietReleases() {
+    static std::vector<void (*)()> releases;
+    return releases;
+}
+
+void releaseNow() {
+    for (void (*release)() : quietReleases())
+        release();
+    malloc_trim(0);
+}
+
+}  // namespace
+
 void releaseFreedMemorySoon() {
     // On the worker, after a second without disposals: releasing walks the whole heap, and a
     // list being built should not wait behind it.
     post([] {
         if (!isWorkerThread()) {
-            malloc_trim(0);
+            releaseNow();
             return;
         }
         static QTimer* idle = [] {
@@ -140,10 +157,18 @@ void releaseFreedMemorySoon() {
             timer->setInterval(1000);
             // Freed lists leave their pages with the allocator, between live blocks: give them
             // back, or every replaced list would leave the process larger.
-            QObject::connect(timer, &QTimer::timeout, [] { malloc_trim(0); });
+            QObject::connect(timer, &QTimer::timeout, &releaseNow);
             return timer;
         }();
         idle->start();
+    });
+}
+
+void releaseWhenQuiet(void (*release)()) {
+    post([release] {
+        auto& releases = quietReleases();
+        if (std::find(releases.begin(), releases.end(), release) == releases.end())
+            releases.push_back(release);
     });
 }
 

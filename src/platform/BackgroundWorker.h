@@ -51,8 +51,12 @@ void run(QObject* context, Work work, Done done) {
 }
 
 // Hands the memory freed by the disposals back to the system once the worker has been free of them
-// for a second. Called by the disposals.
+// for a second. Called by the disposals, and by work that leaves large caches behind.
 void releaseFreedMemorySoon();
+
+// Adds `release` to what runs on the worker when it gives memory back (before the heap is trimmed):
+// for buffers worth keeping only while work comes in quick succession. Each function is kept once.
+void releaseWhenQuiet(void (*release)());
 
 template <typename T>
 void disposeLater(T&& value) {

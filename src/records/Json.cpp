@@ -1,5 +1,7 @@
 #include "records/Json.h"
 
+#include "platform/BackgroundWorker.h"
+
 #include <simdjson.h>
 
 #include <cmath>
@@ -375,9 +377,21 @@ std::unique_ptr<ParserSlot> takeSlot() {
     return std::make_unique<ParserSlot>();
 }
 
+// Buffers for a large reply are worth keeping while replies come in quick succession, not for the
+// half minute between two polls: the worker drops its idle slot when it gives memory back.
+constexpr size_t kLargeCapacity = size_t(1) << 20;
+
+void dropIdleSlot() { t_idleSlot.reset(); }
+
 void giveBack(std::unique_ptr<ParserSlot> slot) {
-    if (!t_idleSlot && slot->parser.capacity() <= kKeepCapacity && slot->inputCapacity <= kKeepCapacity)
-        t_idleSlot = std::move(slot);
+    if (t_idleSlot || slot->parser.capacity() > kKeepCapacity || slot->inputCapacity > kKeepCapacity)
+        return;
+    const bool large = slot->parser.capacity() > kLargeCapacity || slot->inputCapacity > kLargeCapacity;
+    t_idleSlot = std::move(slot);
+    if (large && background::isWorkerThread()) {
+        background::releaseWhenQuiet(&dropIdleSlot);
+        background::releaseFreedMemorySoon();
+    }
 }
 
 }  // namespace

@@ -159,6 +159,24 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(JsonError, JsonDocument{body});
     }
 
+    // A body with room past its end (as the network layer hands it over) is parsed where it lies:
+    // only its own bytes count, and the document keeps its strings after the body is gone.
+    void bodyWithRoomParsedWhereItLies() {
+        const QByteArray whole(R"({"a":"x","b":[1]} {"a":"y"})");
+        QByteArray cut = whole;
+        cut.reserve(whole.size() + kJsonReadPastEnd);
+        cut.truncate(whole.indexOf(',') + 1);  // `{"a":"x",` with the rest still in the room
+        QVERIFY(cut.capacity() - cut.size() >= kJsonReadPastEnd);
+        QVERIFY_THROWS_EXCEPTION(JsonError, JsonDocument{cut});
+
+        auto body = std::make_unique<QByteArray>(whole.left(whole.indexOf(' ')));
+        body->reserve(body->size() + kJsonReadPastEnd);
+        JsonDocument doc(*body);
+        body.reset();
+        QCOMPARE(doc.root().toObject().string("a"), QStringLiteral("x"));
+        QCOMPARE(doc.root().toObject().array("b").size(), 1);
+    }
+
     void arraysIterateInOrder() {
         JsonDocument doc(QByteArray(R"({"a":[10,"x",null,{"k":1}]})"));
         const JsonArray a = doc.root().toObject().array("a");
