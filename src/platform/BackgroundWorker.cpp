@@ -29,10 +29,11 @@ struct Worker {
             return inbox;
         if (stopped || !QCoreApplication::instance())
             return nullptr;
-        // Blocks of a megabyte and more (reply bodies, list arrays, parser buffers) come straight
-        // from the system and go back to it when freed. Left to the allocator's sliding limit they
-        // end up inside the heaps, where each replaced list leaves holes the next one does not fit,
-        // and the process grows with every poll.
+        // Freed blocks stay with the allocator while work comes in quick succession, so that the
+        // next reply's blocks (parser input, list tables, up to 32 MB each) reuse pages that are
+        // already mapped instead of faulting in fresh ones; after a quiet second the worker hands
+        // everything free back at once (releaseFreedMemorySoon). Left to the allocator's own
+        // sliding limits, each large reply would be mapped anew and freed pages given back piecemeal.
         mallopt(M_MMAP_THRESHOLD, 32 << 20);
         mallopt(M_TRIM_THRESHOLD, 64 << 20);
         thread = new QThread;
