@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
+#include <QtMath>
 
 #include <cmath>
 
@@ -27,7 +28,7 @@ double secondsSinceReference() { return double(QDateTime::currentMSecsSinceEpoch
 
 // A ring or disc of `side` with an angular gradient of `colors`, blurred by `radius`, on a square
 // canvas with room for the blur.
-QPixmap gradientCircle(int side, const QList<QColor>& colors, bool ring, double lineWidth, double radius, qreal dpr) {
+QImage gradientCircle(int side, const QList<QColor>& colors, bool ring, double lineWidth, double radius, qreal dpr) {
     const double margin = ui::blurMargin(radius);
     const int full = int(std::ceil(side + 2 * margin));
     QImage img(QSize(full, full) * dpr, QImage::Format_ARGB32_Premultiplied);
@@ -56,10 +57,63 @@ QPixmap gradientCircle(int side, const QList<QColor>& colors, bool ring, double 
     QImage blurred = img;
     blurred.setDevicePixelRatio(1.0);
     ui::blurImage(blurred, radius * dpr);
-    QPixmap pm = QPixmap::fromImage(blurred);
-    pm.setDevicePixelRatio(dpr);
-    return pm;
+    blurred.setDevicePixelRatio(dpr);
+    return blurred;
 }
+
+// Source-over of premultiplied pixels (the raster engine's rounding).
+quint32 byteMul(quint32 x, quint32 a) {
+    quint32 t = (x & 0xff00ffu) * a;
+    t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
+    t &= 0xff00ffu;
+    x = ((x >> 8) & 0xff00ffu) * a;
+    x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u);
+    x &= 0xff00ff00u;
+    return x | t;
+}
+
+// Draws `src` turned by `degrees` about its centre, placed at `centre` (device pixels) of `dst`, without
+// filtering (the layers are blurred already), as a turned pixmap draw samples it. Both images are
+// premultiplied ARGB32. Done here because QPainter hands a turned draw of this size to its thread
+// pool in slices, waking several threads on every frame.
+void drawTurned(QImage& dst, const QImage& src, QPointF centre, double degrees) {
+    const double a = qDegreesToRadians(degrees);
+    const double cs = std::cos(a);
+    const double sn = std::sin(a);
+    const int sw = src.width();
+    const int sh = src.height();
+    const int dw = dst.width();
+    const int dh = dst.height();
+    const uchar* srcBits = src.constBits();
+    const qsizetype srcStride = src.bytesPerLine();
+    uchar* dstBits = dst.bits();
+    const qsizetype dstStride = dst.bytesPerLine();
+    // Source positions in 16.16 fixed point, stepped along each row.
+    constexpr double kOne = 65536.0;
+    const qint64 stepX = qint64(std::llround(cs * kOne));
+    const qint64 stepY = qint64(std::llround(-sn * kOne));
+    for (int y = 0; y < dh; ++y) {
+        const double dy = y + 0.5 - centre.y();
+        const double dx0 = 0.5 - centre.x();
+        qint64 sx = qint64(std::floor((cs * dx0 + sn * dy + sw / 2.0) * kOne));
+        qint64 sy = qint64(std::floor((-sn * dx0 + cs * dy + sh / 2.0) * kOne));
+        auto* out = reinterpret_cast<quint32*>(dstBits + y * dstStride);
+        for (int x = 0; x < dw; ++x, sx += stepX, sy += stepY) {
+            const qint64 ix = sx >> 16;
+            const qint64 iy = sy >> 16;
+            if (quint64(ix) >= quint64(sw) || quint64(iy) >= quint64(sh))
+                continue;
+            const quint32 px = reinterpret_cast<const quint32*>(srcBits + iy * srcStride)[ix];
+            const quint32 alpha = px >> 24;
+            if (alpha == 0)
+                continue;
+            out[x] = alpha == 255 ? px : px + byteMul(out[x], 255 - alpha);
+        }
+    }
+}
+
+// The logo's scale in steps of 1/200: the breathing logo is drawn from one cached picture per step.
+int scaleStep(double scale) { return int(std::lround(scale * 200.0)); }
 
 }  // namespace
 
@@ -75,7 +129,7 @@ AnimatedLogoWithGradient::AnimatedLogoWithGradient(bool success, QWidget* parent
     connect(m_ripple, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     ui::FrameClock::shared().subscribe(this, [this](double seconds) {
         // The breathing and the turning ring move about a point per frame at this rate.
-        if (!isVisible() || seconds - m_lastFrame < 0.19)
+        if (seconds - m_lastFrame < 0.19 || !ui::isOnScreen(this))
             return;
         m_lastFrame = seconds;
         if (m_clockStart < 0)
@@ -171,49 +225,41 @@ const QPixmap& AnimatedLogoWithGradient::logoPixmap(qreal dpr) {
     return m_logo;
 }
 
-void AnimatedLogoWithGradient::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const qreal dpr = devicePixelRatioF();
+void AnimatedLogoWithGradient::ensureLayers(qreal dpr) {
+    if (!m_ring.isNull() && m_ring.devicePixelRatio() == dpr)
+        return;
+    m_ring = gradientCircle(kBox, {ui::white(0.05), ui::withOpacity(ui::SystemColor::gray(), 0.12), ui::white(0.05),
+                                   ui::withOpacity(ui::SystemColor::gray(), 0.08)},
+                            true, 8, 18, dpr);
+    m_glow = gradientCircle(kBox, {ui::white(0.03), ui::withOpacity(ui::SystemColor::gray(), 0.06), ui::white(0.03)},
+                            false, 0, 25, dpr);
+    m_turned = QImage();
+    m_foregrounds.clear();
+}
+
+const QImage& AnimatedLogoWithGradient::turnedLayers(qreal dpr) {
+    const QSize device = size() * dpr;
+    if (m_turned.size() != device || m_turned.devicePixelRatio() != dpr || m_turnedRing != m_ringAngle ||
+        m_turnedGlow != m_glowAngle) {
+        if (m_turned.size() != device)
+            m_turned = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        m_turned.setDevicePixelRatio(1.0);
+        m_turned.fill(Qt::transparent);
+        const QPointF c = QRectF(rect()).center() * dpr;
+        drawTurned(m_turned, m_ring, c, m_ringAngle);
+        drawTurned(m_turned, m_glow, c, m_glowAngle);
+        m_turned.setDevicePixelRatio(dpr);
+        m_turnedRing = m_ringAngle;
+        m_turnedGlow = m_glowAngle;
+    }
+    return m_turned;
+}
+
+void AnimatedLogoWithGradient::paintForeground(QPainter& p, double scale, double opacity, double offsetY, qreal dpr) {
     const QPointF c = QRectF(rect()).center();
-
-    if (m_ring.isNull() || m_ring.devicePixelRatio() != dpr) {
-        m_ring = gradientCircle(kBox, {ui::white(0.05), ui::withOpacity(ui::SystemColor::gray(), 0.12), ui::white(0.05),
-                                       ui::withOpacity(ui::SystemColor::gray(), 0.08)},
-                                true, 8, 18, dpr);
-        m_glow = gradientCircle(kBox, {ui::white(0.03), ui::withOpacity(ui::SystemColor::gray(), 0.06), ui::white(0.03)},
-                                false, 0, 25, dpr);
-    }
-    auto drawRotated = [&](const QPixmap& pm, double angle) {
-        const QSizeF s = pm.deviceIndependentSize();
-        p.save();
-        // Heavily blurred already: turned without filtering, at a fraction of the cost.
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.translate(c);
-        p.rotate(angle);
-        p.drawPixmap(QPointF(-s.width() / 2, -s.height() / 2), pm);
-        p.restore();
-    };
-    drawRotated(m_ring, m_ringAngle);
-    drawRotated(m_glow, m_glowAngle);
-
-    // The ripple: grows from 0 to 180 while fading out, once, when shown with success.
-    if (m_pulse && m_success) {
-        const double r = m_ripple->value();
-        const double side = 180.0 * r;
-        if (side > 0.0 && r < 1.0) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(ui::withOpacity(ui::SystemColor::green(), 0.25 * (1.0 - r)));
-            p.drawEllipse(c, side / 2, side / 2);
-        }
-    }
-
-    // The logo with its halo.
-    const double scale = logoScale();
     p.save();
-    p.setOpacity(logoOpacity());
-    p.translate(c.x(), c.y() + logoOffsetY());
+    p.setOpacity(opacity);
+    p.translate(c.x(), c.y() + offsetY);
     p.scale(scale, scale);
     const QRectF logoRect(-kLogoSide / 2.0, -kLogoSide / 2.0, kLogoSide, kLogoSide);
     const ui::ShadowSpec halo = m_hovering ? ui::ShadowSpec{ui::white(0.35), 32, {}} : ui::ShadowSpec{ui::white(0.25), 22, {}};
@@ -223,6 +269,59 @@ void AnimatedLogoWithGradient::paintEvent(QPaintEvent*) {
     p.setPen(QPen(ui::white(0.15), 1.0));
     p.drawEllipse(logoRect.adjusted(0.5, 0.5, -0.5, -0.5));
     p.restore();
+}
+
+const QImage& AnimatedLogoWithGradient::cachedForeground(double scale, qreal dpr) {
+    const int step = scaleStep(scale);
+    const int key = step * 2 + (m_hovering ? 1 : 0);
+    auto found = m_foregrounds.constFind(key);
+    if (found != m_foregrounds.cend())
+        return *found;
+    QImage image(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        paintForeground(p, step / 200.0, 1.0, 0.0, dpr);
+    }
+    return *m_foregrounds.insert(key, image);
+}
+
+void AnimatedLogoWithGradient::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    // No smoothing for the cached layers: an unscaled image is then blended in one pass.
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal dpr = devicePixelRatioF();
+    const QPointF c = QRectF(rect()).center();
+
+    // The turning ring and glow, composed once per angle.
+    ensureLayers(dpr);
+    p.drawImage(QPoint(0, 0), turnedLayers(dpr));
+
+    // The ripple: grows from 0 to 180 while fading out, once, when shown with success.
+    bool rippling = false;
+    if (m_pulse && m_success) {
+        const double r = m_ripple->value();
+        const double side = 180.0 * r;
+        if (side > 0.0 && r < 1.0) {
+            rippling = true;
+            p.setPen(Qt::NoPen);
+            p.setBrush(ui::withOpacity(ui::SystemColor::green(), 0.25 * (1.0 - r)));
+            p.drawEllipse(c, side / 2, side / 2);
+        }
+    }
+
+    // The logo with its halo: once in place, a cached picture per scale step (the breathing repeats
+    // the same few), copied as it is; drawn afresh while it springs in or the ripple plays.
+    const bool settled = !m_entrance->isRunning() && m_entrance->value() == 1.0 && !rippling;
+    if (settled)
+        p.drawImage(QPoint(0, 0), cachedForeground(logoScale(), dpr));
+    else {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        paintForeground(p, logoScale(), logoOpacity(), logoOffsetY(), dpr);
+    }
 }
 
 }  // namespace quillmoor

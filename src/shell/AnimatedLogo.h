@@ -7,6 +7,8 @@
 // The emblem's box is 160 × 160 points; the widget is larger so the blurred ring and halo are not
 // clipped (`kMargin` on every side). Place it centred on its box.
 
+#include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -49,6 +51,12 @@ private:
     void setHovering(bool hovering);
     double currentPulse() const;
     const QPixmap& logoPixmap(qreal dpr);
+    void ensureLayers(qreal dpr);
+    // The ring and the glow turned to their current angles, the size of the widget.
+    const QImage& turnedLayers(qreal dpr);
+    // The halo, the logo and its edge at `scale`.
+    void paintForeground(QPainter& p, double scale, double opacity, double offsetY, qreal dpr);
+    const QImage& cachedForeground(double scale, qreal dpr);
 
     bool m_success;
     bool m_appeared = false;
@@ -61,8 +69,12 @@ private:
     ui::AnimatedValue* m_entrance;  // 0 hidden … 1 in place (spring)
     ui::AnimatedValue* m_ripple;    // 0 … 1 over 0.6 s when the ripple plays
     QPixmap m_logo;
-    QPixmap m_ring;
-    QPixmap m_glow;
+    QImage m_ring;
+    QImage m_glow;
+    QImage m_turned;
+    double m_turnedRing = -1.0;
+    double m_turnedGlow = -1.0;
+    QHash<int, QImage> m_foregrounds;  // by scale step and hovering
 };
 
 }  // namespace quillmoor
