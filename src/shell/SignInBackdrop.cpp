@@ -120,13 +120,42 @@ void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows)
     };
     // Rows stretched horizontally once each (into `rows`, kept between frames), then mixed vertically.
     rows.resize(size_t(sh) * size_t(dw));
+#ifdef __SSE2__
+    // The weights of each column repeated for the four channels, for four columns at a time.
+    std::vector<quint16> wa(size_t(dw) * 4);
+    std::vector<quint16> wb(size_t(dw) * 4);
+    for (size_t x = 0; x < size_t(dw); ++x) {
+        for (size_t c = 0; c < 4; ++c) {
+            wa[x * 4 + c] = quint16(256 - xw[x]);
+            wb[x * 4 + c] = quint16(xw[x]);
+        }
+    }
+    const __m128i zero = _mm_setzero_si128();
+#endif
     for (int y = 0; y < sh; ++y) {
         const auto* in = reinterpret_cast<const quint32*>(src.constScanLine(y));
         quint32* out = rows.data() + size_t(y) * size_t(dw);
-        for (int x = 0; x < dw; ++x) {
-            const int at = xi[size_t(x)];
-            out[x] = mix(in[at], in[std::min(at + 1, sw - 1)], xw[size_t(x)]);
+        const auto next = [&](int at) { return in[std::min(at + 1, sw - 1)]; };
+        int x = 0;
+#ifdef __SSE2__
+        for (; x + 4 <= dw; x += 4) {
+            const int* at = xi.data() + x;
+            const __m128i pa = _mm_set_epi32(int(in[at[3]]), int(in[at[2]]), int(in[at[1]]), int(in[at[0]]));
+            const __m128i pb = _mm_set_epi32(int(next(at[3])), int(next(at[2])), int(next(at[1])), int(next(at[0])));
+            const auto* ua = reinterpret_cast<const __m128i*>(wa.data() + size_t(x) * 4);
+            const auto* ub = reinterpret_cast<const __m128i*>(wb.data() + size_t(x) * 4);
+            const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), _mm_loadu_si128(ua)),
+                                                            _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), _mm_loadu_si128(ub))),
+                                              8);
+            const __m128i hi = _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), _mm_loadu_si128(ua + 1)),
+                              _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), _mm_loadu_si128(ub + 1))),
+                8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
         }
+#endif
+        for (; x < dw; ++x)
+            out[x] = mix(in[xi[size_t(x)]], next(xi[size_t(x)]), xw[size_t(x)]);
     }
     for (int y = 0; y < dh; ++y) {
         const int at = yi[size_t(y)];
@@ -141,17 +170,16 @@ void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows)
         int x = 0;
 #ifdef __SSE2__
         // Four pixels at a time, channels widened to 16 bits.
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i wa = _mm_set1_epi16(short(256 - t));
-        const __m128i wb = _mm_set1_epi16(short(t));
+        const __m128i ta = _mm_set1_epi16(short(256 - t));
+        const __m128i tb = _mm_set1_epi16(short(t));
         for (; x + 4 <= dw; x += 4) {
             const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
             const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
-            const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), wa),
-                                                            _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), wb)),
+            const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), ta),
+                                                            _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), tb)),
                                               8);
-            const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), wa),
-                                                            _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), wb)),
+            const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), ta),
+                                                            _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), tb)),
                                               8);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
         }
