@@ -16,6 +16,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <limits>
 
 namespace quillmoor {
 
@@ -72,11 +73,37 @@ quint32 byteMul(quint32 x, quint32 a) {
     return x | t;
 }
 
-// Draws `src` turned by `degrees` about its centre, placed at `centre` (device pixels) of `dst`, without
-// filtering (the layers are blurred already), as a turned pixmap draw samples it. Both images are
-// premultiplied ARGB32. Done here because QPainter hands a turned draw of this size to its thread
-// pool in slices, waking several threads on every frame.
-void drawTurned(QImage& dst, const QImage& src, QPointF centre, double degrees) {
+// How far from its centre a layer has any paint: the smallest and the largest distance of a pixel
+// that is not fully transparent, padded by a pixel and a half for the nearest-pixel sampling.
+TurnedLayer turnedLayer(QImage image) {
+    TurnedLayer layer;
+    const double cx = image.width() / 2.0;
+    const double cy = image.height() / 2.0;
+    double inner = std::numeric_limits<double>::max();
+    double outer = 0.0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((row[x] >> 24) == 0)
+                continue;
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            inner = std::min(inner, d);
+            outer = std::max(outer, d);
+        }
+    }
+    layer.inner = outer > 0.0 ? std::max(0.0, inner - 1.5) : 0.0;
+    layer.outer = outer > 0.0 ? outer + 1.5 : 0.0;
+    layer.image = std::move(image);
+    return layer;
+}
+
+// Draws `layer` turned by `degrees` about its centre, placed at `centre` (device pixels) of `dst`,
+// without filtering (the layers are blurred already), as a turned pixmap draw samples it; only the
+// ring of each row where the layer has paint is visited. Both images are premultiplied ARGB32. Done
+// here because QPainter hands a turned draw of this size to its thread pool in slices, waking several
+// threads on every frame.
+void drawTurned(QImage& dst, const TurnedLayer& layer, QPointF centre, double degrees) {
+    const QImage& src = layer.image;
     const double a = qDegreesToRadians(degrees);
     const double cs = std::cos(a);
     const double sn = std::sin(a);
@@ -92,13 +119,13 @@ void drawTurned(QImage& dst, const QImage& src, QPointF centre, double degrees) 
     constexpr double kOne = 65536.0;
     const qint64 stepX = qint64(std::llround(cs * kOne));
     const qint64 stepY = qint64(std::llround(-sn * kOne));
-    for (int y = 0; y < dh; ++y) {
+    const auto span = [&](int y, int from, int to) {
         const double dy = y + 0.5 - centre.y();
-        const double dx0 = 0.5 - centre.x();
+        const double dx0 = from + 0.5 - centre.x();
         qint64 sx = qint64(std::floor((cs * dx0 + sn * dy + sw / 2.0) * kOne));
         qint64 sy = qint64(std::floor((-sn * dx0 + cs * dy + sh / 2.0) * kOne));
         auto* out = reinterpret_cast<quint32*>(dstBits + y * dstStride);
-        for (int x = 0; x < dw; ++x, sx += stepX, sy += stepY) {
+        for (int x = from; x < to; ++x, sx += stepX, sy += stepY) {
             const qint64 ix = sx >> 16;
             const qint64 iy = sy >> 16;
             if (quint64(ix) >= quint64(sw) || quint64(iy) >= quint64(sh))
@@ -108,6 +135,25 @@ void drawTurned(QImage& dst, const QImage& src, QPointF centre, double degrees) 
             if (alpha == 0)
                 continue;
             out[x] = alpha == 255 ? px : px + byteMul(out[x], 255 - alpha);
+        }
+    };
+    for (int y = 0; y < dh; ++y) {
+        const double dy = y + 0.5 - centre.y();
+        if (std::abs(dy) > layer.outer)
+            continue;
+        // Columns whose centres lie within `radius` of the centre on this row.
+        const auto reach = [&](double radius) { return std::sqrt(std::max(0.0, radius * radius - dy * dy)); };
+        const double outer = reach(layer.outer);
+        const int left = std::clamp(int(std::floor(centre.x() - outer)), 0, dw);
+        const int right = std::clamp(int(std::ceil(centre.x() + outer)), 0, dw);
+        if (std::abs(dy) < layer.inner) {
+            const double inner = reach(layer.inner);
+            const int holeLeft = std::clamp(int(std::ceil(centre.x() - inner)), left, right);
+            const int holeRight = std::clamp(int(std::floor(centre.x() + inner)), holeLeft, right);
+            span(y, left, holeLeft);
+            span(y, holeRight, right);
+        } else {
+            span(y, left, right);
         }
     }
 }
@@ -226,13 +272,14 @@ const QPixmap& AnimatedLogoWithGradient::logoPixmap(qreal dpr) {
 }
 
 void AnimatedLogoWithGradient::ensureLayers(qreal dpr) {
-    if (!m_ring.isNull() && m_ring.devicePixelRatio() == dpr)
+    if (!m_ring.image.isNull() && m_ring.image.devicePixelRatio() == dpr)
         return;
-    m_ring = gradientCircle(kBox, {ui::white(0.05), ui::withOpacity(ui::SystemColor::gray(), 0.12), ui::white(0.05),
-                                   ui::withOpacity(ui::SystemColor::gray(), 0.08)},
-                            true, 8, 18, dpr);
-    m_glow = gradientCircle(kBox, {ui::white(0.03), ui::withOpacity(ui::SystemColor::gray(), 0.06), ui::white(0.03)},
-                            false, 0, 25, dpr);
+    m_ring = turnedLayer(gradientCircle(kBox,
+                                        {ui::white(0.05), ui::withOpacity(ui::SystemColor::gray(), 0.12), ui::white(0.05),
+                                         ui::withOpacity(ui::SystemColor::gray(), 0.08)},
+                                        true, 8, 18, dpr));
+    m_glow = turnedLayer(gradientCircle(kBox, {ui::white(0.03), ui::withOpacity(ui::SystemColor::gray(), 0.06), ui::white(0.03)},
+                                        false, 0, 25, dpr));
     m_turned = QImage();
     m_foregrounds.clear();
 }

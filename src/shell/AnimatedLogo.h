@@ -4,6 +4,9 @@
 // breathes with a ±3 % sine pulse, grows to 1.08 with a brighter halo while hovered, and with
 // `success` settles at 1.1 and plays one green ripple when shown.
 //
+// Once in place it paints from cached pictures: the ring and the glow turned together once per tick,
+// and the halo with the logo once per scale step (the breathing repeats the same few).
+//
 // The emblem's box is 160 × 160 points; the widget is larger so the blurred ring and halo are not
 // clipped (`kMargin` on every side). Place it centred on its box.
 
@@ -17,6 +20,14 @@ namespace quillmoor {
 namespace ui {
 class AnimatedValue;
 }
+
+// A blurred round layer of the emblem that turns: the picture and the band of distances from its
+// centre where it has any paint.
+struct TurnedLayer {
+    QImage image;
+    double inner = 0.0;
+    double outer = 0.0;
+};
 
 class AnimatedLogoWithGradient final : public QWidget {
     Q_OBJECT
@@ -69,8 +80,8 @@ private:
     ui::AnimatedValue* m_entrance;  // 0 hidden … 1 in place (spring)
     ui::AnimatedValue* m_ripple;    // 0 … 1 over 0.6 s when the ripple plays
     QPixmap m_logo;
-    QImage m_ring;
-    QImage m_glow;
+    TurnedLayer m_ring;
+    TurnedLayer m_glow;
     QImage m_turned;
     double m_turnedRing = -1.0;
     double m_turnedGlow = -1.0;

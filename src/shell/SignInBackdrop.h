@@ -6,9 +6,10 @@
 //    window (random widths, tilts, heights and leg durations, drawn anew on every resize);
 //  - FogLayer: two very large faint discs drifting horizontally (60 s and 55 s legs).
 // Everything here is heavily blurred, so the layers are composed at a quarter of the window's
-// resolution and stretched once per frame into a window-sized frame that paint events copy from. Each layer element (base gradient, glows, tilted streaks,
-// discs) is rendered once per size as a sprite at that resolution; a frame only copies the sprites to
-// their new places, unscaled and unrotated. The blurred streaks, the costly part, are built after
+// resolution and stretched once per frame into a window-sized frame; paint events (also those for the
+// form and the logo above it) copy from that frame. Each layer element (base gradient, glows, tilted
+// streaks, discs) is rendered once per size as a sprite at that resolution; a frame only copies the
+// sprites to their new places, unscaled and unrotated. The blurred streaks, the costly part, are built after
 // the first frame has been shown (at once with animations off, so pictures are complete). With
 // animations off the layers stay at their starting positions and the random values come from a
 // fixed seed.
