@@ -23,6 +23,7 @@ namespace quillmoor {
 namespace {
 
 constexpr int kLogoSide = 140;
+constexpr double kPulseAmplitude = 0.03;
 constexpr double kReferenceEpoch = 978307200.0;  // 2001-01-01T00:00:00Z in Unix seconds
 
 double secondsSinceReference() { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - kReferenceEpoch; }
@@ -194,7 +195,7 @@ void AnimatedLogoWithGradient::setSuccess(bool success) {
     update();
 }
 
-double AnimatedLogoWithGradient::pulseScale(double seconds) { return 1.0 + 0.03 * std::sin(1.4 * seconds); }
+double AnimatedLogoWithGradient::pulseScale(double seconds) { return 1.0 + kPulseAmplitude * std::sin(1.4 * seconds); }
 
 double AnimatedLogoWithGradient::currentPulse() const {
     // With animations off the pulse rests at its middle, so pictures are repeatable.
@@ -319,21 +320,30 @@ void AnimatedLogoWithGradient::paintForeground(QPainter& p, double scale, double
 }
 
 const QImage& AnimatedLogoWithGradient::cachedForeground(double scale, qreal dpr) {
+    const auto keyOf = [this](int step) { return step * 2 + (m_hovering ? 1 : 0); };
     const int step = scaleStep(scale);
-    const int key = step * 2 + (m_hovering ? 1 : 0);
-    auto found = m_foregrounds.constFind(key);
-    if (found != m_foregrounds.cend())
-        return *found;
-    QImage image(size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        paintForeground(p, step / 200.0, 1.0, 0.0, dpr);
+    if (!m_foregrounds.contains(keyOf(step))) {
+        // While breathing the scale passes through every step of the pulse within a few seconds: those
+        // are drawn together, once, rather than one every few frames.
+        const bool breathing = !m_hovering && !m_success && ui::Animations::enabled();
+        const int from = breathing ? std::min(step, scaleStep(1.0 - kPulseAmplitude)) : step;
+        const int to = breathing ? std::max(step, scaleStep(1.0 + kPulseAmplitude)) : step;
+        for (int s = from; s <= to; ++s) {
+            if (m_foregrounds.contains(keyOf(s)))
+                continue;
+            QImage image(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::transparent);
+            {
+                QPainter p(&image);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                paintForeground(p, s / 200.0, 1.0, 0.0, dpr);
+            }
+            m_foregrounds.insert(keyOf(s), image);
+        }
     }
-    return *m_foregrounds.insert(key, image);
+    return *m_foregrounds.constFind(keyOf(step));
 }
 
 void AnimatedLogoWithGradient::paintEvent(QPaintEvent*) {
