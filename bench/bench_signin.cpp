@@ -6,7 +6,9 @@
 //   build/bench/bench_signin [seconds=10] [width=1280] [height=800]
 //
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; QUILLMOOR_NO_ANIMATIONS=1
-// measures the screen with animations off.
+// measures the screen with animations off. QUILLMOOR_SIGNIN_SHOTS=<folder> also saves a PNG of the
+// window at the start of the run and after 1, 3 and 6 seconds (to look at; the pictures cost CPU, so
+// do not measure with it).
 
 #include "api/ServiceConfig.h"
 #include "api/SessionManager.h"
@@ -15,6 +17,7 @@
 #include "ui/DarkTheme.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -70,6 +73,14 @@ int main(int argc, char** argv) {
     QElapsedTimer wall;
     wall.start();
     QTimer::singleShot(int(seconds * 1000), &app, &QCoreApplication::quit);
+    if (const QString shots = qEnvironmentVariable("QUILLMOOR_SIGNIN_SHOTS"); !shots.isEmpty()) {
+        QDir().mkpath(shots);
+        for (int at : {0, 1, 3, 6}) {
+            QTimer::singleShot(at * 1000, &view, [&view, shots, at] {
+                view.grab().save(QDir(shots).absoluteFilePath(QStringLiteral("signin-%1s.png").arg(at)));
+            });
+        }
+    }
     app.exec();
     const Usage after = usage();
     const double elapsed = double(wall.nsecsElapsed()) / 1e9;

@@ -13,21 +13,24 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
+#include <QtMath>
 
 #include <cmath>
+#include <limits>
 
 namespace quillmoor {
 
 namespace {
 
 constexpr int kLogoSide = 140;
+constexpr double kPulseAmplitude = 0.03;
 constexpr double kReferenceEpoch = 978307200.0;  // 2001-01-01T00:00:00Z in Unix seconds
 
 double secondsSinceReference() { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - kReferenceEpoch; }
 
 // A ring or disc of `side` with an angular gradient of `colors`, blurred by `radius`, on a square
 // canvas with room for the blur.
-QPixmap gradientCircle(int side, const QList<QColor>& colors, bool ring, double lineWidth, double radius, qreal dpr) {
+QImage gradientCircle(int side, const QList<QColor>& colors, bool ring, double lineWidth, double radius, qreal dpr) {
     const double margin = ui::blurMargin(radius);
     const int full = int(std::ceil(side + 2 * margin));
     QImage img(QSize(full, full) * dpr, QImage::Format_ARGB32_Premultiplied);
@@ -56,10 +59,108 @@ QPixmap gradientCircle(int side, const QList<QColor>& colors, bool ring, double 
     QImage blurred = img;
     blurred.setDevicePixelRatio(1.0);
     ui::blurImage(blurred, radius * dpr);
-    QPixmap pm = QPixmap::fromImage(blurred);
-    pm.setDevicePixelRatio(dpr);
-    return pm;
+    blurred.setDevicePixelRatio(dpr);
+    return blurred;
 }
+
+// Source-over of premultiplied pixels (the raster engine's rounding).
+quint32 byteMul(quint32 x, quint32 a) {
+    quint32 t = (x & 0xff00ffu) * a;
+    t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
+    t &= 0xff00ffu;
+    x = ((x >> 8) & 0xff00ffu) * a;
+    x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u);
+    x &= 0xff00ff00u;
+    return x | t;
+}
+
+// How far from its centre a layer has any paint: the smallest and the largest distance of a pixel
+// that is not fully transparent, padded by a pixel and a half for the nearest-pixel sampling.
+TurnedLayer turnedLayer(QImage image) {
+    TurnedLayer layer;
+    const double cx = image.width() / 2.0;
+    const double cy = image.height() / 2.0;
+    double inner = std::numeric_limits<double>::max();
+    double outer = 0.0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((row[x] >> 24) == 0)
+                continue;
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            inner = std::min(inner, d);
+            outer = std::max(outer, d);
+        }
+    }
+    layer.inner = outer > 0.0 ? std::max(0.0, inner - 1.5) : 0.0;
+    layer.outer = outer > 0.0 ? outer + 1.5 : 0.0;
+    layer.image = std::move(image);
+    return layer;
+}
+
+// Draws `layer` turned by `degrees` about its centre, placed at `centre` (device pixels) of `dst`,
+// without filtering (the layers are blurred already), as a turned pixmap draw samples it; only the
+// ring of each row where the layer has paint is visited. Both images are premultiplied ARGB32. Done
+// here because QPainter hands a turned draw of this size to its thread pool in slices, waking several
+// threads on every frame.
+void drawTurned(QImage& dst, const TurnedLayer& layer, QPointF centre, double degrees) {
+    const QImage& src = layer.image;
+    const double a = qDegreesToRadians(degrees);
+    const double cs = std::cos(a);
+    const double sn = std::sin(a);
+    const int sw = src.width();
+    const int sh = src.height();
+    const int dw = dst.width();
+    const int dh = dst.height();
+    const uchar* srcBits = src.constBits();
+    const qsizetype srcStride = src.bytesPerLine();
+    uchar* dstBits = dst.bits();
+    const qsizetype dstStride = dst.bytesPerLine();
+    // Source positions in 16.16 fixed point, stepped along each row.
+    constexpr double kOne = 65536.0;
+    const qint64 stepX = qint64(std::llround(cs * kOne));
+    const qint64 stepY = qint64(std::llround(-sn * kOne));
+    const auto span = [&](int y, int from, int to) {
+        const double dy = y + 0.5 - centre.y();
+        const double dx0 = from + 0.5 - centre.x();
+        qint64 sx = qint64(std::floor((cs * dx0 + sn * dy + sw / 2.0) * kOne));
+        qint64 sy = qint64(std::floor((-sn * dx0 + cs * dy + sh / 2.0) * kOne));
+        auto* out = reinterpret_cast<quint32*>(dstBits + y * dstStride);
+        for (int x = from; x < to; ++x, sx += stepX, sy += stepY) {
+            const qint64 ix = sx >> 16;
+            const qint64 iy = sy >> 16;
+            if (quint64(ix) >= quint64(sw) || quint64(iy) >= quint64(sh))
+                continue;
+            const quint32 px = reinterpret_cast<const quint32*>(srcBits + iy * srcStride)[ix];
+            const quint32 alpha = px >> 24;
+            if (alpha == 0)
+                continue;
+            out[x] = alpha == 255 ? px : px + byteMul(out[x], 255 - alpha);
+        }
+    };
+    for (int y = 0; y < dh; ++y) {
+        const double dy = y + 0.5 - centre.y();
+        if (std::abs(dy) > layer.outer)
+            continue;
+        // Columns whose centres lie within `radius` of the centre on this row.
+        const auto reach = [&](double radius) { return std::sqrt(std::max(0.0, radius * radius - dy * dy)); };
+        const double outer = reach(layer.outer);
+        const int left = std::clamp(int(std::floor(centre.x() - outer)), 0, dw);
+        const int right = std::clamp(int(std::ceil(centre.x() + outer)), 0, dw);
+        if (std::abs(dy) < layer.inner) {
+            const double inner = reach(layer.inner);
+            const int holeLeft = std::clamp(int(std::ceil(centre.x() - inner)), left, right);
+            const int holeRight = std::clamp(int(std::floor(centre.x() + inner)), holeLeft, right);
+            span(y, left, holeLeft);
+            span(y, holeRight, right);
+        } else {
+            span(y, left, right);
+        }
+    }
+}
+
+// The logo's scale in steps of 1/200: the breathing logo is drawn from one cached picture per step.
+int scaleStep(double scale) { return int(std::lround(scale * 200.0)); }
 
 }  // namespace
 
@@ -75,7 +176,7 @@ AnimatedLogoWithGradient::AnimatedLogoWithGradient(bool success, QWidget* parent
     connect(m_ripple, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     ui::FrameClock::shared().subscribe(this, [this](double seconds) {
         // The breathing and the turning ring move about a point per frame at this rate.
-        if (!isVisible() || seconds - m_lastFrame < 0.19)
+        if (seconds - m_lastFrame < 0.19 || !ui::isOnScreen(this))
             return;
         m_lastFrame = seconds;
         if (m_clockStart < 0)
@@ -94,7 +195,7 @@ void AnimatedLogoWithGradient::setSuccess(bool success) {
     update();
 }
 
-double AnimatedLogoWithGradient::pulseScale(double seconds) { return 1.0 + 0.03 * std::sin(1.4 * seconds); }
+double AnimatedLogoWithGradient::pulseScale(double seconds) { return 1.0 + kPulseAmplitude * std::sin(1.4 * seconds); }
 
 double AnimatedLogoWithGradient::currentPulse() const {
     // With animations off the pulse rests at its middle, so pictures are repeatable.
@@ -171,49 +272,42 @@ const QPixmap& AnimatedLogoWithGradient::logoPixmap(qreal dpr) {
     return m_logo;
 }
 
-void AnimatedLogoWithGradient::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const qreal dpr = devicePixelRatioF();
+void AnimatedLogoWithGradient::ensureLayers(qreal dpr) {
+    if (!m_ring.image.isNull() && m_ring.image.devicePixelRatio() == dpr)
+        return;
+    m_ring = turnedLayer(gradientCircle(kBox,
+                                        {ui::white(0.05), ui::withOpacity(ui::SystemColor::gray(), 0.12), ui::white(0.05),
+                                         ui::withOpacity(ui::SystemColor::gray(), 0.08)},
+                                        true, 8, 18, dpr));
+    m_glow = turnedLayer(gradientCircle(kBox, {ui::white(0.03), ui::withOpacity(ui::SystemColor::gray(), 0.06), ui::white(0.03)},
+                                        false, 0, 25, dpr));
+    m_turned = QImage();
+    m_foregrounds.clear();
+}
+
+const QImage& AnimatedLogoWithGradient::turnedLayers(qreal dpr) {
+    const QSize device = size() * dpr;
+    if (m_turned.size() != device || m_turned.devicePixelRatio() != dpr || m_turnedRing != m_ringAngle ||
+        m_turnedGlow != m_glowAngle) {
+        if (m_turned.size() != device)
+            m_turned = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        m_turned.setDevicePixelRatio(1.0);
+        m_turned.fill(Qt::transparent);
+        const QPointF c = QRectF(rect()).center() * dpr;
+        drawTurned(m_turned, m_ring, c, m_ringAngle);
+        drawTurned(m_turned, m_glow, c, m_glowAngle);
+        m_turned.setDevicePixelRatio(dpr);
+        m_turnedRing = m_ringAngle;
+        m_turnedGlow = m_glowAngle;
+    }
+    return m_turned;
+}
+
+void AnimatedLogoWithGradient::paintForeground(QPainter& p, double scale, double opacity, double offsetY, qreal dpr) {
     const QPointF c = QRectF(rect()).center();
-
-    if (m_ring.isNull() || m_ring.devicePixelRatio() != dpr) {
-        m_ring = gradientCircle(kBox, {ui::white(0.05), ui::withOpacity(ui::SystemColor::gray(), 0.12), ui::white(0.05),
-                                       ui::withOpacity(ui::SystemColor::gray(), 0.08)},
-                                true, 8, 18, dpr);
-        m_glow = gradientCircle(kBox, {ui::white(0.03), ui::withOpacity(ui::SystemColor::gray(), 0.06), ui::white(0.03)},
-                                false, 0, 25, dpr);
-    }
-    auto drawRotated = [&](const QPixmap& pm, double angle) {
-        const QSizeF s = pm.deviceIndependentSize();
-        p.save();
-        // Heavily blurred already: turned without filtering, at a fraction of the cost.
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p.translate(c);
-        p.rotate(angle);
-        p.drawPixmap(QPointF(-s.width() / 2, -s.height() / 2), pm);
-        p.restore();
-    };
-    drawRotated(m_ring, m_ringAngle);
-    drawRotated(m_glow, m_glowAngle);
-
-    // The ripple: grows from 0 to 180 while fading out, once, when shown with success.
-    if (m_pulse && m_success) {
-        const double r = m_ripple->value();
-        const double side = 180.0 * r;
-        if (side > 0.0 && r < 1.0) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(ui::withOpacity(ui::SystemColor::green(), 0.25 * (1.0 - r)));
-            p.drawEllipse(c, side / 2, side / 2);
-        }
-    }
-
-    // The logo with its halo.
-    const double scale = logoScale();
     p.save();
-    p.setOpacity(logoOpacity());
-    p.translate(c.x(), c.y() + logoOffsetY());
+    p.setOpacity(opacity);
+    p.translate(c.x(), c.y() + offsetY);
     p.scale(scale, scale);
     const QRectF logoRect(-kLogoSide / 2.0, -kLogoSide / 2.0, kLogoSide, kLogoSide);
     const ui::ShadowSpec halo = m_hovering ? ui::ShadowSpec{ui::white(0.35), 32, {}} : ui::ShadowSpec{ui::white(0.25), 22, {}};
@@ -223,6 +317,68 @@ void AnimatedLogoWithGradient::paintEvent(QPaintEvent*) {
     p.setPen(QPen(ui::white(0.15), 1.0));
     p.drawEllipse(logoRect.adjusted(0.5, 0.5, -0.5, -0.5));
     p.restore();
+}
+
+const QImage& AnimatedLogoWithGradient::cachedForeground(double scale, qreal dpr) {
+    const auto keyOf = [this](int step) { return step * 2 + (m_hovering ? 1 : 0); };
+    const int step = scaleStep(scale);
+    if (!m_foregrounds.contains(keyOf(step))) {
+        // While breathing the scale passes through every step of the pulse within a few seconds: those
+        // are drawn together, once, rather than one every few frames.
+        const bool breathing = !m_hovering && !m_success && ui::Animations::enabled();
+        const int from = breathing ? std::min(step, scaleStep(1.0 - kPulseAmplitude)) : step;
+        const int to = breathing ? std::max(step, scaleStep(1.0 + kPulseAmplitude)) : step;
+        for (int s = from; s <= to; ++s) {
+            if (m_foregrounds.contains(keyOf(s)))
+                continue;
+            QImage image(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(dpr);
+            image.fill(Qt::transparent);
+            {
+                QPainter p(&image);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                paintForeground(p, s / 200.0, 1.0, 0.0, dpr);
+            }
+            m_foregrounds.insert(keyOf(s), image);
+        }
+    }
+    return *m_foregrounds.constFind(keyOf(step));
+}
+
+void AnimatedLogoWithGradient::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    // No smoothing for the cached layers: an unscaled image is then blended in one pass.
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal dpr = devicePixelRatioF();
+    const QPointF c = QRectF(rect()).center();
+
+    // The turning ring and glow, composed once per angle.
+    ensureLayers(dpr);
+    p.drawImage(QPoint(0, 0), turnedLayers(dpr));
+
+    // The ripple: grows from 0 to 180 while fading out, once, when shown with success.
+    bool rippling = false;
+    if (m_pulse && m_success) {
+        const double r = m_ripple->value();
+        const double side = 180.0 * r;
+        if (side > 0.0 && r < 1.0) {
+            rippling = true;
+            p.setPen(Qt::NoPen);
+            p.setBrush(ui::withOpacity(ui::SystemColor::green(), 0.25 * (1.0 - r)));
+            p.drawEllipse(c, side / 2, side / 2);
+        }
+    }
+
+    // The logo with its halo: once in place, a cached picture per scale step (the breathing repeats
+    // the same few), copied as it is; drawn afresh while it springs in or the ripple plays.
+    const bool settled = !m_entrance->isRunning() && m_entrance->value() == 1.0 && !rippling;
+    if (settled)
+        p.drawImage(QPoint(0, 0), cachedForeground(logoScale(), dpr));
+    else {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        paintForeground(p, logoScale(), logoOpacity(), logoOffsetY(), dpr);
+    }
 }
 
 }  // namespace quillmoor

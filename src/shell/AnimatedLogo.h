@@ -4,9 +4,14 @@
 // breathes with a ±3 % sine pulse, grows to 1.08 with a brighter halo while hovered, and with
 // `success` settles at 1.1 and plays one green ripple when shown.
 //
+// Once in place it paints from cached pictures: the ring and the glow turned together once per tick,
+// and the halo with the logo once per scale step (the breathing repeats the same few).
+//
 // The emblem's box is 160 × 160 points; the widget is larger so the blurred ring and halo are not
 // clipped (`kMargin` on every side). Place it centred on its box.
 
+#include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
@@ -15,6 +20,14 @@ namespace quillmoor {
 namespace ui {
 class AnimatedValue;
 }
+
+// A blurred round layer of the emblem that turns: the picture and the band of distances from its
+// centre where it has any paint.
+struct TurnedLayer {
+    QImage image;
+    double inner = 0.0;
+    double outer = 0.0;
+};
 
 class AnimatedLogoWithGradient final : public QWidget {
     Q_OBJECT
@@ -49,6 +62,12 @@ private:
     void setHovering(bool hovering);
     double currentPulse() const;
     const QPixmap& logoPixmap(qreal dpr);
+    void ensureLayers(qreal dpr);
+    // The ring and the glow turned to their current angles, the size of the widget.
+    const QImage& turnedLayers(qreal dpr);
+    // The halo, the logo and its edge at `scale`.
+    void paintForeground(QPainter& p, double scale, double opacity, double offsetY, qreal dpr);
+    const QImage& cachedForeground(double scale, qreal dpr);
 
     bool m_success;
     bool m_appeared = false;
@@ -61,8 +80,12 @@ private:
     ui::AnimatedValue* m_entrance;  // 0 hidden … 1 in place (spring)
     ui::AnimatedValue* m_ripple;    // 0 … 1 over 0.6 s when the ripple plays
     QPixmap m_logo;
-    QPixmap m_ring;
-    QPixmap m_glow;
+    TurnedLayer m_ring;
+    TurnedLayer m_glow;
+    QImage m_turned;
+    double m_turnedRing = -1.0;
+    double m_turnedGlow = -1.0;
+    QHash<int, QImage> m_foregrounds;  // by scale step and hovering
 };
 
 }  // namespace quillmoor

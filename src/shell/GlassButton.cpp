@@ -3,6 +3,7 @@
 #include "ui/AnimatedValue.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
+#include "ui/PaintCache.h"
 #include "ui/Spinner.h"
 #include "ui/Symbols.h"
 
@@ -81,28 +82,37 @@ void GlassButton::paintShadow(QPainter& painter, const QRectF& rect) const {
 
 void GlassButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    const QRectF r = rect();
+    const bool focus = hasFocus();
+    // The thin material, then a leading-to-trailing sheen blended over it and what lies beneath, then
+    // the edge: each kept as a layer, since the backdrop beneath repaints the button on every frame.
+    m_material.paint(p, *this, {}, [r](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(ui::roundedRectPath(r, kRadius));
+        painter.fillRect(r, ui::white(0.07));
+    });
+    p.setCompositionMode(QPainter::CompositionMode_Overlay);
+    m_sheen.paint(p, *this, {}, [r](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(ui::roundedRectPath(r, kRadius));
+        QLinearGradient sheen(r.topLeft(), r.topRight());
+        sheen.setColorAt(0.0, ui::withOpacity(ui::SystemColor::gray(), 0.25));
+        sheen.setColorAt(1.0, ui::white(0.1));
+        painter.fillRect(r, sheen);
+    });
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    m_edge.paint(p, *this, {double(focus)}, [r, focus](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(ui::white(0.1), 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(ui::roundedRectPath(r.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5));
+        if (focus) {
+            painter.setPen(QPen(ui::white(0.35), 1.0));
+            painter.drawPath(ui::roundedRectPath(r.adjusted(1.5, 1.5, -1.5, -1.5), kRadius - 1.5));
+        }
+    });
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF r = rect();
-    const QPainterPath shape = ui::roundedRectPath(r, kRadius);
-    p.save();
-    p.setClipPath(shape);
-    // The thin material, then a leading-to-trailing sheen blended over it.
-    p.fillRect(r, ui::white(0.07));
-    QLinearGradient sheen(r.topLeft(), r.topRight());
-    sheen.setColorAt(0.0, ui::withOpacity(ui::SystemColor::gray(), 0.25));
-    sheen.setColorAt(1.0, ui::white(0.1));
-    p.setCompositionMode(QPainter::CompositionMode_Overlay);
-    p.fillRect(r, sheen);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.restore();
-    p.setPen(QPen(ui::white(0.1), 1.0));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(ui::roundedRectPath(r.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5));
-    if (hasFocus()) {
-        p.setPen(QPen(ui::white(0.35), 1.0));
-        p.drawPath(ui::roundedRectPath(r.adjusted(1.5, 1.5, -1.5, -1.5), kRadius - 1.5));
-    }
     if (m_loading)
         return;
 

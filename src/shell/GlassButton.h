@@ -5,6 +5,7 @@
 // pointer the arrow is already shifted.
 
 #include "ui/Card.h"
+#include "ui/PaintCache.h"
 
 #include <QAbstractButton>
 
@@ -44,6 +45,9 @@ private:
     bool m_hovering = false;
     ui::AnimatedValue* m_arrow;
     ui::Spinner* m_spinner;
+    ui::PaintCache m_material;
+    ui::PaintCache m_sheen;
+    ui::PaintCache m_edge;
 };
 
 }  // namespace quillmoor

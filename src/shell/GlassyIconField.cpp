@@ -3,6 +3,7 @@
 #include "ui/AnimatedValue.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
+#include "ui/PaintCache.h"
 #include "ui/Symbols.h"
 
 #include <QEvent>
@@ -43,18 +44,22 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = rect();
-        p.setPen(Qt::NoPen);
-        p.setBrush(ui::white(0.05));
-        p.drawPath(ui::roundedRectPath(r, kRadius));
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(mix(ui::white(0.1), ui::white(0.4), m_focus->value()), 1.0));
-        p.drawPath(ui::roundedRectPath(r.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5));
+        const double focus = m_focus->value();
+        m_cache.paint(p, *this, {focus}, [this, focus](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRectF r = rect();
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ui::white(0.05));
+            painter.drawPath(ui::roundedRectPath(r, kRadius));
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(mix(ui::white(0.1), ui::white(0.4), focus), 1.0));
+            painter.drawPath(ui::roundedRectPath(r.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5));
+        });
     }
 
 private:
     ui::AnimatedValue* m_focus;
+    ui::PaintCache m_cache;
 };
 
 // The eye: alternates between an enlarged, slightly faded look and the normal one on every click.

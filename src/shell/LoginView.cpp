@@ -12,6 +12,7 @@
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
 #include "ui/Fonts.h"
+#include "ui/PaintCache.h"
 #include "ui/Symbols.h"
 #include "viewmodels/LoginViewModel.h"
 
@@ -101,15 +102,20 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
+        const bool down = isDown();
+        const bool focus = hasFocus();
+        m_bar.paint(p, *this, {double(down), double(focus)}, [this, down, focus](QPainter& painter) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(ui::white(down ? 0.12 : 0.07));
+            painter.drawPath(ui::roundedRectPath(r, 16));
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(ui::white(focus ? 0.5 : 0.25), 1.0));
+            painter.drawPath(ui::roundedRectPath(r, 16));
+        });
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ui::white(isDown() ? 0.12 : 0.07));
-        p.drawPath(ui::roundedRectPath(r, 16));
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(ui::white(hasFocus() ? 0.5 : 0.25), 1.0));
-        p.drawPath(ui::roundedRectPath(r, 16));
 
         const QColor fg = ui::white(0.85);
         const QFont font = ui::Fonts::font(15, QFont::DemiBold);
@@ -122,6 +128,9 @@ protected:
         p.setPen(fg);
         p.drawText(QRectF(left + glyph + 8, 0, total, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
     }
+
+private:
+    ui::PaintCache m_bar;
 };
 
 // A plain symbol button (the banner's close control).
@@ -266,6 +275,7 @@ void LoginView::buildForm() {
     style.cornerRadius = 32;
     style.shadow = ui::ShadowSpec{ui::black(0.7), 30, {0, 18}};
     m_card = new ui::Card(style, m_column);
+    m_card->setPaintCached(true);
     m_card->installEventFilter(this);
     auto* form = new QVBoxLayout(m_card);
     form->setContentsMargins(28, 28, 28, 28);

@@ -11,7 +11,13 @@
 #include <QTimer>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace quillmoor {
 
@@ -75,6 +81,112 @@ BackdropSprite streakSprite(double width, double height, double angle, const QCo
         p.drawImage(QRectF(-full.width() / 2, -full.height() / 2, full.width(), full.height()), capsule);
     }
     return {sprite};
+}
+
+// Stretches `src` (opaque RGB32) over all of `dst` (the same format) with bilinear filtering, sampling
+// at pixel centres like a smooth-transformed draw. Written out here because QPainter hands a scaled
+// draw of this size to its thread pool in slices, waking several threads on every frame.
+void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows) {
+    const int sw = src.width();
+    const int sh = src.height();
+    const int dw = dst.width();
+    const int dh = dst.height();
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
+        return;
+    // Where each target column and row samples: the first source index and the weight (0…256) of
+    // the next one.
+    auto samples = [](int from, int to, std::vector<int>& index, std::vector<quint32>& weight) {
+        index.resize(size_t(to));
+        weight.resize(size_t(to));
+        const double step = double(from) / to;
+        for (int i = 0; i < to; ++i) {
+            const double f = std::clamp((i + 0.5) * step - 0.5, 0.0, double(from - 1));
+            const int at = std::min(int(f), from - 1);
+            index[size_t(i)] = at;
+            weight[size_t(i)] = at + 1 < from ? quint32(std::lround((f - at) * 256.0)) : 0u;
+        }
+    };
+    std::vector<int> xi;
+    std::vector<quint32> xw;
+    std::vector<int> yi;
+    std::vector<quint32> yw;
+    samples(sw, dw, xi, xw);
+    samples(sh, dh, yi, yw);
+    const auto mix = [](quint32 a, quint32 b, quint32 t) -> quint32 {
+        const quint32 u = 256 - t;
+        const quint32 rb = ((((a & 0xff00ffu) * u + (b & 0xff00ffu) * t) >> 8) & 0xff00ffu);
+        const quint32 ag = ((((a >> 8) & 0xff00ffu) * u + ((b >> 8) & 0xff00ffu) * t) & 0xff00ff00u);
+        return rb | ag;
+    };
+    // Rows stretched horizontally once each (into `rows`, kept between frames), then mixed vertically.
+    rows.resize(size_t(sh) * size_t(dw));
+#ifdef __SSE2__
+    // The weights of each column repeated for the four channels, for four columns at a time.
+    std::vector<quint16> wa(size_t(dw) * 4);
+    std::vector<quint16> wb(size_t(dw) * 4);
+    for (size_t x = 0; x < size_t(dw); ++x) {
+        for (size_t c = 0; c < 4; ++c) {
+            wa[x * 4 + c] = quint16(256 - xw[x]);
+            wb[x * 4 + c] = quint16(xw[x]);
+        }
+    }
+    const __m128i zero = _mm_setzero_si128();
+#endif
+    for (int y = 0; y < sh; ++y) {
+        const auto* in = reinterpret_cast<const quint32*>(src.constScanLine(y));
+        quint32* out = rows.data() + size_t(y) * size_t(dw);
+        const auto next = [&](int at) { return in[std::min(at + 1, sw - 1)]; };
+        int x = 0;
+#ifdef __SSE2__
+        for (; x + 4 <= dw; x += 4) {
+            const int* at = xi.data() + x;
+            const __m128i pa = _mm_set_epi32(int(in[at[3]]), int(in[at[2]]), int(in[at[1]]), int(in[at[0]]));
+            const __m128i pb = _mm_set_epi32(int(next(at[3])), int(next(at[2])), int(next(at[1])), int(next(at[0])));
+            const auto* ua = reinterpret_cast<const __m128i*>(wa.data() + size_t(x) * 4);
+            const auto* ub = reinterpret_cast<const __m128i*>(wb.data() + size_t(x) * 4);
+            const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), _mm_loadu_si128(ua)),
+                                                            _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), _mm_loadu_si128(ub))),
+                                              8);
+            const __m128i hi = _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), _mm_loadu_si128(ua + 1)),
+                              _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), _mm_loadu_si128(ub + 1))),
+                8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < dw; ++x)
+            out[x] = mix(in[xi[size_t(x)]], next(xi[size_t(x)]), xw[size_t(x)]);
+    }
+    for (int y = 0; y < dh; ++y) {
+        const int at = yi[size_t(y)];
+        const quint32* a = rows.data() + size_t(at) * size_t(dw);
+        const quint32* b = rows.data() + size_t(std::min(at + 1, sh - 1)) * size_t(dw);
+        const quint32 t = yw[size_t(y)];
+        auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
+        if (t == 0) {
+            std::copy(a, a + dw, out);
+            continue;
+        }
+        int x = 0;
+#ifdef __SSE2__
+        // Four pixels at a time, channels widened to 16 bits.
+        const __m128i ta = _mm_set1_epi16(short(256 - t));
+        const __m128i tb = _mm_set1_epi16(short(t));
+        for (; x + 4 <= dw; x += 4) {
+            const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+            const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+            const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), ta),
+                                                            _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), tb)),
+                                              8);
+            const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), ta),
+                                                            _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), tb)),
+                                              8);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < dw; ++x)
+            out[x] = mix(a[x], b[x], t);
+    }
 }
 
 }  // namespace
@@ -226,7 +338,7 @@ SignInBackdrop::SignInBackdrop(QWidget* parent)
     ui::FrameClock::shared().subscribe(this, [this](double seconds) {
         // The layers drift a few points a second behind heavy blur: a few frames a second are
         // indistinguishable from more, and each frame repaints the whole window with the form on it.
-        if (!m_appeared || !isVisible() || seconds - m_lastFrame < 0.32)
+        if (!m_appeared || seconds - m_lastFrame < 0.32 || !ui::isOnScreen(this))
             return;
         m_lastFrame = seconds;
         m_t = seconds - m_appearedAt;
@@ -280,18 +392,31 @@ void SignInBackdrop::compose() {
     const QSize px = canvasPixels(s);
     if (m_canvas.size() != px)
         m_canvas = QImage(px, QImage::Format_RGB32);
-    QPainter p(&m_canvas);
-    m_background.paint(p, s, m_appeared, m_t);
-    m_streaks.paint(p, s, m_appeared, m_t);
-    m_fog.paint(p, s, m_appeared, m_t);
+    {
+        QPainter p(&m_canvas);
+        m_background.paint(p, s, m_appeared, m_t);
+        m_streaks.paint(p, s, m_appeared, m_t);
+        m_fog.paint(p, s, m_appeared, m_t);
+    }
+    // Stretched to the window once per frame; painting is then a plain copy of the part asked for
+    // (the form's repaints and the logo's frames need no stretching).
+    const qreal dpr = devicePixelRatioF();
+    const QSize device(std::max(1, int(std::lround(width() * dpr))), std::max(1, int(std::lround(height() * dpr))));
+    if (m_frame.size() != device)
+        m_frame = QImage(device, QImage::Format_RGB32);
+    stretchBilinear(m_canvas, m_frame, m_stretchRows);
+    m_frame.setDevicePixelRatio(dpr);
 }
 
-void SignInBackdrop::paintEvent(QPaintEvent*) {
-    if (m_canvas.isNull())
+void SignInBackdrop::paintEvent(QPaintEvent* event) {
+    if (m_frame.isNull() || !qFuzzyCompare(m_frame.devicePixelRatio(), devicePixelRatioF()))
         compose();
     QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRectF(rect()), m_canvas);
+    // One rectangle at a time: a plain copy needs a rectangular clip.
+    for (const QRect& r : event->region()) {
+        p.setClipRect(r);
+        p.drawImage(QPoint(0, 0), m_frame);
+    }
     if (m_streaksPending && !m_streaksScheduled) {
         m_streaksScheduled = true;
         QTimer::singleShot(0, this, [this] {

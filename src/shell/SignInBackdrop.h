@@ -6,9 +6,10 @@
 //    window (random widths, tilts, heights and leg durations, drawn anew on every resize);
 //  - FogLayer: two very large faint discs drifting horizontally (60 s and 55 s legs).
 // Everything here is heavily blurred, so the layers are composed at a quarter of the window's
-// resolution and stretched once per frame. Each layer element (base gradient, glows, tilted streaks,
-// discs) is rendered once per size as a sprite at that resolution; a frame only copies the sprites to
-// their new places, unscaled and unrotated. The blurred streaks, the costly part, are built after
+// resolution and stretched once per frame into a window-sized frame; paint events (also those for the
+// form and the logo above it) copy from that frame. Each layer element (base gradient, glows, tilted
+// streaks, discs) is rendered once per size as a sprite at that resolution; a frame only copies the
+// sprites to their new places, unscaled and unrotated. The blurred streaks, the costly part, are built after
 // the first frame has been shown (at once with animations off, so pictures are complete). With
 // animations off the layers stay at their starting positions and the random values come from a
 // fixed seed.
@@ -20,6 +21,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 namespace quillmoor {
 
@@ -126,6 +128,8 @@ private:
     bool m_streaksPending = false;
     bool m_streaksScheduled = false;
     QImage m_canvas;
+    QImage m_frame;  // the canvas stretched to the widget, in device pixels
+    std::vector<quint32> m_stretchRows;
 };
 
 }  // namespace quillmoor

@@ -125,7 +125,15 @@ void paintShadow(QPainter& painter, const QRectF& shapeRect, double cornerRadius
     const QRectF target(shapeRect.topLeft() + shadow.offset - QPointF(margin, margin),
                         QSizeF(shapeRect.width() + 2 * margin, shapeRect.height() + 2 * margin));
     painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Drawn 1:1 at whole device pixels (the usual case: shapes of whole points), the pixmap is copied
+    // as it is; smoothing would only send the same pixels through the slow filtered path.
+    const QTransform& m = painter.deviceTransform();
+    const QRectF device = m.mapRect(target);
+    const bool plain = m.type() <= QTransform::TxTranslate && std::abs(device.width() - pm.width()) < 1e-6 &&
+                       std::abs(device.height() - pm.height()) < 1e-6 &&
+                       std::abs(device.x() - std::round(device.x())) < 1e-6 &&
+                       std::abs(device.y() - std::round(device.y())) < 1e-6;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !plain);
     painter.drawPixmap(target, pm, QRectF(pm.rect()));
     painter.restore();
 }

@@ -41,6 +41,7 @@ Card::Card(const CardStyle& style, QWidget* parent) : QWidget(parent), m_style(s
 
 void Card::setStyle(const CardStyle& style) {
     m_style = style;
+    m_cache.invalidate();
     syncShadows();
     update();
 }
@@ -77,10 +78,21 @@ void Card::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+void Card::setPaintCached(bool cached) {
+    m_paintCached = cached;
+    m_cache.invalidate();
+    update();
+}
+
+void Card::shadowsChanged() {
+    m_cache.invalidate();
+    update();
+}
+
 void requestShadowRepaint(QWidget* source) {
     for (QWidget* w = source ? source->parentWidget() : nullptr; w; w = w->parentWidget()) {
         if (auto* card = qobject_cast<Card*>(w)) {
-            card->update();
+            card->shadowsChanged();
             return;
         }
     }
@@ -88,6 +100,29 @@ void requestShadowRepaint(QWidget* source) {
 
 void Card::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (m_paintCached) {
+        // The places of the widgets whose shadows it paints are part of what it shows.
+        PaintCache::Key key;
+        const QList<QWidget*> children = findChildren<QWidget*>();
+        for (QWidget* child : children) {
+            if (!dynamic_cast<const ShadowSource*>(child) || !child->isVisibleTo(this))
+                continue;
+            const QRect r(child->mapTo(this, QPoint(0, 0)), child->size());
+            key.insert(key.end(), {double(r.x()), double(r.y()), double(r.width()), double(r.height())});
+        }
+        m_cache.paint(p, *this, key, [this](QPainter& painter) { paintBody(painter); });
+    } else {
+        paintBody(p);
+    }
+    if (m_style.capsule) {
+        if (m_shadow)
+            m_shadow->setCornerRadius(height() / 2.0);
+        if (m_glow)
+            m_glow->setCornerRadius(height() / 2.0);
+    }
+}
+
+void Card::paintBody(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     const double radius = effectiveCornerRadius();
     CardStyle body = m_style;
@@ -106,12 +141,6 @@ void Card::paintEvent(QPaintEvent*) {
     CardStyle outline = m_style;
     outline.fill = Qt::NoBrush;
     paintCard(p, rect(), outline);
-    if (m_style.capsule) {
-        if (m_shadow)
-            m_shadow->setCornerRadius(height() / 2.0);
-        if (m_glow)
-            m_glow->setCornerRadius(height() / 2.0);
-    }
 }
 
 }  // namespace quillmoor::ui

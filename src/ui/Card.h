@@ -3,6 +3,7 @@
 // cached blurred shadow and an optional glow. Card is a plain container widget; put a layout in it.
 
 #include "ui/Blur.h"
+#include "ui/PaintCache.h"
 
 #include <QBrush>
 #include <QPainterPath>
@@ -51,6 +52,12 @@ public:
     const CardStyle& style() const { return m_style; }
     void setStyle(const CardStyle& style);
     double effectiveCornerRadius() const;
+    // Keeps the card's painting (fill, the shadows of its ShadowSource widgets, stroke) as an image,
+    // redrawn when its size, its style, those widgets' places or their shadows change: for a card
+    // over an animated backdrop, which repaints it on every frame.
+    void setPaintCached(bool cached);
+    // The shadows of its ShadowSource widgets changed (see requestShadowRepaint).
+    void shadowsChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,10 +65,13 @@ protected:
 
 private:
     void syncShadows();
+    void paintBody(QPainter& painter);
 
     CardStyle m_style;
     DropShadow* m_shadow = nullptr;
     DropShadow* m_glow = nullptr;
+    bool m_paintCached = false;
+    PaintCache m_cache;
 };
 
 }  // namespace quillmoor::ui

@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 namespace quillmoor::ui {
 
@@ -48,6 +50,16 @@ void FrameClock::subscriberGone() { --d->subscribers; }
 void FrameClock::ensureRunning() {
     if (Animations::enabled() && d->subscribers > 0 && !d->timer.isActive())
         d->timer.start();
+}
+
+bool isOnScreen(const QWidget* widget) {
+    if (!widget || !widget->isVisible())
+        return false;
+    const QWidget* top = widget->window();
+    if (top->isMinimized())
+        return false;
+    const QWindow* handle = top->windowHandle();
+    return !handle || handle->isExposed();
 }
 
 }  // namespace quillmoor::ui

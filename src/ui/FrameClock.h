@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace quillmoor::ui {
 
 class FrameClock : public QObject {
@@ -33,5 +35,9 @@ private:
     class Private;
     Private* d;
 };
+
+// Whether `widget` can be seen now: visible, its window neither minimised nor unexposed. Ambient
+// animations skip their frames otherwise.
+bool isOnScreen(const QWidget* widget);
 
 }  // namespace quillmoor::ui
