@@ -330,14 +330,7 @@ void ItemsList::paintEvent(QPaintEvent* event) {
 
 double ItemsList::hoverAmount(int row) const { return m_hover.amount(row); }
 
-void ItemsList::setHoveredRow(int row) {
-    if (!m_hover.setHoveredRow(row))
-        return;
-    if (row >= 0)
-        viewport()->setCursor(Qt::PointingHandCursor);
-    else
-        viewport()->unsetCursor();
-}
+void ItemsList::setHoveredRow(int row) { m_hover.setHoveredRow(row, viewport()); }
 
 void ItemsList::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();

@@ -140,14 +140,7 @@ void OrderList::setDimmed(bool dimmed) {
 
 double OrderList::hoverAmount(int row) const { return m_hover.amount(row); }
 
-void OrderList::setHoveredRow(int row) {
-    if (!m_hover.setHoveredRow(row))
-        return;
-    if (row >= 0)
-        viewport()->setCursor(Qt::PointingHandCursor);
-    else
-        viewport()->unsetCursor();
-}
+void OrderList::setHoveredRow(int row) { m_hover.setHoveredRow(row, viewport()); }
 
 void OrderList::mouseMoveEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());

@@ -347,11 +347,7 @@ bool PodOrderListWidget::hasNext(int row) const {
 
 double PodOrderListWidget::hoverAmount(int row) const { return std::clamp(m_hover.amount(row), 0.0, 1.0); }
 
-void PodOrderListWidget::setHoveredRow(int row) {
-    if (!m_hover.setHoveredRow(row))
-        return;
-    viewport()->setCursor(row >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
-}
+void PodOrderListWidget::setHoveredRow(int row) { m_hover.setHoveredRow(row, viewport()); }
 
 void PodOrderListWidget::closeSwipe() {
     if (m_swipeRow < 0)

@@ -2,6 +2,8 @@
 
 #include "ui/AnimatedValue.h"
 
+#include <QWidget>
+
 namespace quillmoor::ui {
 
 RowHoverAmounts::RowHoverAmounts(QObject* owner, std::function<void(AnimatedValue&, double)> animate,
@@ -22,6 +24,18 @@ bool RowHoverAmounts::setHoveredRow(int row) {
     animate(m_hoveredRow, 0.0);
     m_hoveredRow = row;
     animate(row, 1.0);
+    return true;
+}
+
+bool RowHoverAmounts::setHoveredRow(int row, QWidget* cursorHost) {
+    if (!setHoveredRow(row))
+        return false;
+    if (cursorHost) {
+        if (row >= 0)
+            cursorHost->setCursor(Qt::PointingHandCursor);
+        else
+            cursorHost->unsetCursor();
+    }
     return true;
 }
 

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace quillmoor::ui {
 
 class AnimatedValue;
@@ -25,6 +27,8 @@ public:
     double amount(int row) const;
     // Moves the hover to `row` (-1: none). False when it was there already.
     bool setHoveredRow(int row);
+    // The same, and `cursorHost` (the list's viewport) shows the pointing hand while a row is hovered.
+    bool setHoveredRow(int row, QWidget* cursorHost);
     // Forgets every row at once (the rows were replaced).
     void clear();
 

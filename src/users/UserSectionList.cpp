@@ -265,14 +265,7 @@ void UserSectionList::ensureTicking() {
 
 double UserSectionList::hoverAmount(int row) const { return m_hover.amount(row); }
 
-void UserSectionList::setHoveredRow(int row) {
-    if (!m_hover.setHoveredRow(row))
-        return;
-    if (row >= 0)
-        viewport()->setCursor(Qt::PointingHandCursor);
-    else
-        viewport()->unsetCursor();
-}
+void UserSectionList::setHoveredRow(int row) { m_hover.setHoveredRow(row, viewport()); }
 
 void UserSectionList::mouseMoveEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
