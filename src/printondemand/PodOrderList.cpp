@@ -121,7 +121,7 @@ void paintOrderCard(QPainter& p, const QRectF& cardIn, const PrintondemandOrder&
     if (look.swipe < 0)
         paintSwipeAction(p, cardIn, order, look.swipe);
     QRectF card = cardIn.translated(look.swipe, look.offsetY);
-    const double scale = (1.0 + 0.004 * look.hover) * (look.pressed ? 0.985 : 1.0);
+    const double scale = (1.0 + 0.004 * look.hover) * (1.0 - 0.015 * look.press);
     if (scale != 1.0) {
         const QPointF c = card.center();
         p.translate(c);
@@ -254,7 +254,12 @@ PodOrderListWidget::PodOrderListWidget(PodOrderListModel* model, QWidget* parent
               // The shadow and the grown card reach beyond the row: repaint its neighbourhood.
               viewport()->update(visualRect(m_model->index(row)).adjusted(0, -16, 0, 16));
           }),
+      m_press(new ui::AnimatedValue(0.0, this)),
       m_ticker(new QTimer(this)) {
+    connect(m_press, &ui::AnimatedValue::valueChanged, this, [this] {
+        if (m_pressScaleRow >= 0)
+            viewport()->update(visualRect(m_model->index(m_pressScaleRow)).adjusted(0, -16, 0, 16));
+    });
     setModel(model);
     setItemDelegate(m_delegate);
     setFrameShape(QFrame::NoFrame);
@@ -289,6 +294,8 @@ PodOrderListWidget::PodOrderListWidget(PodOrderListModel* model, QWidget* parent
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         m_hover.clear();
         m_pressedRow = -1;
+        m_pressScaleRow = -1;
+        m_press->setValue(0.0);
         m_swipeRow = -1;
         m_swipeOffset = 0;
     });
@@ -316,7 +323,7 @@ void PodOrderListWidget::setDimmed(bool dimmed) {
 CardLook PodOrderListWidget::lookOf(int row) const {
     CardLook look;
     look.hover = hoverAmount(row);
-    look.pressed = row == m_pressedRow && !m_dragging;
+    look.press = pressAmount(row);
     if (row == m_swipeRow)
         look.swipe = m_swipeOffset;
     if (m_entranceRunning) {
@@ -348,6 +355,25 @@ bool PodOrderListWidget::hasNext(int row) const {
 double PodOrderListWidget::hoverAmount(int row) const { return std::clamp(m_hover.amount(row), 0.0, 1.0); }
 
 void PodOrderListWidget::setHoveredRow(int row) { m_hover.setHoveredRow(row, viewport()); }
+
+double PodOrderListWidget::pressAmount(int row) const {
+    return row >= 0 && row == m_pressScaleRow ? m_press->value() : 0.0;
+}
+
+void PodOrderListWidget::updatePress() {
+    static constexpr ui::Spring kPressSpring{0.25, 0.7};
+    const bool pressed = m_pressedRow >= 0 && !m_dragging;
+    if (pressed && m_pressedRow != m_pressScaleRow) {
+        // A new card: the one easing back (if any) is let go at once.
+        if (m_pressScaleRow >= 0)
+            viewport()->update(visualRect(m_model->index(m_pressScaleRow)).adjusted(0, -16, 0, 16));
+        m_pressScaleRow = m_pressedRow;
+        m_press->setValue(0.0);
+    }
+    const double target = pressed ? 1.0 : 0.0;
+    if (m_pressScaleRow >= 0 && m_press->target() != target)
+        m_press->springTo(target, kPressSpring);
+}
 
 void PodOrderListWidget::closeSwipe() {
     if (m_swipeRow < 0)
@@ -386,6 +412,7 @@ void PodOrderListWidget::mousePressEvent(QMouseEvent* event) {
     m_pressedRow = row;
     m_pressPos = pos;
     m_dragging = false;
+    updatePress();
     viewport()->update();
 }
 
@@ -396,6 +423,7 @@ void PodOrderListWidget::mouseMoveEvent(QMouseEvent* event) {
         if (!m_dragging && std::abs(dx) > 8 && std::abs(dx) > std::abs(pos.y() - m_pressPos.y()) && hasNext(m_pressedRow))
             m_dragging = true;
         if (m_dragging) {
+            updatePress();
             m_swipeRow = m_pressedRow;
             m_swipeOffset = std::clamp(double(dx), -double(cardRect(m_pressedRow).width()), 0.0);
             viewport()->update();
@@ -412,6 +440,7 @@ void PodOrderListWidget::mouseReleaseEvent(QMouseEvent* event) {
     }
     const int pressed = m_pressedRow;
     m_pressedRow = -1;
+    updatePress();
     if (m_dragging) {
         m_dragging = false;
         const double width = cardRect(m_swipeRow).width();

@@ -46,7 +46,7 @@ private:
 // Geometry and painting of one card.
 struct CardLook {
     double hover = 0;     // 0…1
-    bool pressed = false;
+    double press = 0;     // 0…1 (springs, may pass 1): the press shrink, scale × (1 − 0.015 × press)
     double opacity = 1;   // entrance
     double offsetY = 0;   // entrance
     double swipe = 0;     // ≤ 0: the card moved towards the leading edge by this much
@@ -77,6 +77,8 @@ public:
     int swipedRow() const { return m_swipeRow; }
     // The eased hover amount of a row's card (0 at rest, 1 hovered).
     double hoverAmount(int row) const;
+    // How far a row's press shrink has gone (0 at rest, about 1 while held).
+    double pressAmount(int row) const;
     double swipeOffset() const { return m_swipeOffset; }
 
 Q_SIGNALS:
@@ -99,6 +101,8 @@ private:
     CardLook lookOf(int row) const;
     int rowAt(const QPoint& pos) const;
     void setHoveredRow(int row);
+    // Springs the press shrink towards the current press (a card held down and not dragged).
+    void updatePress();
     void closeSwipe();
     bool hasNext(int row) const;
 
@@ -106,6 +110,9 @@ private:
     Delegate* m_delegate;
     ui::RowHoverAmounts m_hover;
     int m_pressedRow = -1;
+    // The press shrink of one card: it follows the press in and eases back out after the release.
+    ui::AnimatedValue* m_press;
+    int m_pressScaleRow = -1;
     QPoint m_pressPos;
     bool m_dragging = false;
     int m_swipeRow = -1;

@@ -415,6 +415,21 @@ private Q_SLOTS:
         }
         hoverLeave(list);
         QCOMPARE(list->hoverAmount(1), 0.0);
+
+        // The press shrink springs in while the card is held and back out after the release (here
+        // over another card, so nothing opens).
+        {
+            AnimationsOn on;
+            QTest::mousePress(port, Qt::LeftButton, {}, list->cardRect(0).center());
+            QTest::qWait(40);
+            QVERIFY(list->pressAmount(0) > 0.0 && list->pressAmount(0) < 1.0);
+            QVERIFY(QTest::qWaitFor([&] { return qAbs(list->pressAmount(0) - 1.0) < 1e-6; }, 2000));
+            QCOMPARE(list->pressAmount(1), 0.0);
+            QTest::mouseRelease(port, Qt::LeftButton, {}, list->cardRect(1).center());
+            QVERIFY(list->pressAmount(0) > 0.5);
+            QVERIFY(QTest::qWaitFor([&] { return qAbs(list->pressAmount(0)) < 1e-6; }, 2000));
+        }
+        QVERIFY(!l.view.detailSheet());
     }
 
     void detailSheetDisplayEditAndStatus() {
