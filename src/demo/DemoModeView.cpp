@@ -18,7 +18,9 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPixmap>
 #include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -159,7 +161,51 @@ void DemoModeView::selectTab(DemoTab tab) {
     showScreen();
 }
 
+namespace {
+
+// The last look of a replaced tab screen, fading out over its successor with the tab's 0.18 s
+// change; it lets the pointer through and goes when the fade ends.
+class FadingSnapshot final : public QWidget {
+public:
+    FadingSnapshot(const QPixmap& shot, const QRect& geometry, int ms, QWidget* parent)
+        : QWidget(parent), m_shot(shot) {
+        setObjectName(QStringLiteral("fadingTabScreen"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(geometry);
+        auto* fade = new QVariantAnimation(this);
+        fade->setDuration(ms);
+        fade->setStartValue(1.0);
+        fade->setEndValue(0.0);
+        fade->setEasingCurve(ui::easeInOut());
+        connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_opacity = value.toDouble();
+            update();
+        });
+        connect(fade, &QVariantAnimation::finished, this, &QObject::deleteLater);
+        show();
+        raise();
+        fade->start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setOpacity(m_opacity);
+        p.drawPixmap(0, 0, m_shot);
+    }
+
+private:
+    QPixmap m_shot;
+    double m_opacity = 1.0;
+};
+
+}  // namespace
+
 void DemoModeView::showScreen() {
+    // The old screen fades out while the new one fades in (both with the tab's own change).
+    const int ms = ui::Animations::durationMs(0.18);
+    if (m_screen && ms > 0 && isVisible() && m_screen->isVisible())
+        new FadingSnapshot(m_screen->grab(), m_screen->geometry(), ms, this);
     delete m_screen;
     switch (m_selected) {
     case DemoTab::users: m_screen = new DemoUsersView(this); break;
@@ -171,6 +217,9 @@ void DemoModeView::showScreen() {
     m_contentLayout->addWidget(m_screen);
     m_screen->show();
     fadeIn(m_screen);
+    // The old screen's picture stays above the new one until it has faded.
+    for (QWidget* child : findChildren<QWidget*>(QStringLiteral("fadingTabScreen"), Qt::FindDirectChildrenOnly))
+        child->raise();
 }
 
 void DemoModeView::fadeIn(QWidget* screen) {

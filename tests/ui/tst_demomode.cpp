@@ -333,6 +333,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(settled(d.mode()->currentScreen()), 5000);
         d.choose(DemoTab::sales);
         QVERIFY(d.mode()->currentScreen()->graphicsEffect());  // fading in
+        // The users screen it replaced fades out above it, letting clicks through, and then goes.
+        QWidget* leaving = d.mode()->findChild<QWidget*>(QStringLiteral("fadingTabScreen"));
+        QVERIFY(leaving);
+        QVERIFY(leaving->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(leaving->geometry(), d.mode()->currentScreen()->geometry());
+        QTest::qWait(90);
+        d.shoot(d.sheet, "demo-tab-crossfade");
+        QTRY_VERIFY_WITH_TIMEOUT(!d.mode()->findChild<QWidget*>(QStringLiteral("fadingTabScreen")), 2000);
         QTRY_VERIFY_WITH_TIMEOUT(settled(d.mode()->currentScreen()), 5000);
         d.shoot(d.sheet, "demo-sales-animated");
     }
