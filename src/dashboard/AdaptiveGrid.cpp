@@ -54,7 +54,12 @@ int AdaptiveGrid::heightForWidth(int width) const {
     if (n == 0)
         return 0;
     const int rows = (n + columnsAt(width) - 1) / columnsAt(width);
-    return rows * rowHeight() + int(std::lround((rows - 1) * m_spacing));
+    return rows * rowHeight() + int(std::lround((rows - 1) * m_spacing)) + m_bottomBleed;
+}
+
+void AdaptiveGrid::setBottomBleed(int bleed) {
+    m_bottomBleed = std::max(0, bleed);
+    updateGeometry();
 }
 
 QSize AdaptiveGrid::sizeHint() const {

@@ -21,6 +21,9 @@ public:
     QList<QWidget*> cells() const;
     int columnsAt(int width) const;
     int columns() const { return columnsAt(width()); }
+    // Room kept below the last row, inside the grid, for what the cells paint beyond their edges
+    // (their shadows and glows, which the grid would otherwise cut off at its bottom edge).
+    void setBottomBleed(int bleed);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -38,6 +41,7 @@ private:
     double m_minimum;
     double m_maximum;
     double m_spacing;
+    int m_bottomBleed = 0;
     int m_maxColumns;
     QList<QPointer<QWidget>> m_cells;
 };

@@ -127,11 +127,15 @@ void SalesDashboardView::build() {
     content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(kInset, 8, kInset, 0);
-    column->setSpacing(kElementSpacing);
+    // The gaps are laid explicitly: the headline grid keeps its gap inside itself, where the cards'
+    // glows spread into it instead of being cut off at the grid's edge.
+    column->setSpacing(0);
+    const auto gap = [column] { column->addSpacing(kElementSpacing); };
 
     // 1. Header.
     m_header = new DashboardHeader(m_clock, m_vm->isLoading(), content);
     column->addWidget(m_header);
+    gap();
 
     // 2. Headline figures.
     m_kpiGrid = new AdaptiveGrid(155, 260, 14, 4, content);
@@ -162,11 +166,13 @@ void SalesDashboardView::build() {
         m_kpiGrid->addWidget(card);
     }
     syncKpis();
+    m_kpiGrid->setBottomBleed(kElementSpacing);
     column->addWidget(m_kpiGrid);
 
     // 3. Forecast.
     m_forecast = new ForecastCard(m_vm.get(), content);
     column->addWidget(m_forecast);
+    gap();
 
     // 4. Revenue trend.
     auto* trend = new RevenueTrendChart;
@@ -175,6 +181,7 @@ void SalesDashboardView::build() {
     m_trendCard = new DashboardCard(QStringLiteral("Revenue Trend"), QStringLiteral("Last 6 months"), ui::toQColor(Theme::green()), 0.25,
                                     trend, content);
     column->addWidget(m_trendCard);
+    gap();
 
     // 5. Weekly revenue and revenue mix.
     m_revenueRow = new AdaptiveHStack(14, content);
@@ -189,20 +196,24 @@ void SalesDashboardView::build() {
     m_revenueRow->addWidget(m_weeklyCard);
     m_revenueRow->addWidget(m_mixCard);
     column->addWidget(m_revenueRow);
+    gap();
 
     // 6, 7. Ranked rows.
     m_customersCard = new DashboardCard(QStringLiteral("Top Customers"), QStringLiteral("By lifetime value"), ui::toQColor(Theme::amber()), 0.4,
                                         rowList(m_customerList), content);
     column->addWidget(m_customersCard);
+    gap();
     m_artistsCard = new DashboardCard(QStringLiteral("Artist Performance"), QStringLiteral("Top earners"), ui::toQColor(Theme::purple()), 0.46,
                                       rowList(m_artistList), content);
     column->addWidget(m_artistsCard);
+    gap();
     syncCustomers();
     syncArtists();
 
     // 8, 9. Print on demand.
     m_divider = new AnimatedPODDivider(content);
     column->addWidget(m_divider);
+    gap();
     m_pod = new PODDashboardSection(content);
     m_pod->setKpis(m_vm->podKPIs());
     m_pod->setTrendData(m_vm->podMonthlyTrend());
@@ -213,6 +224,7 @@ void SalesDashboardView::build() {
     column->addWidget(m_pod);
 
     // 10. Room at the end.
+    gap();
     column->addSpacing(40);
     column->addStretch(1);
 

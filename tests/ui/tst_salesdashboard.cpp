@@ -14,6 +14,7 @@
 #include "dashboard/AdaptiveHStack.h"
 #include "dashboard/ArtistPerformanceRow.h"
 #include "dashboard/DashboardHeader.h"
+#include "dashboard/ForecastCard.h"
 #include "dashboard/GlassKPICard.h"
 #include "dashboard/LoadingOverlay.h"
 #include "dashboard/PODDashboardSection.h"
@@ -211,6 +212,13 @@ private Q_SLOTS:
         const QList<QWidget*> elements = page->elements();
         for (int i = 1; i < elements.size(); ++i)
             QVERIFY2(elements[i]->geometry().top() > elements[i - 1]->geometry().bottom(), qPrintable(QString::number(i)));
+        // The headline cards' glows spread into the gap below them, inside their grid, and the
+        // forecast card keeps its 22-point distance from the cards.
+        int cardsBottom = 0;
+        for (dashboard::GlassKPICard* card : cards)
+            cardsBottom = std::max(cardsBottom, card->geometry().bottom() + 1);
+        QCOMPARE(page->kpiGrid()->height() - cardsBottom, 22);
+        QCOMPARE(page->forecastCard()->geometry().top() - page->kpiGrid()->geometry().bottom() - 1, 0);
         QVERIFY(!page->loadingOverlay());
     }
 
