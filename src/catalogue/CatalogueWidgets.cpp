@@ -39,16 +39,6 @@ using namespace users;
 QColor mint(double opacity) { return ui::withOpacity(QColor(0x34, 0xD3, 0x99), opacity); }
 QColor violet(double opacity) { return ui::withOpacity(QColor(0xA7, 0x8B, 0xFA), opacity); }
 
-QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-    return label;
-}
-
 PaintedButton* sheetCloseButton(QWidget* parent) {
     PaintedButton::Look look;
     look.symbol = QStringLiteral("xmark");

@@ -5,6 +5,7 @@
 // inline-editable row, and picking an image file (file dialog or drag and drop).
 
 #include "catalogue/CatalogueLogic.h"
+#include "ui/Labels.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
@@ -307,6 +308,6 @@ void paintScreenBackground(QPainter& painter, const QRect& rect, double glowOpac
 QScrollArea* sheetScrollArea(QWidget* page, QWidget* parent, double glowOpacity, double glowRadius);
 
 // A label with a fixed font and colour, plain text.
-QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent);
+using ui::makeLabel;
 
 }  // namespace quillmoor::catalogue

@@ -4,6 +4,7 @@
 #include "catalogue/ItemAddView.h"
 #include "catalogue/ItemDetailView.h"
 #include "catalogue/ItemsList.h"
+#include "orders/OrderWidgets.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/Presence.h"
@@ -35,26 +36,6 @@ namespace {
 const ui::Spring kEntrance{0.5, 0.8};
 constexpr double kRefreshTurnSeconds = 0.6;
 
-// A box painted with a fill (and an optional rounded outline).
-class Box final : public QWidget {
-public:
-    Box(QColor fill, double radius, QColor stroke, QWidget* parent)
-        : QWidget(parent), m_fill(std::move(fill)), m_radius(radius), m_stroke(std::move(stroke)) {
-        setAttribute(Qt::WA_TranslucentBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        fillRounded(p, QRectF(rect()), m_radius, m_fill, m_stroke);
-    }
-
-private:
-    QColor m_fill;
-    double m_radius;
-    QColor m_stroke;
-};
-
 // A column centred in the content area.
 QWidget* centred(QWidget* parent, const QList<QWidget*>& parts, int spacing) {
     auto* page = new QWidget(parent);
@@ -82,13 +63,7 @@ ItemsListView::ItemsListView(ItemViewModel& vm, ui::RemoteImageLoader* images, Q
     column->addWidget(buildSearch());
 
     // Refreshing strip.
-    m_strip = new Box(mint(0.06), 0.0, Qt::transparent, this);
-    auto* strip = new QHBoxLayout(m_strip);
-    strip->setContentsMargins(16, 6, 16, 6);
-    strip->setSpacing(8);
-    strip->addWidget(new ui::Spinner(m_strip, 14, mint()));
-    strip->addWidget(makeLabel(QStringLiteral("Refreshing…"), typeface(11), textTertiary(), m_strip));
-    strip->addStretch(1);
+    m_strip = orders::makeRefreshingStrip(mint(0.06), mint(), 14, this);
     auto* stripOuter = new QWidget(this);
     auto* stripOuterRow = new QVBoxLayout(stripOuter);
     stripOuterRow->setContentsMargins(0, 0, 0, 4);
@@ -192,7 +167,7 @@ QWidget* ItemsListView::buildSearch() {
     m_searchRow = new QWidget(this);
     auto* outer = new QHBoxLayout(m_searchRow);
     outer->setContentsMargins(16, 0, 16, 8);
-    auto* box = new Box(surface(), 16.0, hairline(), m_searchRow);
+    auto* box = new orders::TintedBox(surface(), hairline(), 16.0, m_searchRow);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(8);

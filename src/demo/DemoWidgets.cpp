@@ -10,6 +10,7 @@
 #include "users/SymbolButton.h"
 #include "users/UserDetailComponents.h"
 #include "users/UserStyle.h"
+#include "ui/Labels.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -40,12 +41,7 @@ QFont demoMonoFont(double size, QFont::Weight weight) {
 }
 
 QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
+    QLabel* label = ui::makeLabel(text, font, color, parent);
     // Inside a button the inherited role would be ButtonText.
     label->setForegroundRole(QPalette::WindowText);
     return label;

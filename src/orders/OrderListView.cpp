@@ -211,13 +211,7 @@ QWidget* OrderListView::buildBanners() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_reloadBanner = new TintedBox(purple(0.06), Qt::transparent, 0, holder);
-    auto* reload = new QHBoxLayout(m_reloadBanner);
-    reload->setContentsMargins(16, 6, 16, 6);
-    reload->setSpacing(8);
-    reload->addWidget(new ui::Spinner(m_reloadBanner, 15, purple()));
-    reload->addWidget(makeLabel(QStringLiteral("Refreshing…"), typeface(11), textTertiary(), m_reloadBanner));
-    reload->addStretch(1);
+    m_reloadBanner = makeRefreshingStrip(purple(0.06), purple(), 15, holder);
     auto* reloadOuter = new QWidget(holder);
     auto* reloadOuterLayout = new QVBoxLayout(reloadOuter);
     reloadOuterLayout->setContentsMargins(0, 0, 0, 4);

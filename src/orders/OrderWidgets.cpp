@@ -5,9 +5,11 @@
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
 #include "ui/Reveal.h"
+#include "ui/Spinner.h"
 #include "ui/Symbols.h"
 
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QPainter>
 
 #include <algorithm>
@@ -27,21 +29,6 @@ void slideInFromTrailing(QWidget* widget, double distance) {
     reveal.start({0.3, 0.75});
 }
 
-QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    setLabelColor(label, color);
-    return label;
-}
-
-void setLabelColor(QLabel* label, const QColor& color) {
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    pal.setColor(QPalette::Text, color);
-    label->setPalette(pal);
-}
-
 TintedBox::TintedBox(QColor fill, QColor stroke, double radius, QWidget* parent)
     : QWidget(parent), m_fill(std::move(fill)), m_stroke(std::move(stroke)), m_radius(radius) {}
 
@@ -55,6 +42,17 @@ void TintedBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRectF r = rect();
     fillRounded(p, r, m_radius < 0 ? capsuleRadius(r) : m_radius, m_fill, m_stroke);
+}
+
+TintedBox* makeRefreshingStrip(const QColor& tint, const QColor& spinnerColor, int spinnerSize, QWidget* parent) {
+    auto* strip = new TintedBox(tint, Qt::transparent, 0, parent);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(16, 6, 16, 6);
+    row->setSpacing(8);
+    row->addWidget(new ui::Spinner(strip, spinnerSize, spinnerColor));
+    row->addWidget(makeLabel(QStringLiteral("Refreshing…"), typeface(11), textTertiary(), strip));
+    row->addStretch(1);
+    return strip;
 }
 
 // OrderStatusBadge --------------------------------------------------------------------------------

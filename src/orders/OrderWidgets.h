@@ -3,6 +3,7 @@
 // holds a layout, the order status badge, the item action button and a plain text button.
 
 #include "records/OrderEnums.h"
+#include "ui/Labels.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -21,8 +22,8 @@ void enterOnce(QWidget* widget, double offsetY, double delay = 0.0);
 // A widget that replaces another fades in while it slides `distance` points in from the right.
 void slideInFromTrailing(QWidget* widget, double distance);
 
-QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
-void setLabelColor(QLabel* label, const QColor& color);
+using ui::makeLabel;
+using ui::setLabelColor;
 
 // A container painted as a rounded rectangle (or capsule with radius < 0) with a fill and a ring.
 class TintedBox : public QWidget {
@@ -39,6 +40,10 @@ private:
     QColor m_stroke;
     double m_radius;
 };
+
+// The "Refreshing…" strip of a list screen over the rows it is reloading: a spinner and the text on
+// a flat tint, as wide as the screen.
+TintedBox* makeRefreshingStrip(const QColor& tint, const QColor& spinnerColor, int spinnerSize, QWidget* parent);
 
 // The capsule naming an order's status; eases to a new status over 0.25 s.
 class OrderStatusBadge final : public QWidget {

@@ -76,15 +76,6 @@ private:
 
 QColor themeColor(const Color& color) { return ui::toQColor(color); }
 
-QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-    return label;
-}
 
 QWidget* padded(QWidget* inner, QWidget* parent, int left, int top, int right, int bottom) {
     auto* host = new QWidget(parent);
@@ -140,10 +131,6 @@ QScrollArea* buildSheetFrame(QDialog* sheet, int insetH, int closeSide, double c
     outer->addWidget(scroll, 1);
     return scroll;
 }
-
-FilledStrip::FilledStrip(const QColor& fill, QWidget* parent) : QWidget(parent), m_fill(fill) {}
-
-void FilledStrip::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), m_fill); }
 
 QString abbreviatedDate(const QDateTime& instant) {
     static const QString pattern = bestPattern("yMMMd", QStringLiteral("MMM d, y"));

@@ -7,6 +7,7 @@
 
 #include "records/Color.h"
 #include "records/PrintondemandItemType.h"
+#include "ui/Labels.h"
 
 #include <QAbstractButton>
 #include <QBrush>
@@ -41,7 +42,7 @@ namespace quillmoor::printondemand {
 // A palette colour as QColor.
 QColor themeColor(const Color& color);
 // A plain-text label in a font and colour.
-QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent = nullptr);
+using ui::makeLabel;
 // `inner` in a host widget with these margins.
 QWidget* padded(QWidget* inner, QWidget* parent, int left, int top, int right, int bottom);
 // The header of a section card: the symbol on a tinted tile, the upper-case title.
@@ -51,19 +52,6 @@ QWidget* makeCardHeader(const QString& title, const QString& icon, const QColor&
 // The frame of a sheet: a toolbar with the round close button (it rejects the sheet) over a scroll
 // area without scroll indicators, which the caller fills.
 QScrollArea* buildSheetFrame(QDialog* sheet, int insetH, int closeSide, double closeSymbolSize);
-
-// A plain fill behind its children (the chip row, the refreshing strip, the status note).
-class FilledStrip final : public QWidget {
-    Q_OBJECT
-public:
-    FilledStrip(const QColor& fill, QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor m_fill;
-};
 
 // Dates of the screens in the user's locale and time zone: "Mar 5, 2025" and "Mar 5, 2025, 3:45 PM".
 QString abbreviatedDate(const QDateTime& instant);

@@ -1,5 +1,6 @@
 #include "printondemand/PrintOnDemandAddOrderView.h"
 
+#include "orders/OrderWidgets.h"
 #include "platform/Calendar.h"
 #include "platform/Log.h"
 #include "printondemand/DetailBodies.h"
@@ -357,7 +358,7 @@ PrintOnDemandAddOrderView::PrintOnDemandAddOrderView(PrintondemandViewModel& vm,
     m_delivery->setDateTime(inAWeek);
     deliveryRow->addWidget(m_delivery);
     shippingColumn->addWidget(makeFieldRow(new ui::SymbolLabel(u"calendar", 13, violet()), deliveryControls, shipping));
-    m_note = new FilledStrip(ui::withOpacity(pink, 0.08), shipping);
+    m_note = new orders::TintedBox(ui::withOpacity(pink, 0.08), Qt::transparent, 0, shipping);
     auto* noteRow = new QHBoxLayout(m_note);
     noteRow->setContentsMargins(16, 8, 16, 8);
     noteRow->setSpacing(8);

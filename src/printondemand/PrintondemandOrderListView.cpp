@@ -1,6 +1,7 @@
 #include "printondemand/PrintondemandOrderListView.h"
 
 #include "orders/FilterChip.h"
+#include "orders/OrderWidgets.h"
 #include "printondemand/PodOrderList.h"
 #include "printondemand/PodWidgets.h"
 #include "printondemand/PrintOnDemandAddOrderView.h"
@@ -73,13 +74,7 @@ PrintondemandOrderListView::PrintondemandOrderListView(PrintondemandAPIService* 
     m_bannerHost->hide();
     column->addWidget(m_bannerHost);
 
-    m_strip = new FilledStrip(ui::withOpacity(themeColor(Theme::pink()), 0.06), this);
-    auto* stripRow = new QHBoxLayout(m_strip);
-    stripRow->setContentsMargins(16, 6, 16, 6);
-    stripRow->setSpacing(8);
-    stripRow->addWidget(new ui::Spinner(m_strip, 14, themeColor(Theme::pink())));
-    stripRow->addWidget(makeLabel(QStringLiteral("Refreshing…"), ui::Fonts::font(11), themeColor(Theme::textTertiary()), m_strip));
-    stripRow->addStretch(1);
+    m_strip = orders::makeRefreshingStrip(ui::withOpacity(themeColor(Theme::pink()), 0.06), themeColor(Theme::pink()), 14, this);
     m_strip->hide();
     column->addWidget(m_strip);
 
@@ -174,7 +169,7 @@ QWidget* PrintondemandOrderListView::buildChips() {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
-    auto* strip = new FilledStrip(themeColor(Theme::surface()), scroll);
+    auto* strip = new orders::TintedBox(themeColor(Theme::surface()), Qt::transparent, 0, scroll);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(8);

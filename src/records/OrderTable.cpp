@@ -58,8 +58,6 @@ OrderTable::Text OrderTable::add(std::string_view utf8) {
     return t;
 }
 
-QString OrderTable::customerName(std::size_t i) const { return customerNameOf(orders[i].userID); }
-
 QDateTime OrderTable::createdAt(std::size_t i) const {
     const Order& o = orders[i];
     return o.hasStartDate ? utcDate(o.startDate) : now;
@@ -153,21 +151,15 @@ bool OrderRows::hasOrder(qsizetype i) const {
 
 OrderRows::Summary OrderRows::summary(qsizetype i) const {
     Summary s;
-    if (i < 0 || i >= m_orders.size())
-        return s;
-    if (const Order* made = m_orders.at(i).get()) {
-        s.orderID = made->orderID();
-        s.customerName = made->customerName();
-        s.status = made->status();
-        s.createdAt = made->createdAt();
-        s.totalPrice = made->totalPrice();
-    } else if (const OrderTable::Order* row = tableRow(i)) {
-        s.orderID = m_table->string(row->orderID);
-        s.customerName = customerNameOf(row->userID);
-        s.status = row->status;
-        s.createdAt = m_table->createdAt(std::size_t(i));
-        s.totalPrice = row->totalPrice;
-    }
+    s.orderID = orderID(i);
+    s.customerName = customerName(i);
+    s.status = status(i);
+    s.createdAt = read(
+        i, [](const Order& o) { return o.createdAt(); },
+        [this, i](const OrderTable::Order&) { return m_table->createdAt(std::size_t(i)); }, QDateTime());
+    s.totalPrice = read(
+        i, [](const Order& o) { return o.totalPrice(); }, [](const OrderTable::Order& row) { return row.totalPrice; },
+        0.0);
     return s;
 }
 

@@ -82,8 +82,7 @@ struct OrderTable {
         return t.size ? std::optional<QString>(string(t)) : std::nullopt;
     }
 
-    // Row i's values as the made order shows them.
-    QString customerName(std::size_t i) const;
+    // Row i's createdAt as the made order shows it.
     QDateTime createdAt(std::size_t i) const;
     // A new Order with its items for row i (items "<orderID>-ITM-<n>", customer "Customer #<userID>").
     OrderPtr makeOrder(std::size_t i) const;

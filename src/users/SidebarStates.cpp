@@ -5,6 +5,7 @@
 #include "ui/Symbols.h"
 #include "users/UserStyle.h"
 #include "viewmodels/UserListLogic.h"
+#include "ui/Labels.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
@@ -19,15 +20,7 @@ namespace quillmoor::users {
 
 namespace {
 
-QLabel* makeLabel(const QString& text, const QFont& f, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(f);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
+using ui::makeLabel;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "ui/Reveal.h"
 #include "ui/Symbols.h"
 #include "users/UserStyle.h"
+#include "ui/Labels.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -16,13 +17,8 @@ using namespace users;
 namespace {
 
 QLabel* makeLabel(const QString& text, const QFont& f, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(f);
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = ui::makeLabel(text, f, color, parent);
     label->setAlignment(Qt::AlignHCenter);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
     return label;
 }
 

@@ -8,6 +8,7 @@
 #include "ui/Switch.h"
 #include "ui/Symbols.h"
 #include "users/UserStyle.h"
+#include "ui/Labels.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -24,15 +25,7 @@ namespace quillmoor::users {
 
 namespace {
 
-QLabel* makeLabel(const QString& text, const QFont& f, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(f);
-    label->setTextFormat(Qt::PlainText);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-    return label;
-}
+using ui::makeLabel;
 
 double mix(double a, double b, double t) { return a + (b - a) * t; }
 QColor mixColor(const QColor& a, const QColor& b, double t) {

@@ -12,6 +12,7 @@
 #include "users/UserStyle.h"
 #include "viewmodels/UserDetailViewModel.h"
 #include "viewmodels/UserListLogic.h"
+#include "ui/Labels.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -69,15 +70,7 @@ constexpr double kPictureSide = 104.0;
 constexpr double kNameMinimumScale = 0.75;
 const ui::Spring kRevealSpring{0.55, 0.8};
 
-QLabel* makeLabel(const QString& text, const QFont& f, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setFont(f);
-    label->setTextFormat(Qt::PlainText);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, color);
-    label->setPalette(pal);
-    return label;
-}
+using ui::makeLabel;
 
 // The "Active"/"Blocked" capsule of the header.
 class StatusPill final : public QWidget {

@@ -14,6 +14,7 @@
 #include "users/UserSectionList.h"
 #include "users/UserStyle.h"
 #include "viewmodels/UserListViewModel.h"
+#include "ui/Labels.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
@@ -74,13 +75,7 @@ protected:
 };
 
 QLabel* label(const QString& text, const QFont& f, const QColor& color, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(f);
-    l->setTextFormat(Qt::PlainText);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, color);
-    l->setPalette(pal);
-    return l;
+    return ui::makeLabel(text, f, color, parent);
 }
 
 QColor roleChipColor(UserType type) {
