@@ -4,6 +4,7 @@
 //  - FreshList: a new catalogue arrives: names folded, model reset, layout and paint.
 //  - SearchOnly: the plain filter.
 // Run: build/bench/bench_catalogue (configure with -DQUILLMOOR_BUILD_BENCH=ON).
+#include "ListScreenBench.h"
 #include "api/ItemAPIService.h"
 #include "api/ServiceConfig.h"
 #include "catalogue/CatalogueLogic.h"
@@ -69,11 +70,7 @@ void Keystroke(benchmark::State& state) {
     s.frame();
     const QStringList texts{QStringLiteral("s"), QStringLiteral("st"), QStringLiteral("str"), QStringLiteral("st"),
                             QString()};
-    int i = 0;
-    for (auto _ : state) {
-        s.view.setSearchText(texts[i++ % texts.size()]);
-        s.frame();
-    }
+    bench::timeKeystrokes(state, texts, [&](const QString& t) { s.view.setSearchText(t); }, [&] { s.frame(); });
 }
 BENCHMARK(Keystroke)->Unit(benchmark::kMillisecond);
 
@@ -81,11 +78,7 @@ void FreshList(benchmark::State& state) {
     Screen s;
     const QList<QuillmoorItem> a = makeItems(kItems, 1);
     const QList<QuillmoorItem> b = makeItems(kItems, 2);
-    int i = 0;
-    for (auto _ : state) {
-        s.vm.setItems(i++ % 2 ? a : b);
-        s.frame();
-    }
+    bench::timeFreshLists(state, a, b, [&](const QList<QuillmoorItem>& list) { s.vm.setItems(list); }, [&] { s.frame(); });
 }
 BENCHMARK(FreshList)->Unit(benchmark::kMillisecond);
 
@@ -101,13 +94,4 @@ BENCHMARK(SearchOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Animations::setEnabled(false);
-    ui::applyDarkTheme(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runScreenBenchmarks(argc, argv); }

@@ -5,6 +5,7 @@
 //    and paint).
 //  - LogicOnlyKeystroke shows the share of the plain filter.
 // Run: build/bench/bench_orderlist (configure with -DQUILLMOOR_BUILD_BENCH=ON).
+#include "ListScreenBench.h"
 #include "api/ServiceConfig.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListView.h"
@@ -85,11 +86,7 @@ void Keystroke(benchmark::State& state) {
     s.frame();
     const QStringList texts{QStringLiteral("q"), QStringLiteral("qm"), QStringLiteral("qm-10"), QStringLiteral("qm-1"),
                             QStringLiteral("a"), QString()};
-    int i = 0;
-    for (auto _ : state) {
-        s.view.searchField()->setText(texts[i++ % texts.size()]);
-        s.frame();
-    }
+    bench::timeKeystrokes(state, texts, [&](const QString& t) { s.view.searchField()->setText(t); }, [&] { s.frame(); });
 }
 BENCHMARK(Keystroke)->Unit(benchmark::kMillisecond);
 
@@ -97,11 +94,7 @@ void FreshList(benchmark::State& state) {
     Screen s;
     const QList<OrderPtr> a = makeOrders(kOrders, 1);
     const QList<OrderPtr> b = makeOrders(kOrders, 2);
-    int i = 0;
-    for (auto _ : state) {
-        s.vm.setOrders(i++ % 2 ? a : b);
-        s.frame();
-    }
+    bench::timeFreshLists(state, a, b, [&](const QList<OrderPtr>& list) { s.vm.setOrders(list); }, [&] { s.frame(); });
 }
 BENCHMARK(FreshList)->Unit(benchmark::kMillisecond);
 
@@ -117,13 +110,4 @@ BENCHMARK(LogicOnlyKeystroke)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Animations::setEnabled(false);
-    ui::applyDarkTheme(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runScreenBenchmarks(argc, argv); }

@@ -4,6 +4,7 @@
 //  - FreshList: a new list of orders arrives (keys folded, model reset, layout, paint).
 //  - LogicOnly: the filter alone.
 // Run: build/bench/bench_podlist (configure with -DQUILLMOOR_BUILD_BENCH=ON).
+#include "ListScreenBench.h"
 #include "api/PrintondemandAPIService.h"
 #include "api/ServiceConfig.h"
 #include "printondemand/PodOrderList.h"
@@ -72,11 +73,7 @@ void Keystroke(benchmark::State& state) {
     s.frame();
     const QStringList texts{QStringLiteral("e"), QStringLiteral("er"), QStringLiteral("ern"), QStringLiteral("er"),
                             QString()};
-    int i = 0;
-    for (auto _ : state) {
-        s.view.searchField()->setText(texts[i++ % texts.size()]);
-        s.frame();
-    }
+    bench::timeKeystrokes(state, texts, [&](const QString& t) { s.view.searchField()->setText(t); }, [&] { s.frame(); });
 }
 BENCHMARK(Keystroke)->Unit(benchmark::kMillisecond);
 
@@ -84,11 +81,9 @@ void FreshList(benchmark::State& state) {
     Screen s;
     const QList<PrintondemandOrder> a = makeOrders(kOrders, 1);
     const QList<PrintondemandOrder> b = makeOrders(kOrders, 2);
-    int i = 0;
-    for (auto _ : state) {
-        s.view.viewModel().setOrders(i++ % 2 ? a : b);
-        s.frame();
-    }
+    bench::timeFreshLists(
+        state, a, b, [&](const QList<PrintondemandOrder>& list) { s.view.viewModel().setOrders(list); },
+        [&] { s.frame(); });
 }
 BENCHMARK(FreshList)->Unit(benchmark::kMillisecond);
 
@@ -104,13 +99,4 @@ BENCHMARK(LogicOnlyKeystroke)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Animations::setEnabled(false);
-    ui::applyDarkTheme(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runScreenBenchmarks(argc, argv); }

@@ -5,6 +5,7 @@
 //    layout and paint (goal < 50 ms).
 //  - LogicOnly variants show the share of the plain logic.
 // Run: build/bench/bench_userlist (configure with -DQUILLMOOR_BUILD_BENCH=ON).
+#include "ListScreenBench.h"
 #include "api/ServiceConfig.h"
 #include "api/SessionManager.h"
 #include "api/UserAPIService.h"
@@ -75,11 +76,7 @@ void Keystroke(benchmark::State& state) {
     s.frame();
     const QStringList texts{QStringLiteral("a"), QStringLiteral("ar"), QStringLiteral("ard"), QStringLiteral("ar"),
                             QString()};
-    int i = 0;
-    for (auto _ : state) {
-        s.vm.setSearchText(texts[i++ % texts.size()]);
-        s.frame();
-    }
+    bench::timeKeystrokes(state, texts, [&](const QString& t) { s.vm.setSearchText(t); }, [&] { s.frame(); });
 }
 BENCHMARK(Keystroke)->Unit(benchmark::kMillisecond);
 
@@ -87,11 +84,7 @@ void FreshFetch(benchmark::State& state) {
     Sidebar s;
     const QList<User> a = makeUsers(kUsers, 1);
     const QList<User> b = makeUsers(kUsers, 2);
-    int i = 0;
-    for (auto _ : state) {
-        s.vm.setUsers(i++ % 2 ? a : b);
-        s.frame();
-    }
+    bench::timeFreshLists(state, a, b, [&](const QList<User>& list) { s.vm.setUsers(list); }, [&] { s.frame(); });
 }
 BENCHMARK(FreshFetch)->Unit(benchmark::kMillisecond);
 
@@ -117,13 +110,4 @@ BENCHMARK(LogicOnlyFreshList)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Animations::setEnabled(false);
-    ui::applyDarkTheme(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::runScreenBenchmarks(argc, argv); }

@@ -389,7 +389,9 @@ void giveBack(std::unique_ptr<ParserSlot> slot) {
     const bool large = slot->parser.capacity() > kLargeCapacity || slot->inputCapacity > kLargeCapacity;
     t_idleSlot = std::move(slot);
     if (large && background::isWorkerThread()) {
-        background::releaseWhenQuiet(&dropIdleSlot);
+        // Registered once, by the worker itself (the only thread that reaches this line).
+        static const bool registered = (background::releaseWhenQuiet(&dropIdleSlot), true);
+        Q_UNUSED(registered);
         background::releaseFreedMemorySoon();
     }
 }
