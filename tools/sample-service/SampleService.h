@@ -82,7 +82,18 @@ struct Data {
     QString adminPassword = QStringLiteral("portrait-admin-2026");
     QString sessionToken = QStringLiteral("sample-session-token-7f1d");
     qint64 nextId = 100000;
+
+    // The written replies of the list GETs, each with the revision it was written at, so a long list
+    // is written once per change instead of on every poll. `revision` goes up with every request
+    // that may change the data (any method but GET and HEAD) and every withData().
+    quint64 revision = 0;
+    QHash<QString, std::pair<quint64, QByteArray>> listReplies;
 };
+
+// The JSON reply of a list GET named `key`: written when the data changed since it was last written,
+// else the bytes written then.
+Response listReply(Data& data, const QString& key, const QJsonObject& reply);
+Response listReply(Data& data, const QString& key, const QJsonArray& reply);
 
 class SampleServer;
 
