@@ -1,5 +1,6 @@
 #include "api/Http.h"
 
+#include "api/ReplyBody.h"
 #include "api/ServiceConfig.h"
 #include "api/TransportError.h"
 #include "records/Json.h"
@@ -138,27 +139,11 @@ Result outcome(const QNetworkReply& reply, QByteArray body, bool cancelled) {
     return result;
 }
 
-// The whole body, with room after it for the JSON parser to read past its end, so that a large body
-// is parsed where it lies instead of being copied first.
-static QByteArray readBody(QNetworkReply& reply) {
-    const qint64 available = reply.bytesAvailable();
-    if (available <= 0)
-        return reply.readAll();
-    QByteArray body;
-    body.reserve(qsizetype(available) + kJsonReadPastEnd);
-    body.resize(qsizetype(available));
-    const qint64 read = reply.read(body.data(), available);
-    body.resize(qsizetype(std::max<qint64>(read, 0)));
-    // A finished reply has all of its body buffered; read on in case a device says otherwise.
-    if (reply.bytesAvailable() > 0)
-        body.append(reply.readAll());
-    return body;
-}
-
 QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRequest request, QByteArray body,
                          QObject* owner) {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(start(nam, verb, std::move(request), body),
                                                                    [](QNetworkReply* r) { r->deleteLater(); });
+    ReplyBody received(*reply);  // a long body is taken out as it arrives
     auto cancelled = std::make_shared<bool>(false);
     QMetaObject::Connection ownerGone;
     if (owner) {
@@ -173,10 +158,9 @@ QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRe
         co_await qCoro(reply.get()).waitForFinished(std::chrono::milliseconds{-1});
     QObject::disconnect(ownerGone);
 
-    QByteArray received;
-    if (reply->isOpen())  // an aborted reply is closed and has nothing to read
-        received = readBody(*reply);
-    co_return outcome(*reply, std::move(received), *cancelled);
+    QCoro::Task<QByteArray> reading = received.take();
+    QByteArray whole = co_await reading;
+    co_return outcome(*reply, std::move(whole), *cancelled);
 }
 
 std::optional<QString> pathSegment(const QString& identifier) {

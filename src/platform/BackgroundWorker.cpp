@@ -30,12 +30,17 @@ struct Worker {
         if (stopped || !QCoreApplication::instance())
             return nullptr;
         // Freed blocks stay with the allocator while work comes in quick succession, so that the
-        // next reply's blocks (parser input, list tables, up to 32 MB each) reuse pages that are
-        // already mapped instead of faulting in fresh ones; after a quiet second the worker hands
-        // everything free back at once (releaseFreedMemorySoon). Left to the allocator's own
-        // sliding limits, each large reply would be mapped anew and freed pages given back piecemeal.
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        // next reply's blocks (its body, the parser's tape, the list tables: tens of megabytes at
+        // 50,000 orders) reuse pages that are already mapped instead of faulting in fresh ones (a
+        // few microseconds a page here); after a quiet second the worker hands everything free back
+        // at once (releaseFreedMemorySoon). So no block gets a mapping of its own (that would be
+        // unmapped as soon as it is freed, whatever its size), the heap is not trimmed as it goes,
+        // and a thread's extra heaps (64 MB each) are not unmapped as soon as they fall empty (the
+        // room kept at the top, M_TOP_PAD, is never less than a whole heap); the release empties
+        // them without unmapping them.
+        mallopt(M_MMAP_MAX, 0);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        mallopt(M_TOP_PAD, 64 << 20);
         thread = new QThread;
         thread->setObjectName(QStringLiteral("Quillmoor background worker"));
         inbox = new QObject;
@@ -116,6 +121,10 @@ bool isWorkerThread() {
     Worker& w = worker();
     QMutexLocker lock(&w.mutex);
     return w.thread && QThread::currentThread() == w.thread;
+}
+
+bool canHandOver() {
+    return onMainThread() && worker().ensureRunning() != nullptr;
 }
 
 void deliver(std::function<void()> call) {
