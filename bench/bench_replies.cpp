@@ -6,6 +6,8 @@
 //   BM_MainThread/Items           ItemViewModel::syncItems
 //   BM_MainThread/Users           UserListViewModel::fetchUsers
 //   BM_MainThread/Orders          OrderViewModel::fetchOrders, for comparison
+//   BM_MainThread/Poll/…          a poll of each change poller (PrintOnDemand, Items, Users,
+//                                 Orders) with one change against its snapshot, to pollFinished
 //
 // The sample service runs in this process on a thread of its own, each list 10,000 rows long (the
 // catalogue's first item is renamed before each fetch, so every fetch publishes a new list). Each
@@ -30,7 +32,12 @@
 #include "api/UserAPIService.h"
 #include "platform/BackgroundWorker.h"
 #include "platform/NoticeSink.h"
+#include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
+#include "polling/ItemPollingService.h"
+#include "polling/OrderPollingService.h"
+#include "polling/PrintOnDemandPollingService.h"
+#include "polling/UserPollingService.h"
 #include "viewmodels/ItemViewModel.h"
 #include "viewmodels/OrderViewModel.h"
 #include "viewmodels/PrintondemandViewModel.h"
@@ -188,6 +195,63 @@ void Orders(benchmark::State& state) {
                 [&] { return !viewModel.viewState().isLoading(); });
 }
 
+// Polls of a running poller: the first one (untimed) seeds it; before each timed one the first
+// record of its list changes at the service, so the poll finds one change to announce.
+template <typename Poller>
+void timePolls(benchmark::State& state, const std::function<void(sample::Data&, int)>& change) {
+    PollerServices services;
+    services.config = shop().config;
+    services.notices = &shop().notices;
+    NotificationCenter center;
+    services.center = &center;
+    Poller poller(services);
+    poller.setPollingInterval(std::chrono::hours(1));  // ticks come from here only
+    QEventLoop seeded;
+    QObject::connect(&poller, &ChangePoller::pollFinished, &seeded, &QEventLoop::quit);
+    poller.start();
+    seeded.exec();
+    int round = 0;
+    bool finished = false;
+    timeFetches(
+        state, poller, &ChangePoller::pollFinished, [&] { finished = false, poller.tick(); },
+        [&] { return finished = true; },
+        [&] { shop().service->withData([&](sample::Data& data) { change(data, ++round); }); });
+    poller.stop();
+}
+
+// Sets `key` of the first record of `list` to a text new in each round.
+void changeFirst(QJsonArray& list, const char16_t* key, const QString& prefix, int round) {
+    QJsonObject record = list.at(0).toObject();
+    record.insert(QStringView(key), QString(prefix + QString::number(round)));
+    list.replace(0, record);
+}
+
+void PollPrintOnDemand(benchmark::State& state) {
+    timePolls<PrintOnDemandPollingService>(state, [](sample::Data& data, int round) {
+        changeFirst(data.podOrders, u"status", round % 2 ? QStringLiteral("Delivered") : QStringLiteral("Order Generated"), 0);
+    });
+}
+
+void PollItems(benchmark::State& state) {
+    timePolls<ItemPollingService>(state, [](sample::Data& data, int round) {
+        changeFirst(data.items, u"name", QStringLiteral("Polled item "), round);
+    });
+}
+
+void PollUsers(benchmark::State& state) {
+    timePolls<UserPollingService>(state, [](sample::Data& data, int round) {
+        QJsonObject user = data.users.at(0).toObject();
+        user.insert(u"isactive", round % 2);
+        data.users.replace(0, user);
+    });
+}
+
+void PollOrders(benchmark::State& state) {
+    timePolls<OrderPollingService>(state, [](sample::Data& data, int round) {
+        changeFirst(data.orders, u"Status", round % 2 ? QStringLiteral("Completed") : QStringLiteral("Active"), 0);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,9 +259,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     bench::QuietConsole console;
     shop();
-    for (const auto& [name, run] : {std::pair{"BM_MainThread/PrintOnDemand", &PrintOnDemand},
-                                    std::pair{"BM_MainThread/Items", &Items}, std::pair{"BM_MainThread/Users", &Users},
-                                    std::pair{"BM_MainThread/Orders", &Orders}})
+    for (const auto& [name, run] :
+         {std::pair{"BM_MainThread/PrintOnDemand", &PrintOnDemand}, std::pair{"BM_MainThread/Items", &Items},
+          std::pair{"BM_MainThread/Users", &Users}, std::pair{"BM_MainThread/Orders", &Orders},
+          std::pair{"BM_MainThread/Poll/PrintOnDemand", &PollPrintOnDemand},
+          std::pair{"BM_MainThread/Poll/Items", &PollItems}, std::pair{"BM_MainThread/Poll/Users", &PollUsers},
+          std::pair{"BM_MainThread/Poll/Orders", &PollOrders}})
         benchmark::RegisterBenchmark(name, run)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
     return console.runBenchmarks();
 }
