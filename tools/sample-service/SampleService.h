@@ -165,6 +165,10 @@ void registerUserRoutes(SampleService& service);       // login, users, block, r
 void registerDeviceTokenRoutes(SampleService& service);  // "/api/admin/device-token"
 void registerTestingRoutes(SampleService& service);    // "/api/testing/…": echo, statuses, chunked replies
 
+// The body of GET "/api/testing/long/{bytes}": `bytes` bytes of text in which every 64-byte line
+// names its own offset.
+QByteArray longTestBody(qsizetype bytes);
+
 // Fills `data` with the built-in sample data.
 void fillSampleData(Data& data, const QDateTime& now, const QString& siteRoot);
 
