@@ -77,9 +77,10 @@ void finish(benchmark::State& state) {
     const QByteArray& body = reply(state);
     state.SetBytesProcessed(int64_t(state.iterations()) * body.size());
     state.counters["MB"] = double(body.size()) / 1e6;
-    const double parse = g_parseSeconds[orderCount(state)];
-    state.counters["per_parse"] = benchmark::Counter(parse > 0 ? parse * double(state.iterations()) : 0,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Left out when the bare parse of this reply did not run.
+    if (const double parse = g_parseSeconds[orderCount(state)]; parse > 0)
+        state.counters["per_parse"] = benchmark::Counter(parse * double(state.iterations()),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 using bench::onWorker;

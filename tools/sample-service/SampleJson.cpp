@@ -124,16 +124,24 @@ void writeValue(QByteArray& out, const QJsonValue& value) {
 
 }  // namespace
 
-QByteArray compactJson(const QJsonObject& object, qsizetype sizeHint) {
+void writeCompactJson(QByteArray& out, const QJsonObject& object) {
+    out.resize(0);
+    writeObject(out, object);
+}
+
+void writeCompactJson(QByteArray& out, const QJsonArray& array) {
+    out.resize(0);
+    writeArray(out, array);
+}
+
+QByteArray compactJson(const QJsonObject& object) {
     QByteArray out;
-    out.reserve(sizeHint);
     writeObject(out, object);
     return out;
 }
 
-QByteArray compactJson(const QJsonArray& array, qsizetype sizeHint) {
+QByteArray compactJson(const QJsonArray& array) {
     QByteArray out;
-    out.reserve(sizeHint);
     writeArray(out, array);
     return out;
 }

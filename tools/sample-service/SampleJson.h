@@ -9,9 +9,11 @@
 
 namespace quillmoor::sample {
 
-// `sizeHint`: the room to reserve (the size of an earlier write of the same list, say). QByteArray's
-// appends grow it geometrically, but every move of a large text costs fresh pages.
-QByteArray compactJson(const QJsonObject& object, qsizetype sizeHint = 0);
-QByteArray compactJson(const QJsonArray& array, qsizetype sizeHint = 0);
+QByteArray compactJson(const QJsonObject& object);
+QByteArray compactJson(const QJsonArray& array);
+// The same into `out`, which is emptied first and keeps its room: a buffer written again and again
+// reuses pages already mapped (a fresh 10 MB buffer costs thousands of page faults).
+void writeCompactJson(QByteArray& out, const QJsonObject& object);
+void writeCompactJson(QByteArray& out, const QJsonArray& array);
 
 }  // namespace quillmoor::sample

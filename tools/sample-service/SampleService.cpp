@@ -45,10 +45,16 @@ namespace {
 template <typename Reply>
 Response cachedListReply(Data& data, const QString& key, const Reply& reply) {
     auto it = data.listReplies.find(key);
-    if (it == data.listReplies.end())
+    if (it == data.listReplies.end()) {
         it = data.listReplies.insert(key, {data.revision, compactJson(reply)});
-    else if (it->first != data.revision)
-        *it = {data.revision, compactJson(reply, it->second.size() + it->second.size() / 8)};
+    } else if (it->first != data.revision) {
+        // Written into the last reply's buffer when no socket holds it any more.
+        QByteArray& bytes = it->second;
+        if (!bytes.isDetached())
+            bytes = QByteArray();
+        writeCompactJson(bytes, reply);
+        it->first = data.revision;
+    }
     return Response::raw(200, it->second);
 }
 
