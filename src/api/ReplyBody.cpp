@@ -65,6 +65,8 @@ void ReplyBody::readAvailable() {
         const qint64 declared = declaredLength(m_reply);
         if (declared < kLongBody && m_reply.bytesAvailable() < kLongBody)
             return;  // short so far: read whole at the end
+        if (!background::canHandOver())
+            return;  // off the main thread (or without a worker): read whole at the end
         m_joined = std::make_shared<Joined>();
         const qsizetype room = qsizetype(std::max<qint64>(declared, 0)) + kJsonReadPastEnd;
         background::post([joined = m_joined, room] {

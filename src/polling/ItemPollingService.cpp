@@ -52,7 +52,9 @@ ItemPollingService::ItemPollingService(PollerServices services, QObject* parent)
     : ChangePoller(QStringLiteral("[Item Polling]"), QStringLiteral(" items."), defaultInterval, FirstPoll::Deferred,
                    std::move(services), parent) {}
 
-ItemPollingService::~ItemPollingService() = default;
+ItemPollingService::~ItemPollingService() {
+    background::disposeLater(std::move(m_items));
+}
 
 ItemPollingService& ItemPollingService::shared() {
     static ItemPollingService* poller = [] {

@@ -27,7 +27,9 @@ UserPollingService::UserPollingService(PollerServices services, QObject* parent)
                    std::move(services), parent),
       m_userAPIService(ChangePoller::services().config, &network()) {}
 
-UserPollingService::~UserPollingService() = default;
+UserPollingService::~UserPollingService() {
+    background::disposeLater(std::move(m_users));
+}
 
 UserPollingService& UserPollingService::shared() {
     static UserPollingService* poller = [] {
