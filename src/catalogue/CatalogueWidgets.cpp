@@ -8,7 +8,7 @@
 #include "ui/RemoteImage.h"
 #include "ui/Spinner.h"
 #include "ui/Symbols.h"
-#include "users/UserStyle.h"
+#include "ui/Palette.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -34,7 +34,7 @@
 
 namespace quillmoor::catalogue {
 
-using namespace users;
+using namespace ui::palette;
 
 QColor mint(double opacity) { return ui::withOpacity(QColor(0x34, 0xD3, 0x99), opacity); }
 QColor violet(double opacity) { return ui::withOpacity(QColor(0xA7, 0x8B, 0xFA), opacity); }

@@ -7,7 +7,7 @@
 #include "ui/Presence.h"
 #include "ui/Reveal.h"
 #include "ui/Symbols.h"
-#include "users/UserStyle.h"
+#include "ui/Palette.h"
 #include "viewmodels/ItemViewModel.h"
 
 #include <QFontMetricsF>
@@ -29,7 +29,7 @@
 
 namespace quillmoor::catalogue {
 
-using namespace users;
+using namespace ui::palette;
 
 // A box whose height the owner sets (its size hint, so the layouts above follow).
 class HeightBox final : public QWidget {

@@ -1,13 +1,13 @@
 #include "catalogue/ItemDetailView.h"
 
 #include "catalogue/CatalogueWidgets.h"
-#include "printondemand/MetaChip.h"
+#include "ui/MetaChip.h"
 #include "ui/Card.h"
 #include "ui/DialogButtons.h"
 #include "ui/Presence.h"
 #include "ui/Reveal.h"
 #include "ui/Symbols.h"
-#include "users/UserStyle.h"
+#include "ui/Palette.h"
 #include "viewmodels/ItemViewModel.h"
 
 #include <QDesktopServices>
@@ -26,7 +26,7 @@
 
 namespace quillmoor::catalogue {
 
-using namespace users;
+using namespace ui::palette;
 
 namespace {
 constexpr int kOuterPadding = 20;
@@ -393,8 +393,8 @@ ItemDetailView::ItemDetailView(QuillmoorItem item, ItemViewModel& vm, QWidget* p
     auto* chips = new QWidget(content);
     auto* chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
-    m_idChip = new printondemand::MetaChip(QStringLiteral("number"), QStringLiteral("Item ID"), QString(), chips);
-    m_imageChip = new printondemand::MetaChip(QStringLiteral("photo"), QStringLiteral("Image ID"), QString(), chips);
+    m_idChip = new ui::MetaChip(QStringLiteral("number"), QStringLiteral("Item ID"), QString(), chips);
+    m_imageChip = new ui::MetaChip(QStringLiteral("photo"), QStringLiteral("Image ID"), QString(), chips);
     chipRow->addWidget(m_idChip);
     chipRow->addStretch(1);
     chipRow->addWidget(m_imageChip);

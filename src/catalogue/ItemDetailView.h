@@ -27,10 +27,8 @@ namespace quillmoor {
 
 class ItemViewModel;
 
-namespace printondemand {
-class MetaChip;
-}
 namespace ui {
+class MetaChip;
 class Presence;
 class Reveal;
 }
@@ -139,8 +137,8 @@ private:
     PricingRow* m_originalRow = nullptr;
     PricingRow* m_discountSummary = nullptr;
     PricingRow* m_customerRow = nullptr;
-    printondemand::MetaChip* m_idChip = nullptr;
-    printondemand::MetaChip* m_imageChip = nullptr;
+    ui::MetaChip* m_idChip = nullptr;
+    ui::MetaChip* m_imageChip = nullptr;
     PaintedButton* m_delete = nullptr;
     PaintedButton* m_close = nullptr;
     QPointer<QMessageBox> m_deleteBox;

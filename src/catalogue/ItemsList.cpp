@@ -9,8 +9,8 @@
 #include "ui/FrameClock.h"
 #include "ui/Spring.h"
 #include "ui/Symbols.h"
-#include "users/AvatarCache.h"
-#include "users/UserStyle.h"
+#include "ui/AvatarCache.h"
+#include "ui/Palette.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -25,7 +25,7 @@
 
 namespace quillmoor::catalogue {
 
-using namespace users;
+using namespace ui::palette;
 
 namespace {
 
@@ -219,7 +219,7 @@ private:
 ItemsList::ItemsList(ItemListModel* model, ui::RemoteImageLoader* images, QWidget* parent)
     : QListView(parent),
       m_model(model),
-      m_thumbs(new users::AvatarCache(images, this)),
+      m_thumbs(new ui::AvatarCache(images, this)),
       m_hover(
           this, [](ui::AnimatedValue& value, double target) { value.animateTo(target, kHoverSeconds); },
           [this](int row) { viewport()->update(visualRect(m_model->index(row)).adjusted(0, -16, 0, 16)); }) {
@@ -241,7 +241,7 @@ ItemsList::ItemsList(ItemListModel* model, ui::RemoteImageLoader* images, QWidge
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     connect(model, &QAbstractItemModel::modelReset, this, &ItemsList::modelWasReset);
-    connect(m_thumbs, &users::AvatarCache::pictureReady, this, [this](const QUrl& url) {
+    connect(m_thumbs, &ui::AvatarCache::pictureReady, this, [this](const QUrl& url) {
         // A picture that arrives fades in over its placeholder.
         if (ui::Animations::durationMs(kThumbFadeSeconds) > 0)
             m_thumbArrivals.insert(url, nowMs());

@@ -15,13 +15,10 @@
 #include <QPointer>
 
 namespace quillmoor::ui {
+class AvatarCache;
 class AnimatedValue;
 class RemoteImageLoader;
 }  // namespace quillmoor::ui
-
-namespace quillmoor::users {
-class AvatarCache;
-}
 
 namespace quillmoor::catalogue {
 
@@ -101,7 +98,7 @@ private:
     void modelWasReset();
 
     ItemListModel* m_model;
-    users::AvatarCache* m_thumbs;
+    ui::AvatarCache* m_thumbs;
     bool m_dimmed = false;
     int m_pressedRow = -1;
     ui::RowHoverAmounts m_hover;

@@ -4,16 +4,17 @@
 #include "catalogue/ItemAddView.h"
 #include "catalogue/ItemDetailView.h"
 #include "catalogue/ItemsList.h"
-#include "orders/OrderWidgets.h"
+#include "ui/Labels.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
+#include "ui/Palette.h"
 #include "ui/Presence.h"
 #include "ui/RefreshSpin.h"
 #include "ui/Reveal.h"
 #include "ui/Spinner.h"
+#include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
-#include "users/SymbolButton.h"
-#include "users/UserStyle.h"
+#include "ui/TintedBox.h"
 #include "viewmodels/ItemViewModel.h"
 
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@
 
 namespace quillmoor::catalogue {
 
-using namespace users;
+using namespace ui::palette;
 
 namespace {
 
@@ -63,7 +64,7 @@ ItemsListView::ItemsListView(ItemViewModel& vm, ui::RemoteImageLoader* images, Q
     column->addWidget(buildSearch());
 
     // Refreshing strip.
-    m_strip = orders::makeRefreshingStrip(mint(0.06), mint(), 14, this);
+    m_strip = ui::makeRefreshingStrip(mint(0.06), mint(), 14, this);
     auto* stripOuter = new QWidget(this);
     auto* stripOuterRow = new QVBoxLayout(stripOuter);
     stripOuterRow->setContentsMargins(0, 0, 0, 4);
@@ -138,13 +139,13 @@ QWidget* ItemsListView::buildHeader() {
     row->addLayout(titles);
     row->addStretch(1);
 
-    m_refresh = new SymbolButton(QStringLiteral("arrow.clockwise"), 13, textSecondary(), QSize(34, 34), m_header);
+    m_refresh = new ui::SymbolButton(QStringLiteral("arrow.clockwise"), 13, textSecondary(), QSize(34, 34), m_header);
     m_refresh->setBackground(surface(), 17.0, hairline());
     m_refresh->setAccessibleName(QStringLiteral("Refresh"));
     row->addWidget(m_refresh, 0, Qt::AlignVCenter);
     connect(m_refresh, &QAbstractButton::clicked, this, [this] { refreshItems(); });
     m_refreshAngle = new ui::AnimatedValue(0.0, this);
-    connect(m_refreshAngle, &ui::AnimatedValue::valueChanged, m_refresh, &SymbolButton::setRotation);
+    connect(m_refreshAngle, &ui::AnimatedValue::valueChanged, m_refresh, &ui::SymbolButton::setRotation);
 
     PaintedButton::Look look;
     look.symbol = QStringLiteral("plus");
@@ -167,7 +168,7 @@ QWidget* ItemsListView::buildSearch() {
     m_searchRow = new QWidget(this);
     auto* outer = new QHBoxLayout(m_searchRow);
     outer->setContentsMargins(16, 0, 16, 8);
-    auto* box = new orders::TintedBox(surface(), hairline(), 16.0, m_searchRow);
+    auto* box = new ui::TintedBox(surface(), hairline(), 16.0, m_searchRow);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(8);
@@ -185,7 +186,7 @@ QWidget* ItemsListView::buildSearch() {
     m_search->setPalette(pal);
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
     row->addWidget(m_search, 1);
-    m_clearSearch = new SymbolButton(QStringLiteral("xmark.circle.fill"), 13, textTertiary(), QSize(18, 18), box);
+    m_clearSearch = new ui::SymbolButton(QStringLiteral("xmark.circle.fill"), 13, textTertiary(), QSize(18, 18), box);
     m_clearSearch->setAccessibleName(QStringLiteral("Clear search"));
     m_clearSearch->hide();
     row->addWidget(m_clearSearch);

@@ -24,15 +24,12 @@ namespace quillmoor {
 class ItemViewModel;
 
 namespace ui {
+class SymbolButton;
 class AnimatedValue;
 class RemoteImageLoader;
 class Presence;
 class Reveal;
 }  // namespace ui
-
-namespace users {
-class SymbolButton;
-}
 
 namespace catalogue {
 
@@ -95,12 +92,12 @@ private:
 
     QWidget* m_header = nullptr;
     QLabel* m_count = nullptr;
-    users::SymbolButton* m_refresh = nullptr;
+    ui::SymbolButton* m_refresh = nullptr;
     ui::AnimatedValue* m_refreshAngle = nullptr;
     PaintedButton* m_addItem = nullptr;
     QWidget* m_searchRow = nullptr;
     QLineEdit* m_search = nullptr;
-    users::SymbolButton* m_clearSearch = nullptr;
+    ui::SymbolButton* m_clearSearch = nullptr;
     QWidget* m_strip = nullptr;
     QWidget* m_bannerRow = nullptr;
     ui::Presence* m_stripPresence = nullptr;

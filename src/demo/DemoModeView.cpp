@@ -10,9 +10,9 @@
 #include "ui/Animations.h"
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
+#include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
-#include "users/SymbolButton.h"
-#include "users/UserDetailComponents.h"
+#include "ui/WrappedText.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
@@ -111,11 +111,11 @@ DemoModeView::DemoModeView(DemoTab selectedTab, QWidget* parent) : QWidget(paren
     banner->setContentsMargins(16, 10, 16, 10);
     banner->setSpacing(10);
     banner->addWidget(new ui::SymbolLabel(u"eye.fill", 12, Qt::black, m_banner));
-    auto* text = new users::WrappedText(QStringLiteral("DEMO MODE \u2014 Sample data only. No real data is shown or stored."),
+    auto* text = new ui::WrappedText(QStringLiteral("DEMO MODE \u2014 Sample data only. No real data is shown or stored."),
                                         demoFont(12, QFont::Bold), Qt::black, 2, Qt::AlignLeft | Qt::AlignVCenter, m_banner);
     text->setObjectName(QStringLiteral("bannerText"));
     banner->addWidget(text, 1);
-    m_close = new users::SymbolButton(QStringLiteral("xmark.circle.fill"), 16, ui::black(0.55), QSize(20, 20), m_banner);
+    m_close = new ui::SymbolButton(QStringLiteral("xmark.circle.fill"), 16, ui::black(0.55), QSize(20, 20), m_banner);
     m_close->setAccessibleName(QStringLiteral("Close demo"));
     banner->addWidget(m_close);
     column->addWidget(m_banner);

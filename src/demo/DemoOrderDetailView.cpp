@@ -5,7 +5,7 @@
 #include "ui/AnimatedValue.h"
 #include "ui/Cursor.h"
 #include "ui/Symbols.h"
-#include "users/UserStyle.h"
+#include "ui/Palette.h"
 #include "viewmodels/DemoLogic.h"
 
 #include <QAbstractButton>
@@ -92,8 +92,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const double t = std::clamp(m_selection->value(), 0.0, 1.0);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        users::fillRounded(p, r, 12.0, qcolor(Theme::surface(), 1.0 - t), qcolor(Theme::hairline(), 1.0 - t));
-        users::fillRounded(p, r, 12.0, qcolor(Theme::purple(), 0.08 * t), qcolor(Theme::purple(), 0.45 * t));
+        ui::fillRounded(p, r, 12.0, qcolor(Theme::surface(), 1.0 - t), qcolor(Theme::hairline(), 1.0 - t));
+        ui::fillRounded(p, r, 12.0, qcolor(Theme::purple(), 0.08 * t), qcolor(Theme::purple(), 0.45 * t));
     }
 
 private:

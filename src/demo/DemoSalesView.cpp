@@ -6,7 +6,7 @@
 #include "records/Theme.h"
 #include "ui/Colors.h"
 #include "ui/Reveal.h"
-#include "users/UserStyle.h"
+#include "ui/Palette.h"
 #include "viewmodels/DemoLogic.h"
 
 #include <QFontMetricsF>
@@ -60,9 +60,9 @@ void DemoRankedRow::paintEvent(QPaintEvent*) {
     p.setPen(qcolor(Theme::green()));
     p.drawText(QRectF(amountX, 0, kAmount, height()), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
                demoDollars(m_entry.value));
-    users::fillRounded(p, QRectF(trackX, midY - 3, barWidth(), 6), 3.0, ui::withOpacity(m_color, 0.6));
+    ui::fillRounded(p, QRectF(trackX, midY - 3, barWidth(), 6), 3.0, ui::withOpacity(m_color, 0.6));
     const double nameX = badge.right() + 12;
-    users::paintLine(p, QRectF(nameX, 0, std::max(0.0, trackX - 12 - nameX), height()), m_entry.name,
+    ui::paintLine(p, QRectF(nameX, 0, std::max(0.0, trackX - 12 - nameX), height()), m_entry.name,
                      demoFont(13, QFont::DemiBold), qcolor(Theme::textPrimary()));
 }
 

@@ -4,7 +4,7 @@
 #include "records/Theme.h"
 #include "ui/Switch.h"
 #include "ui/Symbols.h"
-#include "users/UserDetailComponents.h"
+#include "ui/WrappedText.h"
 #include "viewmodels/DemoLogic.h"
 
 #include <QGraphicsOpacityEffect>
@@ -89,7 +89,7 @@ QWidget* DemoUserDetailView::makeArtistCard() {
         caption->addWidget(makeLabel(QStringLiteral("Bio"), captionFont, tertiary, bio));
         caption->addStretch(1);
         block->addLayout(caption);
-        auto* text = new users::WrappedText(*m_user.bio, demoFont(13), qcolor(Theme::textSecondary()), 0,
+        auto* text = new ui::WrappedText(*m_user.bio, demoFont(13), qcolor(Theme::textSecondary()), 0,
                                             Qt::AlignLeft | Qt::AlignTop, bio);
         text->setLineSpacing(4);
         block->addWidget(text);

@@ -6,11 +6,11 @@
 #include "ui/Cursor.h"
 #include "ui/DropShadow.h"
 #include "ui/Fonts.h"
-#include "ui/Symbols.h"
-#include "users/SymbolButton.h"
-#include "users/UserDetailComponents.h"
-#include "users/UserStyle.h"
 #include "ui/Labels.h"
+#include "ui/Palette.h"
+#include "ui/SymbolButton.h"
+#include "ui/Symbols.h"
+#include "ui/WrappedText.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -30,14 +30,14 @@
 
 namespace quillmoor::demo {
 
-using users::fillRounded;
+using ui::fillRounded;
 
 QColor qcolor(const Color& color, double opacity) { return ui::withOpacity(ui::toQColor(color), opacity); }
 
-QFont demoFont(double size, QFont::Weight weight) { return users::typeface(size, weight); }
-QFont demoRoundedFont(double size, QFont::Weight weight) { return users::roundedFont(size, weight); }
+QFont demoFont(double size, QFont::Weight weight) { return ui::typeface(size, weight); }
+QFont demoRoundedFont(double size, QFont::Weight weight) { return ui::roundedFont(size, weight); }
 QFont demoMonoFont(double size, QFont::Weight weight) {
-    return users::typeface(size, weight, ui::FontDesign::Monospaced);
+    return ui::typeface(size, weight, ui::FontDesign::Monospaced);
 }
 
 QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
@@ -244,7 +244,7 @@ DemoInfoRow::DemoInfoRow(const QString& icon, const QString& label, const QStrin
     caption->setFixedWidth(100);
     row->addWidget(caption);
     row->addStretch(1);
-    auto* text = new users::WrappedText(value, demoFont(13, QFont::Medium), qcolor(Theme::textPrimary()), 2,
+    auto* text = new ui::WrappedText(value, demoFont(13, QFont::Medium), qcolor(Theme::textPrimary()), 2,
                                         Qt::AlignRight | Qt::AlignVCenter, this);
     text->setObjectName(QStringLiteral("value"));
     row->addWidget(text, 100);
@@ -314,7 +314,7 @@ void DemoFilterChip::paintEvent(QPaintEvent*) {
 // Close button -----------------------------------------------------------------------------------
 
 QAbstractButton* demoCloseButton(QWidget* parent) {
-    auto* button = new users::SymbolButton(QStringLiteral("xmark"), 11, qcolor(Theme::textSecondary()), QSize(28, 28),
+    auto* button = new ui::SymbolButton(QStringLiteral("xmark"), 11, qcolor(Theme::textSecondary()), QSize(28, 28),
                                            parent);
     button->setBackground(qcolor(Theme::surface()), 14.0, qcolor(Theme::hairline()));
     button->setAccessibleName(QStringLiteral("Close"));
@@ -359,7 +359,7 @@ DemoSearchBar::DemoSearchBar(const QString& placeholder, QColor tint, QWidget* p
     m_field->setPalette(pal);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
     row->addWidget(m_field, 1);
-    m_clear = new users::SymbolButton(QStringLiteral("xmark.circle.fill"), 13, qcolor(Theme::textTertiary()),
+    m_clear = new ui::SymbolButton(QStringLiteral("xmark.circle.fill"), 13, qcolor(Theme::textTertiary()),
                                       QSize(16, 16), this);
     m_clear->setAccessibleName(QStringLiteral("Clear search"));
     m_clear->hide();

@@ -5,6 +5,7 @@
 #include "orders/OrderWidgets.h"
 #include "records/OrderItem.h"
 #include "ui/Cursor.h"
+#include "ui/TintedBox.h"
 #include "viewmodels/OrderDetailLogic.h"
 
 #include <QHBoxLayout>
@@ -69,7 +70,7 @@ AssignArtistSheet::AssignArtistSheet(OrderDetailView& screen, bool itemMode, QWi
     m_prompt->setContentsMargins(16, 16, 16, 0);
     column->addWidget(m_prompt);
 
-    auto* fieldBox = new TintedBox(surface(), hairline(), 16, this);
+    auto* fieldBox = new ui::TintedBox(surface(), hairline(), 16, this);
     auto* fieldRow = new QHBoxLayout(fieldBox);
     fieldRow->setContentsMargins(8, 8, 8, 8);
     m_field = new QLineEdit(fieldBox);

@@ -11,7 +11,7 @@
 #include "ui/RemoteImage.h"
 #include "ui/Spinner.h"
 #include "ui/Symbols.h"
-#include "users/SymbolButton.h"
+#include "ui/SymbolButton.h"
 #include "viewmodels/OrderDetailLogic.h"
 
 #include <QDesktopServices>
@@ -1030,7 +1030,7 @@ StatusErrorBanner::StatusErrorBanner(QWidget* parent) : QWidget(parent) {
     m_text->setWordWrap(true);
     m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(m_text, 1);
-    m_close = new users::SymbolButton(QStringLiteral("xmark"), 10, textTertiary(), QSize(18, 18), this);
+    m_close = new ui::SymbolButton(QStringLiteral("xmark"), 10, textTertiary(), QSize(18, 18), this);
     m_close->setAccessibleName(QStringLiteral("Dismiss error"));
     row->addWidget(m_close);
     connect(m_close, &QAbstractButton::clicked, this, &StatusErrorBanner::closeClicked);

@@ -35,15 +35,12 @@ class QLabel;
 class QScrollArea;
 
 namespace quillmoor::ui {
+class SymbolButton;
 class AnimatedValue;
 class RemoteImageLoader;
 class Spinner;
 class DropShadow;
 }  // namespace quillmoor::ui
-
-namespace quillmoor::users {
-class SymbolButton;
-}
 
 namespace quillmoor::orders {
 
@@ -343,7 +340,7 @@ protected:
 
 private:
     QLabel* m_text;
-    users::SymbolButton* m_close;
+    ui::SymbolButton* m_close;
 };
 
 class CancelOrderButton final : public QAbstractButton {

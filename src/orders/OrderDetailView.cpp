@@ -9,7 +9,7 @@
 #include "ui/AnimatedValue.h"
 #include "ui/DialogButtons.h"
 #include "ui/Reveal.h"
-#include "users/SymbolButton.h"
+#include "ui/SymbolButton.h"
 #include "viewmodels/OrderDetailLogic.h"
 #include "viewmodels/OrderViewModel.h"
 
@@ -125,7 +125,7 @@ QWidget* OrderDetailView::buildToolbar() {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 12, 16, 8);
     row->setSpacing(8);
-    auto* close = new users::SymbolButton(QStringLiteral("xmark"), 11, textSecondary(), QSize(28, 28), bar);
+    auto* close = new ui::SymbolButton(QStringLiteral("xmark"), 11, textSecondary(), QSize(28, 28), bar);
     close->setBackground(surface(), 14, hairline());
     close->setAccessibleName(QStringLiteral("Close"));
     m_close = close;

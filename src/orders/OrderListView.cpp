@@ -1,6 +1,5 @@
 #include "orders/OrderListView.h"
 
-#include "orders/FilterChip.h"
 #include "orders/OrderDetailView.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListModel.h"
@@ -8,11 +7,13 @@
 #include "orders/OrderWidgets.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
+#include "ui/FilterChip.h"
 #include "ui/RefreshSpin.h"
 #include "ui/Reveal.h"
 #include "ui/Spinner.h"
+#include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
-#include "users/SymbolButton.h"
+#include "ui/TintedBox.h"
 #include "viewmodels/OrderDetailLogic.h"
 #include "viewmodels/OrderViewModel.h"
 
@@ -124,12 +125,12 @@ QWidget* OrderListView::buildHeader() {
     titles->addWidget(m_count);
     row->addLayout(titles);
     row->addStretch(1);
-    m_refresh = new users::SymbolButton(QStringLiteral("arrow.clockwise"), 13, textSecondary(), QSize(34, 34), header);
+    m_refresh = new ui::SymbolButton(QStringLiteral("arrow.clockwise"), 13, textSecondary(), QSize(34, 34), header);
     m_refresh->setBackground(surface(), 17, hairline());
     m_refresh->setAccessibleName(QStringLiteral("Refresh orders"));
     m_refresh->setToolTip(QStringLiteral("Refresh"));
     connect(m_refresh, &QAbstractButton::clicked, this, &OrderListView::refreshOrders);
-    connect(m_refreshAngle, &ui::AnimatedValue::valueChanged, m_refresh, &users::SymbolButton::setRotation);
+    connect(m_refreshAngle, &ui::AnimatedValue::valueChanged, m_refresh, &ui::SymbolButton::setRotation);
     row->addWidget(m_refresh);
     return header;
 }
@@ -138,7 +139,7 @@ QWidget* OrderListView::buildSearch() {
     auto* outer = new QWidget(this);
     auto* outerRow = new QHBoxLayout(outer);
     outerRow->setContentsMargins(16, 0, 16, 8);
-    auto* box = new TintedBox(surface(), hairline(), 16, outer);
+    auto* box = new ui::TintedBox(surface(), hairline(), 16, outer);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(8);
@@ -157,7 +158,7 @@ QWidget* OrderListView::buildSearch() {
     m_search->setPalette(sp);
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
     row->addWidget(m_search, 1);
-    m_clearSearch = new users::SymbolButton(QStringLiteral("xmark.circle.fill"), 13, textTertiary(), QSize(18, 18), box);
+    m_clearSearch = new ui::SymbolButton(QStringLiteral("xmark.circle.fill"), 13, textTertiary(), QSize(18, 18), box);
     m_clearSearch->setAccessibleName(QStringLiteral("Clear search"));
     m_clearSearch->hide();
     row->addWidget(m_clearSearch);
@@ -184,11 +185,11 @@ QWidget* OrderListView::buildChips() {
     auto* chips = new QWidget;
     chips->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(chips);
-    row->setContentsMargins(16 - FilterChip::kMarginX, 2, 16 - FilterChip::kMarginX, 2);
-    row->setSpacing(8 - 2 * FilterChip::kMarginX);
+    row->setContentsMargins(16 - ui::FilterChip::kMarginX, 2, 16 - ui::FilterChip::kMarginX, 2);
+    row->setSpacing(8 - 2 * ui::FilterChip::kMarginX);
     for (const ChipSpec& spec : chipSpecs()) {
         const std::optional<OrderStatus> status = spec.status;
-        auto* chip = new FilterChip(spec.title, spec.icon, spec.color, !status, {}, chips);
+        auto* chip = new ui::FilterChip(spec.title, spec.icon, spec.color, !status, {}, chips);
         chip->setAction([this, status] {
             const bool changed = status ? m_logic.toggleStatusFilter(*status) : m_logic.showAllStatuses();
             if (changed)
@@ -211,7 +212,7 @@ QWidget* OrderListView::buildBanners() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_reloadBanner = makeRefreshingStrip(purple(0.06), purple(), 15, holder);
+    m_reloadBanner = ui::makeRefreshingStrip(purple(0.06), purple(), 15, holder);
     auto* reloadOuter = new QWidget(holder);
     auto* reloadOuterLayout = new QVBoxLayout(reloadOuter);
     reloadOuterLayout->setContentsMargins(0, 0, 0, 4);
@@ -222,7 +223,7 @@ QWidget* OrderListView::buildBanners() {
     auto* errorOuter = new QWidget(holder);
     auto* errorOuterLayout = new QVBoxLayout(errorOuter);
     errorOuterLayout->setContentsMargins(16, 0, 16, 8);
-    auto* error = new TintedBox(red(0.1), red(0.3), 10, errorOuter);
+    auto* error = new ui::TintedBox(red(0.1), red(0.3), 10, errorOuter);
     auto* errorRow = new QHBoxLayout(error);
     errorRow->setContentsMargins(16, 8, 16, 8);
     errorRow->setSpacing(8);

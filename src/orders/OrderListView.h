@@ -17,6 +17,12 @@ class QLabel;
 class QLineEdit;
 class QScrollArea;
 
+namespace quillmoor::ui {
+class SymbolButton;
+class FilterChip;
+class TintedBox;
+}  // namespace quillmoor::ui
+
 namespace quillmoor {
 
 class OrderViewModel;
@@ -27,17 +33,11 @@ class RemoteImageLoader;
 class Reveal;
 }  // namespace ui
 
-namespace users {
-class SymbolButton;
-}
-
 namespace orders {
 
-class FilterChip;
 class OrderDetailSheet;
 class OrderList;
 class OrderListModel;
-class TintedBox;
 
 class OrderListView final : public QWidget {
     Q_OBJECT
@@ -62,7 +62,7 @@ public:
     QAbstractButton* clearSearchButton() const;
     QAbstractButton* refreshButton() const;
     QAbstractButton* clearFiltersButton() const;
-    QList<FilterChip*> statusChips() const { return m_chips; }  // "All", then one per status
+    QList<ui::FilterChip*> statusChips() const { return m_chips; }  // "All", then one per status
     OrderList* list() const { return m_list; }
     QString countText() const;
     QWidget* reloadBanner() const { return m_reloadBanner; }
@@ -101,15 +101,15 @@ private:
     OrderListLogic::MainArea m_area = OrderListLogic::MainArea::Empty;
 
     QLabel* m_count = nullptr;
-    users::SymbolButton* m_refresh = nullptr;
+    ui::SymbolButton* m_refresh = nullptr;
     ui::AnimatedValue* m_refreshAngle = nullptr;
     QPointer<QObject> m_spinTicker;
     QWidget* m_header = nullptr;
     QWidget* m_searchRow = nullptr;
     QLineEdit* m_search = nullptr;
-    users::SymbolButton* m_clearSearch = nullptr;
+    ui::SymbolButton* m_clearSearch = nullptr;
     QScrollArea* m_chipScroll = nullptr;
-    QList<FilterChip*> m_chips;
+    QList<ui::FilterChip*> m_chips;
     QWidget* m_reloadBanner = nullptr;
     QWidget* m_errorBanner = nullptr;
     QLabel* m_errorText = nullptr;

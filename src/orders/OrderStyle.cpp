@@ -19,12 +19,6 @@
 namespace quillmoor::orders {
 
 QColor hexColor(QStringView hex, double opacity) { return ui::withOpacity(ui::toQColor(Color::fromHex(hex)), opacity); }
-QColor mixColor(const QColor& a, const QColor& b, double t) {
-    t = std::clamp(t, 0.0, 1.0);
-    auto m = [t](float x, float y) { return x + (y - x) * float(t); };
-    return QColor::fromRgbF(m(a.redF(), b.redF()), m(a.greenF(), b.greenF()), m(a.blueF(), b.blueF()),
-                            m(a.alphaF(), b.alphaF()));
-}
 
 QColor lavender(double opacity) { return hexColor(u"#A78BFA", opacity); }
 

@@ -4,7 +4,7 @@
 // dividers, and the lifted card fill with its painted shadow.
 
 #include "records/OrderEnums.h"
-#include "users/UserStyle.h"
+#include "ui/Palette.h"
 
 #include <QColor>
 #include <QFont>
@@ -17,26 +17,9 @@ class QPainter;
 
 namespace quillmoor::orders {
 
-using users::background;
-using users::capsuleRadius;
-using users::fillRounded;
-using users::green;
-using users::hairline;
-using users::paintLine;
-using users::pink;
-using users::purple;
-using users::red;
-using users::surface;
-using users::textPrimary;
-using users::textSecondary;
-using users::textTertiary;
-using users::textWidth;
-using users::typeface;
-using users::warningAmber;
+using namespace ui::palette;
 
 QColor hexColor(QStringView hex, double opacity = 1.0);
-// `a` moved towards `b` by `t` (0…1), alpha included.
-QColor mixColor(const QColor& a, const QColor& b, double t);
 // "#A78BFA", the accent of the image cards and the art-style rows.
 QColor lavender(double opacity = 1.0);
 QColor orderStatusColor(OrderStatus status, double opacity = 1.0);

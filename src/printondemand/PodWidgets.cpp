@@ -10,7 +10,7 @@
 #include "ui/Fonts.h"
 #include "ui/Spinner.h"
 #include "ui/Symbols.h"
-#include "users/SymbolButton.h"
+#include "ui/SymbolButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -111,7 +111,7 @@ QScrollArea* buildSheetFrame(QDialog* sheet, int insetH, int closeSide, double c
     auto* toolbar = new QWidget(sheet);
     auto* toolbarRow = new QHBoxLayout(toolbar);
     toolbarRow->setContentsMargins(insetH, 12, insetH, 4);
-    auto* close = new users::SymbolButton(QStringLiteral("xmark"), closeSymbolSize, themeColor(Theme::textSecondary()),
+    auto* close = new ui::SymbolButton(QStringLiteral("xmark"), closeSymbolSize, themeColor(Theme::textSecondary()),
                                           QSize(closeSide, closeSide), toolbar);
     close->setBackground(themeColor(Theme::surface()), closeSide / 2.0, themeColor(Theme::hairline()));
     close->setAccessibleName(QStringLiteral("Close"));
@@ -316,7 +316,7 @@ ErrorBanner::ErrorBanner(QWidget* parent) : QWidget(parent) {
     m_text->setPalette(pal);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(m_text, 1);
-    m_dismiss = new users::SymbolButton(QStringLiteral("xmark"), 11, red, QSize(20, 20), this);
+    m_dismiss = new ui::SymbolButton(QStringLiteral("xmark"), 11, red, QSize(20, 20), this);
     m_dismiss->setAccessibleName(QStringLiteral("Dismiss"));
     row->addWidget(m_dismiss);
     connect(m_dismiss, &QAbstractButton::clicked, this, &ErrorBanner::dismissed);

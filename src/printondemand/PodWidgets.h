@@ -27,15 +27,12 @@ class QLineEdit;
 class QVBoxLayout;
 
 namespace quillmoor::ui {
+class SymbolButton;
 class AnimatedValue;
 class DropShadow;
 class Spinner;
 class SymbolLabel;
 }  // namespace quillmoor::ui
-
-namespace quillmoor::users {
-class SymbolButton;
-}
 
 namespace quillmoor::printondemand {
 
@@ -164,7 +161,7 @@ protected:
 
 private:
     QLabel* m_text;
-    users::SymbolButton* m_dismiss;
+    ui::SymbolButton* m_dismiss;
 };
 
 // A painted button: a colour fill or a leading-to-trailing gradient, optional outline, a symbol and

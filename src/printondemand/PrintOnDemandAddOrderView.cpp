@@ -1,6 +1,6 @@
 #include "printondemand/PrintOnDemandAddOrderView.h"
 
-#include "orders/OrderWidgets.h"
+#include "ui/Labels.h"
 #include "platform/Calendar.h"
 #include "platform/Log.h"
 #include "printondemand/DetailBodies.h"
@@ -12,8 +12,9 @@
 #include "ui/Cursor.h"
 #include "ui/Fonts.h"
 #include "ui/Reveal.h"
+#include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
-#include "users/SymbolButton.h"
+#include "ui/TintedBox.h"
 #include "viewmodels/PrintondemandViewModel.h"
 
 #include <QApplication>
@@ -358,7 +359,7 @@ PrintOnDemandAddOrderView::PrintOnDemandAddOrderView(PrintondemandViewModel& vm,
     m_delivery->setDateTime(inAWeek);
     deliveryRow->addWidget(m_delivery);
     shippingColumn->addWidget(makeFieldRow(new ui::SymbolLabel(u"calendar", 13, violet()), deliveryControls, shipping));
-    m_note = new orders::TintedBox(ui::withOpacity(pink, 0.08), Qt::transparent, 0, shipping);
+    m_note = new ui::TintedBox(ui::withOpacity(pink, 0.08), Qt::transparent, 0, shipping);
     auto* noteRow = new QHBoxLayout(m_note);
     noteRow->setContentsMargins(16, 8, 16, 8);
     noteRow->setSpacing(8);
@@ -458,7 +459,7 @@ QWidget* PrintOnDemandAddOrderView::buildImagePicker() {
     auto* area = new ImageArea(body);
     area->setImage(QImage());
     m_imagePreview = area;
-    m_remove = new users::SymbolButton(QStringLiteral("xmark.circle.fill"), 22, Qt::white, QSize(30, 30), area);
+    m_remove = new ui::SymbolButton(QStringLiteral("xmark.circle.fill"), 22, Qt::white, QSize(30, 30), area);
     m_remove->setAccessibleName(QStringLiteral("Remove image"));
     m_remove->hide();
     connect(m_remove, &QAbstractButton::clicked, this, &PrintOnDemandAddOrderView::removeImage);

@@ -1,7 +1,7 @@
 #include "printondemand/PrintondemandOrderDetailView.h"
 
 #include "printondemand/DetailBodies.h"
-#include "printondemand/MetaChip.h"
+#include "ui/MetaChip.h"
 #include "printondemand/PodWidgets.h"
 #include "printondemand/PrintondemandLogic.h"
 #include "printondemand/StatusComponents.h"
@@ -11,7 +11,7 @@
 #include "ui/Fonts.h"
 #include "ui/Reveal.h"
 #include "ui/Symbols.h"
-#include "users/SymbolButton.h"
+#include "ui/SymbolButton.h"
 #include "viewmodels/PrintondemandViewModel.h"
 
 #include <QHBoxLayout>
@@ -144,8 +144,8 @@ PrintondemandOrderDetailView::PrintondemandOrderDetailView(PrintondemandViewMode
     auto* dates = new QWidget(m_column);
     auto* datesRow = new QHBoxLayout(dates);
     datesRow->setContentsMargins(kOuterPadding, 0, kOuterPadding, 0);
-    m_created = new MetaChip(QStringLiteral("clock"), QStringLiteral("Created"), abbreviatedDateTime(shown.createdAt), dates);
-    m_updated = new MetaChip(QStringLiteral("arrow.clockwise"), QStringLiteral("Updated"), abbreviatedDateTime(shown.updatedAt), dates);
+    m_created = new ui::MetaChip(QStringLiteral("clock"), QStringLiteral("Created"), abbreviatedDateTime(shown.createdAt), dates);
+    m_updated = new ui::MetaChip(QStringLiteral("arrow.clockwise"), QStringLiteral("Updated"), abbreviatedDateTime(shown.updatedAt), dates);
     datesRow->addWidget(m_created);
     datesRow->addStretch(1);
     datesRow->addWidget(m_updated);

@@ -1,7 +1,6 @@
 #include "printondemand/PrintondemandOrderListView.h"
 
-#include "orders/FilterChip.h"
-#include "orders/OrderWidgets.h"
+#include "ui/Labels.h"
 #include "printondemand/PodOrderList.h"
 #include "printondemand/PodWidgets.h"
 #include "printondemand/PrintOnDemandAddOrderView.h"
@@ -10,11 +9,13 @@
 #include "ui/Animations.h"
 #include "ui/Card.h"
 #include "ui/Colors.h"
+#include "ui/FilterChip.h"
 #include "ui/Fonts.h"
 #include "ui/Reveal.h"
 #include "ui/Spinner.h"
+#include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
-#include "users/SymbolButton.h"
+#include "ui/TintedBox.h"
 #include "viewmodels/PrintondemandViewModel.h"
 
 #include <QHBoxLayout>
@@ -74,7 +75,7 @@ PrintondemandOrderListView::PrintondemandOrderListView(PrintondemandAPIService* 
     m_bannerHost->hide();
     column->addWidget(m_bannerHost);
 
-    m_strip = orders::makeRefreshingStrip(ui::withOpacity(themeColor(Theme::pink()), 0.06), themeColor(Theme::pink()), 14, this);
+    m_strip = ui::makeRefreshingStrip(ui::withOpacity(themeColor(Theme::pink()), 0.06), themeColor(Theme::pink()), 14, this);
     m_strip->hide();
     column->addWidget(m_strip);
 
@@ -109,7 +110,7 @@ QWidget* PrintondemandOrderListView::buildHeader() {
     row->addLayout(titles);
     row->addStretch(1);
 
-    m_refreshButton = new users::SymbolButton(QStringLiteral("arrow.clockwise"), 13, themeColor(Theme::textSecondary()),
+    m_refreshButton = new ui::SymbolButton(QStringLiteral("arrow.clockwise"), 13, themeColor(Theme::textSecondary()),
                                               QSize(34, 34), header);
     m_refreshButton->setAccessibleName(QStringLiteral("Refresh"));
     m_refreshButton->setBackground(themeColor(Theme::surface()), 17, themeColor(Theme::hairline()));
@@ -151,7 +152,7 @@ QWidget* PrintondemandOrderListView::buildSearch() {
     m_search->setPalette(pal);
     m_search->setClearButtonEnabled(false);
     row->addWidget(m_search, 1);
-    m_clearSearch = new users::SymbolButton(QStringLiteral("xmark.circle.fill"), 13, themeColor(Theme::textTertiary()),
+    m_clearSearch = new ui::SymbolButton(QStringLiteral("xmark.circle.fill"), 13, themeColor(Theme::textTertiary()),
                                             QSize(18, 18), box);
     m_clearSearch->setAccessibleName(QStringLiteral("Clear search"));
     m_clearSearch->hide();
@@ -169,17 +170,17 @@ QWidget* PrintondemandOrderListView::buildChips() {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
-    auto* strip = new orders::TintedBox(themeColor(Theme::surface()), Qt::transparent, 0, scroll);
+    auto* strip = new ui::TintedBox(themeColor(Theme::surface()), Qt::transparent, 0, scroll);
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(8);
-    auto* all = new orders::FilterChip(QStringLiteral("All"), std::nullopt, themeColor(Theme::purple()), true,
+    auto* all = new ui::FilterChip(QStringLiteral("All"), std::nullopt, themeColor(Theme::purple()), true,
                                        [this] { selectAllChip(); }, strip);
     row->addWidget(all);
     m_chips.append(all);
     for (PrintondemandOrderStatus status : allCases<PrintondemandOrderStatus>()) {
         const StatusStyle style = statusStyle(status);
-        auto* chip = new orders::FilterChip(style.title, style.icon, themeColor(style.color), false,
+        auto* chip = new ui::FilterChip(style.title, style.icon, themeColor(style.color), false,
                                             [this, status] { toggleStatusChip(status); }, strip);
         row->addWidget(chip);
         m_chips.append(chip);

@@ -16,17 +16,15 @@ class QLabel;
 class QLineEdit;
 class QStackedWidget;
 
+namespace quillmoor::ui {
+class FilterChip;
+class SymbolButton;
+}  // namespace quillmoor::ui
+
 namespace quillmoor {
 
 class PrintondemandAPIService;
 class PrintondemandViewModel;
-
-namespace orders {
-class FilterChip;
-}
-namespace users {
-class SymbolButton;
-}
 
 namespace printondemand {
 
@@ -64,10 +62,10 @@ public:
 
     // Parts, for tests and screenshots.
     QLineEdit* searchField() const { return m_search; }
-    users::SymbolButton* clearSearchButton() const { return m_clearSearch; }
-    users::SymbolButton* refreshButton() const { return m_refreshButton; }
+    ui::SymbolButton* clearSearchButton() const { return m_clearSearch; }
+    ui::SymbolButton* refreshButton() const { return m_refreshButton; }
     PodButton* addOrderButton() const { return m_addButton; }
-    QList<orders::FilterChip*> chips() const { return m_chips; }
+    QList<ui::FilterChip*> chips() const { return m_chips; }
     ErrorBanner* errorBanner() const { return m_banner; }
     QWidget* refreshingStrip() const { return m_strip; }
     PodOrderListWidget* list() const { return m_list; }
@@ -100,12 +98,12 @@ private:
     bool m_appeared = false;
 
     QLabel* m_count = nullptr;
-    users::SymbolButton* m_refreshButton = nullptr;
+    ui::SymbolButton* m_refreshButton = nullptr;
     QTimer* m_spin = nullptr;
     PodButton* m_addButton = nullptr;
     QLineEdit* m_search = nullptr;
-    users::SymbolButton* m_clearSearch = nullptr;
-    QList<orders::FilterChip*> m_chips;
+    ui::SymbolButton* m_clearSearch = nullptr;
+    QList<ui::FilterChip*> m_chips;
     ErrorBanner* m_banner = nullptr;
     QWidget* m_bannerHost = nullptr;
     QWidget* m_strip = nullptr;

@@ -8,7 +8,7 @@
 #include "shell/WindowConfiguration.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
-#include "users/UserListRootView.h"
+#include "shell/UserListRootView.h"
 
 #include <QPainter>
 #include <QPixmap>

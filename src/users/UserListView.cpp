@@ -9,7 +9,7 @@
 #include "ui/Symbols.h"
 #include "users/SidebarChips.h"
 #include "users/SidebarStates.h"
-#include "users/SymbolButton.h"
+#include "ui/SymbolButton.h"
 #include "users/UserListModel.h"
 #include "users/UserSectionList.h"
 #include "users/UserStyle.h"
@@ -182,16 +182,16 @@ QWidget* UserListView::buildToolbar() {
     row->setContentsMargins(12, 4, 10, 4);
     row->setSpacing(4);
     row->addStretch(1);
-    m_densityButton = new SymbolButton(QStringLiteral("rectangle.grid.1x2"), 14, textSecondary(), QSize(30, 28), bar);
+    m_densityButton = new ui::SymbolButton(QStringLiteral("rectangle.grid.1x2"), 14, textSecondary(), QSize(30, 28), bar);
     m_densityButton->setToolTip(QStringLiteral("Compact rows"));
     m_densityButton->setAccessibleName(QStringLiteral("Row density"));
-    m_refreshButton = new SymbolButton(QStringLiteral("arrow.clockwise"), 14, textSecondary(), QSize(30, 28), bar);
+    m_refreshButton = new ui::SymbolButton(QStringLiteral("arrow.clockwise"), 14, textSecondary(), QSize(30, 28), bar);
     m_refreshButton->setAccessibleName(QStringLiteral("Refresh"));
     row->addWidget(m_densityButton);
     row->addWidget(m_refreshButton);
     connect(m_densityButton, &QAbstractButton::clicked, this, [this] { setCompact(!m_isCompact); });
     connect(m_refreshButton, &QAbstractButton::clicked, this, [this] { refresh(); });
-    connect(m_refreshAngle, &ui::AnimatedValue::valueChanged, m_refreshButton, &SymbolButton::setRotation);
+    connect(m_refreshAngle, &ui::AnimatedValue::valueChanged, m_refreshButton, &ui::SymbolButton::setRotation);
     return bar;
 }
 
@@ -217,7 +217,7 @@ QWidget* UserListView::buildTopBlock() {
     header->addStretch(1);
     m_countPill = new CountPill(m_header);
     header->addWidget(m_countPill, 0, Qt::AlignVCenter);
-    m_logOutButton = new SymbolButton(QStringLiteral("rectangle.portrait.and.arrow.right"), 14, textTertiary(),
+    m_logOutButton = new ui::SymbolButton(QStringLiteral("rectangle.portrait.and.arrow.right"), 14, textTertiary(),
                                       QSize(34, 34), m_header);
     m_logOutButton->setBackground(surface(), 10.0, hairline());
     m_logOutButton->setAccessibleName(QStringLiteral("Log Out"));
@@ -271,7 +271,7 @@ QWidget* UserListView::buildTopBlock() {
     m_search->setPalette(sp);
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
     search->addWidget(m_search, 1);
-    m_clearSearch = new SymbolButton(QStringLiteral("xmark.circle.fill"), 14, textTertiary(), QSize(18, 18), m_searchBox);
+    m_clearSearch = new ui::SymbolButton(QStringLiteral("xmark.circle.fill"), 14, textTertiary(), QSize(18, 18), m_searchBox);
     m_clearSearch->setAccessibleName(QStringLiteral("Clear search"));
     m_clearSearch->hide();
     search->addWidget(m_clearSearch);

@@ -25,6 +25,10 @@ class QLineEdit;
 class QMessageBox;
 class QScrollArea;
 
+namespace quillmoor::ui {
+class SymbolButton;
+}  // namespace quillmoor::ui
+
 namespace quillmoor {
 
 class SessionManager;
@@ -41,7 +45,6 @@ class AlphaScrubber;
 class CountPill;
 class EmptyStateView;
 class ErrorStateView;
-class SymbolButton;
 class ToolGridChip;
 class UserListFilterChip;
 class UserListModel;
@@ -132,18 +135,18 @@ private:
     std::optional<QString> m_lastError;
     UserListLogic::BodyState m_bodyState = UserListLogic::BodyState::Empty;
 
-    users::SymbolButton* m_densityButton = nullptr;
-    users::SymbolButton* m_refreshButton = nullptr;
+    ui::SymbolButton* m_densityButton = nullptr;
+    ui::SymbolButton* m_refreshButton = nullptr;
     ui::AnimatedValue* m_refreshAngle = nullptr;
     QPointer<QObject> m_spinTicker;
     QWidget* m_header = nullptr;
     users::CountPill* m_countPill = nullptr;
-    users::SymbolButton* m_logOutButton = nullptr;
+    ui::SymbolButton* m_logOutButton = nullptr;
     QWidget* m_toolsGrid = nullptr;
     QList<users::ToolGridChip*> m_tiles;
     QWidget* m_searchBox = nullptr;
     QLineEdit* m_search = nullptr;
-    users::SymbolButton* m_clearSearch = nullptr;
+    ui::SymbolButton* m_clearSearch = nullptr;
     QScrollArea* m_chipScroll = nullptr;
     QList<users::UserListFilterChip*> m_roleChips;
     users::UserListFilterChip* m_activeChip = nullptr;

@@ -4,7 +4,7 @@
 #include "ui/Animations.h"
 #include "ui/FrameClock.h"
 #include "ui/Spring.h"
-#include "users/AvatarCache.h"
+#include "ui/AvatarCache.h"
 #include "users/UserRowPainter.h"
 #include "users/UserStyle.h"
 
@@ -96,7 +96,7 @@ private:
 UserSectionList::UserSectionList(UserListModel* model, ui::RemoteImageLoader* images, QWidget* parent)
     : QListView(parent),
       m_model(model),
-      m_avatars(new AvatarCache(images, this)),
+      m_avatars(new ui::AvatarCache(images, this)),
       m_delegate(new Delegate(this)),
       m_density(new ui::AnimatedValue(0.0, this)),
       m_selectionFade(new ui::AnimatedValue(1.0, this)),
@@ -134,7 +134,7 @@ UserSectionList::UserSectionList(UserListModel* model, ui::RemoteImageLoader* im
     viewport()->setPalette(pal);
 
     connect(model, &QAbstractItemModel::modelReset, this, &UserSectionList::modelWasReset);
-    connect(m_avatars, &AvatarCache::pictureReady, viewport(), qOverload<>(&QWidget::update));
+    connect(m_avatars, &ui::AvatarCache::pictureReady, viewport(), qOverload<>(&QWidget::update));
     connect(m_density, &ui::AnimatedValue::valueChanged, this, &UserSectionList::relayoutRows);
     connect(m_selectionFade, &ui::AnimatedValue::valueChanged, viewport(), qOverload<>(&QWidget::update));
 }

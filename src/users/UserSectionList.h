@@ -16,13 +16,16 @@
 class QVariantAnimation;
 
 namespace quillmoor::ui {
+class AvatarCache;
+}  // namespace quillmoor::ui
+
+namespace quillmoor::ui {
 class AnimatedValue;
 class RemoteImageLoader;
 }  // namespace quillmoor::ui
 
 namespace quillmoor::users {
 
-class AvatarCache;
 
 class UserSectionList final : public QListView {
     Q_OBJECT
@@ -46,7 +49,7 @@ public:
     void scrollToRowAnimated(int row, double seconds);
     int rowHeight(int row) const;
 
-    AvatarCache* avatars() const { return m_avatars; }
+    ui::AvatarCache* avatars() const { return m_avatars; }
     // The row under the pointer, or -1.
     int hoveredRow() const { return m_hover.hoveredRow(); }
 
@@ -81,7 +84,7 @@ private:
     void paintPinnedHeader(QPainter& painter);
 
     UserListModel* m_model;
-    AvatarCache* m_avatars;
+    ui::AvatarCache* m_avatars;
     Delegate* m_delegate;
     bool m_compact = false;
     ui::AnimatedValue* m_density;  // 0 comfortable … 1 compact; row heights spring between the two

@@ -10,7 +10,6 @@
 #include "api/SessionManager.h"
 #include "api/UploadNotificationManager.h"
 #include "api/UserAPIService.h"
-#include "catalogue/CatalogueScreens.h"
 #include "catalogue/CatalogueWidgets.h"
 #include "catalogue/ItemAddView.h"
 #include "catalogue/ItemDetailView.h"
@@ -23,7 +22,7 @@
 #include "ui/RemoteImage.h"
 #include "ui/Reveal.h"
 #include "users/SidebarChips.h"
-#include "users/UserListRootView.h"
+#include "shell/UserListRootView.h"
 #include "users/UserListView.h"
 #include "viewmodels/ItemViewModel.h"
 #include "viewmodels/UserDetailViewModel.h"
@@ -675,7 +674,6 @@ private Q_SLOTS:
         SessionManager session{config};
         session.setToken(QStringLiteral("t"));
         session.setIsLoggedIn(true);
-        registerCatalogueScreens(&h.images);
         auto* users = new UserListViewModel(UserAPIService(config), session, h.settings);
         UserListRootView root(
             session, users,

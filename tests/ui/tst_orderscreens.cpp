@@ -15,13 +15,12 @@
 #include "api/UploadNotificationManager.h"
 #include "api/UserAPIService.h"
 #include "orders/AssignArtistSheet.h"
-#include "orders/FilterChip.h"
+#include "ui/FilterChip.h"
 #include "orders/ImageViewerSheet.h"
 #include "orders/OrderDetailCards.h"
 #include "orders/OrderDetailView.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListView.h"
-#include "orders/OrderScreens.h"
 #include "orders/OrderWidgets.h"
 #include "platform/NoticeSink.h"
 #include "platform/SettingsStore.h"
@@ -30,7 +29,7 @@
 #include "ui/RemoteImage.h"
 #include "ui/Reveal.h"
 #include "users/SidebarChips.h"
-#include "users/UserListRootView.h"
+#include "shell/UserListRootView.h"
 #include "users/UserListView.h"
 #include "viewmodels/OrderViewModel.h"
 #include "viewmodels/UserDetailViewModel.h"
@@ -220,14 +219,13 @@ private Q_SLOTS:
         test::useEnglishUSLocale();
         ui::Animations::setEnabled(false);
         ui::applyDarkTheme(*qApp);
-        registerOrderScreens();
         setExternalUrlOpener([this](const QUrl& url) { m_opened.append(url); });
     }
 
     void filterChipRunsItsActionOnEveryClick() {
         int runs = 0;
-        FilterChip selected(QStringLiteral("All"), QStringLiteral("square.stack"), Qt::magenta, true, [&] { ++runs; });
-        FilterChip plain(QStringLiteral("All"), std::nullopt, Qt::magenta, false);
+        ui::FilterChip selected(QStringLiteral("All"), QStringLiteral("square.stack"), Qt::magenta, true, [&] { ++runs; });
+        ui::FilterChip plain(QStringLiteral("All"), std::nullopt, Qt::magenta, false);
         selected.resize(selected.sizeHint());
         QTest::mouseClick(&selected, Qt::LeftButton);
         QTest::mouseClick(&selected, Qt::LeftButton);
@@ -264,7 +262,7 @@ private Q_SLOTS:
         QCOMPARE(list->list()->model()->rowCount(), 3);
 
         // Chips: a status, the same again, "All".
-        FilterChip* cancelled = list->statusChips().at(4);
+        ui::FilterChip* cancelled = list->statusChips().at(4);
         QCOMPARE(cancelled->title(), QStringLiteral("Cancelled"));
         QTest::mouseClick(cancelled, Qt::LeftButton);
         QCOMPARE(list->list()->model()->rowCount(), 1);

@@ -12,25 +12,24 @@
 #include "api/UploadNotificationManager.h"
 #include "api/UserAPIService.h"
 #include "records/Theme.h"
-#include "orders/FilterChip.h"
+#include "ui/FilterChip.h"
 #include "platform/NoticeSink.h"
 #include "platform/SettingsStore.h"
 #include "printondemand/DetailBodies.h"
-#include "printondemand/MetaChip.h"
+#include "ui/MetaChip.h"
 #include "printondemand/PodOrderList.h"
 #include "printondemand/PodWidgets.h"
 #include "printondemand/PrintOnDemandAddOrderView.h"
 #include "printondemand/PrintondemandOrderDetailView.h"
 #include "printondemand/PrintondemandOrderListView.h"
-#include "printondemand/PrintondemandScreens.h"
 #include "printondemand/StatusComponents.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
 #include "ui/DropShadow.h"
 #include "ui/RemoteImage.h"
 #include "users/SidebarChips.h"
-#include "users/SymbolButton.h"
-#include "users/UserListRootView.h"
+#include "ui/SymbolButton.h"
+#include "shell/UserListRootView.h"
 #include "users/UserListView.h"
 #include "viewmodels/PrintondemandViewModel.h"
 #include "viewmodels/UserDetailViewModel.h"
@@ -212,7 +211,7 @@ private Q_SLOTS:
         QCOMPARE(view.model()->rowCount(), total);
 
         // Chips: a status, the same again returns to All.
-        orders::FilterChip* delivered = view.chips().at(4);
+        ui::FilterChip* delivered = view.chips().at(4);
         QTest::mouseClick(delivered, Qt::LeftButton);
         QVERIFY(delivered->isSelected() && !view.chips().at(0)->isSelected());
         for (int r = 0; r < view.model()->rowCount(); ++r)
@@ -733,7 +732,6 @@ private Q_SLOTS:
 
     void toolTileShowsTheScreen() {
         Harness h;
-        registerPrintondemandScreens(&h.service);
         ServiceConfig config = h.fx.config();
         SessionManager session{config};
         session.setToken(QStringLiteral("t"));
@@ -742,6 +740,9 @@ private Q_SLOTS:
         UserListRootView window(
             session, users,
             [&](const User& user, QObject* parent) { return new UserDetailViewModel(user, config, nullptr, parent); });
+        window.setToolScreen(AdminTool::printOnDemand, [&](UserListRootView&, QWidget* parent) {
+            return new PrintondemandOrderListView(&h.service, parent);
+        });
         window.resize(1100, 760);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

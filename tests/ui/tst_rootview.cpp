@@ -16,7 +16,7 @@
 #include "shell/WindowConfiguration.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
-#include "users/UserListRootView.h"
+#include "shell/UserListRootView.h"
 
 #include <QAbstractButton>
 #include <QPointer>

@@ -27,7 +27,7 @@
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
 #include "users/SidebarChips.h"
-#include "users/UserListRootView.h"
+#include "shell/UserListRootView.h"
 #include "users/UserListView.h"
 #include "viewmodels/SalesDashboardViewModel.h"
 #include "viewmodels/UserDetailViewModel.h"
@@ -111,11 +111,14 @@ struct Page {
             fx->withData(prepare);
         session.setToken(QStringLiteral("t"));
         session.setIsLoggedIn(true);
-        dashboard::registerSalesDashboard([this] { return new SalesDashboardViewModel(config, pod.get(), clock); }, clock);
         auto* vm = new UserListViewModel(UserAPIService(config), session, settings);
         root = std::make_unique<UserListRootView>(
             session, vm, [this](const User& user, QObject* parent) { return new UserDetailViewModel(user, config, nullptr, parent); },
             &images);
+        root->setToolScreen(AdminTool::sales, [this](UserListRootView&, QWidget* parent) {
+            return dashboard::SalesDashboardView::create([this] { return new SalesDashboardViewModel(config, pod.get(), clock); },
+                                                         clock, parent);
+        });
         root->resize(1280, 860);
         root->show();
         QVERIFY(QTest::qWaitForWindowExposed(root.get()));

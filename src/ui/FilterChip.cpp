@@ -1,6 +1,6 @@
-#include "orders/FilterChip.h"
+#include "ui/FilterChip.h"
 
-#include "orders/OrderStyle.h"
+#include "ui/Palette.h"
 #include "records/Theme.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Card.h"
@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quillmoor::orders {
+namespace quillmoor::ui {
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr double kSpacing = 6.0;
 constexpr double kPadX = 14.0;
 constexpr double kPadY = 7.0;
 
-QFont chipFont() { return ui::Fonts::font(int(kFontSize), QFont::DemiBold); }
+QFont chipFont() { return Fonts::font(int(kFontSize), QFont::DemiBold); }
 
 }  // namespace
 
@@ -36,17 +36,17 @@ FilterChip::FilterChip(QString title, std::optional<QString> icon, QColor color,
       m_color(std::move(color)),
       m_selected(isSelected),
       m_action(std::move(action)),
-      m_selection(new ui::AnimatedValue(isSelected ? 1.0 : 0.0, this)),
-      m_hover(new ui::AnimatedValue(0.0, this)) {
+      m_selection(new AnimatedValue(isSelected ? 1.0 : 0.0, this)),
+      m_hover(new AnimatedValue(0.0, this)) {
     setText(m_title);
     setAccessibleName(m_title);
     setCheckable(false);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
-    ui::setPointingHandCursor(this);
-    connect(m_selection, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
-    connect(m_hover, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+    setPointingHandCursor(this);
+    connect(m_selection, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_hover, &AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_action)
             m_action();
@@ -95,7 +95,7 @@ QSizeF FilterChip::contentSize() const {
     double width = metrics.horizontalAdvance(m_title);
     double height = metrics.height();
     if (m_icon) {
-        const double glyph = ui::Symbols::glyphPixelSize(kFontSize);
+        const double glyph = Symbols::glyphPixelSize(kFontSize);
         width += glyph + kSpacing;
         height = std::max(height, glyph);
     }
@@ -121,24 +121,24 @@ void FilterChip::paintEvent(QPaintEvent*) {
     p.scale(scale, scale);
     p.translate(-capsule.center());
 
-    const QColor idle = mixColor(ui::toQColor(Theme::background()), ui::toQColor(Theme::surface()), h);
-    const QColor fill = mixColor(idle, ui::withOpacity(m_color, 0.18), s);
-    const QColor stroke = mixColor(ui::toQColor(Theme::hairline()), ui::withOpacity(m_color, 0.5), s);
-    const QColor foreground = mixColor(ui::toQColor(Theme::textTertiary()), m_color, s);
+    const QColor idle = mixColor(toQColor(Theme::background()), toQColor(Theme::surface()), h);
+    const QColor fill = mixColor(idle, withOpacity(m_color, 0.18), s);
+    const QColor stroke = mixColor(toQColor(Theme::hairline()), withOpacity(m_color, 0.5), s);
+    const QColor foreground = mixColor(toQColor(Theme::textTertiary()), m_color, s);
 
     const double radius = capsule.height() / 2.0;
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
-    p.drawPath(ui::roundedRectPath(capsule, radius));
+    p.drawPath(roundedRectPath(capsule, radius));
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(stroke, 1.0));
-    p.drawPath(ui::roundedRectPath(capsule.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5));
+    p.drawPath(roundedRectPath(capsule.adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5));
 
     const QSizeF content = contentSize();
     double x = capsule.center().x() - content.width() / 2.0;
     if (m_icon) {
-        const double glyph = ui::Symbols::glyphPixelSize(kFontSize);
-        ui::Symbols::paint(p, QRectF(x, capsule.top(), glyph, capsule.height()), *m_icon, foreground, kFontSize);
+        const double glyph = Symbols::glyphPixelSize(kFontSize);
+        Symbols::paint(p, QRectF(x, capsule.top(), glyph, capsule.height()), *m_icon, foreground, kFontSize);
         x += glyph + kSpacing;
     }
     p.setFont(chipFont());
@@ -147,4 +147,4 @@ void FilterChip::paintEvent(QPaintEvent*) {
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_title);
 }
 
-}  // namespace quillmoor::orders
+}  // namespace quillmoor::ui

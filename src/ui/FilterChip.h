@@ -13,7 +13,7 @@ namespace quillmoor::ui {
 class AnimatedValue;
 }
 
-namespace quillmoor::orders {
+namespace quillmoor::ui {
 
 class FilterChip final : public QAbstractButton {
     Q_OBJECT
@@ -56,8 +56,8 @@ private:
     bool m_selected;
     bool m_hovering = false;
     std::function<void()> m_action;
-    ui::AnimatedValue* m_selection;
-    ui::AnimatedValue* m_hover;
+    AnimatedValue* m_selection;
+    AnimatedValue* m_hover;
 };
 
-}  // namespace quillmoor::orders
+}  // namespace quillmoor::ui

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace quillmoor::printondemand {
+namespace quillmoor::ui {
 
 class MetaChip final : public QWidget {
     Q_OBJECT
@@ -33,4 +33,4 @@ private:
     QString m_value;
 };
 
-}  // namespace quillmoor::printondemand
+}  // namespace quillmoor::ui

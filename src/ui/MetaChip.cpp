@@ -1,4 +1,4 @@
-#include "printondemand/MetaChip.h"
+#include "ui/MetaChip.h"
 
 #include "records/Theme.h"
 #include "ui/Colors.h"
@@ -11,14 +11,14 @@
 #include <algorithm>
 #include <utility>
 
-namespace quillmoor::printondemand {
+namespace quillmoor::ui {
 
 namespace {
 
 constexpr double kSymbolSize = 13;  // the default symbol size beside body text
 
-QFont labelFont() { return ui::Fonts::font(ui::TextStyle::Caption2); }
-QFont valueFont() { return ui::Fonts::font(ui::TextStyle::Caption); }
+QFont labelFont() { return Fonts::font(TextStyle::Caption2); }
+QFont valueFont() { return Fonts::font(TextStyle::Caption); }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ void MetaChip::setLabel(const QString& label) {
 QSize MetaChip::sizeHint() const {
     const QFontMetrics lm(labelFont());
     const QFontMetrics vm(valueFont());
-    const int symbol = ui::Symbols::glyphPixelSize(kSymbolSize);
+    const int symbol = Symbols::glyphPixelSize(kSymbolSize);
     const int textWidth = std::max(lm.horizontalAdvance(m_label), vm.horizontalAdvance(m_value));
     const int textHeight = lm.height() + kLineSpacing + vm.height();
     return {symbol + kSpacing + textWidth + 1, std::max(symbol, textHeight)};
@@ -57,12 +57,12 @@ void MetaChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QColor color = ui::toQColor(Theme::textSecondary());
+    const QColor color = toQColor(Theme::textSecondary());
     const QFontMetrics lm(labelFont());
     const QFontMetrics vm(valueFont());
-    const int symbol = ui::Symbols::glyphPixelSize(kSymbolSize);
+    const int symbol = Symbols::glyphPixelSize(kSymbolSize);
     const QRectF symbolRect(0, (height() - symbol) / 2.0, symbol, symbol);
-    ui::Symbols::paint(p, symbolRect, m_icon, color, kSymbolSize);
+    Symbols::paint(p, symbolRect, m_icon, color, kSymbolSize);
 
     const int textHeight = lm.height() + kLineSpacing + vm.height();
     const double x = symbol + kSpacing;
@@ -75,4 +75,4 @@ void MetaChip::paintEvent(QPaintEvent*) {
                Qt::AlignLeft | Qt::AlignVCenter, m_value);
 }
 
-}  // namespace quillmoor::printondemand
+}  // namespace quillmoor::ui

@@ -1,12 +1,16 @@
-#include "users/UserListRootView.h"
+#include "shell/UserListRootView.h"
 
 #include "api/ServiceConfig.h"
 #include "api/UserAPIService.h"
+#include "catalogue/ItemsListView.h"
+#include "dashboard/SalesDashboardView.h"
+#include "orders/OrderListView.h"
 #include "platform/SettingsStore.h"
-#include "users/SplitDetailPlaceholder.h"
+#include "printondemand/PrintondemandOrderListView.h"
+#include "shell/SplitDetailPlaceholder.h"
 #include "users/UserDetailView.h"
 #include "users/UserListView.h"
-#include "users/UserStyle.h"
+#include "ui/Palette.h"
 #include "viewmodels/ItemViewModel.h"
 #include "viewmodels/OrderViewModel.h"
 #include "viewmodels/UserDetailViewModel.h"
@@ -18,14 +22,9 @@
 
 namespace quillmoor {
 
-using namespace users;
+using namespace ui::palette;
 
 namespace {
-
-QHash<int, UserListRootView::ToolScreenFactory>& registeredToolScreens() {
-    static QHash<int, UserListRootView::ToolScreenFactory> factories;
-    return factories;
-}
 
 constexpr int kSidebarMin = 300;
 constexpr int kSidebarIdeal = 360;
@@ -46,11 +45,22 @@ UserListRootView::UserListRootView(SessionManager& session, UserListViewModel* v
       m_session(session),
       m_viewModel(viewModel),
       m_detailViewModels(std::move(detailViewModels)),
-      m_toolScreens(registeredToolScreens()),
       m_images(images) {
     m_viewModel->setParent(this);
     m_orderViewModel = new OrderViewModel(this);
     m_itemViewModel = new ItemViewModel(nullptr, this);
+    m_toolScreens.insert(int(AdminTool::orders), [](UserListRootView& window, QWidget* parent) -> QWidget* {
+        return new orders::OrderListView(window.orderViewModel(), nullptr, parent);
+    });
+    m_toolScreens.insert(int(AdminTool::printOnDemand), [](UserListRootView&, QWidget* parent) -> QWidget* {
+        return new printondemand::PrintondemandOrderListView(nullptr, parent);
+    });
+    m_toolScreens.insert(int(AdminTool::sales), [](UserListRootView&, QWidget* parent) -> QWidget* {
+        return dashboard::SalesDashboardView::create({}, {}, parent);
+    });
+    m_toolScreens.insert(int(AdminTool::items), [](UserListRootView& window, QWidget* parent) -> QWidget* {
+        return new catalogue::ItemsListView(window.itemViewModel(), window.m_images, parent);
+    });
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, background());
@@ -87,12 +97,11 @@ UserListRootView::UserListRootView(SessionManager& session, UserListViewModel* v
 
 UserListRootView::~UserListRootView() = default;
 
-void UserListRootView::registerToolScreen(AdminTool tool, ToolScreenFactory factory) {
-    registeredToolScreens().insert(int(tool), std::move(factory));
-}
-
 void UserListRootView::setToolScreen(AdminTool tool, ToolScreenFactory factory) {
-    m_toolScreens.insert(int(tool), std::move(factory));
+    if (factory)
+        m_toolScreens.insert(int(tool), std::move(factory));
+    else
+        m_toolScreens.remove(int(tool));
 }
 
 void UserListRootView::setOrderViewModel(OrderViewModel* viewModel) {

@@ -1,4 +1,4 @@
-#include "users/SplitDetailContent.h"
+#include "shell/SplitDetailContent.h"
 
 namespace quillmoor {
 

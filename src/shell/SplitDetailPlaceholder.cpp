@@ -1,8 +1,8 @@
-#include "users/SplitDetailPlaceholder.h"
+#include "shell/SplitDetailPlaceholder.h"
 
 #include "ui/Reveal.h"
 #include "ui/Symbols.h"
-#include "users/UserStyle.h"
+#include "ui/Palette.h"
 #include "ui/Labels.h"
 
 #include <QLabel>
@@ -12,7 +12,7 @@
 
 namespace quillmoor {
 
-using namespace users;
+using namespace ui::palette;
 
 namespace {
 

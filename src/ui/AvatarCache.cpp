@@ -1,4 +1,4 @@
-#include "users/AvatarCache.h"
+#include "ui/AvatarCache.h"
 
 #include "ui/RemoteImage.h"
 
@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quillmoor::users {
+namespace quillmoor::ui {
 
 namespace {
 // Pictures are kept at this many pixels per side (the comfortable avatar at twice the density).
 constexpr int kStoredSide = 96;
 }  // namespace
 
-AvatarCache::AvatarCache(ui::RemoteImageLoader* loader, QObject* parent)
-    : QObject(parent), m_loader(loader ? loader : &ui::RemoteImageLoader::shared()) {}
+AvatarCache::AvatarCache(RemoteImageLoader* loader, QObject* parent)
+    : QObject(parent), m_loader(loader ? loader : &RemoteImageLoader::shared()) {}
 
 QPixmap AvatarCache::picture(const QUrl& url) {
     if (const auto it = m_pictures.constFind(url); it != m_pictures.constEnd())
@@ -52,4 +52,4 @@ QPixmap AvatarCache::picture(const QUrl& url) {
     return m_pictures.value(url);
 }
 
-}  // namespace quillmoor::users
+}  // namespace quillmoor::ui

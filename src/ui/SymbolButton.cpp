@@ -1,18 +1,18 @@
-#include "users/SymbolButton.h"
+#include "ui/SymbolButton.h"
 
 #include "ui/Cursor.h"
 #include "ui/Symbols.h"
-#include "users/UserStyle.h"
+#include "ui/Palette.h"
 
 #include <QPainter>
 
-namespace quillmoor::users {
+namespace quillmoor::ui {
 
 SymbolButton::SymbolButton(QString symbol, double pointSize, QColor color, QSize frame, QWidget* parent)
     : QAbstractButton(parent), m_symbol(std::move(symbol)), m_pointSize(pointSize), m_color(std::move(color)), m_frame(frame) {
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(frame);
-    ui::setPointingHandCursor(this);
+    setPointingHandCursor(this);
 }
 
 void SymbolButton::setSymbol(const QString& symbol) {
@@ -52,7 +52,7 @@ void SymbolButton::paintEvent(QPaintEvent*) {
         p.rotate(m_rotation);
         p.translate(-r.center());
     }
-    ui::Symbols::paint(p, r, m_symbol, isDown() ? ui::withOpacity(m_color, 0.7) : m_color, m_pointSize);
+    Symbols::paint(p, r, m_symbol, isDown() ? withOpacity(m_color, 0.7) : m_color, m_pointSize);
 }
 
-}  // namespace quillmoor::users
+}  // namespace quillmoor::ui

@@ -16,12 +16,12 @@ namespace quillmoor::ui {
 class RemoteImageLoader;
 }
 
-namespace quillmoor::users {
+namespace quillmoor::ui {
 
 class AvatarCache final : public QObject {
     Q_OBJECT
 public:
-    explicit AvatarCache(ui::RemoteImageLoader* loader = nullptr, QObject* parent = nullptr);
+    explicit AvatarCache(RemoteImageLoader* loader = nullptr, QObject* parent = nullptr);
 
     // The picture when it has arrived; otherwise a null pixmap, and the download starts.
     QPixmap picture(const QUrl& url);
@@ -33,11 +33,11 @@ Q_SIGNALS:
     void pictureReady(const QUrl& url);
 
 private:
-    ui::RemoteImageLoader* m_loader;
+    RemoteImageLoader* m_loader;
     QHash<QUrl, QPixmap> m_pictures;
     QSet<QUrl> m_pending;
     QHash<QUrl, std::chrono::steady_clock::time_point> m_failed;  // address → when it failed
     std::chrono::milliseconds m_retryPause{30000};
 };
 
-}  // namespace quillmoor::users
+}  // namespace quillmoor::ui

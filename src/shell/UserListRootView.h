@@ -9,11 +9,11 @@
 // details asks for one refetch of the users, as does each switch change on them.
 //
 // The window owns the users list view model for its lifetime; each user detail screen owns its own
-// view model. Tool screens come from factories registered per tool; a tool without one shows the
-// placeholder.
+// view model. The window builds the four tool screens itself (orders, print on demand, sales, items);
+// a test may replace one with setToolScreen.
 
 #include "users/AdminTool.h"
-#include "users/SplitDetailContent.h"
+#include "shell/SplitDetailContent.h"
 
 #include <QHash>
 #include <QPointer>
@@ -43,8 +43,8 @@ public:
     // Builds the detail view model of one user (owned by the screen given as parent).
     using DetailViewModelFactory = std::function<UserDetailViewModel*(const User& user, QObject* parent)>;
     // Builds a tool's screen. `window` lives as long as the main window: state that the window keeps
-    // for the tool (its view model) can be parented to it and found there again.
-    using ToolScreenFactory = std::function<QWidget*(QObject& window, QWidget* parent)>;
+    // for the tool (its view model) is found there again.
+    using ToolScreenFactory = std::function<QWidget*(UserListRootView& window, QWidget* parent)>;
 
     // With the shared configuration, settings and image loader.
     explicit UserListRootView(SessionManager& session, QWidget* parent = nullptr);
@@ -53,8 +53,8 @@ public:
                      ui::RemoteImageLoader* images = nullptr, QWidget* parent = nullptr);
     ~UserListRootView() override;
 
-    // Screens of the tools, for every window built afterwards (and this one for setToolScreen).
-    static void registerToolScreen(AdminTool tool, ToolScreenFactory factory);
+    // Replaces the screen of one tool from the next time it is chosen; an empty factory takes the tool's
+    // screen away (it then shows the placeholder).
     void setToolScreen(AdminTool tool, ToolScreenFactory factory);
 
     const SplitDetailContent& detail() const { return m_detail; }

@@ -5,7 +5,7 @@
 #include <QAbstractButton>
 #include <QColor>
 
-namespace quillmoor::users {
+namespace quillmoor::ui {
 
 class SymbolButton final : public QAbstractButton {
     Q_OBJECT
@@ -38,4 +38,4 @@ private:
     double m_rotation = 0.0;
 };
 
-}  // namespace quillmoor::users
+}  // namespace quillmoor::ui
