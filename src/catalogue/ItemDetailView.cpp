@@ -511,11 +511,11 @@ void ItemDetailView::choose(Slot slot) {
 }
 
 bool ItemDetailView::acceptFile(Slot slot, const QString& path) {
-    auto picked = loadImageFile(path);
-    if (!picked)
-        return false;
-    setPick(slot, std::move(*picked));
-    return true;
+    QPointer<ItemDetailView> self(this);
+    return loadImageFile(path, this, [self, slot](PickedImage picked) {
+        if (self)
+            self->setPick(slot, std::move(picked));
+    });
 }
 
 void ItemDetailView::clearPick(Slot slot) {
