@@ -576,7 +576,7 @@ void ItemDetailView::setDraft(Field field, const QString& text) {
 QCoro::Task<> ItemDetailView::saveEdit(Field field) {
     std::optional<double> number;
     if (field != Field::name) {
-        number = draftNumber(edit(field).draft);
+        number = draftNumber(edit(field).draft, field == Field::discount ? wire::kMaxPercentage : wire::kMaxAmount);
         if (!number)
             co_return;
     }
