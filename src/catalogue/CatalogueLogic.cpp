@@ -142,16 +142,6 @@ QString countText(qsizetype count) {
     return QString::number(count) + (count == 1 ? QStringLiteral(" product") : QStringLiteral(" products"));
 }
 
-ContentState contentState(bool isLoading, qsizetype itemCount, qsizetype filteredCount) {
-    if (isLoading && itemCount == 0)
-        return ContentState::loading;
-    if (itemCount == 0)
-        return ContentState::empty;
-    if (filteredCount == 0)
-        return ContentState::noMatch;
-    return ContentState::list;
-}
-
 QString noMatchText(const QString& searchText) {
     return QStringLiteral("No items match \"") + searchText + QStringLiteral("\"");
 }

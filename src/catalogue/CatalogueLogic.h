@@ -11,6 +11,7 @@
 
 #include "records/QuillmoorItem.h"
 #include "records/WireText.h"
+#include "ui/ListContent.h"
 
 #include <QList>
 #include <QString>
@@ -69,9 +70,11 @@ namespace list {
 // "0 products", "1 product", "25 products".
 QString countText(qsizetype count);
 
-enum class ContentState { loading, empty, noMatch, list };
+using ContentState = ui::ListContent;
 // Precedence: loading with no items, no items, no match, the list.
-ContentState contentState(bool isLoading, qsizetype itemCount, qsizetype filteredCount);
+inline ContentState contentState(bool isLoading, qsizetype itemCount, qsizetype filteredCount) {
+    return ui::listContent(isLoading, itemCount > 0, filteredCount > 0);
+}
 // The "Refreshing…" strip: loading while items are shown.
 inline bool showsRefreshingStrip(bool isLoading, qsizetype itemCount) { return isLoading && itemCount > 0; }
 // "No items match "…"".

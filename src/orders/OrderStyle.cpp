@@ -7,11 +7,11 @@
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
 #include "ui/Symbols.h"
+#include "ui/WrappedText.h"
 #include "viewmodels/OrderDetailLogic.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -111,29 +111,12 @@ constexpr double kSymbolColumn = 18;
 constexpr double kLabelColumn = 110;
 constexpr double kRowSpacing = 16;
 
-// Lines of `text` wrapped to `width`, at most `maxLines` (the last one elided).
+// Lines of `text` wrapped to `width`, at most `maxLines` (the last one elided); one empty line for
+// no text.
 QStringList wrapped(const QString& text, const QFont& font, double width, int maxLines) {
-    QStringList lines;
     if (text.isEmpty())
         return {QString()};
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int end = 0;
-    for (int i = 0; i < maxLines; ++i) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(std::max(1.0, width));
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-        end = line.textStart() + line.textLength();
-    }
-    layout.endLayout();
-    if (end < text.size() && !lines.isEmpty())
-        lines.last() = QFontMetricsF(font).elidedText(lines.last() + text.mid(end), Qt::ElideRight, width);
-    return lines;
+    return ui::wrapLines(text, font, width, maxLines);
 }
 
 double valueWidth(double width) {

@@ -27,7 +27,7 @@
 #include "ui/DarkTheme.h"
 #include "ui/DropShadow.h"
 #include "ui/RemoteImage.h"
-#include "users/SidebarChips.h"
+#include "users/ToolGridChip.h"
 #include "ui/SymbolButton.h"
 #include "shell/UserListRootView.h"
 #include "users/UserListView.h"
