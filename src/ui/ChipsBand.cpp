@@ -38,6 +38,8 @@ ChipsBand::ChipsBand(const Look& look, QWidget* parent) : QWidget(parent) {
 
 void ChipsBand::add(QWidget* widget, Qt::Alignment alignment) {
     widget->setParent(m_row);
+    // Chips keep their natural width: the row scrolls rather than squeezing them.
+    widget->setSizePolicy(QSizePolicy::Fixed, widget->sizePolicy().verticalPolicy());
     m_chips->insertWidget(m_chips->count() - 1, widget, 0, alignment);
     fitHeight();
 }

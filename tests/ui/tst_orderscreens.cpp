@@ -206,7 +206,8 @@ QAbstractButton* messageButton(QMessageBox* box, const QString& text) {
 QJsonObject body(const sample::Request& r) { return QJsonDocument::fromJson(r.body).object(); }
 
 void saveSheet(QWidget* widget, const QString& name) {
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     test::saveScreenshot(widget, name);
 }
 
