@@ -1,7 +1,7 @@
 #include "catalogue/ItemsList.h"
 
 #include "catalogue/CatalogueLogic.h"
-#include "catalogue/CatalogueWidgets.h"
+#include "catalogue/CatalogueStyle.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/Blur.h"

@@ -1,10 +1,12 @@
 #include "catalogue/ItemsListView.h"
 
-#include "catalogue/CatalogueWidgets.h"
+#include "catalogue/BannerRow.h"
+#include "catalogue/CatalogueStyle.h"
 #include "catalogue/ItemAddView.h"
 #include "catalogue/ItemDetailView.h"
 #include "catalogue/ItemsList.h"
 #include "ui/Labels.h"
+#include "ui/PaintedButton.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/Palette.h"
@@ -147,7 +149,7 @@ QWidget* ItemsListView::buildHeader() {
     m_refreshAngle = new ui::AnimatedValue(0.0, this);
     connect(m_refreshAngle, &ui::AnimatedValue::valueChanged, m_refresh, &ui::SymbolButton::setRotation);
 
-    PaintedButton::Look look;
+    ui::PaintedButton::Look look;
     look.symbol = QStringLiteral("plus");
     look.symbolSize = 12;
     look.text = QStringLiteral("Add Item");
@@ -156,7 +158,7 @@ QWidget* ItemsListView::buildHeader() {
     look.fillEnd = mint(0.7);
     look.radius = 16;
     look.padding = QMargins(16, 8, 16, 8);
-    m_addItem = new PaintedButton(look, m_header);
+    m_addItem = new ui::PaintedButton(look, m_header);
     row->addWidget(m_addItem, 0, Qt::AlignVCenter);
     m_addItem->setShadow(mint(0.3), 8, QPointF(0, 3));
     connect(m_addItem, &QAbstractButton::clicked, this, &ItemsListView::showAddItem);

@@ -24,6 +24,7 @@ namespace quillmoor {
 class ItemViewModel;
 
 namespace ui {
+class PaintedButton;
 class SymbolButton;
 class AnimatedValue;
 class RemoteImageLoader;
@@ -36,7 +37,6 @@ namespace catalogue {
 class BannerRow;
 class ItemListModel;
 class ItemsList;
-class PaintedButton;
 
 class ItemsListView final : public QWidget {
     Q_OBJECT
@@ -94,7 +94,7 @@ private:
     QLabel* m_count = nullptr;
     ui::SymbolButton* m_refresh = nullptr;
     ui::AnimatedValue* m_refreshAngle = nullptr;
-    PaintedButton* m_addItem = nullptr;
+    ui::PaintedButton* m_addItem = nullptr;
     QWidget* m_searchRow = nullptr;
     QLineEdit* m_search = nullptr;
     ui::SymbolButton* m_clearSearch = nullptr;

@@ -4,7 +4,8 @@
 #include "demo/DemoPODView.h"
 #include "demo/DemoSalesView.h"
 #include "demo/DemoUsersView.h"
-#include "demo/DemoWidgets.h"
+#include "demo/DemoStyle.h"
+#include "ui/Hairline.h"
 #include "records/Theme.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
@@ -14,6 +15,7 @@
 #include "ui/Symbols.h"
 #include "ui/WrappedText.h"
 
+#include <QDialog>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -137,7 +139,7 @@ DemoModeView::DemoModeView(DemoTab selectedTab, QWidget* parent) : QWidget(paren
         m_tabs.append(button);
     }
     column->addWidget(bar);
-    column->addWidget(new DemoDivider(this));
+    column->addWidget(new ui::Hairline(this));
     m_contentLayout = new QVBoxLayout;
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_contentLayout, 1);

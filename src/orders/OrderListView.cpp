@@ -3,8 +3,8 @@
 #include "orders/OrderDetailView.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListModel.h"
+#include "orders/OrderMotion.h"
 #include "orders/OrderStyle.h"
-#include "orders/OrderWidgets.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/FilterChip.h"
@@ -13,6 +13,7 @@
 #include "ui/Spinner.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
+#include "ui/TextButton.h"
 #include "ui/TintedBox.h"
 #include "viewmodels/OrderDetailLogic.h"
 #include "viewmodels/OrderViewModel.h"
@@ -260,7 +261,7 @@ QWidget* OrderListView::buildMainArea() {
     auto* glass = new ui::SymbolLabel(u"magnifyingglass", 32, textTertiary());
     m_noMatchText = makeLabel(OrderListLogic::noMatchText(QString()), typeface(14), textTertiary());
     m_noMatchText->setAlignment(Qt::AlignCenter);
-    m_clearFilters = new TextButton(QStringLiteral("Clear filters"), typeface(12, QFont::DemiBold), purple(), false);
+    m_clearFilters = new ui::TextButton(QStringLiteral("Clear filters"), typeface(12, QFont::DemiBold), purple(), false);
     connect(m_clearFilters, &QAbstractButton::clicked, this, [this] {
         m_logic.clearFilters();
         const QSignalBlocker block(m_search);

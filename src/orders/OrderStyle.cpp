@@ -7,11 +7,11 @@
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
 #include "ui/Symbols.h"
+#include "ui/TextLines.h"
 #include "viewmodels/OrderDetailLogic.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +99,20 @@ void paintCardHeader(QPainter& painter, const QRectF& card, const QString& symbo
     paintDivider(painter, card.left(), card.right(), card.top() + kCardHeaderHeight);
 }
 
+void paintCircle(QPainter& p, const QRectF& r, const QColor& fill, const QColor& ring, double ringWidth) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawEllipse(r);
+    if (ring.alpha() > 0) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ring, ringWidth));
+        p.drawEllipse(r.adjusted(ringWidth / 2, ringWidth / 2, -ringWidth / 2, -ringWidth / 2));
+    }
+    p.restore();
+}
+
 void paintDivider(QPainter& painter, double left, double right, double y) {
     painter.fillRect(QRectF(left, y, right - left, 1), hairline());
 }
@@ -111,31 +125,6 @@ constexpr double kSymbolColumn = 18;
 constexpr double kLabelColumn = 110;
 constexpr double kRowSpacing = 16;
 
-// Lines of `text` wrapped to `width`, at most `maxLines` (the last one elided).
-QStringList wrapped(const QString& text, const QFont& font, double width, int maxLines) {
-    QStringList lines;
-    if (text.isEmpty())
-        return {QString()};
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int end = 0;
-    for (int i = 0; i < maxLines; ++i) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(std::max(1.0, width));
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-        end = line.textStart() + line.textLength();
-    }
-    layout.endLayout();
-    if (end < text.size() && !lines.isEmpty())
-        lines.last() = QFontMetricsF(font).elidedText(lines.last() + text.mid(end), Qt::ElideRight, width);
-    return lines;
-}
-
 double valueWidth(double width) {
     return std::max(20.0, width - 2 * kRowPadX - kSymbolColumn - kRowSpacing - kLabelColumn - kRowSpacing);
 }
@@ -145,8 +134,8 @@ double valueWidth(double width) {
 double detailRowHeight(double width, const QString& label, const QString& value) {
     const QFont valueFont = typeface(12);
     const QFont labelFont = typeface(12, QFont::Medium);
-    const int valueLines = int(wrapped(value, valueFont, valueWidth(width), 2).size());
-    const int labelLines = int(wrapped(label, labelFont, kLabelColumn, 3).size());
+    const int valueLines = int(ui::wrapLines(value, valueFont, valueWidth(width), 2).size());
+    const int labelLines = int(ui::wrapLines(label, labelFont, kLabelColumn, 3).size());
     const double content = std::max(valueLines * lineHeight(valueFont), labelLines * lineHeight(labelFont));
     return std::ceil(content + 2 * kRowPadY);
 }
@@ -156,7 +145,7 @@ void paintDetailRow(QPainter& painter, const QRectF& rect, const QString& symbol
     const QRectF inner = rect.adjusted(kRowPadX, kRowPadY, -kRowPadX, -kRowPadY);
     ui::Symbols::paint(painter, QRectF(inner.left(), inner.top(), kSymbolColumn, inner.height()), symbol, color, 12);
     const QFont labelFont = typeface(12, QFont::Medium);
-    const QStringList labelLines = wrapped(label, labelFont, kLabelColumn, 3);
+    const QStringList labelLines = ui::wrapLines(label, labelFont, kLabelColumn, 3);
     double y = inner.center().y() - labelLines.size() * lineHeight(labelFont) / 2;
     for (const QString& line : labelLines) {
         paintLine(painter, QRectF(inner.left() + kSymbolColumn + kRowSpacing, y, kLabelColumn, lineHeight(labelFont)),
@@ -165,7 +154,7 @@ void paintDetailRow(QPainter& painter, const QRectF& rect, const QString& symbol
     }
     const QFont valueFont = typeface(12);
     const double width = valueWidth(rect.width());
-    const QStringList valueLines = wrapped(value, valueFont, width, 2);
+    const QStringList valueLines = ui::wrapLines(value, valueFont, width, 2);
     y = inner.center().y() - valueLines.size() * lineHeight(valueFont) / 2;
     for (const QString& line : valueLines) {
         paintLine(painter, QRectF(inner.right() - width, y, width, lineHeight(valueFont)), line, valueFont,

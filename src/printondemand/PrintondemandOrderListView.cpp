@@ -2,7 +2,9 @@
 
 #include "ui/Labels.h"
 #include "printondemand/PodOrderList.h"
-#include "printondemand/PodWidgets.h"
+#include "printondemand/ErrorBanner.h"
+#include "printondemand/PodButton.h"
+#include "printondemand/PodStyle.h"
 #include "printondemand/PrintOnDemandAddOrderView.h"
 #include "printondemand/PrintondemandOrderDetailView.h"
 #include "records/Theme.h"
@@ -11,10 +13,12 @@
 #include "ui/Colors.h"
 #include "ui/FilterChip.h"
 #include "ui/Fonts.h"
+#include "ui/Hairline.h"
 #include "ui/Reveal.h"
 #include "ui/Spinner.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
+#include "ui/TextButton.h"
 #include "ui/TintedBox.h"
 #include "viewmodels/PrintondemandViewModel.h"
 
@@ -61,7 +65,7 @@ PrintondemandOrderListView::PrintondemandOrderListView(PrintondemandAPIService* 
     column->addWidget(buildHeader());
     column->addWidget(buildSearch());
     column->addWidget(buildChips());
-    column->addWidget(new HairlineDivider(this));
+    column->addWidget(new ui::Hairline(this));
 
     m_bannerHost = new QWidget(this);
     auto* bannerLayout = new QVBoxLayout(m_bannerHost);
@@ -215,7 +219,7 @@ QWidget* PrintondemandOrderListView::buildContent() {
     m_emptyMessage = makeLabel(QString(), ui::Fonts::font(13), themeColor(Theme::textTertiary()), m_empty);
     m_emptyMessage->setAlignment(Qt::AlignCenter);
     emptyLayout->addWidget(m_emptyMessage);
-    m_clearFilters = new TextButton(QStringLiteral("Clear filters"), themeColor(Theme::pink()), 12, m_empty);
+    m_clearFilters = podTextButton(QStringLiteral("Clear filters"), themeColor(Theme::pink()), 12, m_empty);
     emptyLayout->addWidget(m_clearFilters, 0, Qt::AlignCenter);
     connect(m_clearFilters, &QAbstractButton::clicked, this, &PrintondemandOrderListView::clearFilters);
     emptyLayout->addStretch(1);

@@ -19,6 +19,7 @@ class QStackedWidget;
 namespace quillmoor::ui {
 class FilterChip;
 class SymbolButton;
+class TextButton;
 }  // namespace quillmoor::ui
 
 namespace quillmoor {
@@ -34,7 +35,6 @@ class PodOrderListModel;
 class PodOrderListWidget;
 class PrintOnDemandAddOrderView;
 class PrintondemandOrderDetailView;
-class TextButton;
 
 class PrintondemandOrderListView final : public QWidget {
     Q_OBJECT
@@ -73,7 +73,7 @@ public:
     QString emptyTitle() const;
     QString emptyMessage() const;
     QString emptySymbol() const;
-    TextButton* clearFiltersButton() const { return m_clearFilters; }
+    ui::TextButton* clearFiltersButton() const { return m_clearFilters; }
     PrintondemandOrderDetailView* detailSheet() const;
     PrintOnDemandAddOrderView* addOrderSheet() const;
 
@@ -114,7 +114,7 @@ private:
     QString m_emptySymbolName;
     QLabel* m_emptyTitle = nullptr;
     QLabel* m_emptyMessage = nullptr;
-    TextButton* m_clearFilters = nullptr;
+    ui::TextButton* m_clearFilters = nullptr;
     PodOrderListModel* m_model = nullptr;
     PodOrderListWidget* m_list = nullptr;
     QList<QWidget*> m_revealed;
