@@ -1,5 +1,8 @@
 #include "catalogue/ImagePicking.h"
 
+#include "api/ServiceConfig.h"
+#include "ui/BoundedImages.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -7,22 +10,26 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 
 namespace quillmoor::catalogue {
 
-std::optional<PickedImage> loadImageFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    PickedImage picked;
-    picked.bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    picked.image = QImage::fromData(picked.bytes);
-    if (picked.image.isNull())
-        return std::nullopt;
-    return picked;
+bool loadImageFile(const QString& path, QWidget* context, std::function<void(PickedImage)> done) {
+    const ui::ImageBounds bounds = ui::ImageBounds::from(ServiceConfig::shared());
+    if (const auto refusal = ui::checkImageFile(path, bounds)) {
+        ui::showImageRefusal(context, *refusal);
+        return false;
+    }
+    QPointer<QWidget> window(context);
+    ui::loadImageFile(path, bounds, ui::UploadBytes::asRead, context,
+                      [window, done = std::move(done)](ui::ImageOutcome outcome) {
+                          if (auto* loaded = std::get_if<ui::LoadedImage>(&outcome))
+                              done(PickedImage{std::move(loaded->bytes), std::move(loaded->picture)});
+                          else
+                              ui::showImageRefusal(window, std::get<ui::ImageRefusal>(outcome));
+                      });
+    return true;
 }
 
 void openImagePanel(QWidget* parent, std::function<void(PickedImage)> done) {
@@ -35,9 +42,10 @@ void openImagePanel(QWidget* parent, std::function<void(PickedImage)> done) {
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setNameFilter(QStringLiteral("Images (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
     dialog->setWindowModality(Qt::WindowModal);
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [done = std::move(done)](const QString& path) {
-        if (auto picked = loadImageFile(path))
-            done(std::move(*picked));
+    QPointer<QWidget> owner(parent);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [owner, done = std::move(done)](const QString& path) {
+        if (owner)
+            loadImageFile(path, owner, done);
     });
     dialog->open();
 }

@@ -500,27 +500,27 @@ QAbstractButton* ItemAddView::pickButton(Slot slot) const {
     return (slot == Slot::display ? m_displayBlock : m_downloadBlock)->pickButton();
 }
 
+void ItemAddView::setPick(Slot slot, PickedImage picked) {
+    Pick& pick = slot == Slot::display ? m_display : m_download;
+    pick.data = std::move(picked.bytes);
+    pick.image = std::move(picked.image);
+    refresh();
+}
+
 void ItemAddView::choose(Slot slot) {
     QPointer<ItemAddView> self(this);
     openImagePanel(this, [self, slot](PickedImage picked) {
-        if (!self)
-            return;
-        Pick& pick = slot == Slot::display ? self->m_display : self->m_download;
-        pick.data = std::move(picked.bytes);
-        pick.image = std::move(picked.image);
-        self->refresh();
+        if (self)
+            self->setPick(slot, std::move(picked));
     });
 }
 
 bool ItemAddView::acceptFile(Slot slot, const QString& path) {
-    auto picked = loadImageFile(path);
-    if (!picked)
-        return false;
-    Pick& pick = slot == Slot::display ? m_display : m_download;
-    pick.data = std::move(picked->bytes);
-    pick.image = std::move(picked->image);
-    refresh();
-    return true;
+    QPointer<ItemAddView> self(this);
+    return loadImageFile(path, this, [self, slot](PickedImage picked) {
+        if (self)
+            self->setPick(slot, std::move(picked));
+    });
 }
 
 void ItemAddView::removePick(Slot slot) {

@@ -32,6 +32,7 @@ namespace catalogue {
 class BannerRow;
 class ItemAddField;
 class PickerBlock;
+struct PickedImage;
 class PlanRow;
 class PricePreview;
 
@@ -48,7 +49,8 @@ public:
     bool hasPick(Slot slot) const;
     // Opens the file dialog of a slot (what its pick button does).
     void choose(Slot slot);
-    // Takes the file at `path` into a slot when it is a readable image; false changes nothing.
+    // Takes the file at `path` into a slot when it is a readable image, once the background worker has
+    // read and decoded it; false (at once) changes nothing.
     bool acceptFile(Slot slot, const QString& path);
     void removePick(Slot slot);
     QCoro::Task<> saveItem();
@@ -80,6 +82,7 @@ private:
         QImage image;
     };
     void refresh();
+    void setPick(Slot slot, PickedImage picked);
     void setFailure(const std::optional<QString>& message);
 
     ItemViewModel& m_vm;

@@ -520,11 +520,11 @@ void ItemDetailView::choose(Slot slot) {
 }
 
 bool ItemDetailView::acceptFile(Slot slot, const QString& path) {
-    auto picked = loadImageFile(path);
-    if (!picked)
-        return false;
-    setPick(slot, std::move(*picked));
-    return true;
+    QPointer<ItemDetailView> self(this);
+    return loadImageFile(path, this, [self, slot](PickedImage picked) {
+        if (self)
+            self->setPick(slot, std::move(picked));
+    });
 }
 
 void ItemDetailView::clearPick(Slot slot) {
@@ -585,7 +585,7 @@ void ItemDetailView::setDraft(Field field, const QString& text) {
 QCoro::Task<> ItemDetailView::saveEdit(Field field) {
     std::optional<double> number;
     if (field != Field::name) {
-        number = draftNumber(edit(field).draft);
+        number = draftNumber(edit(field).draft, field == Field::discount ? wire::kMaxPercentage : wire::kMaxAmount);
         if (!number)
             co_return;
     }

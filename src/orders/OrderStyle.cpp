@@ -7,7 +7,7 @@
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
 #include "ui/Symbols.h"
-#include "ui/TextLines.h"
+#include "ui/WrappedText.h"
 #include "viewmodels/OrderDetailLogic.h"
 
 #include <QFontMetricsF>
@@ -125,6 +125,14 @@ constexpr double kSymbolColumn = 18;
 constexpr double kLabelColumn = 110;
 constexpr double kRowSpacing = 16;
 
+// Lines of `text` wrapped to `width`, at most `maxLines` (the last one elided); one empty line for
+// no text.
+QStringList wrapped(const QString& text, const QFont& font, double width, int maxLines) {
+    if (text.isEmpty())
+        return {QString()};
+    return ui::wrapLines(text, font, width, maxLines);
+}
+
 double valueWidth(double width) {
     return std::max(20.0, width - 2 * kRowPadX - kSymbolColumn - kRowSpacing - kLabelColumn - kRowSpacing);
 }
@@ -134,8 +142,8 @@ double valueWidth(double width) {
 double detailRowHeight(double width, const QString& label, const QString& value) {
     const QFont valueFont = typeface(12);
     const QFont labelFont = typeface(12, QFont::Medium);
-    const int valueLines = int(ui::wrapLines(value, valueFont, valueWidth(width), 2).size());
-    const int labelLines = int(ui::wrapLines(label, labelFont, kLabelColumn, 3).size());
+    const int valueLines = int(wrapped(value, valueFont, valueWidth(width), 2).size());
+    const int labelLines = int(wrapped(label, labelFont, kLabelColumn, 3).size());
     const double content = std::max(valueLines * lineHeight(valueFont), labelLines * lineHeight(labelFont));
     return std::ceil(content + 2 * kRowPadY);
 }
@@ -145,7 +153,7 @@ void paintDetailRow(QPainter& painter, const QRectF& rect, const QString& symbol
     const QRectF inner = rect.adjusted(kRowPadX, kRowPadY, -kRowPadX, -kRowPadY);
     ui::Symbols::paint(painter, QRectF(inner.left(), inner.top(), kSymbolColumn, inner.height()), symbol, color, 12);
     const QFont labelFont = typeface(12, QFont::Medium);
-    const QStringList labelLines = ui::wrapLines(label, labelFont, kLabelColumn, 3);
+    const QStringList labelLines = wrapped(label, labelFont, kLabelColumn, 3);
     double y = inner.center().y() - labelLines.size() * lineHeight(labelFont) / 2;
     for (const QString& line : labelLines) {
         paintLine(painter, QRectF(inner.left() + kSymbolColumn + kRowSpacing, y, kLabelColumn, lineHeight(labelFont)),
@@ -154,7 +162,7 @@ void paintDetailRow(QPainter& painter, const QRectF& rect, const QString& symbol
     }
     const QFont valueFont = typeface(12);
     const double width = valueWidth(rect.width());
-    const QStringList valueLines = ui::wrapLines(value, valueFont, width, 2);
+    const QStringList valueLines = wrapped(value, valueFont, width, 2);
     y = inner.center().y() - valueLines.size() * lineHeight(valueFont) / 2;
     for (const QString& line : valueLines) {
         paintLine(painter, QRectF(inner.right() - width, y, width, lineHeight(valueFont)), line, valueFont,

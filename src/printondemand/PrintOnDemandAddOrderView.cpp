@@ -1,5 +1,6 @@
 #include "printondemand/PrintOnDemandAddOrderView.h"
 
+#include "api/ServiceConfig.h"
 #include "ui/Labels.h"
 #include "platform/Calendar.h"
 #include "platform/Log.h"
@@ -28,6 +29,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -622,40 +624,47 @@ void PrintOnDemandAddOrderView::chooseImage() {
 }
 
 bool PrintOnDemandAddOrderView::importImageFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const ui::ImageBounds bounds = ui::ImageBounds::from(ServiceConfig::shared());
+    if (const auto refusal = ui::checkImageFile(path, bounds)) {
+        ui::showImageRefusal(this, *refusal);
         return false;
-    return importImageData(file.readAll());
+    }
+    ui::loadImageFile(path, bounds, ui::UploadBytes::png, this, imageTaker());
+    return true;
 }
 
 bool PrintOnDemandAddOrderView::importImageData(const QByteArray& bytes) {
-    const QImage image = QImage::fromData(bytes);
-    if (image.isNull())
+    QBuffer probe;
+    probe.setData(bytes);
+    probe.open(QIODevice::ReadOnly);
+    if (!QImageReader(&probe).canRead())  // the first bytes only
         return false;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    const bool encoded = image.save(&buffer, "PNG");
-    m_imageData = encoded && !png.isEmpty() ? png : bytes;
-    m_image = image;
-    refresh();
+    ui::loadImageBytes(bytes, ui::ImageBounds::from(ServiceConfig::shared()), ui::UploadBytes::png, this, imageTaker());
     return true;
+}
+
+ui::ImageDone PrintOnDemandAddOrderView::imageTaker() {
+    QPointer<PrintOnDemandAddOrderView> self(this);
+    return [self](ui::ImageOutcome outcome) {
+        if (!self)
+            return;
+        auto* loaded = std::get_if<ui::LoadedImage>(&outcome);
+        if (!loaded) {
+            ui::showImageRefusal(self, std::get<ui::ImageRefusal>(outcome));
+            return;
+        }
+        self->m_imageData = std::move(loaded->bytes);
+        self->m_image = std::move(loaded->picture);
+        self->refresh();
+    };
 }
 
 bool PrintOnDemandAddOrderView::pasteImage() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data)
         return false;
-    if (data->hasImage()) {
-        const QImage image = qvariant_cast<QImage>(data->imageData());
-        if (!image.isNull()) {
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            if (image.save(&buffer, "PNG"))
-                return importImageData(png);
-        }
-    }
+    if (ui::loadPastedImage(data, ui::ImageBounds::from(ServiceConfig::shared()), this, imageTaker()))
+        return true;
     for (const QUrl& url : data->urls())
         if (isImageFile(url) && importImageFile(url.toLocalFile()))
             return true;
@@ -683,14 +692,8 @@ void PrintOnDemandAddOrderView::dropEvent(QDropEvent* event) {
     for (const QUrl& url : data->urls())
         if (!done && isImageFile(url))
             done = importImageFile(url.toLocalFile());
-    if (!done && data->hasImage()) {
-        const QImage image = qvariant_cast<QImage>(data->imageData());
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.isNull() && image.save(&buffer, "PNG"))
-            done = importImageData(png);
-    }
+    if (!done)
+        done = ui::loadPastedImage(data, ui::ImageBounds::from(ServiceConfig::shared()), this, imageTaker());
     if (done)
         event->acceptProposedAction();
 }

@@ -9,6 +9,28 @@
 
 namespace quillmoor::ui {
 
+QStringList wrapLines(const QString& text, const QFont& font, double width, int maxLines) {
+    QStringList lines;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int consumed = 0;
+    for (int i = 0; i < maxLines; ++i) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max(1.0, width));
+        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
+        consumed = line.textStart() + line.textLength();
+    }
+    layout.endLayout();
+    if (consumed < text.size() && !lines.isEmpty())
+        lines.last() = QFontMetricsF(font).elidedText(lines.last() + text.mid(consumed), Qt::ElideRight, width);
+    return lines;
+}
+
 WrappedText::WrappedText(const QString& text, QFont font, QColor color, int maxLines, Qt::Alignment alignment,
                          QWidget* parent)
     : QWidget(parent), m_text(text), m_font(std::move(font)), m_color(std::move(color)), m_maxLines(maxLines),

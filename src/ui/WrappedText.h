@@ -9,6 +9,10 @@
 
 namespace quillmoor::ui {
 
+// `text` laid out in lines of `width` at word boundaries (or anywhere when a word is too long), at
+// most `maxLines` of them, each trimmed; the last one takes the rest of the text, elided.
+QStringList wrapLines(const QString& text, const QFont& font, double width, int maxLines);
+
 class WrappedText final : public QWidget {
     Q_OBJECT
 public:

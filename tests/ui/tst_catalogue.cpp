@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "api/BackgroundSessionManager.h"
 #include "api/ItemAPIService.h"
+#include "api/ServiceConfig.h"
 #include "api/SessionManager.h"
 #include "api/UploadNotificationManager.h"
 #include "api/UserAPIService.h"
@@ -24,7 +25,7 @@
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
 #include "ui/Reveal.h"
-#include "users/SidebarChips.h"
+#include "users/ToolGridChip.h"
 #include "shell/UserListRootView.h"
 #include "users/UserListView.h"
 #include "viewmodels/ItemViewModel.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QMimeData>
 #include <QJsonArray>
@@ -42,6 +44,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -261,7 +264,8 @@ private Q_SLOTS:
             QVERIFY(enter.isAccepted());
             QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(block, &drop);
-            QVERIFY(sheet->hasPick(ItemAddView::Slot::download));
+            // Read and decoded on the background worker: the pick arrives a moment later.
+            QVERIFY(QTest::qWaitFor([&] { return sheet->hasPick(ItemAddView::Slot::download); }));
         }
         // The picture tile grows and the pick button moves below it.
         QVERIFY(QTest::qWaitFor(
@@ -345,6 +349,7 @@ private Q_SLOTS:
 
         // A download file alone: the plan shows the problem; Save sends nothing and says why.
         QVERIFY(sheet.acceptFile(ItemAddView::Slot::download, h.image(QStringLiteral("d.png"), Qt::green)));
+        QVERIFY(QTest::qWaitFor([&] { return sheet.hasPick(ItemAddView::Slot::download); }));
         QVERIFY(sheet.planTexts().contains(kNeedsDisplayMessage));
         click(sheet.scrollArea(), sheet.saveButton());
         QVERIFY(QTest::qWaitFor([&] { return sheet.failureText().has_value(); }));
@@ -358,6 +363,49 @@ private Q_SLOTS:
         // Escape does not throw the form away.
         QTest::keyClick(&sheet, Qt::Key_Escape);
         QVERIFY(sheet.isVisible());
+    }
+
+    void picksBeyondTheBoundsAreRefusedWithAMessage_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("acceptedAtOnce");  // passes the quick look; refused after decoding
+        QTest::addColumn<QString>("message");      // part of the message shown
+        QTest::newRow("file above the upload limit") << "bytes" << false << " kB; pictures of up to 64 kB can be used.";
+        QTest::newRow("too many pixels") << "pixels" << true << "12000 × 12000 pixels; pictures of up to 40 megapixels";
+    }
+    void picksBeyondTheBoundsAreRefusedWithAMessage() {
+        QFETCH(QString, kind);
+        QFETCH(bool, acceptedAtOnce);
+        QFETCH(QString, message);
+        Harness h;
+        const ServiceConfig saved = ServiceConfig::shared();
+        ServiceConfig small = saved;
+        small.maxImageBytes = 64 * 1024;
+        ServiceConfig::setShared(small);
+        const auto restore = qScopeGuard([&] { ServiceConfig::setShared(saved); });
+        QString path = h.dir.filePath(QStringLiteral("big.png"));
+        if (kind == u"bytes") {
+            // A small picture padded to 100 kB: refused before it is read, never uploaded (twice).
+            QFile file(h.image(QStringLiteral("big.png"), Qt::red));
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(QByteArray(100 * 1024, 'x'));
+        } else {
+            QImage huge(12000, 12000, QImage::Format_Mono);
+            huge.fill(0);
+            QVERIFY(huge.save(path, "PNG"));
+        }
+        ItemAddView sheet(h.vm);
+        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QCOMPARE(sheet.acceptFile(ItemAddView::Slot::display, path), acceptedAtOnce);
+        QMessageBox* box = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (box = sheet.findChild<QMessageBox*>()) && box->isVisible(); }));
+        QVERIFY2(box->text().contains(message), qPrintable(box->text()));
+        QVERIFY(box->text().contains(QStringLiteral("big.png")));
+        test::saveScreenshot(box, QStringLiteral("catalogue-add-refused-") + kind);
+        box->accept();
+        QVERIFY(!sheet.hasPick(ItemAddView::Slot::display));
+        QVERIFY(!sheet.isPlanShown());
     }
 
     void reloadFailureAfterCreateClosesTheSheet() {
@@ -416,6 +464,7 @@ private Q_SLOTS:
         QVERIFY(!sheet.uploadButton(ItemDetailView::Slot::display)->isEnabled());
         QVERIFY(sheet.acceptFile(ItemDetailView::Slot::display, second));
         QVERIFY(sheet.acceptFile(ItemDetailView::Slot::download, first));
+        QVERIFY(QTest::qWaitFor([&] { return sheet.hasPick(ItemDetailView::Slot::download); }));
         QVERIFY(!sheet.uploadButton(ItemDetailView::Slot::download)->isEnabled());
         QVERIFY(h.waitIdle());
         QCOMPARE(h.vm.successMessage(), std::optional<QString>(QStringLiteral("Display image updated.")));
@@ -460,6 +509,7 @@ private Q_SLOTS:
         sheet.setAttribute(Qt::WA_DeleteOnClose, false);
         sheet.show();
         QVERIFY(sheet.acceptFile(ItemDetailView::Slot::display, h.image(QStringLiteral("owl.png"), Qt::yellow)));
+        QVERIFY(QTest::qWaitFor([&] { return sheet.hasPick(ItemDetailView::Slot::display); }));
 
         // A failed upload keeps the pick and shows the view model's message.
         h.fault(kUpload, 500);

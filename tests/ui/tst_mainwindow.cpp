@@ -18,7 +18,7 @@
 #include "ui/BackButton.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
-#include "users/SidebarChips.h"
+#include "users/ToolGridChip.h"
 #include "shell/SplitDetailPlaceholder.h"
 #include "ui/Switch.h"
 #include "users/ProToggleRow.h"

@@ -42,7 +42,7 @@
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
 #include "ui/Reveal.h"
-#include "users/SidebarChips.h"
+#include "users/ToolGridChip.h"
 #include "shell/UserListRootView.h"
 #include "users/UserListView.h"
 #include "viewmodels/OrderViewModel.h"

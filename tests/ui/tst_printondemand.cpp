@@ -39,7 +39,7 @@
 #include "ui/DarkTheme.h"
 #include "ui/DropShadow.h"
 #include "ui/RemoteImage.h"
-#include "users/SidebarChips.h"
+#include "users/ToolGridChip.h"
 #include "ui/SymbolButton.h"
 #include "shell/UserListRootView.h"
 #include "users/UserListView.h"
@@ -58,6 +58,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -632,6 +633,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return sheet->fileDialog() && sheet->fileDialog()->isVisible(); }, 5000));
         sheet->fileDialog()->selectFile(h.image(QStringLiteral("product.jpg"), "JPG"));
         static_cast<QDialog*>(sheet->fileDialog())->accept();
+        // Read, decoded and re-encoded on the background worker: the image arrives a moment later.
+        QVERIFY(QTest::qWaitFor([&] { return sheet->selectedImageData().has_value(); }));
         QVERIFY(sheet->selectedImageData());
         QVERIFY(sheet->selectedImageData()->startsWith("\x89PNG"));
         QVERIFY(!sheet->imageCard()->showsRequiredBadge());
@@ -642,6 +645,7 @@ private Q_SLOTS:
         // Pasted image.
         QApplication::clipboard()->setImage(QImage(QSize(40, 30), QImage::Format_RGB32));
         QVERIFY(sheet->pasteImage());
+        QVERIFY(QTest::qWaitFor([&] { return sheet->selectedImageData().has_value(); }));
         QVERIFY(sheet->selectedImageData()->startsWith("\x89PNG"));
 
         // The paste button replaces the field's text with the clipboard's text exactly.
@@ -692,6 +696,37 @@ private Q_SLOTS:
         QVERIFY(rowOf(view, QStringLiteral("POD-9001")) >= 0);
     }
 
+    void imagesBeyondTheBoundsAreRefusedWithAMessage() {
+        // A pasted picture of 144 megapixels is not re-encoded (nor sent): a message says why; a
+        // picture within the bounds, pasted as PNG bytes from another program, is taken.
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        l.view.openAddOrder();
+        PrintOnDemandAddOrderView* sheet = l.view.addOrderSheet();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QImage huge(12000, 12000, QImage::Format_Mono);
+        huge.fill(0);
+        QApplication::clipboard()->setImage(huge);
+        QVERIFY(sheet->pasteImage());
+        QMessageBox* box = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (box = sheet->findChild<QMessageBox*>()) && box->isVisible(); }));
+        QVERIFY2(box->text().contains(QStringLiteral("12000 × 12000 pixels; pictures of up to 40 megapixels")),
+                 qPrintable(box->text()));
+        box->accept();
+        QVERIFY(!sheet->selectedImageData());
+
+        QFile small(h.image(QStringLiteral("small.png"), "PNG"));
+        QVERIFY(small.open(QIODevice::ReadOnly));
+        auto* mime = new QMimeData;
+        mime->setData(QStringLiteral("image/png"), small.readAll());
+        QApplication::clipboard()->setMimeData(mime);
+        QVERIFY(sheet->pasteImage());
+        QVERIFY(QTest::qWaitFor([&] { return sheet->selectedImageData().has_value(); }));
+        QVERIFY(sheet->selectedImageData()->startsWith("\x89PNG"));
+        QCOMPARE(sheet->chooseButton()->label(), QStringLiteral("Replace Image"));
+    }
+
     void addOrderOutcomes() {
         Harness h;
         LoadedList l(h);
@@ -702,6 +737,7 @@ private Q_SLOTS:
             view.openAddOrder();
             PrintOnDemandAddOrderView* sheet = view.addOrderSheet();
             sheet->importImageFile(h.image(id + QStringLiteral(".png"), "PNG"));
+            [[maybe_unused]] const bool taken = QTest::qWaitFor([&] { return sheet->selectedImageData().has_value(); });
             fill(sheet->orderIDField(), id);
             fill(sheet->userNameField(), QStringLiteral("Ana Ruiz"));
             fill(sheet->emailField(), QStringLiteral("ana@example.com"));

@@ -255,6 +255,9 @@ private Q_SLOTS:
         QTest::newRow("infinity is refused") << "inf" << false;
         QTest::newRow("not a number is refused") << "nan" << false;
         QTest::newRow("out of range is refused") << "1e400" << false;
+        QTest::newRow("too large to show is refused") << "1e308" << false;
+        QTest::newRow("ten million") << "10000000" << true;
+        QTest::newRow("past ten million") << "-10000000.5" << false;
     }
     void amountRule() {
         QFETCH(QString, text);

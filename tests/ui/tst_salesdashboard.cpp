@@ -26,7 +26,7 @@
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
-#include "users/SidebarChips.h"
+#include "users/ToolGridChip.h"
 #include "shell/UserListRootView.h"
 #include "users/UserListView.h"
 #include "viewmodels/SalesDashboardViewModel.h"

@@ -1,11 +1,14 @@
 // The widget kit: springs, animated values with animations on and off, blur, reveal, the section card
 // and text button of the detail sheets, and the remote image loader against the sample service
-// (http/https only, no proxy key, one shared cache).
+// (http/https only, no proxy key, one shared cache, size, time and pixel bounds).
 #include "SampleServiceFixture.h"
+#include "Screenshots.h"
 #include "TestSupport.h"
+#include "TricklingServer.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/Blur.h"
+#include "ui/Card.h"
 #include "ui/DropShadow.h"
 #include "ui/PaintedButton.h"
 #include "ui/Hairline.h"
@@ -25,6 +28,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -39,6 +43,19 @@ QByteArray pngBytes(QSize size, QColor color) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QImage filled(QImage image) {
+    image.fill(0);
+    return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
     return bytes;
 }
 
@@ -176,6 +193,13 @@ private Q_SLOTS:
         QCOMPARE(toggle.isChecked(), true);
         QCOMPARE(toggled.size(), 1);
         QCOMPARE(toggle.cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void roundedOutlineOfAnEmptyRectangleIsSafe() {
+        // Painting before the layout has given a widget its size: an inset of a 1-point rectangle.
+        const QRectF inset = QRectF(0, 0, 1, 1).adjusted(0.75, 0.75, -0.75, -0.75);
+        QVERIFY(ui::roundedRectPath(inset, 10.0).boundingRect().width() <= 0.5);
+        QCOMPARE(ui::roundedRectPath(QRectF(0, 0, 40, 20), 24.0).boundingRect(), QRectF(0, 0, 40, 20));
     }
 
     void sectionCardHeaderAndLiftFollowItsLook() {
@@ -337,6 +361,80 @@ private Q_SLOTS:
         QTRY_VERIFY(called);
         QCOMPARE(!image.isNull(), followed);
         QCOMPARE(requestsFor(fx, path), followed ? 1 : 0);
+    }
+
+    void remoteImagesStayWithinTheirBounds_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QSize>("shown");  // empty: the failure placeholder
+        QTest::newRow("over-size reply") << "large" << QSize();
+        QTest::newRow("endless reply") << "endless" << QSize();
+        QTest::newRow("trickle past the deadline") << "trickle" << QSize();
+        QTest::newRow("huge-pixel PNG") << "pixels" << QSize();
+        QTest::newRow("huge-pixel JPEG, decoded smaller") << "jpeg" << QSize(400, 200);
+        QTest::newRow("large PNG, kept at the shown size") << "wide" << QSize(400, 100);
+        QTest::newRow("within every bound") << "small" << QSize(300, 100);
+    }
+    void remoteImagesStayWithinTheirBounds() {
+        // Bounds small enough for a test: 1 MB, 2 megapixels, 400 pixels shown, a 600 ms deadline.
+        QFETCH(QString, source);
+        QFETCH(QSize, shown);
+        test::SampleServiceFixture fx;
+        const QString path = QStringLiteral("/uploads/kit/picture");
+        QByteArray bytes;
+        if (source == u"large")
+            bytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(3 << 20, '\0');
+        else if (source == u"pixels")
+            bytes = encoded(filled(QImage(12000, 12000, QImage::Format_Mono)), "PNG");  // 144 megapixels, a few kB
+        else if (source == u"jpeg")
+            bytes = encoded(filled(QImage(2400, 1200, QImage::Format_RGB32)), "JPG");
+        else if (source == u"wide")
+            bytes = pngBytes({1600, 400}, Qt::green);
+        else
+            bytes = pngBytes({300, 100}, Qt::green);
+        fx->withData([&](sample::Data& data) {
+            data.files.insert(path, bytes);
+            data.fileTypes.insert(path, "image/png");
+        });
+        std::unique_ptr<test::TricklingServer> trickler;
+        QUrl url(fx.siteRoot() + path);
+        if (source == u"endless") {
+            trickler = std::make_unique<test::TricklingServer>("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n\r\n",
+                                                               QByteArray(64 * 1024, 'x'), 2);
+            url = QUrl(trickler->siteRoot() + QStringLiteral("/endless.png"));
+        } else if (source == u"trickle") {
+            trickler = std::make_unique<test::TricklingServer>(
+                "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 10000\r\n\r\n", QByteArray("x"), 20);
+            url = QUrl(trickler->siteRoot() + QStringLiteral("/slow.png"));
+        }
+
+        ui::RemoteImageLoader loader;
+        ui::ImageBounds bounds;
+        bounds.maxBytes = 1 << 20;
+        bounds.maxPixels = 2'000'000;
+        bounds.maxSide = 400;
+        loader.setBounds(bounds, 600);
+        ui::RemoteImageView view;
+        view.setLoader(&loader);
+        view.resize(200, 120);
+        view.show();
+        // The window keeps turning while the picture is fetched and decoded.
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(5);
+        view.setUrl(url);
+        QTRY_VERIFY_WITH_TIMEOUT(view.state() != ui::RemoteImageView::State::Loading, 10000);
+        QVERIFY(ticks > 0);
+        if (shown.isEmpty()) {
+            QCOMPARE(view.state(), ui::RemoteImageView::State::Failed);
+            QVERIFY(view.image().isNull());
+        } else {
+            QCOMPARE(view.state(), ui::RemoteImageView::State::Loaded);
+            QCOMPARE(view.image().size(), shown);
+        }
+        if (trickler)
+            QVERIFY(trickler->bytesWritten() > 0);
+        test::saveScreenshot(&view, QStringLiteral("remote-image-bounds-") + source);
     }
 
     void imageViewReportsFailureForAMissingFile() {
