@@ -6,8 +6,8 @@
 #include "demo/DemoRowCard.h"
 #include "demo/DemoSearchBar.h"
 #include "demo/DemoStyle.h"
-#include "ui/Hairline.h"
 #include "records/Theme.h"
+#include "ui/Hairline.h"
 #include "ui/Reveal.h"
 #include "viewmodels/DemoLogic.h"
 

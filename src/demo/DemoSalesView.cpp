@@ -1,15 +1,15 @@
 #include "demo/DemoSalesView.h"
 
-#include "demo/DemoBarChart.h"
-#include "demo/DemoKPICard.h"
 #include "demo/DemoBadge.h"
+#include "demo/DemoBarChart.h"
 #include "demo/DemoDetailCard.h"
+#include "demo/DemoKPICard.h"
 #include "demo/DemoStyle.h"
-#include "ui/Hairline.h"
 #include "records/Theme.h"
 #include "ui/Colors.h"
-#include "ui/Reveal.h"
+#include "ui/Hairline.h"
 #include "ui/Palette.h"
+#include "ui/Reveal.h"
 #include "viewmodels/DemoLogic.h"
 
 #include <QFontMetricsF>

@@ -1,7 +1,8 @@
 #pragma once
 // A card that lifts under the pointer: its painted surface eases to a slightly larger scale about its
 // centre while its shadow deepens (colour, blur and drop), both over the look's ease. The shadow is a
-// DropShadow sibling that follows the card. Subclasses paint the surface (surfaceRect()) and content.
+// DropShadow sibling that follows the card, attached as soon as the card has a parent (given to the
+// constructor or set later). Subclasses paint the surface (surfaceRect()) and content.
 
 #include "ui/LiftLook.h"
 
