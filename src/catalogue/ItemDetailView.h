@@ -29,6 +29,7 @@ class ItemViewModel;
 
 namespace ui {
 class MetaChip;
+class PaintedButton;
 class Presence;
 class Reveal;
 }
@@ -38,7 +39,6 @@ namespace catalogue {
 class BannerRow;
 class EditableRow;
 class MediaCard;
-class PaintedButton;
 class PricingRow;
 struct PickedImage;
 
@@ -78,7 +78,7 @@ public:
     // Parts, for tests and screenshots.
     EditableRow* row(Field field) const;
     QAbstractButton* pickButton(Slot slot) const;
-    PaintedButton* uploadButton(Slot slot) const;
+    ui::PaintedButton* uploadButton(Slot slot) const;
     QAbstractButton* discardButton(Slot slot) const;
     QAbstractButton* openInBrowserButton() const;
     QString pendingNote(Slot slot) const;  // empty while no pick is pending
@@ -139,8 +139,8 @@ private:
     PricingRow* m_customerRow = nullptr;
     ui::MetaChip* m_idChip = nullptr;
     ui::MetaChip* m_imageChip = nullptr;
-    PaintedButton* m_delete = nullptr;
-    PaintedButton* m_close = nullptr;
+    ui::PaintedButton* m_delete = nullptr;
+    ui::PaintedButton* m_close = nullptr;
     QPointer<QMessageBox> m_deleteBox;
     ui::Reveal* m_reveal = nullptr;
 };

@@ -1,7 +1,7 @@
 #include "catalogue/ItemRowPainter.h"
 
 #include "catalogue/CatalogueLogic.h"
-#include "catalogue/CatalogueWidgets.h"
+#include "catalogue/CatalogueStyle.h"
 #include "ui/Blur.h"
 #include "ui/Card.h"
 #include "ui/Palette.h"

@@ -1,8 +1,10 @@
 #include "catalogue/ItemsListView.h"
 
-#include "catalogue/CatalogueWidgets.h"
+#include "catalogue/BannerRow.h"
+#include "catalogue/CatalogueStyle.h"
 #include "catalogue/ItemsList.h"
 #include "ui/Labels.h"
+#include "ui/PaintedButton.h"
 #include "ui/Palette.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
@@ -32,7 +34,7 @@ ui::ListScreen::Look screenLook() {
 ItemsListView::ItemsListView(ItemViewModel& vm, ui::RemoteImageLoader* images, QWidget* parent)
     : ui::ListScreen(screenLook(), parent), m_vm(vm), m_images(images) {
     setMinimumWidth(460);
-    PaintedButton::Look look;
+    ui::PaintedButton::Look look;
     look.symbol = QStringLiteral("plus");
     look.symbolSize = 12;
     look.text = QStringLiteral("Add Item");
@@ -41,7 +43,7 @@ ItemsListView::ItemsListView(ItemViewModel& vm, ui::RemoteImageLoader* images, Q
     look.fillEnd = mint(0.7);
     look.radius = 16;
     look.padding = QMargins(16, 8, 16, 8);
-    m_addItem = new PaintedButton(look, this);
+    m_addItem = new ui::PaintedButton(look, this);
     addHeaderButton(m_addItem);
     m_addItem->setShadow(mint(0.3), 8, QPointF(0, 3));
     connect(m_addItem, &QAbstractButton::clicked, this, &ItemsListView::showAddItem);

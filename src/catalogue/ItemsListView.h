@@ -21,6 +21,7 @@ namespace quillmoor {
 class ItemViewModel;
 
 namespace ui {
+class PaintedButton;
 class RemoteImageLoader;
 }  // namespace ui
 
@@ -29,7 +30,6 @@ namespace catalogue {
 class BannerRow;
 class ItemListModel;
 class ItemsList;
-class PaintedButton;
 
 class ItemsListView final : public ui::ListScreen {
     Q_OBJECT
@@ -71,7 +71,7 @@ private:
     ui::RemoteImageLoader* m_images;
     ItemSearch m_searchIndex;
 
-    PaintedButton* m_addItem = nullptr;
+    ui::PaintedButton* m_addItem = nullptr;
     ui::SearchField* m_search = nullptr;
     BannerRow* m_errorBanner = nullptr;
     QLabel* m_noMatchLabel = nullptr;

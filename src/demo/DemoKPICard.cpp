@@ -1,6 +1,7 @@
 #include "demo/DemoKPICard.h"
 
-#include "demo/DemoWidgets.h"
+#include "demo/DemoBadge.h"
+#include "demo/DemoStyle.h"
 #include "records/Theme.h"
 #include "ui/Colors.h"
 #include "ui/DropShadow.h"

@@ -3,17 +3,19 @@
 #include "demo/DemoOrdersView.h"
 #include "demo/DemoPODView.h"
 #include "demo/DemoSalesView.h"
+#include "demo/DemoStyle.h"
 #include "demo/DemoUsersView.h"
-#include "demo/DemoWidgets.h"
 #include "records/Theme.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
+#include "ui/Hairline.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
 #include "ui/WrappedText.h"
 
+#include <QDialog>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -137,7 +139,7 @@ DemoModeView::DemoModeView(DemoTab selectedTab, QWidget* parent) : QWidget(paren
         m_tabs.append(button);
     }
     column->addWidget(bar);
-    column->addWidget(new DemoDivider(this));
+    column->addWidget(new ui::Hairline(this));
     m_contentLayout = new QVBoxLayout;
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_contentLayout, 1);

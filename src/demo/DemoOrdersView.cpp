@@ -1,6 +1,9 @@
 #include "demo/DemoOrdersView.h"
 
+#include "demo/DemoBadge.h"
+#include "demo/DemoIconTile.h"
 #include "demo/DemoOrderDetailView.h"
+#include "demo/DemoStyle.h"
 #include "platform/DateStyle.h"
 #include "records/Theme.h"
 #include "ui/Symbols.h"

@@ -1,6 +1,8 @@
 #include "demo/DemoPODView.h"
 
+#include "demo/DemoBadge.h"
 #include "demo/DemoPODDetailView.h"
+#include "demo/DemoStyle.h"
 #include "platform/DateStyle.h"
 #include "records/Theme.h"
 #include "ui/Palette.h"

@@ -1,12 +1,15 @@
 #include "demo/DemoSalesView.h"
 
+#include "demo/DemoBadge.h"
 #include "demo/DemoBarChart.h"
+#include "demo/DemoDetailCard.h"
 #include "demo/DemoKPICard.h"
-#include "demo/DemoWidgets.h"
+#include "demo/DemoStyle.h"
 #include "records/Theme.h"
 #include "ui/Colors.h"
-#include "ui/Reveal.h"
+#include "ui/Hairline.h"
 #include "ui/Palette.h"
+#include "ui/Reveal.h"
 #include "viewmodels/DemoLogic.h"
 
 #include <QFontMetricsF>
@@ -164,7 +167,7 @@ QWidget* DemoSalesView::makeRanked(const QList<DemoNamedValue>& list, const QCol
     for (qsizetype i = 0; i < list.size(); ++i) {
         rows->addWidget(new DemoRankedRow(int(i + 1), list[i], maximum, color, box));
         if (i + 1 < list.size())
-            rows->addWidget(padded(new DemoDivider, 68, 0, 0, 0, box));
+            rows->addWidget(padded(new ui::Hairline, 68, 0, 0, 0, box));
     }
     return box;
 }

@@ -1,15 +1,15 @@
 #include "orders/ImageViewerSheet.h"
 
-#include "orders/OrderDetailCards.h"
+#include "orders/ExternalUrl.h"
 #include "orders/OrderStyle.h"
-#include "orders/OrderWidgets.h"
+#include "orders/RemotePicture.h"
 #include "ui/Animations.h"
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
 #include "ui/Spinner.h"
 #include "ui/Spring.h"
-#include "ui/Symbols.h"
 #include "ui/SymbolButton.h"
+#include "ui/Symbols.h"
 #include "viewmodels/OrderDetailLogic.h"
 
 #include <QGestureEvent>

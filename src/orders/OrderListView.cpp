@@ -4,10 +4,10 @@
 #include "orders/OrderList.h"
 #include "orders/OrderListModel.h"
 #include "orders/OrderStyle.h"
-#include "orders/OrderWidgets.h"
 #include "ui/FilterChip.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
+#include "ui/TextButton.h"
 #include "viewmodels/OrderDetailLogic.h"
 #include "viewmodels/OrderViewModel.h"
 
@@ -96,7 +96,7 @@ void OrderListView::buildPages() {
 
     m_noMatchText = makeLabel(OrderListLogic::noMatchText(QString()), typeface(14), textTertiary());
     m_noMatchText->setAlignment(Qt::AlignCenter);
-    m_clearFilters = new TextButton(QStringLiteral("Clear filters"), typeface(12, QFont::DemiBold), purple(), false);
+    m_clearFilters = new ui::TextButton(QStringLiteral("Clear filters"), typeface(12, QFont::DemiBold), purple(), false);
     connect(m_clearFilters, &QAbstractButton::clicked, this, [this] {
         m_logic.clearFilters();
         {

@@ -99,6 +99,20 @@ void paintCardHeader(QPainter& painter, const QRectF& card, const QString& symbo
     paintDivider(painter, card.left(), card.right(), card.top() + kCardHeaderHeight);
 }
 
+void paintCircle(QPainter& p, const QRectF& r, const QColor& fill, const QColor& ring, double ringWidth) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawEllipse(r);
+    if (ring.alpha() > 0) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ring, ringWidth));
+        p.drawEllipse(r.adjusted(ringWidth / 2, ringWidth / 2, -ringWidth / 2, -ringWidth / 2));
+    }
+    p.restore();
+}
+
 void paintDivider(QPainter& painter, double left, double right, double y) {
     painter.fillRect(QRectF(left, y, right - left, 1), hairline());
 }

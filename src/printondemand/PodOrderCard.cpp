@@ -1,6 +1,6 @@
 #include "printondemand/PodOrderCard.h"
 
-#include "printondemand/PodWidgets.h"
+#include "printondemand/PodStyle.h"
 #include "printondemand/PrintondemandLogic.h"
 #include "records/Theme.h"
 #include "ui/Blur.h"

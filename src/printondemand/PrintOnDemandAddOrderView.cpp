@@ -4,8 +4,10 @@
 #include "ui/Labels.h"
 #include "platform/Calendar.h"
 #include "platform/Log.h"
-#include "printondemand/DetailBodies.h"
-#include "printondemand/PodWidgets.h"
+#include "printondemand/AddCard.h"
+#include "printondemand/ItemTypePickerSection.h"
+#include "printondemand/PodButton.h"
+#include "printondemand/PodStyle.h"
 #include "records/Theme.h"
 #include "records/WireText.h"
 #include "ui/Card.h"
@@ -44,7 +46,7 @@ namespace quillmoor::printondemand {
 namespace {
 
 // The cards sit 16 points from the form's edges; they keep their own hover room inside that.
-constexpr int kCardPadding = 16 - SectionCard::kHoverRoom;
+constexpr int kCardPadding = 16 - ui::SectionCard::kHoverRoom;
 
 QColor violet() { return themeColor(Color::fromHex(u"#A78BFA")); }
 

@@ -1,15 +1,19 @@
 #include "printondemand/PrintondemandOrderListView.h"
 
 #include "printondemand/PodOrderList.h"
-#include "printondemand/PodWidgets.h"
+#include "printondemand/ErrorBanner.h"
+#include "printondemand/PodButton.h"
+#include "printondemand/PodStyle.h"
 #include "printondemand/PrintOnDemandAddOrderView.h"
 #include "printondemand/PrintondemandOrderDetailView.h"
 #include "records/Theme.h"
 #include "ui/FilterChip.h"
+#include "ui/Hairline.h"
 #include "ui/Labels.h"
 #include "ui/Palette.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
+#include "ui/TextButton.h"
 #include "viewmodels/PrintondemandViewModel.h"
 
 #include <QLabel>
@@ -56,7 +60,7 @@ PrintondemandOrderListView::PrintondemandOrderListView(PrintondemandAPIService* 
     m_search = addSearch(search);
     connect(m_search, &ui::SearchField::textChanged, this, &PrintondemandOrderListView::setSearchText);
     buildChips();
-    addUnderChips(new HairlineDivider(this));
+    addUnderChips(new ui::Hairline(this));
 
     m_banner = new ErrorBanner(this);
     setErrorBanner(m_banner, [this](const QString& text) { m_banner->setText(text); });
@@ -99,7 +103,7 @@ void PrintondemandOrderListView::buildContent() {
     m_emptyTitle->setAlignment(Qt::AlignCenter);
     m_emptyMessage = makeLabel(QString(), ui::typeface(13), ui::textTertiary());
     m_emptyMessage->setAlignment(Qt::AlignCenter);
-    m_clearFilters = new TextButton(QStringLiteral("Clear filters"), ui::pink(), 12);
+    m_clearFilters = podTextButton(QStringLiteral("Clear filters"), ui::pink(), 12, nullptr);
     connect(m_clearFilters, &QAbstractButton::clicked, this, &PrintondemandOrderListView::clearFilters);
     // One page for both: its texts say whether filters are on, not why nothing shows.
     QWidget* empty = makeStatePage(16, {m_emptySymbol, m_emptyTitle, m_emptyMessage, m_clearFilters});

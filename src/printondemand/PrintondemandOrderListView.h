@@ -15,6 +15,7 @@ class QLabel;
 
 namespace quillmoor::ui {
 class FilterChip;
+class TextButton;
 }  // namespace quillmoor::ui
 
 namespace quillmoor {
@@ -30,7 +31,6 @@ class PodOrderListModel;
 class PodOrderListWidget;
 class PrintOnDemandAddOrderView;
 class PrintondemandOrderDetailView;
-class TextButton;
 
 class PrintondemandOrderListView final : public ui::ListScreen {
     Q_OBJECT
@@ -64,7 +64,7 @@ public:
     QString emptyTitle() const;
     QString emptyMessage() const;
     QString emptySymbol() const { return m_emptySymbolName; }
-    TextButton* clearFiltersButton() const { return m_clearFilters; }
+    ui::TextButton* clearFiltersButton() const { return m_clearFilters; }
     PrintondemandOrderDetailView* detailSheet() const;
     PrintOnDemandAddOrderView* addOrderSheet() const;
 
@@ -90,7 +90,7 @@ private:
     QString m_emptySymbolName;
     QLabel* m_emptyTitle = nullptr;
     QLabel* m_emptyMessage = nullptr;
-    TextButton* m_clearFilters = nullptr;
+    ui::TextButton* m_clearFilters = nullptr;
     PodOrderListModel* m_model = nullptr;
     PodOrderListWidget* m_list = nullptr;
     QPointer<PrintondemandOrderDetailView> m_detail;

@@ -1,32 +1,26 @@
 #pragma once
-// A green success or red error strip with its symbol and message.
+// A green success or red error strip with its symbol and message (no close button).
 
-#include <QWidget>
-
-class QLabel;
+#include "ui/MessageBanner.h"
 
 namespace quillmoor::ui {
 
 class Presence;
 
-class FeedbackBanner final : public QWidget {
+class FeedbackBanner final : public MessageBanner {
     Q_OBJECT
 public:
     FeedbackBanner(bool isError, QWidget* parent = nullptr);
-    void setMessage(const QString& message);
+    void setMessage(const QString& message) { setText(message); }
     // Shows or hides the banner: it slides down from above its place while fading in, and back out
     // (at once while animations are off). isVisible() stays true until it has left.
     void setShown(bool shown);
     bool isShown() const;
-    QString message() const;
+    QString message() const { return text(); }
     bool isError() const { return m_isError; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_isError;
-    QLabel* m_message;
     Presence* m_presence;
 };
 

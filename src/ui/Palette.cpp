@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 
@@ -24,7 +25,8 @@ void paintLine(QPainter& painter, const QRectF& rect, const QString& text, const
     painter.restore();
 }
 
-void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& stroke) {
+void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& stroke,
+                 double strokeWidth) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -32,8 +34,24 @@ void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QCo
     painter.drawPath(roundedRectPath(rect, radius));
     if (stroke.alpha() > 0) {
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(stroke, 1.0));
-        painter.drawPath(roundedRectPath(rect.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, radius - 0.5)));
+        const double half = strokeWidth / 2.0;
+        painter.setPen(QPen(stroke, strokeWidth));
+        painter.drawPath(roundedRectPath(rect.adjusted(half, half, -half, -half), std::max(0.0, radius - half)));
+    }
+    painter.restore();
+}
+
+void fillOutlined(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& stroke,
+                  double strokeWidth) {
+    const double half = strokeWidth / 2.0;
+    const QPainterPath outline = roundedRectPath(rect.adjusted(half, half, -half, -half), radius);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(outline, fill);
+    if (stroke.alpha() > 0) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(stroke, strokeWidth));
+        painter.drawPath(outline);
     }
     painter.restore();
 }

@@ -45,9 +45,13 @@ double textWidth(const QFont& font, const QString& text);
 // Paints one line of text vertically centred in `rect` (elided at the right when too long).
 void paintLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
                Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
-// Fills (and optionally strokes, 1 point inside) a rounded rectangle or capsule.
+// Fills (and optionally strokes, `strokeWidth` inside its edge) a rounded rectangle or capsule.
 void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& fill,
-                 const QColor& stroke = Qt::transparent);
+                 const QColor& stroke = Qt::transparent, double strokeWidth = 1.0);
+// Fills a rounded rectangle and strokes its ring along one outline, `strokeWidth / 2` inside `rect`: the
+// ring's outer half lies over what is behind the shape.
+void fillOutlined(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& stroke,
+                  double strokeWidth = 1.0);
 inline double capsuleRadius(const QRectF& rect) { return rect.height() / 2.0; }
 
 // `a` moved towards `b` by `t` (0…1), alpha included.

@@ -1,36 +1,17 @@
 #pragma once
-// A rounded card: an icon tile and an upper-case title, a hairline, then its content. Hovering
-// deepens its shadow.
+// The user detail screen's section card: the kit's section card with a 13-point title, the content
+// inset 16 at the sides and the bottom, the platform divider under the header, and a deeper lift
+// (black 0.2, blur 12, drop 5 at rest; 0.35, 24, 10 and half a percent larger while hovered, over 0.2 s).
 
-#include <QWidget>
+#include "ui/SectionCard.h"
 
 namespace quillmoor::ui {
 
-class AnimatedValue;
-class DropShadow;
-
-class ProCard final : public QWidget {
+class ProCard final : public SectionCard {
     Q_OBJECT
 public:
     ProCard(const QString& title, const QString& icon, QWidget* content, QWidget* parent = nullptr);
-    QString title() const { return m_title; }
-    QWidget* content() const { return m_content; }
-    bool isHovering() const { return m_hovering; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    void setHovering(bool hovering);
-
-    QString m_title;
-    QWidget* m_content;
-    bool m_hovering = false;
-    AnimatedValue* m_hover;  // 0 … 1, eased over 0.2 s
-    DropShadow* m_shadow = nullptr;
+    static SectionCardLook proLook();
 };
 
 }  // namespace quillmoor::ui

@@ -1,20 +1,11 @@
 #include "ui/RowDivider.h"
 
-#include "ui/Palette.h"
-
-#include <QPainter>
+#include "ui/Colors.h"
 
 namespace quillmoor::ui {
 
-RowDivider::RowDivider(QWidget* parent) : QWidget(parent) {
-    setFixedHeight(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
+RowDivider::RowDivider(QWidget* parent) : Hairline(parent) { setTint(tint()); }
 
-void RowDivider::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), hairline());
-    p.fillRect(rect(), white(0.06));
-}
+QColor RowDivider::tint() { return white(0.06); }
 
 }  // namespace quillmoor::ui

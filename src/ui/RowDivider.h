@@ -1,17 +1,16 @@
 #pragma once
-// The hairline between two rows.
+// The hairline between two rows: the theme's hairline under the platform divider's own faint grey.
 
-#include <QWidget>
+#include "ui/Hairline.h"
 
 namespace quillmoor::ui {
 
-class RowDivider final : public QWidget {
+class RowDivider final : public Hairline {
     Q_OBJECT
 public:
     explicit RowDivider(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    // The grey drawn over the hairline.
+    static QColor tint();
 };
 
 }  // namespace quillmoor::ui

@@ -21,7 +21,7 @@
 #include "users/ToolGridChip.h"
 #include "shell/SplitDetailPlaceholder.h"
 #include "ui/Switch.h"
-#include "users/UserDetailComponents.h"
+#include "users/ProToggleRow.h"
 #include "users/UserDetailView.h"
 #include "users/UserListModel.h"
 #include "shell/UserListRootView.h"

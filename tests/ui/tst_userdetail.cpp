@@ -14,7 +14,9 @@
 #include "ui/ProCard.h"
 #include "ui/StatPill.h"
 #include "ui/Switch.h"
-#include "users/UserDetailComponents.h"
+#include "users/ProInfoRow.h"
+#include "users/ProToggleRow.h"
+#include "users/RoleBadge.h"
 #include "users/UserDetailView.h"
 #include "viewmodels/UserDetailViewModel.h"
 

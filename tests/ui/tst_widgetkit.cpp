@@ -1,6 +1,6 @@
-// The widget kit: springs, animated values with animations on and off, blur, reveal, and the remote
-// image loader against the sample service (http/https only, no proxy key, one shared cache, size,
-// time and pixel bounds).
+// The widget kit: springs, animated values with animations on and off, blur, reveal, the section card
+// and text button of the detail sheets, and the remote image loader against the sample service
+// (http/https only, no proxy key, one shared cache, size, time and pixel bounds).
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestSupport.h"
@@ -8,18 +8,29 @@
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/Blur.h"
+#include "ui/Card.h"
+#include "ui/DropShadow.h"
+#include "ui/PaintedButton.h"
+#include "ui/Hairline.h"
+#include "ui/Palette.h"
 #include "ui/RemoteImage.h"
 #include "ui/Reveal.h"
+#include "ui/SectionCard.h"
 #include "ui/Spring.h"
 #include "ui/Switch.h"
+#include "ui/TextButton.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QEnterEvent>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
+#include <QVBoxLayout>
 
 using namespace quillmoor;
 
@@ -53,6 +64,20 @@ int requestsFor(test::SampleServiceFixture& fx, const QString& path) {
     for (const auto& r : fx->requests())
         n += r.path == path ? 1 : 0;
     return n;
+}
+
+ui::DropShadow* shadowOf(QWidget* target) {
+    for (auto* shadow : target->parentWidget()->findChildren<ui::DropShadow*>())
+        if (shadow->target() == target)
+            return shadow;
+    return nullptr;
+}
+
+void hover(QWidget* w, bool on) {
+    const QPointF at(10, 10);
+    QEnterEvent enter(at, at, w->mapToGlobal(at));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w, on ? static_cast<QEvent*>(&enter) : &leave);
 }
 
 struct AnimationsOn {
@@ -168,6 +193,92 @@ private Q_SLOTS:
         QCOMPARE(toggle.isChecked(), true);
         QCOMPARE(toggled.size(), 1);
         QCOMPARE(toggle.cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void roundedOutlineOfAnEmptyRectangleIsSafe() {
+        // Painting before the layout has given a widget its size: an inset of a 1-point rectangle.
+        const QRectF inset = QRectF(0, 0, 1, 1).adjusted(0.75, 0.75, -0.75, -0.75);
+        QVERIFY(ui::roundedRectPath(inset, 10.0).boundingRect().width() <= 0.5);
+        QCOMPARE(ui::roundedRectPath(QRectF(0, 0, 40, 20), 24.0).boundingRect(), QRectF(0, 0, 40, 20));
+    }
+
+    void sectionCardHeaderAndLiftFollowItsLook() {
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        // Built with its parent at once: the shadow is there without a later reparenting.
+        auto* titled = new ui::SectionCard(QStringLiteral("Order Summary"), QStringLiteral("list.bullet"), ui::purple(),
+                                           ui::SectionCardLook::sheet(), new QLabel(QStringLiteral("Body")), &host);
+        ui::SectionCardLook stillLook;
+        stillLook.lift = ui::stillLook(16, 0.14, 8, 3);
+        auto* bare = new ui::SectionCard(QString(), QStringLiteral("photo"), ui::purple(), stillLook,
+                                         new QLabel(QStringLiteral("Edge to edge")), &host);
+        column->addWidget(titled);
+        column->addWidget(bare);
+        host.resize(400, 300);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+        // The title is shown in capitals; the card keeps the text it was given.
+        QVERIFY(titled->hasHeader());
+        QCOMPARE(titled->title(), QStringLiteral("Order Summary"));
+        QLabel* title = nullptr;
+        for (auto* label : titled->findChildren<QLabel*>())
+            if (label->text() == QLatin1String("Order Summary"))
+                title = label;
+        QVERIFY(title && title->font().capitalization() == QFont::AllUppercase);
+        QCOMPARE(titled->findChildren<ui::Hairline*>().size(), 1);
+        // Without a title: no header, no hairline, the content at the top of the card.
+        QVERIFY(!bare->hasHeader());
+        QVERIFY(bare->findChildren<ui::Hairline*>().isEmpty());
+        QCOMPARE(bare->content()->mapTo(bare, QPoint(0, 0)), QPoint(0, 0));
+
+        ui::DropShadow* lifted = shadowOf(titled);
+        ui::DropShadow* still = shadowOf(bare);
+        QVERIFY(lifted && still);
+        hover(titled, true);
+        hover(bare, true);
+        QCOMPARE(titled->hoverAmount(), 1.0);
+        QCOMPARE(lifted->spec().radius, 16.0);
+        QVERIFY(qAbs(titled->cardScale() - 1.003) < 1e-9);
+        // A still look stays at rest under the pointer.
+        QVERIFY(bare->isHovering());
+        QCOMPARE(bare->hoverAmount(), 0.0);
+        QCOMPARE(bare->cardScale(), 1.0);
+        QCOMPARE(still->spec().radius, 8.0);
+        QCOMPARE(still->spec().offset, QPointF(0, 3));
+        QCOMPARE(bare->surfaceRect(), QRectF(bare->rect()));
+    }
+
+    void paintedButtonShadowFollowsItsParent() {
+        // A shadow asked for while the button already sits in its parent is there at once, and moves
+        // with the button to a new parent.
+        QWidget first;
+        QWidget second;
+        auto* button = new ui::PaintedButton(ui::PaintedButton::Look{}, &first);
+        button->setShadow(ui::pink(0.3), 10, QPointF(0, 4));
+        QVERIFY(shadowOf(button));
+        QCOMPARE(shadowOf(button)->spec().radius, 10.0);
+        button->setParent(&second);
+        QVERIFY(first.findChildren<ui::DropShadow*>().isEmpty());
+        QVERIFY(shadowOf(button));
+        QCOMPARE(shadowOf(button)->spec().offset, QPointF(0, 4));
+    }
+
+    void textButtonTakesTheSizeOfItsText() {
+        QWidget host;
+        auto* row = new QHBoxLayout(&host);
+        auto* button = new ui::TextButton(QStringLiteral("Edit"), ui::typeface(12, QFont::DemiBold), ui::purple(), true);
+        row->addWidget(button);
+        row->addStretch(1);
+        host.resize(300, 40);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const int editWidth = button->width();
+        QCOMPARE(button->focusPolicy(), Qt::TabFocus);
+        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+        button->setText(QStringLiteral("Cancel"));
+        QTRY_VERIFY(button->width() > editWidth);
+        QCOMPARE(button->size(), button->sizeHint());
     }
 
     void remoteImagesComeWithoutTheProxyKeyAndAreCached() {
