@@ -8,6 +8,7 @@
 #include "ui/Animations.h"
 #include "ui/Card.h"
 #include "ui/Cursor.h"
+#include "ui/FrameClock.h"
 #include "ui/Hairline.h"
 #include "ui/PaintedButton.h"
 #include "ui/Palette.h"
@@ -28,7 +29,6 @@
 #include <QRadialGradient>
 #include <QScrollArea>
 #include <QShowEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -611,7 +611,7 @@ void ItemAddView::showEvent(QShowEvent* event) {
     if (m_appeared || event->spontaneous())
         return;
     m_appeared = true;
-    QTimer::singleShot(50, this, [this] { m_reveal->start({0.55, 0.8}); });
+    ui::FrameClock::shared().after(50, this, [this] { m_reveal->start({0.55, 0.8}); });
 }
 
 void ItemAddView::paintEvent(QPaintEvent*) {

@@ -6,7 +6,6 @@
 #include "ui/AvatarCache.h"
 #include "ui/FrameClock.h"
 
-#include <QDateTime>
 #include <QPainter>
 
 #include <algorithm>
@@ -18,7 +17,7 @@ namespace {
 
 constexpr double kThumbFadeSeconds = 0.25;
 
-qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 nowMs() { return ui::FrameClock::shared().nowMs(); }
 
 ui::PaintedList::Options listOptions() {
     ui::PaintedList::Options options;

@@ -14,6 +14,7 @@
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
 #include "ui/Fonts.h"
+#include "ui/FrameClock.h"
 #include "ui/Reveal.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
@@ -234,7 +235,7 @@ void AddField::pasteFromClipboard() {
     // line breaks out: QLineEdit shows them as spaces; the stored text is what was copied).
     m_field->setText(data->text());
     setFlash(true);
-    QTimer::singleShot(650, this, [this] { setFlash(false); });
+    ui::FrameClock::shared().after(650, this, [this] { setFlash(false); });
 }
 
 void AddField::setFlash(bool flash) {

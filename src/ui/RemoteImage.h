@@ -44,6 +44,8 @@ public:
     void clearCache();
     // Downloads started so far (each address at most once while it is cached or in flight).
     int downloadCount() const { return m_downloads; }
+    // Addresses being downloaded now.
+    int pendingCount() const { return int(m_pending.size()); }
 
 private:
     struct Waiter {

@@ -5,6 +5,7 @@
 #include "ui/Animations.h"
 #include "ui/ChipsBand.h"
 #include "ui/DialogButtons.h"
+#include "ui/FrameClock.h"
 #include "ui/Labels.h"
 #include "ui/RefreshSpin.h"
 #include "ui/Reveal.h"
@@ -322,8 +323,8 @@ void UserListView::appear() {
     }
     m_reveal->start(kEntrance);
     m_list->startEntrance();
-    QTimer::singleShot(ui::Animations::durationMs(0.35), m_scrubberOpacity,
-                       [this] { m_scrubberOpacity->animateTo(1.0, 0.3, ui::easeIn()); });
+    ui::FrameClock::shared().after(ui::Animations::durationMs(0.35), m_scrubberOpacity,
+                                   [this] { m_scrubberOpacity->animateTo(1.0, 0.3, ui::easeIn()); });
     refresh();
 }
 
@@ -423,7 +424,7 @@ void UserListView::jumpToLetter(const QString& letter) {
     m_jumpLetter = letter;
     m_scrubber->setHighlighted(letter);
     m_list->scrollToRowAnimated(m_logic.headerRow(letter), 0.2);
-    QTimer::singleShot(500, this, [this] {
+    ui::FrameClock::shared().after(500, this, [this] {
         m_jumpLetter.reset();
         m_scrubber->setHighlighted(std::nullopt);
     });

@@ -3,11 +3,11 @@
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/AvatarCache.h"
+#include "ui/FrameClock.h"
 #include "ui/Spring.h"
 #include "users/UserRowPainter.h"
 #include "users/UserStyle.h"
 
-#include <QDateTime>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVariantAnimation>
@@ -23,7 +23,7 @@ const ui::Spring kDensitySpring{0.3, 0.7};
 constexpr double kSelectionSeconds = 0.15;
 constexpr double kShimmerSeconds = 1.4;
 
-qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 nowMs() { return ui::FrameClock::shared().nowMs(); }
 
 ui::PaintedList::Options listOptions() {
     ui::PaintedList::Options options;

@@ -28,7 +28,6 @@
 #include "polling/PushNotificationService.h"
 #include "records/ApiOrder.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <functional>
@@ -233,7 +232,7 @@ private Q_SLOTS:
             QVERIFY2(outcome.error.contains(other.siteRoot()) && !outcome.error.contains(other.siteRoot() + h.path),
                      qPrintable(outcome.error));
         }
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QCOMPARE(other->requests().size(), 0);
     }
 
@@ -334,7 +333,9 @@ private Q_SLOTS:
         lost.times = 1;
         h.fx->setFault(h.path, lost);
         const Outcome outcome = h.run(h.fx.config());
-        QTest::qWait(100);  // a second sending would be logged by now
+        // A sending again by the HTTP layer comes before the call's outcome (the outcome is that
+        // sending's answer): one more turn, and the log is complete.
+        QCoreApplication::processEvents();
         const qsizetype sent = h.requestsTo(h.path);
         const QByteArray method = h.fx->requests().isEmpty() ? QByteArray() : h.fx->requests().constLast().method;
         if (method == "GET") {
@@ -365,13 +366,20 @@ private Q_SLOTS:
         h.fx->setFault(h.path, silent);
         ServiceConfig config = h.fx.config();
         // With the deadline, the silence time-out stays a minute.
-        (deadline ? config.callDeadlineMs : config.requestTimeoutMs) = 300;
-        QElapsedTimer clock;
-        clock.start();
+        int& limit = deadline ? config.callDeadlineMs : config.requestTimeoutMs;
+        limit = 300;
         const Outcome outcome = h.run(config);
         QVERIFY(!outcome.succeeded);
         QVERIFY2(outcome.error.contains(QStringLiteral("timed out")), qPrintable(outcome.error));
-        QVERIFY2(clock.elapsed() >= 250 && clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+
+        // The configured time-out, not another: an answer that comes later than the 300 ms above
+        // still arrives within a longer one.
+        sample::Fault late;
+        late.delayMs = 600;
+        h.fx->setFault(h.path, late);
+        limit = 30000;
+        const Outcome answered = h.run(config);
+        QVERIFY2(answered.succeeded, qPrintable(answered.error));
     }
 
     void refusedAddressesSendNothing_data() {
@@ -394,7 +402,7 @@ private Q_SLOTS:
         QVERIFY(!outcome.succeeded);
         QVERIFY2(outcome.error.contains(QStringLiteral("URL"), Qt::CaseInsensitive), qPrintable(outcome.error));
         QVERIFY(!outcome.error.contains(QStringLiteral("secret")));
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QCOMPARE(h.fx->requests().size(), 0);
     }
 };

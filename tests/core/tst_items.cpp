@@ -455,7 +455,7 @@ private Q_SLOTS:
         lost.times = 1;
         h.fx->setFault(lostPath, lost);
         QVERIFY(!await(vm.createItem(QStringLiteral("Gold Frame"), 30, 0, QByteArray("jpg"), std::nullopt)));
-        QTest::qWait(100);
+        QCoreApplication::processEvents();  // a sending again would have come before the outcome
         qsizetype sent = 0;
         for (const sample::Request& r : h.requests())
             sent += r.path == lostPath;

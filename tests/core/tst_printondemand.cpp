@@ -429,7 +429,7 @@ private Q_SLOTS:
         const bool created = await(vm.createOrder(QStringLiteral("POD-3001"), QStringLiteral("Ada Moss"), QString(),
                                                   QStringLiteral("Mug"), QString(), QStringLiteral("12"),
                                                   QStringLiteral("3"), QString(), QString(), std::nullopt));
-        QTest::qWait(100);
+        QCoreApplication::processEvents();  // a sending again would have come before the outcome
         QVERIFY(!created);
         qsizetype creates = 0;
         for (const sample::Request& r : h.requests())

@@ -283,7 +283,7 @@ private Q_SLOTS:
         lost.times = 1;
         fx->setFault(QStringLiteral("/api/testing/echo"), lost);
         const Http::Result result = await(Http::send(Http::manager(), "POST", req, "{\"n\":1}"));
-        QTest::qWait(100);
+        QCoreApplication::processEvents();  // a sending again would have come before the outcome
         QCOMPARE(fx->requests().size(), 1);
         QVERIFY(result.transportFailed());
         QVERIFY(result.outcomeUnknown);

@@ -2,6 +2,7 @@
 // its states, the new item sheet (pickers, upload plan, validation, save and its outcome), the detail
 // sheet (pending picks and uploads, inline edits, delete with confirmation, Escape), and the Items
 // tool of the main window. Saves pictures of the important states.
+#include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestSupport.h"
@@ -105,21 +106,31 @@ struct Harness {
         return path;
     }
     bool waitIdle() { return QTest::qWaitFor([&] { return !vm.isLoading() && !vm.isUploadingImage(); }, 10000); }
+    // Nothing was sent: the view model started no request (it starts them at once, on the action's
+    // own turn) and the service saw none.
+    bool nothingSent() {
+        test::step(0);
+        return !vm.isLoading() && !vm.isUploadingImage() && fx->requests().isEmpty();
+    }
+    // The thumbnails asked for so far have arrived (or failed).
+    bool thumbnailsSettled() {
+        return QTest::qWaitFor([&] { return images.downloadCount() > 0 && images.pendingCount() == 0; }, 10000);
+    }
 };
 
 // Accepts the file dialog that a pick button opened with `path`.
 bool acceptFileDialog(QWidget* owner, const QString& path) {
     QFileDialog* dialog = nullptr;
-    if (!QTest::qWaitFor([&] { return (dialog = owner->findChild<QFileDialog*>()) && dialog->isVisible(); }, 5000))
+    if (!QTest::qWaitFor([&] { return (dialog = owner->findChild<QFileDialog*>()) && dialog->isVisible(); }, 10000))
         return false;
     dialog->selectFile(path);
     static_cast<QDialog*>(dialog)->accept();
     return true;
 }
 
-// Lets pending layouts settle, then saves a picture.
+// Lets pending layouts and paints run, then saves a picture.
 void shot(QWidget* widget, const QString& name) {
-    QTest::qWait(400);
+    test::step(0);
     test::saveScreenshot(widget, name);
 }
 
@@ -149,11 +160,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QVERIFY(QTest::qWaitFor([&] { return !h.vm.items().isEmpty(); }, 10000));
         QVERIFY(h.waitIdle());
-        QVERIFY(QTest::qWaitFor([&] { return !view.isRefreshing(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !view.isRefreshing(); }, 10000));
         QCOMPARE(view.contentState(), list::ContentState::list);
         QCOMPARE(view.countText(), QStringLiteral("24 products"));
         QCOMPARE(view.model()->rowCount(), 24);
-        QTest::qWait(400);  // thumbnails
+        if (!h.thumbnailsSettled())
+            qWarning("the thumbnails did not arrive before the screenshot");
         shot(&view, QStringLiteral("catalogue-list-loaded"));
 
         // Typed search: case-insensitive, the count still counts everything.
@@ -175,7 +187,7 @@ private Q_SLOTS:
         QTest::mouseClick(view.refreshButton(), Qt::LeftButton);
         QVERIFY(view.isRefreshing());
         QVERIFY(QTest::qWaitFor([&] { return h.vm.errorMessage().has_value(); }, 10000));
-        QVERIFY(QTest::qWaitFor([&] { return !view.isRefreshing(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !view.isRefreshing(); }, 10000));
         QVERIFY(view.errorBanner()->isVisible());
         QCOMPARE(view.errorBanner()->text(), *h.vm.errorMessage());
         QCOMPARE(view.model()->rowCount(), 24);
@@ -187,7 +199,7 @@ private Q_SLOTS:
         // A reload of a shown catalogue: the strip, the dimmed list.
         h.fault(kItems, std::nullopt, 1500);
         view.refreshItems();
-        QVERIFY(QTest::qWaitFor([&] { return h.vm.isLoading(); }));
+        QVERIFY(QTest::qWaitFor([&] { return h.vm.isLoading(); }, 10000));
         QVERIFY(view.refreshingStrip()->isVisible());
         QVERIFY(view.itemsList()->isDimmed());
         QVERIFY(h.waitIdle());
@@ -209,7 +221,7 @@ private Q_SLOTS:
         ItemsListView view(h.vm, &h.images);
         view.resize(720, 600);
         view.show();
-        QVERIFY(QTest::qWaitFor([&] { return h.vm.isLoading(); }));
+        QVERIFY(QTest::qWaitFor([&] { return h.vm.isLoading(); }, 10000));
         QCOMPARE(view.contentState(), list::ContentState::loading);
         QVERIFY(!view.refreshingStrip()->isVisible());
         QCOMPARE(view.countText(), QStringLiteral("0 products"));
@@ -244,7 +256,7 @@ private Q_SLOTS:
         const QString download = h.image(QStringLiteral("download.png"), QColor(0x10, 0xb9, 0x81), {60, 90});
         click(sheet->scrollArea(), sheet->pickButton(ItemAddView::Slot::display));
         QVERIFY(acceptFileDialog(sheet, display));
-        QVERIFY(QTest::qWaitFor([&] { return sheet->hasPick(ItemAddView::Slot::display); }));
+        QVERIFY(QTest::qWaitFor([&] { return sheet->hasPick(ItemAddView::Slot::display); }, 10000));
         QVERIFY(sheet->isPlanShown());
         QCOMPARE(sheet->planTexts().mid(3, 2),
                  (QStringList{QStringLiteral("Part 1"), QStringLiteral("Reusing display image")}));
@@ -343,8 +355,7 @@ private Q_SLOTS:
         QVERIFY(sheet.isValidationBannerShown());
         QVERIFY(sheet.discountField()->showError());
         click(sheet.scrollArea(), sheet.saveButton());
-        QTest::qWait(100);
-        QVERIFY(h.fx->requests().isEmpty());
+        QVERIFY(h.nothingSent());
         sheet.discountField()->input()->clear();
 
         // A download file alone: the plan shows the problem; Save sends nothing and says why.
@@ -352,11 +363,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return sheet.hasPick(ItemAddView::Slot::download); }));
         QVERIFY(sheet.planTexts().contains(kNeedsDisplayMessage));
         click(sheet.scrollArea(), sheet.saveButton());
-        QVERIFY(QTest::qWaitFor([&] { return sheet.failureText().has_value(); }));
+        QVERIFY(QTest::qWaitFor([&] { return sheet.failureText().has_value(); }, 10000));
         QCOMPARE(*sheet.failureText(), kNeedsDisplayMessage);
         QVERIFY(sheet.isVisible());
-        QTest::qWait(100);
-        QVERIFY(h.fx->requests().isEmpty());
+        QVERIFY(h.nothingSent());
         // Removing the pick hides the plan.
         sheet.removePick(ItemAddView::Slot::download);
         QVERIFY(!sheet.isPlanShown());
@@ -450,7 +460,7 @@ private Q_SLOTS:
         const QString second = h.image(QStringLiteral("second.png"), Qt::blue);
         click(sheet.scrollArea(), sheet.pickButton(ItemDetailView::Slot::display));
         QVERIFY(acceptFileDialog(&sheet, first));
-        QVERIFY(QTest::qWaitFor([&] { return sheet.hasPick(ItemDetailView::Slot::display); }));
+        QVERIFY(QTest::qWaitFor([&] { return sheet.hasPick(ItemDetailView::Slot::display); }, 10000));
         QCOMPARE(sheet.pendingNote(ItemDetailView::Slot::display),
                  QStringLiteral("New display image selected — tap Upload to save"));
         QVERIFY(sheet.uploadButton(ItemDetailView::Slot::display)->isEnabled());
@@ -459,7 +469,7 @@ private Q_SLOTS:
         h.fault(kUpload, std::nullopt, 1200);
         h.fx->clearRequests();
         click(sheet.scrollArea(), sheet.uploadButton(ItemDetailView::Slot::display));
-        QVERIFY(QTest::qWaitFor([&] { return h.vm.isUploadingImage(); }));
+        QVERIFY(QTest::qWaitFor([&] { return h.vm.isUploadingImage(); }, 10000));
         QCOMPARE(sheet.uploadButton(ItemDetailView::Slot::display)->shownText(), QStringLiteral("Uploading..."));
         QVERIFY(!sheet.uploadButton(ItemDetailView::Slot::display)->isEnabled());
         QVERIFY(sheet.acceptFile(ItemDetailView::Slot::display, second));
@@ -560,14 +570,12 @@ private Q_SLOTS:
         QTest::keyClicks(price->input(), QStringLiteral("29.99 "));
         h.fx->clearRequests();
         click(sheet.scrollArea(), price->saveButton());
-        QTest::qWait(150);
-        QVERIFY(h.fx->requests().isEmpty());
+        QVERIFY(h.nothingSent());
         QVERIFY(price->isEditing());
         QCOMPARE(price->draft(), QStringLiteral("29.99 "));
         // Return does not save either.
         QTest::keyClick(price->input(), Qt::Key_Return);
-        QTest::qWait(100);
-        QVERIFY(h.fx->requests().isEmpty());
+        QVERIFY(h.nothingSent());
         QTest::keyClick(price->input(), Qt::Key_Backspace);
         click(sheet.scrollArea(), price->saveButton());
         QVERIFY(QTest::qWaitFor([&] { return !price->isEditing(); }, 10000));
@@ -634,9 +642,10 @@ private Q_SLOTS:
                 cancel = b;
         QVERIFY(cancel);
         QTest::mouseClick(cancel, Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return !sheet.deleteConfirmation(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !sheet.deleteConfirmation(); }, 10000));
         QVERIFY(sheet.isVisible());
-        QTest::qWait(100);
+        test::step(0);
+        QVERIFY(!h.vm.isLoading());
         QVERIFY(h.requests(QStringLiteral("/api/Items/") + QString::number(item.id), "DELETE").isEmpty());
 
         click(sheet.scrollArea(), sheet.deleteButton());
@@ -663,7 +672,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return view.model()->rowCount() == 24 && !view.isRefreshing(); }, 10000));
         view.showAddItem();
         view.showDetail(h.vm.items().first());
-        QTest::qWait(2500);
+        test::step(2500);
         // Every entrance has ended: no reveal effect is left on the screen or in the sheets.
         for (QWidget* root : {static_cast<QWidget*>(&view), static_cast<QWidget*>(view.addSheet()),
                               static_cast<QWidget*>(view.detailSheet())}) {
@@ -683,7 +692,7 @@ private Q_SLOTS:
         sheet.setAttribute(Qt::WA_DeleteOnClose, false);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-        QTest::qWait(2500);
+        test::step(2500);
         auto transitions = [&] {
             int n = 0;
             for (QWidget* w : sheet.findChildren<QWidget*>())
@@ -696,7 +705,7 @@ private Q_SLOTS:
         click(sheet.scrollArea(), sheet.saveButton());
         QVERIFY(sheet.isValidationBannerShown());
         QCOMPARE(transitions(), 1);
-        QTest::qWait(600);
+        test::step(600);
         QVERIFY(sheet.isValidationBannerShown());
         QCOMPARE(transitions(), 0);
 
@@ -706,7 +715,7 @@ private Q_SLOTS:
         QVERIFY(sheet.isValidationBannerShown());
         QVERIFY(sheet.isPreviewShown());
         QVERIFY(transitions() >= 2);
-        QTest::qWait(600);
+        test::step(600);
         QVERIFY(!sheet.isValidationBannerShown());
         QVERIFY(sheet.isPreviewShown());
         QCOMPARE(transitions(), 0);
@@ -715,7 +724,7 @@ private Q_SLOTS:
         sheet.priceField()->input()->clear();
         QTest::keyClicks(sheet.priceField()->input(), QStringLiteral("5"));
         sheet.priceField()->input()->clear();
-        QTest::qWait(600);
+        test::step(600);
         QVERIFY(!sheet.isPreviewShown());
         QCOMPARE(transitions(), 0);
         ui::Animations::setEnabled(false);
@@ -746,7 +755,8 @@ private Q_SLOTS:
         QVERIFY(screen);
         QVERIFY(QTest::qWaitFor([&] { return screen->model()->rowCount() == 24; }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return !screen->viewModel().isLoading() && !screen->isRefreshing(); }, 10000));
-        QTest::qWait(300);
+        if (!h.thumbnailsSettled())
+            qWarning("the thumbnails did not arrive before the screenshot");
         shot(&root, QStringLiteral("catalogue-main-window"));
         // The window keeps its view model: leaving and coming back shows the same catalogue at once.
         ItemViewModel* vm = &screen->viewModel();

@@ -4,6 +4,7 @@
 // dialogs and the assign-artist sheet with the exact PUT the service records, a refused call
 // rolling the item back with the banner (closed by its button), cancelling the order, the image
 // viewer's slots and zoom, and screenshots of each state.
+#include "AnimationTime.h"
 #include "SampleImage.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
@@ -398,7 +399,8 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
         QTest::keyClick(sheet->field(), Qt::Key_Return);
         QVERIFY(view->assignSheet());
-        QTest::qWait(100);
+        test::step(0);
+        QVERIFY(!f.vm->isUpdatingStatus());
         QCOMPARE(f.puts().size(), 0);
         saveSheet(sheet, QStringLiteral("order-assign-sheet-refused"));
         sheet->field()->clear();
@@ -634,12 +636,16 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(hero, &enter);
         QVERIFY(hero->isHovered());
         QVERIFY(hero->hoverAmount() < 1.0);
-        QTRY_COMPARE(hero->hoverAmount(), 1.0);
+        test::step(40);  // 0.18 s ease in-out
+        QCOMPARE(hero->hoverAmount(), ui::easeInOut().valueForProgress(40.0 / 180.0));
+        test::step(140);
+        QCOMPARE(hero->hoverAmount(), 1.0);
         saveSheet(list->detailSheet(), QStringLiteral("order-detail-hero-hovered"));
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(hero, &leave);
         QVERIFY(hero->hoverAmount() > 0.0);
-        QTRY_COMPARE(hero->hoverAmount(), 0.0);
+        test::step(180);
+        QCOMPARE(hero->hoverAmount(), 0.0);
 
         // Another item: its cards come in from the trailing edge, fading, and end in place.
         QTest::mouseClick(view->selectorCards().at(1), Qt::LeftButton);
@@ -649,8 +655,8 @@ private Q_SLOTS:
         QCOMPARE(slide->offsetY(), 0.0);
         QVERIFY(slide->opacity() < 1.0);
         QVERIFY(qobject_cast<ui::RevealEffect*>(view->imagesCard()->graphicsEffect()));
-        QTRY_VERIFY(!view->itemDetailCard()->graphicsEffect());
-        QTRY_VERIFY(!view->imagesCard()->graphicsEffect());
+        QVERIFY(test::stepUntil([&] { return !view->itemDetailCard()->graphicsEffect(); }, 5000));
+        QVERIFY(test::stepUntil([&] { return !view->imagesCard()->graphicsEffect(); }, 5000));
 
         // A status change: the progress and item cards ease to the new look and come to rest.
         QCOMPARE(view->progressCard()->statusEase(), 1.0);
@@ -660,8 +666,8 @@ private Q_SLOTS:
         QVERIFY(view->progressCard()->statusEase() < 1.0);
         QVERIFY(view->itemDetailCard()->statusEase() < 1.0);
         QVERIFY(f.settle());
-        QTRY_COMPARE(view->progressCard()->statusEase(), 1.0);
-        QTRY_COMPARE(view->itemDetailCard()->statusEase(), 1.0);
+        QVERIFY(test::stepUntil([&] { return view->progressCard()->statusEase() == 1.0; }, 2000));
+        QVERIFY(test::stepUntil([&] { return view->itemDetailCard()->statusEase() == 1.0; }, 2000));
         QCOMPARE(view->order()->items().at(1)->status(), ItemStatus::ongoing);
     }
 

@@ -295,7 +295,8 @@ private Q_SLOTS:
     void stampIsTakenOnce() {
         const qint64 first = cacheBustStamp();
         QVERIFY(qAbs(first - QDateTime::currentSecsSinceEpoch()) < 5);
-        QTest::qWait(1100);
+        // The stamp stays once the wall clock has moved on to another second.
+        QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentSecsSinceEpoch() > first, 5000);
         QCOMPARE(cacheBustStamp(), first);
         const auto a = makeDisplayURL(QStringLiteral("https://x.example/a.png"));
         const auto b = makeDisplayURL(QStringLiteral("https://y.example/b.png"));

@@ -1,6 +1,7 @@
 // The widget kit: springs, animated values with animations on and off, blur, reveal, the section card
 // and text button of the detail sheets, and the remote image loader against the sample service
 // (http/https only, no proxy key, one shared cache, size, time and pixel bounds).
+#include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestSupport.h"
@@ -10,8 +11,9 @@
 #include "ui/Blur.h"
 #include "ui/Card.h"
 #include "ui/DropShadow.h"
-#include "ui/PaintedButton.h"
+#include "ui/FrameClock.h"
 #include "ui/Hairline.h"
+#include "ui/PaintedButton.h"
 #include "ui/Palette.h"
 #include "ui/RemoteImage.h"
 #include "ui/Reveal.h"
@@ -31,6 +33,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace quillmoor;
 
@@ -138,8 +142,57 @@ private Q_SLOTS:
         value.animateTo(6.0, 0.25);
         QCOMPARE(value.value(), 0.0);
         QCOMPARE(value.target(), 6.0);
-        QVERIFY(finished.wait(2000));
+        test::step(40);
+        QCOMPARE(value.value(), 6.0 * ui::easeInOut().valueForProgress(0.16));
+        QCOMPARE(finished.size(), 0);
+        test::step(209);
+        QVERIFY(value.value() < 6.0);
+        test::step(1);
+        QCOMPARE(finished.size(), 1);
         QCOMPARE(value.value(), 6.0);
+
+        // A spring: the same sampled 40 ms in, then at rest once it has settled.
+        const ui::Spring spring{0.3, 0.7};
+        value.springTo(8.0, spring);
+        test::step(40);
+        QCOMPARE(value.value(), 6.0 + 2.0 * spring.value(0.04));
+        QVERIFY(test::stepUntil([&] { return finished.size() == 2; }, int(spring.settlingTime() * 1000) + 20));
+        QCOMPARE(value.value(), 8.0);
+    }
+
+    void theFrameClockMovesOnlyWhenStepped() {
+        // Held time: ticks every 66 ms while subscribed and animations are on, delayed calls at their
+        // time, each seeing the clock at that moment.
+        AnimationsOn on;
+        ui::FrameClock& clock = ui::FrameClock::shared();
+        const double start = clock.now();
+        QList<double> ticks;
+        QList<double> calls;
+        auto subscriber = std::make_unique<QObject>();
+        clock.subscribe(subscriber.get(), [&](double seconds) { ticks << seconds - start; });
+        clock.after(100, subscriber.get(), [&] { calls << clock.now() - start; });
+        QCoreApplication::processEvents();
+        QCOMPARE(clock.now(), start);
+        QVERIFY(ticks.isEmpty());
+        test::step(65);
+        QVERIFY(ticks.isEmpty());
+        test::step(1);
+        QCOMPARE(ticks.size(), 1);
+        QCOMPARE(ticks[0], 0.066);
+        QVERIFY(calls.isEmpty());
+        test::step(34);
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls[0], 0.1);
+        test::step(100);
+        QCOMPARE(ticks.size(), 3);
+        QCOMPARE(ticks[2], 0.198);
+        QCOMPARE(clock.now() - start, 0.2);
+        // A gone context takes its delayed call and its ticks with it.
+        clock.after(10, subscriber.get(), [&] { calls << -1.0; });
+        subscriber.reset();
+        test::step(200);
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(ticks.size(), 3);
     }
 
     void blurSpreadsAndKeepsTheAmount() {
@@ -181,7 +234,47 @@ private Q_SLOTS:
         QCOMPARE(effect->opacity(), 0.0);
         QCOMPARE(effect->offsetY(), 18.0);
         reveal.start({0.3, 1.0});
-        QTRY_VERIFY_WITH_TIMEOUT(!label->graphicsEffect(), 5000);
+        // Hidden for its 0.05 s delay, then springing in; the effect goes once it has settled.
+        test::step(50);
+        QCOMPARE(effect->opacity(), 0.0);
+        test::step(40);
+        const double sprung = ui::Spring{0.3, 1.0}.value(0.04);
+        QCOMPARE(effect->opacity(), sprung);
+        QCOMPARE(effect->offsetY(), 18.0 * (1.0 - sprung));
+        QVERIFY(test::stepUntil([&] { return !label->graphicsEffect(); }, 2000));
+    }
+
+    void revealGivesAPlainContainersMotionToWhatItHolds() {
+        // A container that paints nothing and the two tiles in it, each with its own entrance: the
+        // container carries no effect (effects would nest), its fade and offset go to the tiles.
+        AnimationsOn on;
+        QWidget window;
+        auto* container = new QWidget(&window);
+        auto* first = new QLabel(QStringLiteral("a"), container);
+        auto* second = new QLabel(QStringLiteral("b"), container);
+        auto* framed = new QLabel(QStringLiteral("c"), &window);  // paints itself: keeps its effect
+        auto* inFramed = new QLabel(QStringLiteral("d"), framed);
+        ui::Reveal reveal;
+        reveal.add(container, {0.0, -6.0, 1.0});
+        reveal.add(first, {0.02, 10.0, 1.0});
+        reveal.add(second, {0.06, 10.0, 1.0});
+        reveal.add(framed, {0.0, 4.0, 1.0});
+        reveal.add(inFramed, {0.0, 4.0, 1.0});
+        const ui::Spring spring{0.4, 0.8};
+        reveal.start(spring);
+        QVERIFY(!container->graphicsEffect());
+        QVERIFY(framed->graphicsEffect());
+        auto* a = qobject_cast<ui::RevealEffect*>(first->graphicsEffect());
+        auto* b = qobject_cast<ui::RevealEffect*>(second->graphicsEffect());
+        QVERIFY(a && b);
+        test::step(40);
+        const double outer = spring.value(0.04);
+        QCOMPARE(a->opacity(), outer * spring.value(0.02));
+        QCOMPARE(a->offsetY(), 10.0 * (1.0 - spring.value(0.02)) - 6.0 * (1.0 - outer));
+        QCOMPARE(b->opacity(), 0.0);  // its own delay has not passed
+        QVERIFY(test::stepUntil([&] { return !first->graphicsEffect() && !second->graphicsEffect(); }, 3000));
+        QVERIFY(!container->graphicsEffect());
+        QVERIFY(test::stepUntil([&] { return !framed->graphicsEffect() && !inFramed->graphicsEffect(); }, 3000));
     }
 
     void switchTogglesAndSlides() {
