@@ -1,7 +1,8 @@
 #pragma once
 // What the list screens' benchmarks share: the two timed loops every list screen has (a keystroke
 // in its search, a fresh list from the service), each followed by the frame the screen would paint,
-// and a main() on the offscreen platform with animations off and the dark theme.
+// and the application they run in: the offscreen platform, the dark theme, animations off unless a
+// benchmark asks for them.
 
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
@@ -33,15 +34,37 @@ void timeFreshLists(benchmark::State& state, const List& a, const List& b, Set s
     }
 }
 
+enum class Motion { still, animated };
+
+// The application of a screen benchmark: offscreen, the dark theme, animations off unless asked for.
+class ScreenBenchApp {
+public:
+    ScreenBenchApp(int& argc, char** argv, Motion motion = Motion::still)
+        : m_argc(argc), m_argv(argv), m_app(offscreen(argc), argv) {
+        ui::Animations::setEnabled(motion == Motion::animated);
+        ui::applyDarkTheme(m_app);
+    }
+    int run() {
+        benchmark::Initialize(&m_argc, m_argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    }
+
+private:
+    static int& offscreen(int& argc) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return argc;
+    }
+
+    int& m_argc;
+    char** m_argv;
+    QApplication m_app;
+};
+
 inline int runScreenBenchmarks(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ui::Animations::setEnabled(false);
-    ui::applyDarkTheme(app);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    ScreenBenchApp app(argc, argv);
+    return app.run();
 }
 
 }  // namespace quillmoor::bench

@@ -107,7 +107,29 @@ int main(int argc, char* argv[]) {
     };
 
     const QByteArray orders = ask("GET", QStringLiteral("/api/orders"));
-    seeds.write(QStringLiteral("order_list"), orders);
+    // Small seeds: one order each (the whole list is hundreds of kilobytes, and a fuzzer mutating it
+    // manages only thousands of runs), the empty list, and orders with and without items.
+    {
+        const QJsonObject reply = QJsonDocument::fromJson(orders).object();
+        for (auto it = reply.begin(); it != reply.end(); ++it) {
+            if (!it.value().isArray())
+                continue;
+            seeds.write(QStringLiteral("order_list"), QJsonDocument(QJsonObject{{it.key(), QJsonArray()}}).toJson(QJsonDocument::Compact));
+            const QJsonArray list = it.value().toArray();
+            for (qsizetype i = 0; i < list.size() && i < 12; ++i) {
+                QJsonObject one = reply;
+                one.insert(it.key(), QJsonArray{list.at(i)});
+                seeds.write(QStringLiteral("order_list"), QJsonDocument(one).toJson(QJsonDocument::Compact));
+            }
+            if (!list.isEmpty()) {
+                QJsonObject bare = list.first().toObject();
+                bare.insert(QStringLiteral("items"), QJsonArray());
+                QJsonObject one = reply;
+                one.insert(it.key(), QJsonArray{bare});
+                seeds.write(QStringLiteral("order_list"), QJsonDocument(one).toJson(QJsonDocument::Compact));
+            }
+        }
+    }
     const QByteArray pods = ask("GET", QStringLiteral("/api/printondemand"));
     seeds.write(QStringLiteral("pod_list"), pods);
     for (const QJsonValue& order : QJsonDocument::fromJson(pods).object().value(QStringLiteral("data")).toArray()) {

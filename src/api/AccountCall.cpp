@@ -128,14 +128,14 @@ QCoro::Task<> exchange(std::shared_ptr<Subscription> sub, QNetworkAccessManager*
 }  // namespace
 
 ReplySingle send(const QString& urlText, const QByteArray& method, const QJsonObject& body, const QString& proxyKey,
-                 int requestTimeoutMs, QNetworkAccessManager* manager, bool logDecodingError) {
+                 int requestTimeoutMs, int callDeadlineMs, QNetworkAccessManager* manager, bool logDecodingError) {
     const std::optional<QUrl> url = fetchableUrl(urlText);
     if (!url)
         return ReplySingle::failure(AccountCallError::invalidURL());
     QNetworkAccessManager* nam = manager ? manager : &Http::manager();
     const QNetworkRequest request = Http::request(
         *url, Http::Header::ContentTypeJson | Http::Header::AcceptJson | Http::Header::ProxyKey,
-        ServiceConfig{QUrl(), proxyKey, requestTimeoutMs});
+        ServiceConfig{QUrl(), proxyKey, requestTimeoutMs, callDeadlineMs});
     const QByteArray payload = QJsonDocument(body).toJson(QJsonDocument::Compact);
 
     return ReplySingle([nam, method, request, payload, logDecodingError](ReplySingle::SuccessFn onSuccess,

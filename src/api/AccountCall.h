@@ -81,7 +81,8 @@ namespace accountcall {
 // TransportError. An address that may not be fetched fails at once with invalidURL.
 Single<AccountCallReply, AccountCallFailure> send(const QString& urlText, const QByteArray& method,
                                                   const QJsonObject& body, const QString& proxyKey,
-                                                  int requestTimeoutMs, QNetworkAccessManager* manager,
+                                                  int requestTimeoutMs, int callDeadlineMs,
+                                                  QNetworkAccessManager* manager,
                                                   bool logDecodingError);
 
 // The reply mapping alone (logging included), for a status and a body that did arrive.

@@ -156,8 +156,9 @@ void BackgroundSessionManager::startTask(TaskId taskId, const QByteArray& method
     connect(reply, &QNetworkReply::finished, this, [this, taskId, reply] {
         m_running.remove(taskId);
         reply->deleteLater();
-        if (const QByteArray rest = reply->readAll(); !rest.isEmpty())
-            didReceiveData(taskId, rest);
+        if (reply->isOpen())  // an aborted reply is closed and has nothing to read
+            if (const QByteArray rest = reply->readAll(); !rest.isEmpty())
+                didReceiveData(taskId, rest);
         // The same reading as every other call (redirects, cut-short bodies, time-outs). We never
         // cancel a task ourselves except when this manager goes.
         const Http::Result result = Http::outcome(*reply, m_store->bufferedData(taskId), m_destroying);
@@ -165,7 +166,10 @@ void BackgroundSessionManager::startTask(TaskId taskId, const QByteArray& method
         if (auto failure = TransportError::from(result))
             transport = std::make_exception_ptr(*failure);
         const int status = result.status;
-        didComplete(taskId, status, transport);
+        std::optional<QByteArray> body;
+        if (!reply->rawHeader("Content-Encoding").isEmpty())
+            body = result.body;
+        didComplete(taskId, status, transport, std::move(body));
         if (m_running.isEmpty())
             didFinishEventsForBackgroundSession();
     });
@@ -173,8 +177,9 @@ void BackgroundSessionManager::startTask(TaskId taskId, const QByteArray& method
 
 void BackgroundSessionManager::didReceiveData(TaskId taskId, const QByteArray& chunk) { m_store->append(taskId, chunk); }
 
-void BackgroundSessionManager::didComplete(TaskId taskId, int httpStatus, std::exception_ptr transportError) {
-    const QByteArray bytes = m_store->bufferedData(taskId);
+void BackgroundSessionManager::didComplete(TaskId taskId, int httpStatus, std::exception_ptr transportError,
+                                           std::optional<QByteArray> body) {
+    const QByteArray bytes = body ? std::move(*body) : m_store->bufferedData(taskId);
     std::exception_ptr outcome = std::move(transportError);
     if (!outcome && httpStatus != 0 && (httpStatus < 200 || httpStatus > 299))
         outcome = std::make_exception_ptr(BackgroundSessionError::serverError(httpStatus));

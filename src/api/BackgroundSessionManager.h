@@ -25,6 +25,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QNetworkAccessManager;
@@ -90,8 +91,10 @@ public:
     // A chunk of reply bytes of a task.
     void didReceiveData(TaskId taskId, const QByteArray& chunk);
     // The end of a task: `transportError` when the exchange failed, else the HTTP status (0 when
-    // there was no HTTP response, which is not examined).
-    void didComplete(TaskId taskId, int httpStatus, std::exception_ptr transportError);
+    // there was no HTTP response, which is not examined). `body`: the reply's body as read, when it
+    // differs from the bytes received (a compressed body); else the buffered bytes are the body.
+    void didComplete(TaskId taskId, int httpStatus, std::exception_ptr transportError,
+                     std::optional<QByteArray> body = std::nullopt);
     // All queued events were delivered: runs and clears backgroundCompletionHandler on the main thread.
     void didFinishEventsForBackgroundSession();
 

@@ -54,6 +54,7 @@ public:
 private:
     QNetworkAccessManager* m_manager;
     int m_requestTimeoutMs;
+    int m_callDeadlineMs;
 };
 
 }  // namespace quillmoor

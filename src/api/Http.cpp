@@ -1,17 +1,19 @@
 #include "api/Http.h"
 
+#include "api/BodyDecoder.h"
 #include "api/ReplyBody.h"
 #include "api/ServiceConfig.h"
 #include "api/TransportError.h"
-#include "records/Json.h"
 
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QTimer>
 
 #include <qcoro/qcoronetworkreply.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace quillmoor::Http {
@@ -20,6 +22,63 @@ namespace {
 
 // Set on a reply whose redirect was refused: the origin it pointed to, for the error text.
 constexpr const char* refusedRedirectProperty = "quillmoorRefusedRedirect";
+// The overall deadline of a request in milliseconds (0: none), carried from request() to start().
+constexpr auto kDeadlineAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 31);
+
+// A request body that can be read once. Qt's HTTP layer rewinds the body to send a request again
+// (after a lost connection, and for a 307/308 redirect); refusing the rewind makes the reply end with
+// ContentReSendError instead of reaching the service a second time. A 307/308 answer, which Qt
+// delivers before it rewinds, allows one rewind.
+class OneShotBody final : public QIODevice {
+public:
+    explicit OneShotBody(QByteArray bytes) : m_bytes(std::move(bytes)), m_size(m_bytes.size()) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    explicit OneShotBody(QIODevice* source)
+        : m_source(source), m_origin(source->pos()), m_size(std::max<qint64>(0, source->size() - m_origin)) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_size; }
+    bool seek(qint64 position) override {
+        if (position != pos() && !m_rewinding)
+            return false;
+        if (m_source && !m_source->seek(m_origin + position))
+            return false;
+        return QIODevice::seek(position);
+    }
+    bool reset() override {
+        if (!m_rewindAllowed)
+            return false;
+        m_rewindAllowed = false;
+        m_rewinding = true;
+        const bool rewound = seek(0);
+        m_rewinding = false;
+        return rewound;
+    }
+    void allowOneRewind() { m_rewindAllowed = true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 n = std::min(maxSize, m_size - pos());
+        if (n <= 0)
+            return 0;
+        if (m_source)
+            return m_source->read(data, n);
+        std::memcpy(data, m_bytes.constData() + pos(), size_t(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    QIODevice* m_source = nullptr;
+    qint64 m_origin = 0;
+    qint64 m_size = 0;
+    bool m_rewindAllowed = false;
+    bool m_rewinding = false;
+};
 
 int effectivePort(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
@@ -37,12 +96,20 @@ QString originText(const QUrl& url) {
         .toString(QUrl::FullyEncoded);
 }
 
-QNetworkRequest withRedirectRule(QNetworkRequest request) {
+QNetworkReply* startWith(QNetworkAccessManager& nam, const QByteArray& verb, QNetworkRequest request,
+                         OneShotBody* body) {
+    const QUrl origin = request.url();
+    const int deadlineMs = request.attribute(kDeadlineAttribute).toInt();
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    return request;
-}
-
-QNetworkReply* guardRedirects(QNetworkReply* reply, const QUrl& origin) {
+    // Asking for the encodings ourselves keeps Qt from decompressing: outcome() sees the body as sent.
+    request.setRawHeader("Accept-Encoding", BodyDecoder::acceptedEncodings());
+    QNetworkReply* reply = nam.sendCustomRequest(request, verb, body);
+    body->setParent(reply);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, body, [reply, body] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status == 307 || status == 308)
+            body->allowOneRewind();
+    });
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, origin](const QUrl& target) {
         const QUrl absolute = target.isRelative() ? reply->url().resolved(target) : target;
         if (sameOrigin(origin, absolute)) {
@@ -52,17 +119,64 @@ QNetworkReply* guardRedirects(QNetworkReply* reply, const QUrl& origin) {
         reply->setProperty(refusedRedirectProperty, originText(absolute));
         reply->abort();
     });
+    // The transfer time-out counts silence only; a trickle of bytes could keep a call alive for ever.
+    // Qt reports this abort like its own time-out (OperationCanceledError without our cancelling).
+    if (deadlineMs > 0)
+        QTimer::singleShot(deadlineMs, reply, [reply] {
+            if (!reply->isFinished())
+                reply->abort();
+        });
     return reply;
 }
 
 // Statuses that carry no body whatever their headers say.
 bool statusHasNoBody(int status) { return (status >= 100 && status < 200) || status == 204 || status == 304; }
 
+QByteArray verbOf(const QNetworkReply& reply) {
+    switch (reply.operation()) {
+    case QNetworkAccessManager::HeadOperation: return "HEAD";
+    case QNetworkAccessManager::GetOperation: return "GET";
+    case QNetworkAccessManager::PutOperation: return "PUT";
+    case QNetworkAccessManager::PostOperation: return "POST";
+    case QNetworkAccessManager::DeleteOperation: return "DELETE";
+    case QNetworkAccessManager::CustomOperation:
+        return reply.request().attribute(QNetworkRequest::CustomVerbAttribute).toByteArray().toUpper();
+    case QNetworkAccessManager::UnknownOperation: break;
+    }
+    return {};
+}
+
+bool onlyReads(const QByteArray& verb) { return verb == "GET" || verb == "HEAD" || verb == "OPTIONS"; }
+
+// Transport failures after which a request may have been carried out.
+bool mayHaveArrived(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::UnknownProxyError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether this program asked for the reply's encodings (so that Qt left the body as sent).
+bool decodedHere(const QNetworkReply& reply) {
+    return reply.request().rawHeader("Accept-Encoding") == BodyDecoder::acceptedEncodings();
+}
+
 // The declared body length, when the body arrives as it was sent (not decompressed by Qt).
 std::optional<qint64> declaredLength(const QNetworkReply& reply) {
-    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed();
-    if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0)
-        return std::nullopt;
+    if (!decodedHere(reply)) {
+        const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed();
+        if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+    }
     bool ok = false;
     const qint64 length = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
     if (!ok || length < 0)
@@ -70,43 +184,37 @@ std::optional<qint64> declaredLength(const QNetworkReply& reply) {
     return length;
 }
 
-}  // namespace
+// A finished reply's body: the bytes as read, how many arrived on the wire, and whether a compressed
+// stream was complete.
+struct Received {
+    QByteArray body;
+    qint64 wireBytes = 0;
+    BodyDecoder::State state = BodyDecoder::State::complete;
+    QString problem;
+};
 
-QNetworkAccessManager& manager() {
-    static QNetworkAccessManager* nam = new QNetworkAccessManager();
-    return *nam;
+Received decoded(BodyDecoder& decoder) {
+    Received received;
+    received.state = decoder.finish();
+    received.wireBytes = decoder.receivedBytes();
+    received.problem = decoder.problem();
+    received.body = decoder.takeBody();
+    return received;
 }
 
-QNetworkRequest request(const QUrl& url, Headers headers, const ServiceConfig& config) {
-    QNetworkRequest req(url);
-    req.setTransferTimeout(config.requestTimeoutMs);
-    // Only the headers a call names go out: no user agent or compression negotiation of our own.
-    if (headers.testFlag(Header::ContentTypeJson))
-        req.setRawHeader("Content-Type", "application/json");
-    if (headers.testFlag(Header::AcceptJson))
-        req.setRawHeader("Accept", "application/json");
-    if (headers.testFlag(Header::ProxyKey))
-        req.setRawHeader("X-Proxy-Key", config.proxyKey.toUtf8());
-    return req;
+void markCut(Result& result, const QString& text) {
+    result.cutShort = true;
+    result.error = QNetworkReply::RemoteHostClosedError;
+    result.errorString = text;
+    result.body.clear();
 }
 
-QNetworkReply* start(QNetworkAccessManager& nam, const QByteArray& verb, QNetworkRequest request,
-                     const QByteArray& body) {
-    const QUrl origin = request.url();
-    return guardRedirects(nam.sendCustomRequest(withRedirectRule(std::move(request)), verb, body), origin);
-}
-
-QNetworkReply* start(QNetworkAccessManager& nam, const QByteArray& verb, QNetworkRequest request, QIODevice* body) {
-    const QUrl origin = request.url();
-    return guardRedirects(nam.sendCustomRequest(withRedirectRule(std::move(request)), verb, body), origin);
-}
-
-Result outcome(const QNetworkReply& reply, QByteArray body, bool cancelled) {
+Result outcomeOf(const QNetworkReply& reply, Received received, bool cancelled) {
     Result result;
     result.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.error = reply.error();
     result.errorString = reply.errorString();
-    result.body = std::move(body);
+    result.body = std::move(received.body);
     result.headers = reply.rawHeaderPairs();
     result.cancelled = cancelled;
 
@@ -119,31 +227,102 @@ Result outcome(const QNetworkReply& reply, QByteArray body, bool cancelled) {
         result.body.clear();
         return result;
     }
-    // Qt reports a transfer time-out as OperationCanceledError; our own aborts set `cancelled`.
+    // Qt reports a transfer time-out (and our deadline's abort) as OperationCanceledError; our own
+    // aborts set `cancelled`.
     result.timedOut = result.error == QNetworkReply::OperationCanceledError && !cancelled;
 
-    // A reply cut short after its headers may finish without an error: a body shorter than its
-    // declared length is a broken connection, whatever the status said.
-    if (result.hasStatus() && !statusHasNoBody(result.status) && reply.operation() != QNetworkAccessManager::HeadOperation &&
-        !TransportError::from(result)) {
-        if (const std::optional<qint64> declared = declaredLength(reply); declared && result.body.size() < *declared) {
-            result.cutShort = true;
+    if (!result.hasStatus()) {
+        // Qt tried to send the request again on a new connection, and the body refused.
+        if (result.error == QNetworkReply::ContentReSendError) {
             result.error = QNetworkReply::RemoteHostClosedError;
-            result.errorString = QStringLiteral("The connection closed before the whole reply arrived "
-                                                "(%1 of %2 bytes).")
-                                     .arg(result.body.size())
-                                     .arg(*declared);
-            result.body.clear();
+            result.errorString = QString::fromLatin1(kClosedBeforeAnswer);
         }
+        result.outcomeUnknown = !cancelled && mayHaveArrived(result.error) && !onlyReads(verbOf(reply));
+        result.body.clear();
+        return result;
+    }
+    if (statusHasNoBody(result.status) || verbOf(reply) == "HEAD")
+        return result;
+
+    // A reply cut short after its headers may finish without an error, or with one Qt names after the
+    // re-sending it could not do: the body broke off, whatever the status said.
+    if (result.error == QNetworkReply::ContentReSendError || result.error == QNetworkReply::RemoteHostClosedError) {
+        markCut(result, QStringLiteral("The connection closed before the whole reply arrived."));
+        return result;
+    }
+    if (TransportError::from(result))
+        return result;
+    if (const std::optional<qint64> declared = declaredLength(reply); declared && received.wireBytes < *declared) {
+        markCut(result, QStringLiteral("The connection closed before the whole reply arrived (%1 of %2 bytes).")
+                            .arg(received.wireBytes)
+                            .arg(*declared));
+        return result;
+    }
+    if (received.state == BodyDecoder::State::cutShort) {
+        markCut(result, received.problem);
+    } else if (received.state != BodyDecoder::State::complete) {
+        result.error = QNetworkReply::ProtocolFailure;
+        result.errorString = received.problem;
+        result.body.clear();
     }
     return result;
 }
 
-QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRequest request, QByteArray body,
-                         QObject* owner) {
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(start(nam, verb, std::move(request), body),
+}  // namespace
+
+QNetworkAccessManager& manager() {
+    static QNetworkAccessManager* nam = new QNetworkAccessManager();
+    return *nam;
+}
+
+QNetworkRequest request(const QUrl& url, Headers headers, const ServiceConfig& config) {
+    QNetworkRequest req(url);
+    req.setTransferTimeout(config.requestTimeoutMs);
+    req.setAttribute(kDeadlineAttribute, config.callDeadlineMs);
+    // Only the headers a call names go out, besides what the HTTP layer always sends (its encodings
+    // being asked for by start()): no user agent of our own.
+    if (headers.testFlag(Header::ContentTypeJson))
+        req.setRawHeader("Content-Type", "application/json");
+    if (headers.testFlag(Header::AcceptJson))
+        req.setRawHeader("Accept", "application/json");
+    if (headers.testFlag(Header::ProxyKey))
+        req.setRawHeader("X-Proxy-Key", config.proxyKey.toUtf8());
+    return req;
+}
+
+QNetworkReply* start(QNetworkAccessManager& nam, const QByteArray& verb, QNetworkRequest request,
+                     const QByteArray& body) {
+    return startWith(nam, verb, std::move(request), new OneShotBody(body));
+}
+
+QNetworkReply* start(QNetworkAccessManager& nam, const QByteArray& verb, QNetworkRequest request, QIODevice* body) {
+    return startWith(nam, verb, std::move(request), body ? new OneShotBody(body) : new OneShotBody(QByteArray()));
+}
+
+Result outcome(const QNetworkReply& reply, QByteArray body, bool cancelled) {
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (!decodedHere(reply) || statusHasNoBody(status)) {
+        Received received;
+        received.wireBytes = body.size();
+        received.body = std::move(body);
+        return outcomeOf(reply, std::move(received), cancelled);
+    }
+    BodyDecoder decoder(reply.rawHeader("Content-Encoding"));
+    decoder.feed(body);
+    return outcomeOf(reply, decoded(decoder), cancelled);
+}
+
+namespace {
+
+struct Attempt {
+    Result result;
+    bool resendRefused = false;  // Qt wanted to send the request again before any answer arrived
+};
+
+QCoro::Task<Attempt> sendOnce(QNetworkAccessManager& nam, const QByteArray& verb, const QNetworkRequest& request,
+                              const QByteArray& body, QPointer<QObject> owner) {
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(start(nam, verb, request, body),
                                                                    [](QNetworkReply* r) { r->deleteLater(); });
-    ReplyBody received(*reply);  // a long body is taken out as it arrives
     auto cancelled = std::make_shared<bool>(false);
     QMetaObject::Connection ownerGone;
     if (owner) {
@@ -154,13 +333,57 @@ QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRe
                 guard->abort();
         });
     }
+    // A compressed body is decompressed as it arrives: a few milliseconds at a time, never the whole
+    // of a large reply at once. A long plain one is taken out in pieces as it arrives and joined on
+    // the background worker; a short one stays in the reply until the end.
+    auto decoder = std::make_shared<std::unique_ptr<BodyDecoder>>();
+    QNetworkReply* raw = reply.get();
+    const auto plain = std::make_shared<ReplyBody>(*raw);
+    const auto feed = [raw, decoder, plain] {
+        if (!*decoder)
+            *decoder = std::make_unique<BodyDecoder>(raw->rawHeader("Content-Encoding"));
+        if (!raw->isOpen())
+            return;
+        if ((*decoder)->isCompressed())
+            (*decoder)->feed(raw->readAll());
+        else
+            plain->readAvailable();
+    };
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, feed);
     if (!reply->isFinished())
-        co_await qCoro(reply.get()).waitForFinished(std::chrono::milliseconds{-1});
+        co_await qCoro(raw).waitForFinished(std::chrono::milliseconds{-1});
     QObject::disconnect(ownerGone);
 
-    QCoro::Task<QByteArray> reading = received.take();
-    QByteArray whole = co_await reading;
-    co_return outcome(*reply, std::move(whole), *cancelled);
+    Attempt attempt;
+    attempt.resendRefused = reply->error() == QNetworkReply::ContentReSendError &&
+                            reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 0;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    feed();
+    if ((*decoder)->isCompressed() && !statusHasNoBody(status)) {
+        attempt.result = outcomeOf(*reply, decoded(**decoder), *cancelled);
+    } else {
+        QCoro::Task<QByteArray> reading = plain->take();  // nothing for an aborted reply
+        QByteArray received = co_await reading;
+        attempt.result = outcome(*reply, std::move(received), *cancelled);
+    }
+    co_return attempt;
+}
+
+}  // namespace
+
+QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRequest request, QByteArray body,
+                         QObject* owner) {
+    const QPointer<QObject> guard(owner);
+    QCoro::Task<Attempt> first = sendOnce(nam, verb, request, body, guard);
+    Attempt attempt = co_await first;
+    // What Qt itself would do for a reading call on a connection that broke before any answer (a kept-
+    // alive connection the server had just closed): send it once more. Never for a call that changes
+    // something.
+    if (attempt.resendRefused && onlyReads(verb.toUpper()) && !attempt.result.cancelled && !(owner && !guard)) {
+        QCoro::Task<Attempt> second = sendOnce(nam, verb, request, body, guard);
+        attempt = co_await second;
+    }
+    co_return attempt.result;
 }
 
 std::optional<QString> pathSegment(const QString& identifier) {

@@ -1,12 +1,25 @@
 #pragma once
 // Plumbing shared by every service: the one QNetworkAccessManager, requests with the configured
-// transfer time-out and the exact header sets, the redirect rule, a coroutine that sends and collects
-// one reply, and the encoding of identifiers into URL paths.
+// transfer time-out, overall deadline and exact header sets, the redirect rule, a coroutine that sends
+// and collects one reply, and the encoding of identifiers into URL paths.
 //
 // Redirects: a call follows a redirect only to the same origin (scheme, host and port) as its own
 // address. A redirect anywhere else is not followed: nothing is sent there, and the call ends with a
-// transport failure (`redirectRefused`). A reply whose body is shorter than its "Content-Length" is a
-// transport failure too, whatever its status.
+// transport failure (`redirectRefused`).
+//
+// Nothing is sent twice. Qt's HTTP/1 layer quietly sends a request again when its connection breaks
+// before the answer's status arrives, and a create or update then reaches the service twice when
+// only the answer was lost. Every request body here can be read once only (a 307/308 redirect, which
+// asks for the same request at another address, may read it once more), so that re-sending fails
+// instead. A call that changes something and loses its connection (or its time) before any answer
+// ends with a transport failure saying that its outcome is unknown (`outcomeUnknown`). Reading calls
+// (GET, HEAD) are sent again once when the connection broke before any answer.
+//
+// Cut-short replies: a body shorter than its "Content-Length", a chunked body whose connection broke
+// before its last chunk, and a compressed body whose stream stops early are transport failures
+// (`cutShort`), whatever the status. Compressed bodies ("gzip", "deflate") are decompressed here as
+// they arrive, not by Qt, so that an early end is seen; one that expands beyond 40 times its size
+// (past 10 MiB) is refused.
 
 #include <QByteArray>
 #include <QFlags>
@@ -39,8 +52,14 @@ Q_DECLARE_FLAGS(Headers, Header)
 // The process-wide manager; lives on the main thread.
 QNetworkAccessManager& manager();
 
-// A request to `url` with exactly the given headers and the configuration's transfer time-out.
+// A request to `url` with exactly the given headers, the configuration's transfer time-out (silence)
+// and its overall deadline (applied by start()).
 QNetworkRequest request(const QUrl& url, Headers headers, const ServiceConfig& config);
+
+// The texts of a lost answer.
+inline constexpr const char* kClosedBeforeAnswer = "The connection closed before the service answered.";
+inline constexpr const char* kOutcomeUnknownNote =
+    "It is not known whether the service carried out the request: reload to check before trying again.";
 
 struct Result {
     int status = 0;  // HTTP status, 0 when none arrived
@@ -50,7 +69,10 @@ struct Result {
     bool timedOut = false;         // aborted by the transfer time-out
     bool cancelled = false;        // aborted because the owner went away
     bool redirectRefused = false;  // the server redirected to another origin; nothing was sent there
-    bool cutShort = false;         // the body ended before its declared length
+    bool cutShort = false;         // the body ended early (declared length, last chunk, compressed stream)
+    // A call that changes something went out, and its connection broke or its time ran out before any
+    // answer: the service may or may not have carried it out.
+    bool outcomeUnknown = false;
     QList<QNetworkReply::RawHeaderPair> headers;
 
     bool hasStatus() const { return status != 0; }
@@ -59,14 +81,16 @@ struct Result {
 };
 
 // Starts `verb` to the request's address with the redirect rule above attached (the request's own
-// redirect policy is replaced). The reply belongs to the caller. `body` is sent as it stands; a
-// device is read from its current position and must outlive the reply.
+// redirect policy is replaced), the deadline armed and the body readable once. The reply belongs to
+// the caller. `body` is sent as it stands; a device must be random-access (a file or a buffer), is
+// read from its current position and must outlive the reply.
 QNetworkReply* start(QNetworkAccessManager& nam, const QByteArray& verb, QNetworkRequest request,
                      const QByteArray& body);
 QNetworkReply* start(QNetworkAccessManager& nam, const QByteArray& verb, QNetworkRequest request, QIODevice* body);
 
-// The outcome of a finished reply started with start(), whose body bytes are `body` (read by the
-// caller). `cancelled`: the caller aborted it. The redirect and length rules are applied here.
+// The outcome of a finished reply started with start(), whose body bytes are `body` as received
+// (read by the caller; decompressed here). `cancelled`: the caller aborted it. The redirect, lost
+// answer and cut-short rules are applied here.
 Result outcome(const QNetworkReply& reply, QByteArray body, bool cancelled);
 
 // Sends one request and waits for the whole reply. `verb` is "GET", "POST", "PUT", "DELETE", …

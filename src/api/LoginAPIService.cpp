@@ -8,6 +8,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace quillmoor {
@@ -146,11 +147,12 @@ QString LoginResponse::logText() const {
 }
 
 LoginAPIService::LoginAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager,
-                                 int requestTimeoutMs)
+                                 int requestTimeoutMs, int callDeadlineMs)
     : baseURL(std::move(baseURL)),
       proxyKey(std::move(proxyKey)),
       m_manager(manager ? manager : &Http::manager()),
-      m_requestTimeoutMs(requestTimeoutMs) {}
+      m_requestTimeoutMs(requestTimeoutMs),
+      m_callDeadlineMs(callDeadlineMs) {}
 
 void LoginAPIService::login(const QString& username, const QString& password,
                             std::function<void(LoginResult)> completion) const {
@@ -159,7 +161,7 @@ void LoginAPIService::login(const QString& username, const QString& password,
         finish(completion, LoginAPIError::invalidURL());
         return;
     }
-    const ServiceConfig headerConfig{QUrl(), proxyKey, m_requestTimeoutMs};
+    const ServiceConfig headerConfig{QUrl(), proxyKey, m_requestTimeoutMs, m_callDeadlineMs};
     const QNetworkRequest request = Http::request(
         *url, Http::Header::ContentTypeJson | Http::Header::AcceptJson | Http::Header::ProxyKey, headerConfig);
     const QJsonObject body{
@@ -172,8 +174,9 @@ void LoginAPIService::login(const QString& username, const QString& password,
 }
 
 bool LoginAPIService::isSecretName(QStringView name) {
-    static const QLatin1String names[] = {QLatin1String("token"), QLatin1String("jwt"), QLatin1String("session"),
-                                          QLatin1String("auth"), QLatin1String("secret"), QLatin1String("password")};
+    static const QLatin1String names[] = {QLatin1String("token"),  QLatin1String("jwt"),    QLatin1String("session"),
+                                          QLatin1String("auth"),   QLatin1String("secret"), QLatin1String("password"),
+                                          QLatin1String("key"),    QLatin1String("cookie"), QLatin1String("bearer")};
     for (const QLatin1String& secret : names)
         if (name.contains(secret, Qt::CaseInsensitive))
             return true;
@@ -181,6 +184,21 @@ bool LoginAPIService::isSecretName(QStringView name) {
 }
 
 QString LoginAPIService::redactSecrets(const QString& text) {
+    return redactBearerTokens(redactSecretValues(text));
+}
+
+QString LoginAPIService::redactBearerTokens(const QString& text) {
+    // "Bearer" and its token (the characters a bearer token may hold, and escaped ones), in any letter
+    // case, anywhere: inside string values (where a tab or line break is written escaped), in non-JSON
+    // text.
+    static const QRegularExpression bearer(QStringLiteral("(\\bbearer(?:\\s|\\\\[tnr])+)[A-Za-z0-9\\-._~+/\\\\]+=*"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(bearer, QStringLiteral("\\1<redacted>"));
+    return out;
+}
+
+QString LoginAPIService::redactSecretValues(const QString& text) {
     QString out;
     out.reserve(text.size());
     const qsizetype n = text.size();

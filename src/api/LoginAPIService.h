@@ -36,7 +36,8 @@ class LoginAPIService {
 public:
     // `baseURL` is the full address of the sign-in endpoint (site root + "/api/login").
     LoginAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager = nullptr,
-                    int requestTimeoutMs = ServiceConfig::defaultRequestTimeoutMs);
+                    int requestTimeoutMs = ServiceConfig::defaultRequestTimeoutMs,
+                    int callDeadlineMs = ServiceConfig::defaultCallDeadlineMs);
 
     const QString baseURL;
     const QString proxyKey;
@@ -46,16 +47,21 @@ public:
     void login(const QString& username, const QString& password, std::function<void(LoginResult)> completion) const;
 
     // Replaces the whole value of every key with a secret name (isSecretName), at any depth and of
-    // any kind (text, number, literal, object, array), with the text "<redacted>", leaving the rest
-    // of the text as it was: JSON stays JSON. Works on any text, JSON or not, whole or cut short.
+    // any kind (text, number, literal, object, array), with the text "<redacted>", and the token after
+    // every "Bearer" (any letter case) anywhere in the text, leaving the rest of the text as it was:
+    // JSON stays JSON. Works on any text, JSON or not, whole or cut short.
     static QString redactSecrets(const QString& text);
-    // A key name that holds a credential: it contains "token", "jwt", "session", "auth", "secret" or
-    // "password", in any letter case.
+    // A key name that holds a credential: it contains "token", "jwt", "session", "auth" (so
+    // "authorization"), "secret", "password", "key", "cookie" or "bearer", in any letter case.
     static bool isSecretName(QStringView name);
 
 private:
+    static QString redactSecretValues(const QString& text);
+    static QString redactBearerTokens(const QString& text);
+
     QNetworkAccessManager* m_manager;
     int m_requestTimeoutMs;
+    int m_callDeadlineMs;
 };
 
 }  // namespace quillmoor

@@ -50,15 +50,12 @@ struct ReplyBody::Joined {
 };
 
 ReplyBody::ReplyBody(QNetworkReply& reply) : m_reply(reply) {
-    m_readyRead = QObject::connect(&reply, &QIODevice::readyRead, &reply, [this] { readAvailable(); });
-    // A redirect that is followed starts the body again.
     m_redirected = QObject::connect(&reply, &QNetworkReply::redirected, &reply, [this] { m_joined.reset(); });
 }
 
-ReplyBody::~ReplyBody() {
-    QObject::disconnect(m_readyRead);
-    QObject::disconnect(m_redirected);
-}
+// Not disconnecting here: this object may go with the reply itself (Http::send keeps it in a
+// connection of the reply), whose connections are torn down then anyway.
+ReplyBody::~ReplyBody() = default;
 
 void ReplyBody::readAvailable() {
     if (!m_joined) {
@@ -86,7 +83,6 @@ void ReplyBody::readAvailable() {
 }
 
 QCoro::Task<QByteArray> ReplyBody::take() {
-    QObject::disconnect(m_readyRead);
     QObject::disconnect(m_redirected);
     if (!m_reply.isOpen()) {  // an aborted reply is closed and has nothing to read
         m_joined.reset();

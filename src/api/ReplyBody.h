@@ -19,22 +19,23 @@ class ReplyBody {
 public:
     static constexpr qsizetype kLongBody = 256 * 1024;
 
-    // Starts watching `reply`, which must outlive this object.
+    // For `reply` (a redirect that is followed starts the body again). Lives no longer than the reply.
     explicit ReplyBody(QNetworkReply& reply);
     ~ReplyBody();
     ReplyBody(const ReplyBody&) = delete;
     ReplyBody& operator=(const ReplyBody&) = delete;
 
+    // Called on every readyRead of an uncompressed body: takes out what has arrived once the body
+    // counts as long.
+    void readAvailable();
     // The whole body of the finished reply; empty when the reply was closed (aborted). Call once.
     QCoro::Task<QByteArray> take();
 
 private:
     struct Joined;
-    void readAvailable();
 
     QNetworkReply& m_reply;
     std::shared_ptr<Joined> m_joined;  // set once the body counts as long; its buffer lives on the worker
-    QMetaObject::Connection m_readyRead;
     QMetaObject::Connection m_redirected;
 };
 

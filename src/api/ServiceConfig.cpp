@@ -78,6 +78,14 @@ ServiceConfig ServiceConfig::load(const SettingsStore& settings, QString* error)
         config.proxyKey = envKey;
     else if (const QString s = settings.value(QStringLiteral("service/proxyKey")).toString(); !s.isEmpty())
         config.proxyKey = s;
+    // Bounds: whole numbers within sane limits, else the default.
+    bool ok = false;
+    const qint64 deadlineSeconds = settings.value(QStringLiteral("service/callDeadlineSeconds")).toLongLong(&ok);
+    if (ok && deadlineSeconds >= 1 && deadlineSeconds <= 24 * 60 * 60)
+        config.callDeadlineMs = int(deadlineSeconds * 1000);
+    const qint64 megabytes = settings.value(QStringLiteral("service/maxImageMegabytes")).toLongLong(&ok);
+    if (ok && megabytes >= 1 && megabytes <= 1024)
+        config.maxImageBytes = megabytes * 1024 * 1024;
     if (error) {
         if (auto problem = validateSiteRoot(config.siteRoot))
             *error = *problem;

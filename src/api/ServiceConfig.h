@@ -1,7 +1,8 @@
 #pragma once
 // Where the web service lives and how to reach it. Read once at start from the environment
 // (QUILLMOOR_SITE_ROOT, QUILLMOOR_PROXY_KEY), then the settings file ("service/siteRoot",
-// "service/proxyKey"), then the built-in defaults.
+// "service/proxyKey"), then the built-in defaults. The bounds of every call and picture come from the
+// settings file alone ("service/callDeadlineSeconds", "service/maxImageMegabytes"), else their defaults.
 
 #include <QString>
 #include <QUrl>
@@ -15,9 +16,15 @@ class SettingsStore;
 struct ServiceConfig {
     QUrl siteRoot;     // e.g. https://admin.quillmoor.example (no trailing slash)
     QString proxyKey;  // sent as "X-Proxy-Key" on every service request
-    int requestTimeoutMs = defaultRequestTimeoutMs;  // transfer time-out of every service request
+    int requestTimeoutMs = defaultRequestTimeoutMs;  // transfer time-out of every service request (silence)
+    // The longest a call may take in all, however steadily its bytes trickle in.
+    int callDeadlineMs = defaultCallDeadlineMs;
+    // The largest picture this program fetches by address, and the largest file it uploads.
+    qint64 maxImageBytes = defaultMaxImageBytes;
 
     static constexpr int defaultRequestTimeoutMs = 60000;
+    static constexpr int defaultCallDeadlineMs = 5 * 60 * 1000;
+    static constexpr qint64 defaultMaxImageBytes = 25 * 1024 * 1024;
     static constexpr const char* backgroundSessionIdentifier = "com.quillmoor.admin.background";
 
     static QUrl defaultSiteRoot();

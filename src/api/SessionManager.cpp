@@ -31,7 +31,7 @@ struct LoginBridgeAwaiter {
 
 SessionManager::SessionManager(const ServiceConfig& config, QNetworkAccessManager* manager, QObject* parent)
     : QObject(parent), m_loginService(config.siteRootText() + QStringLiteral("/api/login"), config.proxyKey, manager,
-                                  config.requestTimeoutMs) {}
+                                  config.requestTimeoutMs, config.callDeadlineMs) {}
 
 SessionManager::~SessionManager() = default;
 

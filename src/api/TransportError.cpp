@@ -19,9 +19,11 @@ std::optional<TransportError> TransportError::from(const Http::Result& result) {
                                                        code == QNetworkReply::ProxyAuthenticationRequiredError));
     if (statusError && result.hasStatus())
         return std::nullopt;
-    if (result.timedOut)
-        return TransportError(code, QStringLiteral("The request timed out."), true);
-    return TransportError(code, result.errorString, false);
+    QString text = result.timedOut ? QStringLiteral("The request timed out.") : result.errorString;
+    // A change that may or may not have been made says so: sending it again could make it twice.
+    if (result.outcomeUnknown)
+        text += u' ' + QString::fromLatin1(Http::kOutcomeUnknownNote);
+    return TransportError(code, text, result.timedOut);
 }
 
 QString TransportError::caseText() const {

@@ -24,7 +24,8 @@ public:
 
     int code() const { return m_code; }  // QNetworkReply::NetworkError
     bool timedOut() const { return m_timedOut; }
-    // The user-facing text: the network layer's own, "The request timed out." for a time-out.
+    // The user-facing text: the network layer's own, "The request timed out." for a time-out; for a
+    // change whose answer was lost, followed by Http::kOutcomeUnknownNote.
     const QString& description() const { return m_description; }
     // For the console: `TransportError(code 1: "Connection refused")`.
     QString caseText() const;

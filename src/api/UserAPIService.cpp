@@ -15,13 +15,15 @@
 namespace quillmoor {
 
 UserAPIService::UserAPIService(const ServiceConfig& config, QNetworkAccessManager* manager)
-    : UserAPIService(config.siteRootText(), config.proxyKey, manager, config.requestTimeoutMs) {}
+    : UserAPIService(config.siteRootText(), config.proxyKey, manager, config.requestTimeoutMs, config.callDeadlineMs) {}
 
-UserAPIService::UserAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager, int requestTimeoutMs)
+UserAPIService::UserAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager, int requestTimeoutMs,
+                               int callDeadlineMs)
     : baseURL(std::move(baseURL)),
       m_proxyKey(std::move(proxyKey)),
       m_manager(manager ? manager : &Http::manager()),
-      m_requestTimeoutMs(requestTimeoutMs) {}
+      m_requestTimeoutMs(requestTimeoutMs),
+      m_callDeadlineMs(callDeadlineMs) {}
 
 QCoro::Task<QList<User>> UserAPIService::fetchUsers(QObject* owner) const {
     const std::optional<QUrl> url = fetchableUrl(baseURL + QStringLiteral("/api/user"));
@@ -29,7 +31,7 @@ QCoro::Task<QList<User>> UserAPIService::fetchUsers(QObject* owner) const {
         throw APIError::invalidURL();
     const QNetworkRequest request = Http::request(
         *url, Http::Header::AcceptJson | Http::Header::ContentTypeJson | Http::Header::ProxyKey,
-        ServiceConfig{QUrl(), m_proxyKey, m_requestTimeoutMs});
+        ServiceConfig{QUrl(), m_proxyKey, m_requestTimeoutMs, m_callDeadlineMs});
     QNetworkAccessManager* manager = m_manager;  // `this` may be gone once the reply is in
 
     Http::Result result = co_await Http::send(*manager, "GET", request, {}, owner);

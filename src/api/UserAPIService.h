@@ -22,7 +22,8 @@ public:
     // `baseURL` is used as given and "/api/user" appended; a trailing slash gives "//api" in the address,
     // which Qt's HTTP client sends as a single slash.
     UserAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager = nullptr,
-                   int requestTimeoutMs = ServiceConfig::defaultRequestTimeoutMs);
+                   int requestTimeoutMs = ServiceConfig::defaultRequestTimeoutMs,
+                   int callDeadlineMs = ServiceConfig::defaultCallDeadlineMs);
 
     const QString baseURL;
 
@@ -35,6 +36,7 @@ private:
     QString m_proxyKey;
     QNetworkAccessManager* m_manager;
     int m_requestTimeoutMs;
+    int m_callDeadlineMs;
 };
 
 }  // namespace quillmoor

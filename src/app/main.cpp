@@ -1,12 +1,8 @@
 // Quillmoor Admin: the desktop program with which Quillmoor's staff run the business.
 
 #include "api/ServiceConfig.h"
-#include "catalogue/CatalogueScreens.h"
-#include "dashboard/SalesDashboardView.h"
-#include "orders/OrderScreens.h"
 #include "platform/NoticeSink.h"
 #include "platform/SettingsStore.h"
-#include "printondemand/PrintondemandScreens.h"
 #include "shell/QuillmoorApp.h"
 #include "ui/DarkTheme.h"
 
@@ -32,10 +28,6 @@ int main(int argc, char* argv[]) {
     quillmoor::ServiceConfig::setShared(config);
 
     quillmoor::ui::applyDarkTheme(app);
-    quillmoor::catalogue::registerCatalogueScreens();
-    quillmoor::dashboard::registerSalesDashboard();
-    quillmoor::orders::registerOrderScreens();
-    quillmoor::printondemand::registerPrintondemandScreens();
     quillmoor::QuillmoorApp quillmoor(app);
     return quillmoor.exec();
 }

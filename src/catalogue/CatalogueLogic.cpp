@@ -142,16 +142,6 @@ QString countText(qsizetype count) {
     return QString::number(count) + (count == 1 ? QStringLiteral(" product") : QStringLiteral(" products"));
 }
 
-ContentState contentState(bool isLoading, qsizetype itemCount, qsizetype filteredCount) {
-    if (isLoading && itemCount == 0)
-        return ContentState::loading;
-    if (itemCount == 0)
-        return ContentState::empty;
-    if (filteredCount == 0)
-        return ContentState::noMatch;
-    return ContentState::list;
-}
-
 QString noMatchText(const QString& searchText) {
     return QStringLiteral("No items match \"") + searchText + QStringLiteral("\"");
 }
@@ -161,28 +151,28 @@ QString noMatchText(const QString& searchText) {
 bool ItemForm::isValid() const {
     if (wire::trimBlanks(name).isEmpty())
         return false;
-    if (!wire::parseNumber(wire::trimBlanks(price)))
+    if (!wire::parseAmount(wire::trimBlanks(price)))
         return false;
     const QString d = wire::trimBlanks(discount);
-    return d.isEmpty() || wire::parseNumber(d).has_value();
+    return d.isEmpty() || wire::parseAmount(d, wire::kMaxPercentage).has_value();
 }
 
 bool ItemForm::nameMarked() const { return showValidationError && wire::trimBlanks(name).isEmpty(); }
 
 bool ItemForm::priceMarked() const {
-    return showValidationError && !price.isEmpty() && !wire::parseNumber(price);
+    return showValidationError && !price.isEmpty() && !wire::parseAmount(price);
 }
 
 bool ItemForm::discountMarked() const {
     const QString d = wire::trimBlanks(discount);
-    return showValidationError && !d.isEmpty() && !wire::parseNumber(d);
+    return showValidationError && !d.isEmpty() && !wire::parseAmount(d, wire::kMaxPercentage);
 }
 
 std::optional<ItemForm::Preview> ItemForm::preview() const {
-    const auto p = wire::parseNumber(price);
+    const auto p = wire::parseAmount(price);
     if (!p || !(*p > 0))
         return std::nullopt;
-    const double d = wire::parseNumber(discount).value_or(0.0);
+    const double d = wire::parseAmount(discount, wire::kMaxPercentage).value_or(0.0);
     // The preview takes any typed discount as it is: a negative one raises the price.
     Preview preview{*p * (d / -100.0 + 1.0), std::nullopt};
     if (d > 0)
@@ -195,8 +185,8 @@ QString ItemForm::downloadPlanTitle() const {
 }
 
 ItemForm::Values ItemForm::values() const {
-    return {wire::trimBlanks(name), wire::parseNumber(wire::trimBlanks(price)).value_or(0.0),
-            wire::parseNumber(wire::trimBlanks(discount)).value_or(0.0)};
+    return {wire::trimBlanks(name), wire::parseAmount(wire::trimBlanks(price)).value_or(0.0),
+            wire::parseAmount(wire::trimBlanks(discount), wire::kMaxPercentage).value_or(0.0)};
 }
 
 QuillmoorItem liveItem(const QList<QuillmoorItem>& items, const QuillmoorItem& item) {
@@ -209,6 +199,6 @@ QuillmoorItem liveItem(const QList<QuillmoorItem>& items, const QuillmoorItem& i
 
 QString draftText(double value) { return wire::shortestDecimal(value); }
 
-std::optional<double> draftNumber(const QString& draft) { return wire::parseNumber(draft); }
+std::optional<double> draftNumber(const QString& draft, double limit) { return wire::parseAmount(draft, limit); }
 
 }  // namespace quillmoor::catalogue

@@ -10,6 +10,8 @@
 // 2^63); any other value shows as no discount and leaves the price unchanged.
 
 #include "records/QuillmoorItem.h"
+#include "records/WireText.h"
+#include "ui/ListContent.h"
 
 #include <QList>
 #include <QString>
@@ -68,9 +70,11 @@ namespace list {
 // "0 products", "1 product", "25 products".
 QString countText(qsizetype count);
 
-enum class ContentState { loading, empty, noMatch, list };
+using ContentState = ui::ListContent;
 // Precedence: loading with no items, no items, no match, the list.
-ContentState contentState(bool isLoading, qsizetype itemCount, qsizetype filteredCount);
+inline ContentState contentState(bool isLoading, qsizetype itemCount, qsizetype filteredCount) {
+    return ui::listContent(isLoading, itemCount > 0, filteredCount > 0);
+}
 // The "Refreshing…" strip: loading while items are shown.
 inline bool showsRefreshingStrip(bool isLoading, qsizetype itemCount) { return isLoading && itemCount > 0; }
 // "No items match "…"".
@@ -86,7 +90,8 @@ struct ItemForm {
     bool hasDisplayImage = false;
     bool hasDownloadFile = false;
 
-    // Name trimmed not empty, price trimmed a number, discount trimmed empty or a number.
+    // Name trimmed not empty, price trimmed an amount, discount trimmed empty or a percentage (both
+    // numbers of a bounded size: wire::parseAmount).
     bool isValid() const;
     bool nameMarked() const;
     // The price as typed is not empty and not a number (so "29.99 " is marked while valid).
@@ -131,7 +136,8 @@ inline bool canUpload(bool hasPendingData, bool isUploadingImage) { return hasPe
 // The text an inline price or discount edit opens with: 30 -> "30.0", 29.99 -> "29.99".
 QString draftText(double value);
 // The number an inline price or discount draft saves; nullopt leaves the row open and sends nothing.
-std::optional<double> draftNumber(const QString& draft);
+// Prices are bounded by wire::kMaxAmount, discounts by wire::kMaxPercentage (either way).
+std::optional<double> draftNumber(const QString& draft, double limit = wire::kMaxAmount);
 
 // One pending pick of a media card: every pick and every clear starts a new generation. An upload
 // remembers the generation of the bytes it took; its end clears the pick only when the card still

@@ -1,13 +1,21 @@
 #include "catalogue/ItemAddView.h"
 
+#include "catalogue/BannerRow.h"
+#include "catalogue/CatalogueStyle.h"
+#include "catalogue/ImagePicking.h"
+#include "catalogue/ItemAddField.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/Card.h"
 #include "ui/Cursor.h"
+#include "ui/FrameClock.h"
+#include "ui/Hairline.h"
+#include "ui/PaintedButton.h"
+#include "ui/Palette.h"
 #include "ui/Presence.h"
 #include "ui/Reveal.h"
+#include "ui/SectionCard.h"
 #include "ui/Symbols.h"
-#include "users/UserStyle.h"
 #include "viewmodels/ItemViewModel.h"
 
 #include <QFontMetricsF>
@@ -21,7 +29,6 @@
 #include <QRadialGradient>
 #include <QScrollArea>
 #include <QShowEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -29,7 +36,9 @@
 
 namespace quillmoor::catalogue {
 
-using namespace users;
+using namespace ui::palette;
+using ui::Hairline;
+using ui::PaintedButton;
 
 // A box whose height the owner sets (its size hint, so the layouts above follow).
 class HeightBox final : public QWidget {
@@ -329,18 +338,19 @@ ItemAddView::ItemAddView(ItemViewModel& vm, QWidget* parent)
     column->addWidget(headerBox);
 
     // Display image card.
-    auto* displayCard = new SectionCard(QStringLiteral("Display Image  (Img_Url)"), QStringLiteral("photo"), violet(), content);
+    auto* displayCard = new ui::SectionCard(QStringLiteral("Display Image  (Img_Url)"), QStringLiteral("photo"), violet(),
+                                            ui::SectionCardLook::sheet(), nullptr, content);
     auto* displayBody = new QVBoxLayout(displayCard->body());
     displayBody->setContentsMargins(0, 0, 0, 0);
     m_displayBlock = new PickerBlock(violet(), QStringLiteral("Shown in the app — compressed to PNG by server"),
                                      displayCard->body());
     displayBody->addWidget(m_displayBlock);
-    QWidget* displayBox = inset(displayCard, 16 - SectionCard::kHoverRoom, 0, 16 - SectionCard::kHoverRoom, 0, content);
+    QWidget* displayBox = inset(displayCard, 16 - ui::SectionCard::kHoverRoom, 0, 16 - ui::SectionCard::kHoverRoom, 0, content);
     column->addWidget(displayBox);
 
     // Download file card.
-    auto* downloadCard = new SectionCard(QStringLiteral("Download File  (Url)"), QStringLiteral("arrow.down.circle"), mint(),
-                                         content);
+    auto* downloadCard = new ui::SectionCard(QStringLiteral("Download File  (Url)"), QStringLiteral("arrow.down.circle"),
+                                             mint(), ui::SectionCardLook::sheet(), nullptr, content);
     auto* downloadBody = new QVBoxLayout(downloadCard->body());
     downloadBody->setContentsMargins(0, 0, 0, 0);
     downloadBody->setSpacing(0);
@@ -356,7 +366,7 @@ ItemAddView::ItemAddView(ItemViewModel& vm, QWidget* parent)
     m_downloadBlock = new PickerBlock(mint(), QStringLiteral("Stored as-is — the original downloadable asset"),
                                       downloadCard->body());
     downloadBody->addWidget(m_downloadBlock);
-    QWidget* downloadBox = inset(downloadCard, 16 - SectionCard::kHoverRoom, 0, 16 - SectionCard::kHoverRoom, 0, content);
+    QWidget* downloadBox = inset(downloadCard, 16 - ui::SectionCard::kHoverRoom, 0, 16 - ui::SectionCard::kHoverRoom, 0, content);
     column->addWidget(downloadBox);
 
     // Upload plan.
@@ -372,7 +382,8 @@ ItemAddView::ItemAddView(ItemViewModel& vm, QWidget* parent)
     column->addWidget(m_plan);
 
     // Item details card.
-    auto* detailsCard = new SectionCard(QStringLiteral("Item Details"), QStringLiteral("bag"), mint(), content);
+    auto* detailsCard = new ui::SectionCard(QStringLiteral("Item Details"), QStringLiteral("bag"), mint(),
+                                            ui::SectionCardLook::sheet(), nullptr, content);
     auto* details = new QVBoxLayout(detailsCard->body());
     details->setContentsMargins(0, 4, 0, 4);
     details->setSpacing(0);
@@ -387,7 +398,7 @@ ItemAddView::ItemAddView(ItemViewModel& vm, QWidget* parent)
     details->addWidget(m_price);
     details->addWidget(new Hairline(detailsCard->body()));
     details->addWidget(m_discount);
-    QWidget* detailsBox = inset(detailsCard, 16 - SectionCard::kHoverRoom, 0, 16 - SectionCard::kHoverRoom, 0, content);
+    QWidget* detailsBox = inset(detailsCard, 16 - ui::SectionCard::kHoverRoom, 0, 16 - ui::SectionCard::kHoverRoom, 0, content);
     column->addWidget(detailsBox);
 
     m_preview = new PricePreview(content);
@@ -489,27 +500,27 @@ QAbstractButton* ItemAddView::pickButton(Slot slot) const {
     return (slot == Slot::display ? m_displayBlock : m_downloadBlock)->pickButton();
 }
 
+void ItemAddView::setPick(Slot slot, PickedImage picked) {
+    Pick& pick = slot == Slot::display ? m_display : m_download;
+    pick.data = std::move(picked.bytes);
+    pick.image = std::move(picked.image);
+    refresh();
+}
+
 void ItemAddView::choose(Slot slot) {
     QPointer<ItemAddView> self(this);
     openImagePanel(this, [self, slot](PickedImage picked) {
-        if (!self)
-            return;
-        Pick& pick = slot == Slot::display ? self->m_display : self->m_download;
-        pick.data = std::move(picked.bytes);
-        pick.image = std::move(picked.image);
-        self->refresh();
+        if (self)
+            self->setPick(slot, std::move(picked));
     });
 }
 
 bool ItemAddView::acceptFile(Slot slot, const QString& path) {
-    auto picked = loadImageFile(path);
-    if (!picked)
-        return false;
-    Pick& pick = slot == Slot::display ? m_display : m_download;
-    pick.data = std::move(picked->bytes);
-    pick.image = std::move(picked->image);
-    refresh();
-    return true;
+    QPointer<ItemAddView> self(this);
+    return loadImageFile(path, this, [self, slot](PickedImage picked) {
+        if (self)
+            self->setPick(slot, std::move(picked));
+    });
 }
 
 void ItemAddView::removePick(Slot slot) {
@@ -600,7 +611,7 @@ void ItemAddView::showEvent(QShowEvent* event) {
     if (m_appeared || event->spontaneous())
         return;
     m_appeared = true;
-    QTimer::singleShot(50, this, [this] { m_reveal->start({0.55, 0.8}); });
+    ui::FrameClock::shared().after(50, this, [this] { m_reveal->start({0.55, 0.8}); });
 }
 
 void ItemAddView::paintEvent(QPaintEvent*) {

@@ -7,7 +7,6 @@
 // everything and shows the view model's message.
 
 #include "catalogue/CatalogueLogic.h"
-#include "catalogue/CatalogueWidgets.h"
 
 #include <QDialog>
 
@@ -15,6 +14,7 @@
 
 #include <optional>
 
+class QAbstractButton;
 class QScrollArea;
 
 namespace quillmoor {
@@ -22,13 +22,17 @@ namespace quillmoor {
 class ItemViewModel;
 
 namespace ui {
+class PaintedButton;
 class Presence;
 class Reveal;
 }
 
 namespace catalogue {
 
+class BannerRow;
+class ItemAddField;
 class PickerBlock;
+struct PickedImage;
 class PlanRow;
 class PricePreview;
 
@@ -45,7 +49,8 @@ public:
     bool hasPick(Slot slot) const;
     // Opens the file dialog of a slot (what its pick button does).
     void choose(Slot slot);
-    // Takes the file at `path` into a slot when it is a readable image; false changes nothing.
+    // Takes the file at `path` into a slot when it is a readable image, once the background worker has
+    // read and decoded it; false (at once) changes nothing.
     bool acceptFile(Slot slot, const QString& path);
     void removePick(Slot slot);
     QCoro::Task<> saveItem();
@@ -54,8 +59,8 @@ public:
     ItemAddField* nameField() const { return m_name; }
     ItemAddField* priceField() const { return m_price; }
     ItemAddField* discountField() const { return m_discount; }
-    PaintedButton* saveButton() const { return m_save; }
-    PaintedButton* closeButton() const { return m_close; }
+    ui::PaintedButton* saveButton() const { return m_save; }
+    ui::PaintedButton* closeButton() const { return m_close; }
     QAbstractButton* pickButton(Slot slot) const;
     bool isPlanShown() const;
     QStringList planTexts() const;
@@ -77,6 +82,7 @@ private:
         QImage image;
     };
     void refresh();
+    void setPick(Slot slot, PickedImage picked);
     void setFailure(const std::optional<QString>& message);
 
     ItemViewModel& m_vm;
@@ -96,8 +102,8 @@ private:
     PricePreview* m_preview = nullptr;
     BannerRow* m_validation = nullptr;
     BannerRow* m_failure = nullptr;
-    PaintedButton* m_save = nullptr;
-    PaintedButton* m_close = nullptr;
+    ui::PaintedButton* m_save = nullptr;
+    ui::PaintedButton* m_close = nullptr;
     ui::Reveal* m_reveal = nullptr;
     ui::Presence* m_planPresence = nullptr;
     ui::Presence* m_previewPresence = nullptr;

@@ -1,13 +1,20 @@
 #include "catalogue/ItemDetailView.h"
 
-#include "catalogue/CatalogueWidgets.h"
-#include "printondemand/MetaChip.h"
+#include "catalogue/BannerRow.h"
+#include "catalogue/CatalogueStyle.h"
+#include "catalogue/EditableRow.h"
+#include "catalogue/ImagePicking.h"
+#include "catalogue/ItemImageBody.h"
 #include "ui/Card.h"
 #include "ui/DialogButtons.h"
+#include "ui/Hairline.h"
+#include "ui/MetaChip.h"
+#include "ui/PaintedButton.h"
+#include "ui/Palette.h"
 #include "ui/Presence.h"
 #include "ui/Reveal.h"
+#include "ui/SectionCard.h"
 #include "ui/Symbols.h"
-#include "users/UserStyle.h"
 #include "viewmodels/ItemViewModel.h"
 
 #include <QDesktopServices>
@@ -26,7 +33,9 @@
 
 namespace quillmoor::catalogue {
 
-using namespace users;
+using namespace ui::palette;
+using ui::Hairline;
+using ui::PaintedButton;
 
 namespace {
 constexpr int kOuterPadding = 20;
@@ -317,11 +326,11 @@ ItemDetailView::ItemDetailView(QuillmoorItem item, ItemViewModel& vm, QWidget* p
     auto* column = new QVBoxLayout(content);
     // The cards keep a little room around themselves for their hover growth: the column leaves that
     // room out at the sides and everything else takes it back, so all line up.
-    column->setContentsMargins(kOuterPadding - SectionCard::kHoverRoom, 8, kOuterPadding - SectionCard::kHoverRoom, 48);
+    column->setContentsMargins(kOuterPadding - ui::SectionCard::kHoverRoom, 8, kOuterPadding - ui::SectionCard::kHoverRoom, 48);
     column->setSpacing(16);
     auto addAligned = [column](QWidget* widget) {
         auto* row = new QHBoxLayout;
-        row->setContentsMargins(SectionCard::kHoverRoom, 0, SectionCard::kHoverRoom, 0);
+        row->setContentsMargins(ui::SectionCard::kHoverRoom, 0, ui::SectionCard::kHoverRoom, 0);
         row->addWidget(widget);
         column->addLayout(row);
     };
@@ -343,7 +352,7 @@ ItemDetailView::ItemDetailView(QuillmoorItem item, ItemViewModel& vm, QWidget* p
     connect(m_success, &BannerRow::dismissed, this, dismissBanners);
 
     auto addCard = [&](const QString& title, const QString& icon, const QColor& accent, QWidget* body, double delay) {
-        auto* card = new SectionCard(title, icon, accent, content);
+        auto* card = new ui::SectionCard(title, icon, accent, ui::SectionCardLook::sheet(), nullptr, content);
         auto* layout = new QVBoxLayout(card->body());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
@@ -393,8 +402,8 @@ ItemDetailView::ItemDetailView(QuillmoorItem item, ItemViewModel& vm, QWidget* p
     auto* chips = new QWidget(content);
     auto* chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
-    m_idChip = new printondemand::MetaChip(QStringLiteral("number"), QStringLiteral("Item ID"), QString(), chips);
-    m_imageChip = new printondemand::MetaChip(QStringLiteral("photo"), QStringLiteral("Image ID"), QString(), chips);
+    m_idChip = new ui::MetaChip(QStringLiteral("number"), QStringLiteral("Item ID"), QString(), chips);
+    m_imageChip = new ui::MetaChip(QStringLiteral("photo"), QStringLiteral("Image ID"), QString(), chips);
     chipRow->addWidget(m_idChip);
     chipRow->addStretch(1);
     chipRow->addWidget(m_imageChip);
@@ -511,11 +520,11 @@ void ItemDetailView::choose(Slot slot) {
 }
 
 bool ItemDetailView::acceptFile(Slot slot, const QString& path) {
-    auto picked = loadImageFile(path);
-    if (!picked)
-        return false;
-    setPick(slot, std::move(*picked));
-    return true;
+    QPointer<ItemDetailView> self(this);
+    return loadImageFile(path, this, [self, slot](PickedImage picked) {
+        if (self)
+            self->setPick(slot, std::move(picked));
+    });
 }
 
 void ItemDetailView::clearPick(Slot slot) {
@@ -576,7 +585,7 @@ void ItemDetailView::setDraft(Field field, const QString& text) {
 QCoro::Task<> ItemDetailView::saveEdit(Field field) {
     std::optional<double> number;
     if (field != Field::name) {
-        number = draftNumber(edit(field).draft);
+        number = draftNumber(edit(field).draft, field == Field::discount ? wire::kMaxPercentage : wire::kMaxAmount);
         if (!number)
             co_return;
     }

@@ -27,10 +27,9 @@ namespace quillmoor {
 
 class ItemViewModel;
 
-namespace printondemand {
-class MetaChip;
-}
 namespace ui {
+class MetaChip;
+class PaintedButton;
 class Presence;
 class Reveal;
 }
@@ -40,7 +39,6 @@ namespace catalogue {
 class BannerRow;
 class EditableRow;
 class MediaCard;
-class PaintedButton;
 class PricingRow;
 struct PickedImage;
 
@@ -80,7 +78,7 @@ public:
     // Parts, for tests and screenshots.
     EditableRow* row(Field field) const;
     QAbstractButton* pickButton(Slot slot) const;
-    PaintedButton* uploadButton(Slot slot) const;
+    ui::PaintedButton* uploadButton(Slot slot) const;
     QAbstractButton* discardButton(Slot slot) const;
     QAbstractButton* openInBrowserButton() const;
     QString pendingNote(Slot slot) const;  // empty while no pick is pending
@@ -139,10 +137,10 @@ private:
     PricingRow* m_originalRow = nullptr;
     PricingRow* m_discountSummary = nullptr;
     PricingRow* m_customerRow = nullptr;
-    printondemand::MetaChip* m_idChip = nullptr;
-    printondemand::MetaChip* m_imageChip = nullptr;
-    PaintedButton* m_delete = nullptr;
-    PaintedButton* m_close = nullptr;
+    ui::MetaChip* m_idChip = nullptr;
+    ui::MetaChip* m_imageChip = nullptr;
+    ui::PaintedButton* m_delete = nullptr;
+    ui::PaintedButton* m_close = nullptr;
     QPointer<QMessageBox> m_deleteBox;
     ui::Reveal* m_reveal = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "ui/Card.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
+#include "ui/FrameClock.h"
 #include "ui/charts/ChartTimeline.h"
 
 #include <QConicalGradient>
@@ -61,7 +62,7 @@ void LoadingOverlay::showEvent(QShowEvent* event) {
         return;
     m_timeline->start(std::max(kFadeSeconds, ui::charts::ChartTimeline::springLength(dashboardSpring())));
     if (ui::Animations::enabled()) {
-        m_spinClock.start();
+        m_spinSince = ui::FrameClock::shared().now();
         m_spin.start();
     }
 }
@@ -114,7 +115,7 @@ void LoadingOverlay::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(ring);
     // The arc: 72 % of the circle from angle 0 (three o'clock) clockwise, green to purple, turning.
-    const double rotation = m_spinClock.isValid() ? rotationAt(double(m_spinClock.nsecsElapsed()) / 1e9) : 0.0;
+    const double rotation = m_spinSince >= 0.0 ? rotationAt(ui::FrameClock::shared().now() - m_spinSince) : 0.0;
     p.save();
     p.translate(spinner.center());
     p.rotate(rotation);

@@ -6,7 +6,6 @@
 // the card grows from 70 % while fading in (dashboard spring); dismiss() fades it out over 0.3 s
 // and deletes it. It takes no input of its own; clicks and wheel turns do not reach the page under it.
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -44,7 +43,7 @@ private:
     ui::charts::ChartTimeline* m_timeline;  // fade-in and card entrance
     ui::charts::ChartTimeline* m_fadeOut;
     QTimer m_spin;
-    QElapsedTimer m_spinClock;
+    double m_spinSince = -1.0;  // FrameClock seconds when the spinner started; -1 before
     bool m_dismissing = false;
 };
 

@@ -23,7 +23,6 @@
 #include "platform/Log.h"
 #include "records/Theme.h"
 #include "ui/Colors.h"
-#include "users/UserListRootView.h"
 #include "viewmodels/SalesDashboardViewModel.h"
 
 #include <QResizeEvent>
@@ -322,12 +321,6 @@ void SalesDashboardView::syncCustomers() {
 void SalesDashboardView::syncArtists() {
     syncRankedRows(m_artistList, m_artistRows, m_vm->artistPerformances(), 56, 0.48,
                    [](ArtistPerformanceRow* row, const ArtistPerformance& item, double largest) { row->setArtist(item, largest); });
-}
-
-void registerSalesDashboard(SalesDashboardView::ViewModelFactory makeViewModel, std::shared_ptr<const Clock> clock) {
-    UserListRootView::registerToolScreen(AdminTool::sales, [makeViewModel = std::move(makeViewModel), clock](QObject&, QWidget* parent) {
-        return SalesDashboardView::create(makeViewModel, clock, parent);
-    });
 }
 
 }  // namespace quillmoor::dashboard

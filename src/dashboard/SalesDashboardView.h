@@ -9,7 +9,7 @@
 // figure: every card formats its own. It computes only the largest revenue of each ranked list.
 //
 // The main window builds a new page (with a new view model) each time the "Sales" tool is chosen
-// and deletes it when the user leaves; registerSalesDashboard() installs that factory.
+// and deletes it when the user leaves (SalesDashboardView::create).
 //
 // Lifetime: everything animated belongs to the page's widgets; the view model's loads check that
 // it still exists after every wait, so closing the page while a load or the count-up runs touches
@@ -114,8 +114,5 @@ private:
     bool m_loggedFailure = false;
 };
 
-// Installs the "Sales" tool screen of the main window: a new SalesDashboardView, with a new view
-// model from `makeViewModel` (null: the shared configuration), each time the tool is chosen.
-void registerSalesDashboard(SalesDashboardView::ViewModelFactory makeViewModel = {}, std::shared_ptr<const Clock> clock = {});
 
 }  // namespace quillmoor::dashboard

@@ -1,6 +1,6 @@
 #include "demo/DemoBarChart.h"
 
-#include "demo/DemoWidgets.h"
+#include "demo/DemoStyle.h"
 #include "records/Theme.h"
 #include "ui/Colors.h"
 #include "viewmodels/DemoLogic.h"

@@ -1,10 +1,11 @@
 #include "demo/DemoKPICard.h"
 
-#include "demo/DemoWidgets.h"
+#include "demo/DemoBadge.h"
+#include "demo/DemoStyle.h"
 #include "records/Theme.h"
 #include "ui/Colors.h"
 #include "ui/DropShadow.h"
-#include "users/UserStyle.h"
+#include "ui/Palette.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -54,7 +55,7 @@ void DemoKPICard::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     // The page's background under the tint, so the coloured shadow does not show through the card.
-    users::fillRounded(p, r, 16.0, qcolor(Theme::background()));
+    ui::fillRounded(p, r, 16.0, qcolor(Theme::background()));
     QLinearGradient tint(r.topLeft(), r.bottomRight());
     tint.setColorAt(0.0, ui::withOpacity(m_color, 0.12));
     tint.setColorAt(1.0, ui::withOpacity(m_color, 0.04));

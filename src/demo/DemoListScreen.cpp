@@ -1,7 +1,13 @@
 #include "demo/DemoListScreen.h"
 
-#include "demo/DemoWidgets.h"
+#include "demo/DemoFilterChip.h"
+#include "demo/DemoHorizontalBand.h"
+#include "demo/DemoListHeader.h"
+#include "demo/DemoRowCard.h"
+#include "demo/DemoSearchBar.h"
+#include "demo/DemoStyle.h"
 #include "records/Theme.h"
+#include "ui/Hairline.h"
 #include "ui/Reveal.h"
 #include "viewmodels/DemoLogic.h"
 
@@ -22,7 +28,7 @@ DemoListScreen::DemoListScreen(const QString& title, const QString& count, const
     m_search = new DemoSearchBar(placeholder, tint);
     m_searchBox = padded(m_search, 16, 0, 16, 8, this);
     m_root->addWidget(m_searchBox);
-    m_root->addWidget(new DemoDivider(this));
+    m_root->addWidget(new ui::Hairline(this));
     m_listWidget = new QWidget;
     m_list = new QVBoxLayout(m_listWidget);
     m_list->setContentsMargins(16, 16, 16, 56);

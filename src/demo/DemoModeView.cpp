@@ -3,17 +3,19 @@
 #include "demo/DemoOrdersView.h"
 #include "demo/DemoPODView.h"
 #include "demo/DemoSalesView.h"
+#include "demo/DemoStyle.h"
 #include "demo/DemoUsersView.h"
-#include "demo/DemoWidgets.h"
 #include "records/Theme.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
+#include "ui/Hairline.h"
+#include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
-#include "users/SymbolButton.h"
-#include "users/UserDetailComponents.h"
+#include "ui/WrappedText.h"
 
+#include <QDialog>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -111,11 +113,11 @@ DemoModeView::DemoModeView(DemoTab selectedTab, QWidget* parent) : QWidget(paren
     banner->setContentsMargins(16, 10, 16, 10);
     banner->setSpacing(10);
     banner->addWidget(new ui::SymbolLabel(u"eye.fill", 12, Qt::black, m_banner));
-    auto* text = new users::WrappedText(QStringLiteral("DEMO MODE \u2014 Sample data only. No real data is shown or stored."),
+    auto* text = new ui::WrappedText(QStringLiteral("DEMO MODE \u2014 Sample data only. No real data is shown or stored."),
                                         demoFont(12, QFont::Bold), Qt::black, 2, Qt::AlignLeft | Qt::AlignVCenter, m_banner);
     text->setObjectName(QStringLiteral("bannerText"));
     banner->addWidget(text, 1);
-    m_close = new users::SymbolButton(QStringLiteral("xmark.circle.fill"), 16, ui::black(0.55), QSize(20, 20), m_banner);
+    m_close = new ui::SymbolButton(QStringLiteral("xmark.circle.fill"), 16, ui::black(0.55), QSize(20, 20), m_banner);
     m_close->setAccessibleName(QStringLiteral("Close demo"));
     banner->addWidget(m_close);
     column->addWidget(m_banner);
@@ -137,7 +139,7 @@ DemoModeView::DemoModeView(DemoTab selectedTab, QWidget* parent) : QWidget(paren
         m_tabs.append(button);
     }
     column->addWidget(bar);
-    column->addWidget(new DemoDivider(this));
+    column->addWidget(new ui::Hairline(this));
     m_contentLayout = new QVBoxLayout;
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_contentLayout, 1);

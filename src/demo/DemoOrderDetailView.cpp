@@ -1,11 +1,17 @@
 #include "demo/DemoOrderDetailView.h"
 
+#include "demo/DemoBadge.h"
+#include "demo/DemoHorizontalBand.h"
+#include "demo/DemoInfoRow.h"
+#include "demo/DemoStatPill.h"
+#include "demo/DemoStyle.h"
 #include "platform/DateStyle.h"
 #include "records/Theme.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Cursor.h"
+#include "ui/Hairline.h"
+#include "ui/Palette.h"
 #include "ui/Symbols.h"
-#include "users/UserStyle.h"
 #include "viewmodels/DemoLogic.h"
 
 #include <QAbstractButton>
@@ -92,8 +98,8 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const double t = std::clamp(m_selection->value(), 0.0, 1.0);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        users::fillRounded(p, r, 12.0, qcolor(Theme::surface(), 1.0 - t), qcolor(Theme::hairline(), 1.0 - t));
-        users::fillRounded(p, r, 12.0, qcolor(Theme::purple(), 0.08 * t), qcolor(Theme::purple(), 0.45 * t));
+        ui::fillRounded(p, r, 12.0, qcolor(Theme::surface(), 1.0 - t), qcolor(Theme::hairline(), 1.0 - t));
+        ui::fillRounded(p, r, 12.0, qcolor(Theme::purple(), 0.08 * t), qcolor(Theme::purple(), 0.45 * t));
     }
 
 private:
@@ -155,16 +161,16 @@ QWidget* DemoOrderDetailView::makeHeaderCard() {
     top->addLayout(ids);
     top->addStretch(1);
     column->addLayout(top);
-    column->addWidget(new DemoDivider(content));
+    column->addWidget(new ui::Hairline(content));
     auto* pills = new QHBoxLayout;
     pills->setContentsMargins(0, 6, 0, 6);
     pills->setSpacing(0);
     pills->addWidget(new DemoStatPill(QStringLiteral("doc.on.doc"), QStringLiteral("Items"),
                                       QString::number(m_order.items.size()), content), 1);
-    pills->addWidget(new DemoDivider(content, Qt::Vertical, 28), 0, Qt::AlignVCenter);
+    pills->addWidget(new ui::Hairline(content, Qt::Vertical, 28), 0, Qt::AlignVCenter);
     pills->addWidget(new DemoStatPill(QStringLiteral("dollarsign.circle"), QStringLiteral("Total"),
                                       demoDollars(m_order.total), content), 1);
-    pills->addWidget(new DemoDivider(content, Qt::Vertical, 28), 0, Qt::AlignVCenter);
+    pills->addWidget(new ui::Hairline(content, Qt::Vertical, 28), 0, Qt::AlignVCenter);
     pills->addWidget(new DemoStatPill(QStringLiteral("calendar"), QStringLiteral("Created"),
                                       DateStyle::abbreviatedDate(m_order.date), content), 1);
     column->addLayout(pills);

@@ -4,7 +4,8 @@
 // selector for orders of two or more items, the selected item's card and the order summary; the
 // title bar carries the close button and the status badge. Only the shown item can be changed.
 
-#include "demo/DemoWidgets.h"
+#include "demo/DemoDetailCard.h"
+#include "demo/DemoDetailSheet.h"
 #include "viewmodels/DemoData.h"
 
 #include <QList>

@@ -1,10 +1,13 @@
 #include "demo/DemoOrdersView.h"
 
+#include "demo/DemoBadge.h"
+#include "demo/DemoIconTile.h"
 #include "demo/DemoOrderDetailView.h"
+#include "demo/DemoStyle.h"
 #include "platform/DateStyle.h"
 #include "records/Theme.h"
 #include "ui/Symbols.h"
-#include "users/UserDetailComponents.h"
+#include "ui/WrappedText.h"
 #include "viewmodels/DemoLogic.h"
 
 #include <QHBoxLayout>
@@ -29,7 +32,7 @@ DemoOrderRow::DemoOrderRow(const DemoOrder& order, QWidget* parent) : DemoRowCar
     first->addWidget(makeLabel(demoDollars(order.total), demoFont(13, QFont::DemiBold), qcolor(Theme::green()), this));
     lines->addLayout(first);
     auto* second = new QHBoxLayout;
-    second->addWidget(new users::WrappedText(order.customer, demoFont(12), qcolor(Theme::textSecondary()), 1,
+    second->addWidget(new ui::WrappedText(order.customer, demoFont(12), qcolor(Theme::textSecondary()), 1,
                                              Qt::AlignLeft | Qt::AlignVCenter, this),
                       1);
     BadgeStyle badge;

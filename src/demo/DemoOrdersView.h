@@ -4,7 +4,7 @@
 // by status chips; a card opens the order's detail.
 
 #include "demo/DemoListScreen.h"
-#include "demo/DemoWidgets.h"
+#include "demo/DemoRowCard.h"
 #include "viewmodels/DemoData.h"
 
 namespace quillmoor::demo {

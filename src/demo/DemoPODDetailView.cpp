@@ -1,5 +1,8 @@
 #include "demo/DemoPODDetailView.h"
 
+#include "demo/DemoDetailCard.h"
+#include "demo/DemoInfoRow.h"
+#include "demo/DemoStyle.h"
 #include "platform/DateStyle.h"
 #include "records/Theme.h"
 #include "ui/Symbols.h"

@@ -3,7 +3,7 @@
 // details (buyer, product, price and shipping in pounds, notes, estimated delivery) and the courier
 // with the tracking number ("Not set" while empty).
 
-#include "demo/DemoWidgets.h"
+#include "demo/DemoDetailSheet.h"
 #include "viewmodels/DemoData.h"
 #include "viewmodels/DemoLogic.h"
 

@@ -1,11 +1,13 @@
 #include "demo/DemoPODView.h"
 
+#include "demo/DemoBadge.h"
 #include "demo/DemoPODDetailView.h"
+#include "demo/DemoStyle.h"
 #include "platform/DateStyle.h"
 #include "records/Theme.h"
+#include "ui/Palette.h"
 #include "ui/Symbols.h"
-#include "users/UserDetailComponents.h"
-#include "users/UserStyle.h"
+#include "ui/WrappedText.h"
 #include "viewmodels/DemoLogic.h"
 
 #include <QHBoxLayout>
@@ -29,7 +31,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        users::fillRounded(p, QRectF(rect()), 2.0, m_color);
+        ui::fillRounded(p, QRectF(rect()), 2.0, m_color);
     }
 
 private:
@@ -70,7 +72,7 @@ DemoPODRow::DemoPODRow(const DemoPODOrder& order, QColor statusColor, const QStr
         auto* tracking = new QHBoxLayout;
         tracking->setSpacing(4);
         tracking->addWidget(new ui::SymbolLabel(u"barcode.viewfinder", 10, tertiary, this));
-        tracking->addWidget(new users::WrappedText(order.trackingNo, demoFont(11), tertiary, 1,
+        tracking->addWidget(new ui::WrappedText(order.trackingNo, demoFont(11), tertiary, 1,
                                                    Qt::AlignLeft | Qt::AlignVCenter, this),
                             1);
         lines->addLayout(tracking);

@@ -4,7 +4,7 @@
 // number or buyer and narrowed by status chips; a card opens the print order's detail.
 
 #include "demo/DemoListScreen.h"
-#include "demo/DemoWidgets.h"
+#include "demo/DemoRowCard.h"
 #include "viewmodels/DemoData.h"
 
 namespace quillmoor::demo {

@@ -1,12 +1,15 @@
 #include "demo/DemoSalesView.h"
 
+#include "demo/DemoBadge.h"
 #include "demo/DemoBarChart.h"
+#include "demo/DemoDetailCard.h"
 #include "demo/DemoKPICard.h"
-#include "demo/DemoWidgets.h"
+#include "demo/DemoStyle.h"
 #include "records/Theme.h"
 #include "ui/Colors.h"
+#include "ui/Hairline.h"
+#include "ui/Palette.h"
 #include "ui/Reveal.h"
-#include "users/UserStyle.h"
 #include "viewmodels/DemoLogic.h"
 
 #include <QFontMetricsF>
@@ -60,9 +63,9 @@ void DemoRankedRow::paintEvent(QPaintEvent*) {
     p.setPen(qcolor(Theme::green()));
     p.drawText(QRectF(amountX, 0, kAmount, height()), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
                demoDollars(m_entry.value));
-    users::fillRounded(p, QRectF(trackX, midY - 3, barWidth(), 6), 3.0, ui::withOpacity(m_color, 0.6));
+    ui::fillRounded(p, QRectF(trackX, midY - 3, barWidth(), 6), 3.0, ui::withOpacity(m_color, 0.6));
     const double nameX = badge.right() + 12;
-    users::paintLine(p, QRectF(nameX, 0, std::max(0.0, trackX - 12 - nameX), height()), m_entry.name,
+    ui::paintLine(p, QRectF(nameX, 0, std::max(0.0, trackX - 12 - nameX), height()), m_entry.name,
                      demoFont(13, QFont::DemiBold), qcolor(Theme::textPrimary()));
 }
 
@@ -164,7 +167,7 @@ QWidget* DemoSalesView::makeRanked(const QList<DemoNamedValue>& list, const QCol
     for (qsizetype i = 0; i < list.size(); ++i) {
         rows->addWidget(new DemoRankedRow(int(i + 1), list[i], maximum, color, box));
         if (i + 1 < list.size())
-            rows->addWidget(padded(new DemoDivider, 68, 0, 0, 0, box));
+            rows->addWidget(padded(new ui::Hairline, 68, 0, 0, 0, box));
     }
     return box;
 }

@@ -1,10 +1,18 @@
 #include "demo/DemoUserDetailView.h"
 
+#include "demo/DemoBadge.h"
+#include "demo/DemoDetailCard.h"
+#include "demo/DemoIconTile.h"
+#include "demo/DemoInfoRow.h"
+#include "demo/DemoStatPill.h"
+#include "demo/DemoStyle.h"
 #include "demo/DemoUserMarks.h"
 #include "records/Theme.h"
+#include "ui/Hairline.h"
 #include "ui/Switch.h"
 #include "ui/Symbols.h"
-#include "users/UserDetailComponents.h"
+#include "ui/TintedBox.h"
+#include "ui/WrappedText.h"
 #include "viewmodels/DemoLogic.h"
 
 #include <QGraphicsOpacityEffect>
@@ -43,14 +51,14 @@ QWidget* DemoUserDetailView::makeHeader() {
     badges->addStretch(1);
     column->addLayout(badges);
 
-    auto* strip = new DemoSurfaceBox(12.0);
+    auto* strip = new ui::TintedBox(qcolor(Theme::surface()), qcolor(Theme::hairline()), 12.0);
     auto* figures = new QHBoxLayout(strip);
     figures->setContentsMargins(0, 8, 0, 8);
     figures->setSpacing(1);
     figures->addWidget(new DemoStatPill(QStringLiteral("mappin"), QStringLiteral("Location"), m_user.location, strip), 1);
-    figures->addWidget(new DemoDivider(strip, Qt::Vertical, 28), 0, Qt::AlignVCenter);
+    figures->addWidget(new ui::Hairline(strip, Qt::Vertical, 28), 0, Qt::AlignVCenter);
     figures->addWidget(new DemoStatPill(QStringLiteral("person"), QStringLiteral("Role"), m_user.role, strip), 1);
-    figures->addWidget(new DemoDivider(strip, Qt::Vertical, 28), 0, Qt::AlignVCenter);
+    figures->addWidget(new ui::Hairline(strip, Qt::Vertical, 28), 0, Qt::AlignVCenter);
     figures->addWidget(
         new DemoStatPill(QStringLiteral("envelope"), QStringLiteral("Email"), demoEmailHandle(m_user.email), strip), 1);
     column->addWidget(padded(strip, 16, 0, 16, 8, header));
@@ -89,7 +97,7 @@ QWidget* DemoUserDetailView::makeArtistCard() {
         caption->addWidget(makeLabel(QStringLiteral("Bio"), captionFont, tertiary, bio));
         caption->addStretch(1);
         block->addLayout(caption);
-        auto* text = new users::WrappedText(*m_user.bio, demoFont(13), qcolor(Theme::textSecondary()), 0,
+        auto* text = new ui::WrappedText(*m_user.bio, demoFont(13), qcolor(Theme::textSecondary()), 0,
                                             Qt::AlignLeft | Qt::AlignTop, bio);
         text->setLineSpacing(4);
         block->addWidget(text);

@@ -3,7 +3,7 @@
 // a strip of location, role and e-mail handle; the contact card; the artist card (artists with a
 // style: style, skills and bio); and the account card whose block switch only shows the state.
 
-#include "demo/DemoWidgets.h"
+#include "demo/DemoDetailSheet.h"
 #include "viewmodels/DemoData.h"
 
 namespace quillmoor::ui {

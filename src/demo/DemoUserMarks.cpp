@@ -1,6 +1,7 @@
 #include "demo/DemoUserMarks.h"
 
-#include "demo/DemoWidgets.h"
+#include "demo/DemoBadge.h"
+#include "demo/DemoStyle.h"
 #include "records/Theme.h"
 #include "viewmodels/DemoLogic.h"
 

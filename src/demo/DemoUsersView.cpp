@@ -1,5 +1,7 @@
 #include "demo/DemoUsersView.h"
 
+#include "demo/DemoBadge.h"
+#include "demo/DemoStyle.h"
 #include "demo/DemoUserDetailView.h"
 #include "demo/DemoUserMarks.h"
 #include "records/Theme.h"

@@ -3,7 +3,7 @@
 // restricted mark), searched by name or e-mail address; a card opens the user's read-only profile.
 
 #include "demo/DemoListScreen.h"
-#include "demo/DemoWidgets.h"
+#include "demo/DemoRowCard.h"
 #include "viewmodels/DemoData.h"
 
 namespace quillmoor::demo {

@@ -2,9 +2,10 @@
 
 #include "orders/OrderDetailView.h"
 #include "orders/OrderStyle.h"
-#include "orders/OrderWidgets.h"
 #include "records/OrderItem.h"
 #include "ui/Cursor.h"
+#include "ui/TextButton.h"
+#include "ui/TintedBox.h"
 #include "viewmodels/OrderDetailLogic.h"
 
 #include <QHBoxLayout>
@@ -55,7 +56,7 @@ AssignArtistSheet::AssignArtistSheet(OrderDetailView& screen, bool itemMode, QWi
     auto* bar = new QWidget(this);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 12, 16, 0);
-    m_cancel = new TextButton(QStringLiteral("Cancel"), typeface(13), purple(), true, bar);
+    m_cancel = new ui::TextButton(QStringLiteral("Cancel"), typeface(13), purple(), true, bar);
     barRow->addWidget(m_cancel);
     barRow->addStretch(1);
     barRow->addWidget(makeLabel(QStringLiteral("Assign Artist"), typeface(13, QFont::Bold), textPrimary(), bar));
@@ -69,7 +70,7 @@ AssignArtistSheet::AssignArtistSheet(OrderDetailView& screen, bool itemMode, QWi
     m_prompt->setContentsMargins(16, 16, 16, 0);
     column->addWidget(m_prompt);
 
-    auto* fieldBox = new TintedBox(surface(), hairline(), 16, this);
+    auto* fieldBox = new ui::TintedBox(surface(), hairline(), 16, this);
     auto* fieldRow = new QHBoxLayout(fieldBox);
     fieldRow->setContentsMargins(8, 8, 8, 8);
     m_field = new QLineEdit(fieldBox);

@@ -1,15 +1,15 @@
 #include "orders/ImageViewerSheet.h"
 
-#include "orders/OrderDetailCards.h"
+#include "orders/ExternalUrl.h"
 #include "orders/OrderStyle.h"
-#include "orders/OrderWidgets.h"
+#include "orders/RemotePicture.h"
 #include "ui/Animations.h"
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
 #include "ui/Spinner.h"
 #include "ui/Spring.h"
+#include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
-#include "users/SymbolButton.h"
 #include "viewmodels/OrderDetailLogic.h"
 
 #include <QGestureEvent>
@@ -203,12 +203,12 @@ ImageViewerSheet::ImageViewerSheet(OrderItemPtr item, Binding imageKey, ui::Remo
     titles->addWidget(m_itemID);
     bar->addLayout(titles);
     bar->addStretch(1);
-    auto* download = new users::SymbolButton(QStringLiteral("arrow.down.circle"), 16, Qt::white, QSize(30, 30), m_titleBar);
+    auto* download = new ui::SymbolButton(QStringLiteral("arrow.down.circle"), 16, Qt::white, QSize(30, 30), m_titleBar);
     download->setBackground(ui::white(0.15), 15, ui::white(0.25));
     download->setAccessibleName(QStringLiteral("Download"));
     download->unsetCursor();  // a link, not one of the hovered controls
     m_download = download;
-    auto* close = new users::SymbolButton(QStringLiteral("xmark"), 11, Qt::white, QSize(30, 30), m_titleBar);
+    auto* close = new ui::SymbolButton(QStringLiteral("xmark"), 11, Qt::white, QSize(30, 30), m_titleBar);
     close->setBackground(ui::white(0.15), 15, ui::white(0.25));
     close->setAccessibleName(QStringLiteral("Close"));
     m_close = close;

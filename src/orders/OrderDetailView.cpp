@@ -1,15 +1,27 @@
 #include "orders/OrderDetailView.h"
 
+#include "orders/ArtworkCard.h"
 #include "orders/AssignArtistSheet.h"
+#include "orders/BusyOverlay.h"
+#include "orders/CancelOrderButton.h"
+#include "orders/HeroCard.h"
 #include "orders/ImageViewerSheet.h"
-#include "orders/OrderDetailCards.h"
+#include "orders/ImagesCard.h"
+#include "orders/ItemActionButton.h"
+#include "orders/ItemDetailCard.h"
+#include "orders/ItemSelectorCard.h"
+#include "orders/ItemStripHeader.h"
+#include "orders/OrderMotion.h"
+#include "orders/OrderStatusBadge.h"
 #include "orders/OrderStyle.h"
-#include "orders/OrderWidgets.h"
+#include "orders/ProgressCard.h"
+#include "orders/StatusErrorBanner.h"
+#include "orders/SummaryCard.h"
 #include "records/OrderItem.h"
 #include "ui/AnimatedValue.h"
 #include "ui/DialogButtons.h"
 #include "ui/Reveal.h"
-#include "users/SymbolButton.h"
+#include "ui/SymbolButton.h"
 #include "viewmodels/OrderDetailLogic.h"
 #include "viewmodels/OrderViewModel.h"
 
@@ -125,7 +137,7 @@ QWidget* OrderDetailView::buildToolbar() {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 12, 16, 8);
     row->setSpacing(8);
-    auto* close = new users::SymbolButton(QStringLiteral("xmark"), 11, textSecondary(), QSize(28, 28), bar);
+    auto* close = new ui::SymbolButton(QStringLiteral("xmark"), 11, textSecondary(), QSize(28, 28), bar);
     close->setBackground(surface(), 14, hairline());
     close->setAccessibleName(QStringLiteral("Close"));
     m_close = close;
@@ -148,11 +160,11 @@ QWidget* OrderDetailView::buildColumn() {
     layout->setSpacing(16);
 
     m_hero = new HeroCard(m_order, column);
-    m_hero->setHoverSetter([this](bool on) { m_state.hoverHero = on; });
+    connect(m_hero, &ui::LiftedCard::hoveringChanged, this, [this](bool on) { m_state.hoverHero = on; });
     layout->addWidget(m_hero);
 
     m_progress = new ProgressCard(m_order, column);
-    m_progress->setHoverSetter([this](bool on) { m_state.hoverProgress = on; });
+    connect(m_progress, &ui::LiftedCard::hoveringChanged, this, [this](bool on) { m_state.hoverProgress = on; });
     connect(m_progress, &ProgressCard::segmentClicked, this, [this](qsizetype i) { selectItem(int(i), false); });
     layout->addWidget(m_progress);
 
@@ -181,7 +193,7 @@ QWidget* OrderDetailView::buildColumn() {
     layout->addWidget(m_strip);
 
     m_itemDetail = new ItemDetailCard(column);
-    m_itemDetail->setHoverSetter([this](bool on) { m_state.hoverDetail = on; });
+    connect(m_itemDetail, &ui::LiftedCard::hoveringChanged, this, [this](bool on) { m_state.hoverDetail = on; });
     layout->addWidget(m_itemDetail);
 
     m_actionBar = new QWidget(column);
@@ -191,20 +203,20 @@ QWidget* OrderDetailView::buildColumn() {
     layout->addWidget(m_actionBar);
 
     m_images = new ImagesCard(m_loader, column);
-    m_images->setHoverSetter([this](bool on) { m_state.hoverImages = on; });
+    connect(m_images, &ui::LiftedCard::hoveringChanged, this, [this](bool on) { m_state.hoverImages = on; });
     connect(m_images, &ImagesCard::thumbnailClicked, this, &OrderDetailView::openImage);
     layout->addWidget(m_images);
 
     m_artwork = new ArtworkCard(m_loader, column);
-    m_artwork->setHoverSetter([this](bool on) { m_state.hoverArtwork = on; });
+    connect(m_artwork, &ui::LiftedCard::hoveringChanged, this, [this](bool on) { m_state.hoverArtwork = on; });
     layout->addWidget(m_artwork);
 
     m_summary = new SummaryCard(m_order, column);
-    m_summary->setHoverSetter([this](bool on) { m_state.hoverSummary = on; });
+    connect(m_summary, &ui::LiftedCard::hoveringChanged, this, [this](bool on) { m_state.hoverSummary = on; });
     layout->addWidget(m_summary);
 
     m_errorBanner = new StatusErrorBanner(column);
-    connect(m_errorBanner, &StatusErrorBanner::closeClicked, this, [this] { m_vm.setStatusUpdateError(std::nullopt); });
+    connect(m_errorBanner, &StatusErrorBanner::dismissed, this, [this] { m_vm.setStatusUpdateError(std::nullopt); });
     layout->addWidget(m_errorBanner);
 
     m_cancelHolder = new QWidget(column);

@@ -7,11 +7,11 @@
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
 #include "ui/Symbols.h"
+#include "ui/WrappedText.h"
 #include "viewmodels/OrderDetailLogic.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -19,12 +19,6 @@
 namespace quillmoor::orders {
 
 QColor hexColor(QStringView hex, double opacity) { return ui::withOpacity(ui::toQColor(Color::fromHex(hex)), opacity); }
-QColor mixColor(const QColor& a, const QColor& b, double t) {
-    t = std::clamp(t, 0.0, 1.0);
-    auto m = [t](float x, float y) { return x + (y - x) * float(t); };
-    return QColor::fromRgbF(m(a.redF(), b.redF()), m(a.greenF(), b.greenF()), m(a.blueF(), b.blueF()),
-                            m(a.alphaF(), b.alphaF()));
-}
 
 QColor lavender(double opacity) { return hexColor(u"#A78BFA", opacity); }
 
@@ -105,6 +99,20 @@ void paintCardHeader(QPainter& painter, const QRectF& card, const QString& symbo
     paintDivider(painter, card.left(), card.right(), card.top() + kCardHeaderHeight);
 }
 
+void paintCircle(QPainter& p, const QRectF& r, const QColor& fill, const QColor& ring, double ringWidth) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawEllipse(r);
+    if (ring.alpha() > 0) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ring, ringWidth));
+        p.drawEllipse(r.adjusted(ringWidth / 2, ringWidth / 2, -ringWidth / 2, -ringWidth / 2));
+    }
+    p.restore();
+}
+
 void paintDivider(QPainter& painter, double left, double right, double y) {
     painter.fillRect(QRectF(left, y, right - left, 1), hairline());
 }
@@ -117,29 +125,12 @@ constexpr double kSymbolColumn = 18;
 constexpr double kLabelColumn = 110;
 constexpr double kRowSpacing = 16;
 
-// Lines of `text` wrapped to `width`, at most `maxLines` (the last one elided).
+// Lines of `text` wrapped to `width`, at most `maxLines` (the last one elided); one empty line for
+// no text.
 QStringList wrapped(const QString& text, const QFont& font, double width, int maxLines) {
-    QStringList lines;
     if (text.isEmpty())
         return {QString()};
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int end = 0;
-    for (int i = 0; i < maxLines; ++i) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(std::max(1.0, width));
-        lines.append(text.mid(line.textStart(), line.textLength()).trimmed());
-        end = line.textStart() + line.textLength();
-    }
-    layout.endLayout();
-    if (end < text.size() && !lines.isEmpty())
-        lines.last() = QFontMetricsF(font).elidedText(lines.last() + text.mid(end), Qt::ElideRight, width);
-    return lines;
+    return ui::wrapLines(text, font, width, maxLines);
 }
 
 double valueWidth(double width) {

@@ -1,10 +1,12 @@
 #pragma once
 // Colours, fonts and painted pieces shared by the order screens: the order and item status colours,
-// capsules and badges, the card header (icon tile, tracked title, trailing chip), detail rows and
-// dividers, and the lifted card fill with its painted shadow.
+// capsules and badges, circles, the card header (icon tile, tracked title, trailing chip), detail rows
+// and dividers, and the lifted card fill with its painted shadow.
 
 #include "records/OrderEnums.h"
-#include "users/UserStyle.h"
+#include "ui/Labels.h"
+#include "ui/LiftLook.h"
+#include "ui/Palette.h"
 
 #include <QColor>
 #include <QFont>
@@ -17,26 +19,11 @@ class QPainter;
 
 namespace quillmoor::orders {
 
-using users::background;
-using users::capsuleRadius;
-using users::fillRounded;
-using users::green;
-using users::hairline;
-using users::paintLine;
-using users::pink;
-using users::purple;
-using users::red;
-using users::surface;
-using users::textPrimary;
-using users::textSecondary;
-using users::textTertiary;
-using users::textWidth;
-using users::typeface;
-using users::warningAmber;
+using namespace ui::palette;
+using ui::makeLabel;
+using ui::setLabelColor;
 
 QColor hexColor(QStringView hex, double opacity = 1.0);
-// `a` moved towards `b` by `t` (0…1), alpha included.
-QColor mixColor(const QColor& a, const QColor& b, double t);
 // "#A78BFA", the accent of the image cards and the art-style rows.
 QColor lavender(double opacity = 1.0);
 QColor orderStatusColor(OrderStatus status, double opacity = 1.0);
@@ -77,6 +64,9 @@ struct HeaderChip {
 };
 void paintCardHeader(QPainter& painter, const QRectF& card, const QString& symbol, const QColor& accent,
                      const QString& title, const std::optional<HeaderChip>& chip = std::nullopt);
+// A filled circle with an optional ring inside its edge.
+void paintCircle(QPainter& painter, const QRectF& rect, const QColor& fill, const QColor& ring = Qt::transparent,
+                 double ringWidth = 1.0);
 // A 1-point hairline across `width` at `y`.
 void paintDivider(QPainter& painter, double left, double right, double y);
 
@@ -87,17 +77,7 @@ void paintDetailRow(QPainter& painter, const QRectF& rect, const QString& symbol
                     const QString& label, const QString& value);
 
 // The frame of a lifted card: its shadow (at rest or hovered, 0…1), the surface fill and the ring.
-struct CardFrameLook {
-    double radius = 24.0;
-    QColor border = hairline();
-    QColor shadowColor = QColor(0, 0, 0);
-    double restOpacity = 0.14;
-    double hoverOpacity = 0.28;
-    double restRadius = 8.0;
-    double hoverRadius = 16.0;
-    double restY = 3.0;
-    double hoverY = 6.0;
-};
+using CardFrameLook = ui::LiftLook;
 // Room around a card for its shadow.
 constexpr int kShadowMargin = 14;
 void paintCardFrame(QPainter& painter, const QRectF& card, const CardFrameLook& look, double hover);

@@ -1,19 +1,24 @@
 #include "printondemand/PrintOnDemandAddOrderView.h"
 
-#include "orders/OrderWidgets.h"
+#include "api/ServiceConfig.h"
+#include "ui/Labels.h"
 #include "platform/Calendar.h"
 #include "platform/Log.h"
-#include "printondemand/DetailBodies.h"
-#include "printondemand/PodWidgets.h"
+#include "printondemand/AddCard.h"
+#include "printondemand/ItemTypePickerSection.h"
+#include "printondemand/PodButton.h"
+#include "printondemand/PodStyle.h"
 #include "records/Theme.h"
 #include "records/WireText.h"
 #include "ui/Card.h"
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
 #include "ui/Fonts.h"
+#include "ui/FrameClock.h"
 #include "ui/Reveal.h"
+#include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
-#include "users/SymbolButton.h"
+#include "ui/TintedBox.h"
 #include "viewmodels/PrintondemandViewModel.h"
 
 #include <QApplication>
@@ -25,6 +30,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +47,7 @@ namespace quillmoor::printondemand {
 namespace {
 
 // The cards sit 16 points from the form's edges; they keep their own hover room inside that.
-constexpr int kCardPadding = 16 - SectionCard::kHoverRoom;
+constexpr int kCardPadding = 16 - ui::SectionCard::kHoverRoom;
 
 QColor violet() { return themeColor(Color::fromHex(u"#A78BFA")); }
 
@@ -229,7 +235,7 @@ void AddField::pasteFromClipboard() {
     // line breaks out: QLineEdit shows them as spaces; the stored text is what was copied).
     m_field->setText(data->text());
     setFlash(true);
-    QTimer::singleShot(650, this, [this] { setFlash(false); });
+    ui::FrameClock::shared().after(650, this, [this] { setFlash(false); });
 }
 
 void AddField::setFlash(bool flash) {
@@ -358,7 +364,7 @@ PrintOnDemandAddOrderView::PrintOnDemandAddOrderView(PrintondemandViewModel& vm,
     m_delivery->setDateTime(inAWeek);
     deliveryRow->addWidget(m_delivery);
     shippingColumn->addWidget(makeFieldRow(new ui::SymbolLabel(u"calendar", 13, violet()), deliveryControls, shipping));
-    m_note = new orders::TintedBox(ui::withOpacity(pink, 0.08), Qt::transparent, 0, shipping);
+    m_note = new ui::TintedBox(ui::withOpacity(pink, 0.08), Qt::transparent, 0, shipping);
     auto* noteRow = new QHBoxLayout(m_note);
     noteRow->setContentsMargins(16, 8, 16, 8);
     noteRow->setSpacing(8);
@@ -458,7 +464,7 @@ QWidget* PrintOnDemandAddOrderView::buildImagePicker() {
     auto* area = new ImageArea(body);
     area->setImage(QImage());
     m_imagePreview = area;
-    m_remove = new users::SymbolButton(QStringLiteral("xmark.circle.fill"), 22, Qt::white, QSize(30, 30), area);
+    m_remove = new ui::SymbolButton(QStringLiteral("xmark.circle.fill"), 22, Qt::white, QSize(30, 30), area);
     m_remove->setAccessibleName(QStringLiteral("Remove image"));
     m_remove->hide();
     connect(m_remove, &QAbstractButton::clicked, this, &PrintOnDemandAddOrderView::removeImage);
@@ -619,40 +625,47 @@ void PrintOnDemandAddOrderView::chooseImage() {
 }
 
 bool PrintOnDemandAddOrderView::importImageFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const ui::ImageBounds bounds = ui::ImageBounds::from(ServiceConfig::shared());
+    if (const auto refusal = ui::checkImageFile(path, bounds)) {
+        ui::showImageRefusal(this, *refusal);
         return false;
-    return importImageData(file.readAll());
+    }
+    ui::loadImageFile(path, bounds, ui::UploadBytes::png, this, imageTaker());
+    return true;
 }
 
 bool PrintOnDemandAddOrderView::importImageData(const QByteArray& bytes) {
-    const QImage image = QImage::fromData(bytes);
-    if (image.isNull())
+    QBuffer probe;
+    probe.setData(bytes);
+    probe.open(QIODevice::ReadOnly);
+    if (!QImageReader(&probe).canRead())  // the first bytes only
         return false;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    const bool encoded = image.save(&buffer, "PNG");
-    m_imageData = encoded && !png.isEmpty() ? png : bytes;
-    m_image = image;
-    refresh();
+    ui::loadImageBytes(bytes, ui::ImageBounds::from(ServiceConfig::shared()), ui::UploadBytes::png, this, imageTaker());
     return true;
+}
+
+ui::ImageDone PrintOnDemandAddOrderView::imageTaker() {
+    QPointer<PrintOnDemandAddOrderView> self(this);
+    return [self](ui::ImageOutcome outcome) {
+        if (!self)
+            return;
+        auto* loaded = std::get_if<ui::LoadedImage>(&outcome);
+        if (!loaded) {
+            ui::showImageRefusal(self, std::get<ui::ImageRefusal>(outcome));
+            return;
+        }
+        self->m_imageData = std::move(loaded->bytes);
+        self->m_image = std::move(loaded->picture);
+        self->refresh();
+    };
 }
 
 bool PrintOnDemandAddOrderView::pasteImage() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data)
         return false;
-    if (data->hasImage()) {
-        const QImage image = qvariant_cast<QImage>(data->imageData());
-        if (!image.isNull()) {
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            if (image.save(&buffer, "PNG"))
-                return importImageData(png);
-        }
-    }
+    if (ui::loadPastedImage(data, ui::ImageBounds::from(ServiceConfig::shared()), this, imageTaker()))
+        return true;
     for (const QUrl& url : data->urls())
         if (isImageFile(url) && importImageFile(url.toLocalFile()))
             return true;
@@ -680,14 +693,8 @@ void PrintOnDemandAddOrderView::dropEvent(QDropEvent* event) {
     for (const QUrl& url : data->urls())
         if (!done && isImageFile(url))
             done = importImageFile(url.toLocalFile());
-    if (!done && data->hasImage()) {
-        const QImage image = qvariant_cast<QImage>(data->imageData());
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.isNull() && image.save(&buffer, "PNG"))
-            done = importImageData(png);
-    }
+    if (!done)
+        done = ui::loadPastedImage(data, ui::ImageBounds::from(ServiceConfig::shared()), this, imageTaker());
     if (done)
         event->acceptProposedAction();
 }

@@ -7,6 +7,7 @@
 // press while a save runs does nothing. Errors of this save show inside the form.
 
 #include "printondemand/PrintondemandLogic.h"
+#include "ui/BoundedImages.h"
 
 #include <QAbstractButton>
 #include <QByteArray>
@@ -101,7 +102,8 @@ public:
     void saveOrder();
     void chooseImage();
     void removeImage();
-    // Imports image bytes (from a file, the clipboard or a drop); false when they are no image.
+    // Imports image bytes (from a file, the clipboard or a drop): read, decoded and re-encoded on the
+    // background worker, taken once that is done. False (at once) when they are no image or too large.
     bool importImageData(const QByteArray& bytes);
     bool importImageFile(const QString& path);
     // Clipboard: an image, or a copied image file.
@@ -141,6 +143,8 @@ private:
     void refresh();
     void updateSaveButton();
     QCoro::Task<> runSave(AddOrderValues values, std::optional<QByteArray> image, QDateTime estimatedDelivery);
+    // Where an import ends: the picture taken, or the reason it was not shown to the user.
+    ui::ImageDone imageTaker();
 
     PrintondemandViewModel& m_vm;
     bool m_showValidationError = false;

@@ -63,7 +63,7 @@ QString itemTypeIcon(const QString& stored) {
     return type ? icon(*type) : QStringLiteral("tag");
 }
 
-bool isAmount(const QString& text) { return wire::parseNumber(wire::trimBlanks(text)).has_value(); }
+bool isAmount(const QString& text) { return wire::parseAmount(wire::trimBlanks(text)).has_value(); }
 
 ContentState contentState(bool isLoading, bool hasOrders, bool hasDisplayedOrders) {
     if (isLoading && !hasOrders)

@@ -56,7 +56,7 @@ ItemTypeChoice itemTypeChoice(const QString& stored);
 QString itemTypeIcon(const QString& stored);
 
 // The amount rule of prices and shipping charges: trimmed as above, then the whole text is one
-// finite floating-point literal in the C locale.
+// finite floating-point literal in the C locale, of a size the screens can show (wire::parseAmount).
 bool isAmount(const QString& text);
 
 // The content of the order list below its bars.

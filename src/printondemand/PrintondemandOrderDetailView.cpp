@@ -1,17 +1,24 @@
 #include "printondemand/PrintondemandOrderDetailView.h"
 
-#include "printondemand/DetailBodies.h"
-#include "printondemand/MetaChip.h"
-#include "printondemand/PodWidgets.h"
+#include "printondemand/AnimatedTimeline.h"
+#include "printondemand/DetailCard.h"
+#include "printondemand/ErrorBanner.h"
+#include "printondemand/OrderDetailsEditBody.h"
+#include "printondemand/PodButton.h"
+#include "printondemand/PodStyle.h"
 #include "printondemand/PrintondemandLogic.h"
-#include "printondemand/StatusComponents.h"
+#include "printondemand/ProductImageBody.h"
+#include "printondemand/ShippingHistoryLog.h"
+#include "printondemand/StatusPickerCard.h"
+#include "printondemand/TrackingEditBody.h"
 #include "records/Theme.h"
 #include "ui/Card.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
+#include "ui/MetaChip.h"
 #include "ui/Reveal.h"
+#include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
-#include "users/SymbolButton.h"
 #include "viewmodels/PrintondemandViewModel.h"
 
 #include <QHBoxLayout>
@@ -114,7 +121,7 @@ PrintondemandOrderDetailView::PrintondemandOrderDetailView(PrintondemandViewMode
     auto addCard = [&](const QString& title, const char16_t* icon, const QColor& color, QWidget* content) {
         auto* card = new DetailCard(title, QString::fromUtf16(icon), color, content);
         // The card keeps its own hover room inside the outer padding.
-        const int side = kOuterPadding - SectionCard::kHoverRoom;
+        const int side = kOuterPadding - ui::SectionCard::kHoverRoom;
         column->addWidget(padded(card, m_column, side, 0, side, 0));
         return card;
     };
@@ -144,8 +151,8 @@ PrintondemandOrderDetailView::PrintondemandOrderDetailView(PrintondemandViewMode
     auto* dates = new QWidget(m_column);
     auto* datesRow = new QHBoxLayout(dates);
     datesRow->setContentsMargins(kOuterPadding, 0, kOuterPadding, 0);
-    m_created = new MetaChip(QStringLiteral("clock"), QStringLiteral("Created"), abbreviatedDateTime(shown.createdAt), dates);
-    m_updated = new MetaChip(QStringLiteral("arrow.clockwise"), QStringLiteral("Updated"), abbreviatedDateTime(shown.updatedAt), dates);
+    m_created = new ui::MetaChip(QStringLiteral("clock"), QStringLiteral("Created"), abbreviatedDateTime(shown.createdAt), dates);
+    m_updated = new ui::MetaChip(QStringLiteral("arrow.clockwise"), QStringLiteral("Updated"), abbreviatedDateTime(shown.updatedAt), dates);
     datesRow->addWidget(m_created);
     datesRow->addStretch(1);
     datesRow->addWidget(m_updated);

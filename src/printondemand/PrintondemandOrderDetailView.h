@@ -15,6 +15,10 @@
 
 class QScrollArea;
 
+namespace quillmoor::ui {
+class MetaChip;
+}  // namespace quillmoor::ui
+
 namespace quillmoor {
 
 class PrintondemandViewModel;
@@ -28,7 +32,6 @@ namespace printondemand {
 class AnimatedTimeline;
 class DetailCard;
 class ErrorBanner;
-class MetaChip;
 class OrderDetailsEditBody;
 class PodButton;
 class ProductImageBody;
@@ -67,8 +70,8 @@ public:
     ShippingHistoryLog* history() const { return m_history; }
     QWidget* trackingHint() const { return m_hint; }
     PodButton* advanceButton() const { return m_advance; }
-    MetaChip* createdChip() const { return m_created; }
-    MetaChip* updatedChip() const { return m_updated; }
+    ui::MetaChip* createdChip() const { return m_created; }
+    ui::MetaChip* updatedChip() const { return m_updated; }
     PodButton* closeButton() const { return m_close; }
     QScrollArea* scrollArea() const { return m_scroll; }
 
@@ -105,8 +108,8 @@ private:
     ShippingHistoryLog* m_history = nullptr;
     QWidget* m_hint = nullptr;
     PodButton* m_advance = nullptr;
-    MetaChip* m_created = nullptr;
-    MetaChip* m_updated = nullptr;
+    ui::MetaChip* m_created = nullptr;
+    ui::MetaChip* m_updated = nullptr;
     PodButton* m_close = nullptr;
     QList<QWidget*> m_sections;
 };

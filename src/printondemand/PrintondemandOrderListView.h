@@ -1,32 +1,27 @@
 #pragma once
-// The screen of all print-on-demand orders: title and count, refresh and "Add Order", the search
-// field, the status chips, the error banner, the refreshing strip, and the content (loading, empty
-// or no results, or the cards). It creates its own view model when it is built and reloads at every
+// The screen of all print-on-demand orders, on the list-screen scaffold: "Print Orders" and the
+// count, refresh and "Add Order", the search field, the status chips on their band, the error
+// banner (with its dismiss button), the refreshing strip, and the content (loading, empty or no
+// results, or the cards). It creates its own view model when it is built and reloads at every
 // appearance. A card opens the order's detail sheet; its context menu and its swipe action advance
 // the order to its next status. Which orders show is decided by OrderListFilter.
 
 #include "printondemand/PrintondemandLogic.h"
+#include "ui/ListScreen.h"
 
 #include <QPointer>
-#include <QWidget>
-
-#include <qcoro/qcorotask.h>
 
 class QLabel;
-class QLineEdit;
-class QStackedWidget;
+
+namespace quillmoor::ui {
+class FilterChip;
+class TextButton;
+}  // namespace quillmoor::ui
 
 namespace quillmoor {
 
 class PrintondemandAPIService;
 class PrintondemandViewModel;
-
-namespace orders {
-class FilterChip;
-}
-namespace users {
-class SymbolButton;
-}
 
 namespace printondemand {
 
@@ -36,9 +31,8 @@ class PodOrderListModel;
 class PodOrderListWidget;
 class PrintOnDemandAddOrderView;
 class PrintondemandOrderDetailView;
-class TextButton;
 
-class PrintondemandOrderListView final : public QWidget {
+class PrintondemandOrderListView final : public ui::ListScreen {
     Q_OBJECT
 public:
     // A null service means the shared one.
@@ -48,8 +42,6 @@ public:
     PrintondemandViewModel& viewModel() const { return *m_vm; }
     const OrderListFilter& filter() const { return m_filter; }
     ContentState contentState() const { return m_state; }
-    bool isRefreshing() const { return m_refresh.isRefreshing(); }
-    QString countText() const;
 
     // The refresh button's action: one reload at a time.
     QCoro::Task<> refresh();
@@ -63,63 +55,44 @@ public:
     void advance(int row);
 
     // Parts, for tests and screenshots.
-    QLineEdit* searchField() const { return m_search; }
-    users::SymbolButton* clearSearchButton() const { return m_clearSearch; }
-    users::SymbolButton* refreshButton() const { return m_refreshButton; }
+    ui::SymbolButton* clearSearchButton() const;
     PodButton* addOrderButton() const { return m_addButton; }
-    QList<orders::FilterChip*> chips() const { return m_chips; }
+    QList<ui::FilterChip*> chips() const { return m_chips; }
     ErrorBanner* errorBanner() const { return m_banner; }
-    QWidget* refreshingStrip() const { return m_strip; }
     PodOrderListWidget* list() const { return m_list; }
     PodOrderListModel* model() const { return m_model; }
     QString emptyTitle() const;
     QString emptyMessage() const;
-    QString emptySymbol() const;
-    TextButton* clearFiltersButton() const { return m_clearFilters; }
+    QString emptySymbol() const { return m_emptySymbolName; }
+    ui::TextButton* clearFiltersButton() const { return m_clearFilters; }
     PrintondemandOrderDetailView* detailSheet() const;
     PrintOnDemandAddOrderView* addOrderSheet() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    void appearing(bool first) override;
 
 private:
-    QWidget* buildHeader();
-    QWidget* buildSearch();
-    QWidget* buildChips();
-    QWidget* buildContent();
+    void buildChips();
+    void buildContent();
     void ordersChanged();
     void refilter();
     void updateChrome();
-    void setRefreshingLook(bool refreshing);
 
     PrintondemandViewModel* m_vm;
     OrderListFilter m_filter;
-    RefreshGuard m_refresh;
     ContentState m_state = ContentState::empty;
-    bool m_appeared = false;
 
-    QLabel* m_count = nullptr;
-    users::SymbolButton* m_refreshButton = nullptr;
-    QTimer* m_spin = nullptr;
     PodButton* m_addButton = nullptr;
-    QLineEdit* m_search = nullptr;
-    users::SymbolButton* m_clearSearch = nullptr;
-    QList<orders::FilterChip*> m_chips;
+    ui::SearchField* m_search = nullptr;
+    QList<ui::FilterChip*> m_chips;
     ErrorBanner* m_banner = nullptr;
-    QWidget* m_bannerHost = nullptr;
-    QWidget* m_strip = nullptr;
-    QStackedWidget* m_content = nullptr;
-    QWidget* m_loading = nullptr;
-    QWidget* m_empty = nullptr;
     QLabel* m_emptySymbol = nullptr;
     QString m_emptySymbolName;
     QLabel* m_emptyTitle = nullptr;
     QLabel* m_emptyMessage = nullptr;
-    TextButton* m_clearFilters = nullptr;
+    ui::TextButton* m_clearFilters = nullptr;
     PodOrderListModel* m_model = nullptr;
     PodOrderListWidget* m_list = nullptr;
-    QList<QWidget*> m_revealed;
     QPointer<PrintondemandOrderDetailView> m_detail;
     QPointer<PrintOnDemandAddOrderView> m_add;
 };

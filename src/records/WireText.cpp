@@ -201,6 +201,13 @@ std::optional<double> parseNumber(QStringView text) {
     return v;
 }
 
+std::optional<double> parseAmount(QStringView text, double limit) {
+    const std::optional<double> value = parseNumber(text);
+    if (!value || std::fabs(*value) > limit)
+        return std::nullopt;
+    return value;
+}
+
 QString trimBlanks(QStringView text) { return trimBy(text, isBlank); }
 
 QString trimWhitespace(QStringView text) { return trimBy(text, isWhitespaceOrNewline); }

@@ -38,6 +38,11 @@ QString dollars(double value, int precision);
 // The whole-text number rule: the C locale's strtod over the whole text, nothing left over, no
 // leading blank, and a finite result ("inf", "nan", "1e400" are not numbers).
 std::optional<double> parseNumber(QStringView text);
+// A money amount (or percentage) typed into a form: a number by the rule above whose size is at most
+// `limit` either way, so that every amount a form accepts can be laid out (1e308 cannot).
+inline constexpr double kMaxAmount = 10'000'000.0;
+inline constexpr double kMaxPercentage = 1000.0;
+std::optional<double> parseAmount(QStringView text, double limit = kMaxAmount);
 
 // Trims tabs and Unicode space separators (category Zs) at both ends; line breaks stay.
 QString trimBlanks(QStringView text);

@@ -26,7 +26,12 @@ constexpr int kLogoSide = 140;
 constexpr double kPulseAmplitude = 0.03;
 constexpr double kReferenceEpoch = 978307200.0;  // 2001-01-01T00:00:00Z in Unix seconds
 
-double secondsSinceReference() { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - kReferenceEpoch; }
+// Seconds since the reference date, on the kit's clock (the date is read once; the clock moves it on).
+double secondsSinceReference() {
+    static const double offset =
+        double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - kReferenceEpoch - ui::FrameClock::shared().now();
+    return offset + ui::FrameClock::shared().now();
+}
 
 // A ring or disc of `side` with an angular gradient of `colors`, blurred by `radius`, on a square
 // canvas with room for the blur.

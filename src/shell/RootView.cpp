@@ -8,7 +8,8 @@
 #include "shell/WindowConfiguration.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
-#include "users/UserListRootView.h"
+#include "ui/FrameClock.h"
+#include "shell/UserListRootView.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -130,7 +131,7 @@ void RootView::handleLoginStateChange(bool isLoggedIn) {
             m_services.clearPollerSnapshots(poller);
         }
     }
-    QTimer::singleShot(kResizeDelayMs, this, [this, isLoggedIn] {
+    ui::FrameClock::shared().after(kResizeDelayMs, this, [this, isLoggedIn] {
         if (m_configureWindow)
             m_configureWindow(isLoggedIn);
     });

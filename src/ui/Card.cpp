@@ -11,7 +11,8 @@ namespace quillmoor::ui {
 
 QPainterPath roundedRectPath(const QRectF& rect, double radius) {
     QPainterPath path;
-    const double r = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2.0);
+    // A rectangle with no room (a widget painted before its layout gave it a size) gets no rounding.
+    const double r = std::clamp(radius, 0.0, std::max(0.0, std::min(rect.width(), rect.height()) / 2.0));
     path.addRoundedRect(rect, r, r);
     return path;
 }

@@ -1,9 +1,13 @@
 #pragma once
-// One shared clock for ambient, never-ending animations (backdrops, pulses, spinners). It ticks about
-// fifteen times a second (ambient motion is slow; entrances and hover effects run on their own
-// animations at full rate) while at least one subscriber is alive and animations are on, and reports the
-// seconds since the clock started. Subscribers connect with a context object, so a deleted widget
-// stops receiving ticks.
+// The one clock of the widget kit's motion. It gives the time that painted animations read (entrances
+// computed from a start time, pulses, shimmers), the delays that belong to a motion (a staggered start,
+// a flash that goes off again, a fade after a pause), and the ambient ticks: about fifteen a second
+// (ambient motion is slow; entrances and hover effects run on Qt's animations at full rate) while at
+// least one subscriber is alive and animations are on. Subscribers connect with a context object, so a
+// deleted widget stops receiving ticks.
+//
+// Tests hold the clock (hold()): time then stands still until the test harness moves it with
+// advanceTo(), and Qt's animations follow the same time through an animation driver of the harness.
 
 #include <QObject>
 
@@ -18,11 +22,29 @@ class FrameClock : public QObject {
 public:
     static FrameClock& shared();
 
-    // Seconds since the clock was created (monotonic).
+    // Seconds on the clock (monotonic). The clock starts at one second, so no reading is ever 0 (the
+    // mark some callers keep for "not started").
     double now() const;
+    // The same in whole milliseconds.
+    qint64 nowMs() const;
 
     // Calls `onTick(seconds)` on every tick while `context` lives. Does nothing while animations are off.
     void subscribe(QObject* context, std::function<void(double)> onTick);
+
+    // Calls `fn` once, `ms` milliseconds from now on this clock, unless `context` has gone by then
+    // (0 ms: on the next turn of the event loop).
+    void after(int ms, const QObject* context, std::function<void()> fn);
+
+    // Stops the clock for good at the next whole second: from now on time moves only through
+    // advanceTo().
+    void hold();
+    bool isHeld() const;
+    // When the next ambient tick or delayed call falls due on the held clock (milliseconds on the
+    // clock); -1 when nothing waits.
+    qint64 nextDueMs() const;
+    // Moves the held clock forward to `ms` (never back), running in order every tick and delayed call
+    // that falls due by then, each at its own time.
+    void advanceTo(qint64 ms);
 
 Q_SIGNALS:
     void tick(double seconds);
@@ -31,6 +53,7 @@ private:
     explicit FrameClock(QObject* parent = nullptr);
     void subscriberGone();
     void ensureRunning();
+    void onTimer();
 
     class Private;
     Private* d;

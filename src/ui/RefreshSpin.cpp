@@ -3,6 +3,8 @@
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/FrameClock.h"
+#include "ui/Palette.h"
+#include "ui/SymbolButton.h"
 
 #include <cmath>
 
@@ -22,6 +24,23 @@ void setRefreshSpinning(AnimatedValue* angle, QPointer<QObject>& ticker, bool sp
     FrameClock::shared().subscribe(subscription, [angle, start, turnSeconds](double now) {
         angle->setValue(std::fmod((now - start) / turnSeconds, 1.0) * 360.0);
     });
+}
+
+RefreshSpin::RefreshSpin(SymbolButton* button, const Look& look)
+    : QObject(button), m_button(button), m_look(look), m_angle(new AnimatedValue(0.0, this)) {
+    connect(m_angle, &AnimatedValue::valueChanged, button, &SymbolButton::setRotation);
+    if (m_look.ringed)
+        button->setBackground(surface(), button->width() / 2.0, hairline());
+}
+
+void RefreshSpin::setSpinning(bool spinning) {
+    m_spinning = spinning;
+    m_button->setColor(spinning ? m_look.accent : textSecondary());
+    if (m_look.ringed)
+        m_button->setBackground(surface(), m_button->width() / 2.0, spinning ? withOpacity(m_look.accent, 0.4) : hairline());
+    if (m_look.disabledWhileSpinning)
+        m_button->setEnabled(!spinning);
+    setRefreshSpinning(m_angle, m_ticker, spinning);
 }
 
 }  // namespace quillmoor::ui

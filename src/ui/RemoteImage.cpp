@@ -2,6 +2,7 @@
 
 #include "api/Http.h"
 #include "api/ServiceConfig.h"
+#include "platform/BackgroundWorker.h"
 #include "ui/Colors.h"
 #include "ui/Symbols.h"
 
@@ -16,6 +17,7 @@ namespace quillmoor::ui {
 
 namespace {
 constexpr int kCacheKilobytes = 96 * 1024;
+constexpr qint64 kReadPiece = 256 * 1024;
 }
 
 RemoteImageLoader& RemoteImageLoader::shared() {
@@ -37,6 +39,8 @@ std::optional<QImage> RemoteImageLoader::cached(const QUrl& url) const {
 }
 
 void RemoteImageLoader::clearCache() { m_cache.clear(); }
+
+void RemoteImageLoader::setBounds(const ImageBounds& bounds, int deadlineMs) { m_bounds = std::pair{bounds, deadlineMs}; }
 
 void RemoteImageLoader::load(const QUrl& url, QObject* context, Callback done) {
     if (!done)
@@ -60,28 +64,76 @@ void RemoteImageLoader::load(const QUrl& url, QObject* context, Callback done) {
     if (waiters.size() > 1)
         return;
 
+    const ServiceConfig& config = ServiceConfig::shared();
+    const ImageBounds bounds = m_bounds ? m_bounds->first : ImageBounds::from(config);
+    const int deadlineMs = m_bounds ? m_bounds->second : config.callDeadlineMs;
     QNetworkRequest request(url);
-    request.setTransferTimeout(ServiceConfig::shared().requestTimeoutMs);
+    request.setTransferTimeout(config.requestTimeoutMs);
     // Every redirect target passes the same address rule as the first address (https, or plain http to
     // this computer only); anything else ends the download.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     ++m_downloads;
     QNetworkReply* reply = m_manager->get(request);
+    // The network thread hands the bytes over a little at a time: no single large copy here.
+    reply->setReadBufferSize(kReadPiece);
     connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
         if (isFetchableUrl(target))
             Q_EMIT reply->redirectAllowed();
         else
             reply->abort();
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, key] {
+    // The bytes are taken as they arrive and counted: a reply beyond the cap (declared or received)
+    // or past the deadline is aborted, and only what was received is ever held.
+    auto received = std::make_shared<QByteArray>();
+    auto refused = std::make_shared<bool>(false);
+    const qint64 maxBytes = bounds.maxBytes;
+    const auto refuse = [reply, received, refused] {
+        *refused = true;
+        received->clear();
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, received, maxBytes, refuse] {
+        bool known = false;
+        const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && declared > maxBytes)
+            refuse();
+        else if (known && declared > 0)
+            received->reserve(qsizetype(declared));
+    });
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, received, refused, maxBytes, refuse] {
+        if (*refused)
+            return;
+        if (received->size() + reply->bytesAvailable() > maxBytes)
+            refuse();
+        else
+            received->append(reply->readAll());
+    });
+    if (deadlineMs > 0)
+        QTimer::singleShot(deadlineMs, reply, [reply, refuse] {
+            if (!reply->isFinished())
+                refuse();
+        });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, key, received, refused, bounds] {
         reply->deleteLater();
-        QImage image;
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() == QNetworkReply::NoError && (status == 0 || (status >= 200 && status < 300)))
-            image = QImage::fromData(reply->readAll());
-        if (!image.isNull())
-            m_cache.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
-        finish(key, image);
+        if (*refused || reply->error() != QNetworkReply::NoError || !(status == 0 || (status >= 200 && status < 300))) {
+            finish(key, QImage());
+            return;
+        }
+        if (reply->isOpen())
+            received->append(reply->readAll());
+        // Decoded on the worker; the bytes are released there too.
+        background::run(
+            this,
+            [received, bounds] {
+                QByteArray bytes = std::move(*received);
+                return decodeBounded(bytes, bounds, true).image;
+            },
+            [this, key](QImage image) {
+                if (!image.isNull())
+                    m_cache.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+                finish(key, image);
+            });
     });
 }
 

@@ -3,6 +3,10 @@
 // fetched (plain http only from loopback hosts), without the proxy key or any other service header,
 // through the shared network manager. Decoded images are kept in one shared memory cache, and
 // concurrent requests for the same address share one download.
+//
+// Bounds (BoundedImages.h): a download stops at the size cap (declared or received) and at the
+// overall deadline, and the picture is decoded on the background worker within the pixel bounds.
+// Anything beyond them fails like a broken download.
 
 #include <QCache>
 #include <QHash>
@@ -11,6 +15,8 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
+
+#include "ui/BoundedImages.h"
 
 #include <functional>
 #include <optional>
@@ -33,9 +39,13 @@ public:
     void load(const QUrl& url, QObject* context, Callback done);
 
     std::optional<QImage> cached(const QUrl& url) const;
+    // The bounds of the downloads started from now on; by default those of ServiceConfig::shared().
+    void setBounds(const ImageBounds& bounds, int deadlineMs);
     void clearCache();
     // Downloads started so far (each address at most once while it is cached or in flight).
     int downloadCount() const { return m_downloads; }
+    // Addresses being downloaded now.
+    int pendingCount() const { return int(m_pending.size()); }
 
 private:
     struct Waiter {
@@ -45,6 +55,7 @@ private:
     void finish(const QString& key, const QImage& image);
 
     QNetworkAccessManager* m_manager;
+    std::optional<std::pair<ImageBounds, int>> m_bounds;
     QCache<QString, QImage> m_cache;
     QHash<QString, QList<Waiter>> m_pending;
     int m_downloads = 0;

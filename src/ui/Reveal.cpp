@@ -2,6 +2,7 @@
 
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
+#include "ui/FrameClock.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -52,28 +53,101 @@ void RevealEffect::draw(QPainter* painter) {
     painter->restore();
 }
 
+namespace {
+
+// A container whose look is only its children's: a plain QWidget that fills no background.
+bool paintsNothing(const QWidget* widget) {
+    return widget->metaObject() == &QWidget::staticMetaObject && !widget->autoFillBackground() &&
+           !widget->testAttribute(Qt::WA_StyledBackground) && widget->styleSheet().isEmpty();
+}
+
+void removeEffectLater(QWidget* widget, RevealEffect* effect) {
+    if (!widget || !effect)
+        return;
+    // Removed on the next turn: removing deletes the effect, and the animation may be inside its
+    // own signal now.
+    QTimer::singleShot(0, widget, [widget = QPointer<QWidget>(widget), effect = QPointer<RevealEffect>(effect)] {
+        if (widget && effect && widget->graphicsEffect() == effect)
+            widget->setGraphicsEffect(nullptr);
+    });
+}
+
+}  // namespace
+
 Reveal::Reveal(QObject* parent) : QObject(parent) {}
 
 void Reveal::add(QWidget* widget, RevealStep step) {
     if (!widget)
         return;
-    Item item{widget, nullptr, step};
+    auto item = std::make_shared<Item>();
+    item->widget = widget;
+    item->step = step;
     if (Animations::enabled() && !widget->graphicsEffect()) {
         auto* effect = new RevealEffect(widget);
         widget->setGraphicsEffect(effect);
-        item.effect = effect;
-        apply(item, 0.0);
+        item->effect = effect;
+        apply(*item);
     }
-    m_items.append(item);
+    m_items.append(std::move(item));
 }
 
-void Reveal::apply(const Item& item, double progress) {
+void Reveal::apply(const Item& item) {
     if (!item.effect)
         return;
-    const double opacity = std::clamp(progress, 0.0, 1.0);
-    const double offset = item.step.offsetY * (1.0 - progress);
-    const double scale = item.step.fromScale + (1.0 - item.step.fromScale) * progress;
-    item.effect->setState(opacity, offset, scale, item.step.offsetX * (1.0 - progress));
+    const double p = item.progress;
+    double opacity = std::clamp(p, 0.0, 1.0);
+    double offsetY = item.step.offsetY * (1.0 - p);
+    double offsetX = item.step.offsetX * (1.0 - p);
+    const double scale = item.step.fromScale + (1.0 - item.step.fromScale) * p;
+    for (const Item* c = item.container.get(); c; c = c->container.get()) {
+        opacity *= std::clamp(c->progress, 0.0, 1.0);
+        offsetY += c->step.offsetY * (1.0 - c->progress);
+        offsetX += c->step.offsetX * (1.0 - c->progress);
+    }
+    item.effect->setState(opacity, offsetY, scale, offsetX);
+}
+
+void Reveal::applyWithInside(const Item& item) {
+    apply(item);
+    for (const std::weak_ptr<Item>& inner : item.inside)
+        if (const ItemPtr i = inner.lock())
+            applyWithInside(*i);
+}
+
+void Reveal::settle(const ItemPtr& item) {
+    bool all = item->settled;
+    for (const Item* c = item->container.get(); c && all; c = c->container.get())
+        all = c->settled;
+    if (!all)
+        return;
+    removeEffectLater(item->widget, item->effect);
+    for (const std::weak_ptr<Item>& inner : std::as_const(item->inside))
+        if (const ItemPtr i = inner.lock(); i && i->settled)
+            settle(i);
+}
+
+void Reveal::findContainers() {
+    for (const ItemPtr& item : std::as_const(m_items)) {
+        if (!item->widget)
+            continue;
+        for (const ItemPtr& c : std::as_const(m_items)) {
+            if (c == item || !c->widget || !c->effect || !c->widget->isAncestorOf(item->widget) ||
+                !paintsNothing(c->widget) || c->step.fromScale != 1.0)
+                continue;
+            // The nearest one: a container inside the one found so far.
+            if (!item->container || item->container->widget->isAncestorOf(c->widget))
+                item->container = c;
+        }
+        if (item->container)
+            item->container->inside.append(item);
+    }
+    for (const ItemPtr& c : std::as_const(m_items)) {
+        if (c->inside.isEmpty() || !c->effect)
+            continue;
+        if (c->widget && c->widget->graphicsEffect() == c->effect)
+            c->widget->setGraphicsEffect(nullptr);
+        c->effect = nullptr;
+    }
 }
 
 void Reveal::start(Spring spring) {
@@ -81,27 +155,31 @@ void Reveal::start(Spring spring) {
         finish();
         return;
     }
-    for (const Item& item : std::as_const(m_items)) {
-        if (!item.effect)
+    findContainers();
+    for (const ItemPtr& item : std::as_const(m_items)) {
+        if (!item->effect && item->inside.isEmpty())
             continue;
-        auto* value = new AnimatedValue(0.0, item.effect);
-        connect(value, &AnimatedValue::valueChanged, item.effect, [item](double v) { apply(item, v); });
-        connect(value, &AnimatedValue::finished, item.effect, [item] {
-            // Removed on the next turn: removing deletes the effect, and with it this animation.
-            QTimer::singleShot(0, item.widget, [item] {
-                if (item.widget && item.effect && item.widget->graphicsEffect() == item.effect)
-                    item.widget->setGraphicsEffect(nullptr);
-            });
+        applyWithInside(*item);
+        auto* value = new AnimatedValue(0.0, item->effect ? static_cast<QObject*>(item->effect) : this);
+        connect(value, &AnimatedValue::valueChanged, value, [item](double v) {
+            item->progress = v;
+            applyWithInside(*item);
         });
-        QTimer::singleShot(int(std::lround(item.step.delay * 1000.0)), value,
-                           [value, spring] { value->springTo(1.0, spring); });
+        connect(value, &AnimatedValue::finished, value, [item, value] {
+            item->settled = true;
+            settle(item);
+            if (!item->effect)
+                value->deleteLater();  // a container's: nothing else takes it away
+        });
+        FrameClock::shared().after(int(std::lround(item->step.delay * 1000.0)), value,
+                                   [value, spring] { value->springTo(1.0, spring); });
     }
 }
 
 void Reveal::finish() {
-    for (const Item& item : std::as_const(m_items)) {
-        if (item.widget && item.effect && item.widget->graphicsEffect() == item.effect)
-            item.widget->setGraphicsEffect(nullptr);
+    for (const ItemPtr& item : std::as_const(m_items)) {
+        if (item->widget && item->effect && item->widget->graphicsEffect() == item->effect)
+            item->widget->setGraphicsEffect(nullptr);
     }
     m_items.clear();
 }

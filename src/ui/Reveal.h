@@ -4,6 +4,11 @@
 // (opacity, vertical offset and scale, painted from the widget's own rendering); the effect is removed
 // when the entrance ends, so a revealed widget costs nothing afterwards. While animations are off,
 // `start` shows everything in place at once.
+//
+// Effects never nest (Qt draws an effect inside another wrongly): an element that holds other
+// elements of the same entrance and paints nothing of its own (a plain QWidget container that does
+// not scale) carries no effect; its fade and offset are given to the elements inside it instead,
+// which is the same picture.
 
 #include "ui/Spring.h"
 
@@ -11,6 +16,8 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+
+#include <memory>
 
 namespace quillmoor::ui {
 
@@ -61,9 +68,17 @@ private:
         QPointer<QWidget> widget;
         QPointer<RevealEffect> effect;
         RevealStep step;
+        double progress = 0.0;
+        bool settled = false;
+        std::shared_ptr<Item> container;         // the plain container it moves with, if any
+        QList<std::weak_ptr<Item>> inside;       // the elements that move with it (a container)
     };
-    static void apply(const Item& item, double progress);
-    QList<Item> m_items;
+    using ItemPtr = std::shared_ptr<Item>;
+    static void apply(const Item& item);
+    static void applyWithInside(const Item& item);
+    static void settle(const ItemPtr& item);
+    void findContainers();
+    QList<ItemPtr> m_items;
 };
 
 }  // namespace quillmoor::ui

@@ -2,17 +2,24 @@
 
 #include "ui/Blur.h"
 #include "ui/DropShadow.h"
+#include "ui/FeedbackBanner.h"
+#include "ui/Labels.h"
+#include "ui/ProCard.h"
 #include "ui/RemoteImage.h"
 #include "ui/Reveal.h"
+#include "ui/RowDivider.h"
 #include "ui/Spinner.h"
+#include "ui/StatPill.h"
+#include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
-#include "users/SymbolButton.h"
-#include "users/UserDetailComponents.h"
+#include "ui/WrappedText.h"
+#include "users/ProInfoRow.h"
+#include "users/ProToggleRow.h"
+#include "users/RoleBadge.h"
 #include "users/UserRowPainter.h"
 #include "users/UserStyle.h"
 #include "viewmodels/UserDetailViewModel.h"
 #include "viewmodels/UserListLogic.h"
-#include "ui/Labels.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -267,7 +274,7 @@ void UserDetailView::build() {
 
     auto* identity = new QVBoxLayout;
     identity->setSpacing(4);
-    m_name = new WrappedText(user.name, roundedFont(kNameSize, QFont::Bold), textPrimary(), 1, Qt::AlignCenter, m_headerStack);
+    m_name = new ui::WrappedText(user.name, roundedFont(kNameSize, QFont::Bold), textPrimary(), 1, Qt::AlignCenter, m_headerStack);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_name->setFixedHeight(int(std::ceil(QFontMetricsF(roundedFont(kNameSize, QFont::Bold)).height())));
     identity->addWidget(m_name);
@@ -294,9 +301,9 @@ void UserDetailView::build() {
     auto* stats = new QHBoxLayout(strip);
     stats->setContentsMargins(0, 8, 0, 8);
     stats->setSpacing(1);
-    m_statPills.append(new StatPill(orMissing(user.location), QStringLiteral("Location"), QStringLiteral("mappin"), strip));
-    m_statPills.append(new StatPill(roleStatValue(user), QStringLiteral("Role"), roleStatIcon(user), strip));
-    m_statPills.append(new StatPill(orMissing(user.dateOfBirth), QStringLiteral("Birthday"), QStringLiteral("gift"), strip));
+    m_statPills.append(new ui::StatPill(orMissing(user.location), QStringLiteral("Location"), QStringLiteral("mappin"), strip));
+    m_statPills.append(new ui::StatPill(roleStatValue(user), QStringLiteral("Role"), roleStatIcon(user), strip));
+    m_statPills.append(new ui::StatPill(orMissing(user.dateOfBirth), QStringLiteral("Birthday"), QStringLiteral("gift"), strip));
     stats->addWidget(m_statPills[0], 1);
     stats->addWidget(new StatDivider(strip), 0, Qt::AlignVCenter);
     stats->addWidget(m_statPills[1], 1);
@@ -319,7 +326,7 @@ void UserDetailView::build() {
     auto addRow = [this](QVBoxLayout* rows, QWidget* owner, const QString& icon, const QString& label,
                          const QString& value, const QColor& color, bool divider) {
         if (divider)
-            rows->addWidget(new RowDivider(owner));
+            rows->addWidget(new ui::RowDivider(owner));
         auto* row = new ProInfoRow(icon, label, value, color, owner);
         m_infoRows.append(row);
         rows->addWidget(row);
@@ -329,7 +336,7 @@ void UserDetailView::build() {
     addRow(contactRows, contact, QStringLiteral("mappin"), QStringLiteral("Location"), orMissing(user.location), amber(), true);
     addRow(contactRows, contact, QStringLiteral("gift"), QStringLiteral("Birthday"), orMissing(user.dateOfBirth), green(), true);
     if (isArtist(user) && user.bio) {
-        contactRows->addWidget(new RowDivider(contact));
+        contactRows->addWidget(new ui::RowDivider(contact));
         auto* bioBlock = new Transparent(contact);
         auto* bio = new QVBoxLayout(bioBlock);
         bio->setContentsMargins(0, 16, 0, 16);
@@ -342,12 +349,12 @@ void UserDetailView::build() {
         title->addWidget(makeLabel(QStringLiteral("Bio"), titleFont, textTertiary(), bioBlock));
         title->addStretch(1);
         bio->addLayout(title);
-        m_bio = new WrappedText(*user.bio, typeface(14), textSecondary(), 0, Qt::AlignLeft | Qt::AlignTop, bioBlock);
+        m_bio = new ui::WrappedText(*user.bio, typeface(14), textSecondary(), 0, Qt::AlignLeft | Qt::AlignTop, bioBlock);
         m_bio->setLineSpacing(4);
         bio->addWidget(m_bio);
         contactRows->addWidget(bioBlock);
     }
-    m_cards.append(new ProCard(QStringLiteral("Contact Info"), QStringLiteral("person.text.rectangle"), contact, m_cardStack));
+    m_cards.append(new ui::ProCard(QStringLiteral("Contact Info"), QStringLiteral("person.text.rectangle"), contact, m_cardStack));
 
     if (isArtist(user)) {
         auto* artist = new Transparent;
@@ -358,7 +365,7 @@ void UserDetailView::build() {
                purple(), false);
         addRow(artistRows, artist, QStringLiteral("wrench.and.screwdriver"), QStringLiteral("Skills"),
                skillsText(user.skills), pink(), true);
-        m_cards.append(new ProCard(QStringLiteral("Artist Profile"), QStringLiteral("paintbrush.pointed"), artist, m_cardStack));
+        m_cards.append(new ui::ProCard(QStringLiteral("Artist Profile"), QStringLiteral("paintbrush.pointed"), artist, m_cardStack));
     }
 
     if (!isAdmin(user)) {
@@ -374,7 +381,7 @@ void UserDetailView::build() {
         m_blockRow->setReadBack([this] { return !m_vm->user().isActive; });
         rows->addWidget(m_blockRow);
         if (isArtist(user)) {
-            auto* divider = new RowDivider(controls);
+            auto* divider = new ui::RowDivider(controls);
             auto* dividerBox = new QVBoxLayout;
             dividerBox->setContentsMargins(0, 4, 0, 4);
             dividerBox->addWidget(divider);
@@ -396,14 +403,14 @@ void UserDetailView::build() {
         updating->addWidget(makeLabel(QStringLiteral("Updating\u2026"), typeface(12), textTertiary(), m_updating));
         updating->addStretch(1);
         rows->addWidget(m_updating);
-        m_errorBanner = new FeedbackBanner(true, controls);
-        m_successBanner = new FeedbackBanner(false, controls);
+        m_errorBanner = new ui::FeedbackBanner(true, controls);
+        m_successBanner = new ui::FeedbackBanner(false, controls);
         rows->addWidget(m_errorBanner);
         rows->addWidget(m_successBanner);
-        m_cards.append(new ProCard(QStringLiteral("Account Controls"), QStringLiteral("shield.lefthalf.filled"), controls,
+        m_cards.append(new ui::ProCard(QStringLiteral("Account Controls"), QStringLiteral("shield.lefthalf.filled"), controls,
                                    m_cardStack));
     }
-    for (ProCard* card : std::as_const(m_cards))
+    for (ui::ProCard* card : std::as_const(m_cards))
         cards->addWidget(card);
     cards->addStretch(1);
     column->addWidget(m_cardStack, 1);
@@ -411,7 +418,7 @@ void UserDetailView::build() {
     // The scroll area fills what it shows by default; the screen paints its own background.
     content->setAutoFillBackground(false);
 
-    auto* close = new SymbolButton(QStringLiteral("xmark"), 11, textSecondary(), QSize(28, 28), this);
+    auto* close = new ui::SymbolButton(QStringLiteral("xmark"), 11, textSecondary(), QSize(28, 28), this);
     close->setBackground(surface(), 14.0);
     close->setAccessibleName(QStringLiteral("Close"));
     connect(close, &QAbstractButton::clicked, this, &UserDetailView::dismissRequested);
@@ -507,7 +514,7 @@ QString UserDetailView::statusPillText() const {
     return m_statusPill ? static_cast<StatusPill*>(m_statusPill)->text() : QString();
 }
 
-QList<ProCard*> UserDetailView::cards() const { return m_cards; }
+QList<ui::ProCard*> UserDetailView::cards() const { return m_cards; }
 
 ProInfoRow* UserDetailView::infoRow(const QString& label) const {
     for (ProInfoRow* row : m_infoRows) {

@@ -21,6 +21,13 @@ class QAbstractButton;
 class QLabel;
 class QScrollArea;
 
+namespace quillmoor::ui {
+class FeedbackBanner;
+class ProCard;
+class StatPill;
+class WrappedText;
+}  // namespace quillmoor::ui
+
 namespace quillmoor {
 
 class UserDetailViewModel;
@@ -31,14 +38,10 @@ class Spinner;
 }  // namespace ui
 
 namespace users {
-class FeedbackBanner;
-class ProCard;
 class ProInfoRow;
 class ProToggleRow;
 class RoleBadge;
-class StatPill;
 class UserAvatarView;
-class WrappedText;
 }  // namespace users
 
 // What the screen shows, decided from the user alone.
@@ -74,8 +77,8 @@ public:
     QString nameText() const;
     QString statusPillText() const;  // empty when there is no pill (administrators)
     users::RoleBadge* roleBadge() const { return m_roleBadge; }
-    QList<users::StatPill*> statPills() const { return m_statPills; }
-    QList<users::ProCard*> cards() const;
+    QList<ui::StatPill*> statPills() const { return m_statPills; }
+    QList<ui::ProCard*> cards() const;
     users::ProInfoRow* infoRow(const QString& label) const;
     QString bioText() const;  // empty without a bio block
     users::ProToggleRow* blockRow() const { return m_blockRow; }
@@ -113,18 +116,18 @@ private:
     QWidget* m_headerStack = nullptr;
     QWidget* m_cardStack = nullptr;
     users::UserAvatarView* m_avatar = nullptr;
-    users::WrappedText* m_name = nullptr;
+    ui::WrappedText* m_name = nullptr;
     users::RoleBadge* m_roleBadge = nullptr;
     QWidget* m_statusPill = nullptr;
-    QList<users::StatPill*> m_statPills;
-    QList<users::ProCard*> m_cards;
+    QList<ui::StatPill*> m_statPills;
+    QList<ui::ProCard*> m_cards;
     QList<users::ProInfoRow*> m_infoRows;
-    users::WrappedText* m_bio = nullptr;
+    ui::WrappedText* m_bio = nullptr;
     users::ProToggleRow* m_blockRow = nullptr;
     users::ProToggleRow* m_restrictRow = nullptr;
     QWidget* m_updating = nullptr;
-    users::FeedbackBanner* m_errorBanner = nullptr;
-    users::FeedbackBanner* m_successBanner = nullptr;
+    ui::FeedbackBanner* m_errorBanner = nullptr;
+    ui::FeedbackBanner* m_successBanner = nullptr;
     QAbstractButton* m_close = nullptr;
 };
 

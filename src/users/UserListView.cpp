@@ -3,18 +3,25 @@
 #include "api/SessionManager.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
+#include "ui/ChipsBand.h"
 #include "ui/DialogButtons.h"
+#include "ui/FrameClock.h"
+#include "ui/Labels.h"
 #include "ui/RefreshSpin.h"
 #include "ui/Reveal.h"
+#include "ui/SearchField.h"
+#include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
-#include "users/SidebarChips.h"
-#include "users/SidebarStates.h"
-#include "users/SymbolButton.h"
+#include "users/AlphaScrubber.h"
+#include "users/CountPill.h"
+#include "users/EmptyStateView.h"
+#include "users/ErrorStateView.h"
+#include "users/ToolGridChip.h"
+#include "users/UserListFilterChip.h"
 #include "users/UserListModel.h"
 #include "users/UserSectionList.h"
 #include "users/UserStyle.h"
 #include "viewmodels/UserListViewModel.h"
-#include "ui/Labels.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
@@ -25,12 +32,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <cmath>
 
@@ -41,7 +45,6 @@ using namespace users;
 namespace {
 
 const ui::Spring kEntrance{0.5, 0.8};
-constexpr double kRefreshTurnSeconds = 0.6;
 
 // A plain widget that fills itself with one colour (and an optional hairline at the bottom).
 class Fill final : public QWidget {
@@ -60,18 +63,6 @@ protected:
 private:
     QColor m_color;
     bool m_hairline;
-};
-
-// The rounded box around the search field.
-class SearchBox final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        fillRounded(p, rect(), 16.0, surface(), hairline());
-    }
 };
 
 QLabel* label(const QString& text, const QFont& f, const QColor& color, QWidget* parent) {
@@ -96,7 +87,6 @@ UserListView::UserListView(UserListViewModel& viewModel, SessionManager& session
       m_session(session),
       m_selection(std::move(selection)),
       m_onShowTool(std::move(onShowTool)),
-      m_refreshAngle(new ui::AnimatedValue(0.0, this)),
       m_scrubberOpacity(new ui::AnimatedValue(0.0, this)),
       m_reveal(new ui::Reveal(this)) {
     setAutoFillBackground(true);
@@ -161,10 +151,7 @@ UserListView::UserListView(UserListViewModel& viewModel, SessionManager& session
         updateBody();
         m_list->scrollToRowAnimated(0, 0.35);
     });
-    connect(&m_vm, &UserListViewModel::searchTextChanged, this, [this] {
-        if (m_search->text() != m_vm.searchText())
-            m_search->setText(m_vm.searchText());
-    });
+    connect(&m_vm, &UserListViewModel::searchTextChanged, this, [this] { m_search->setText(m_vm.searchText()); });
 
     m_logic.sync(m_vm);
     m_model->reload();
@@ -182,16 +169,17 @@ QWidget* UserListView::buildToolbar() {
     row->setContentsMargins(12, 4, 10, 4);
     row->setSpacing(4);
     row->addStretch(1);
-    m_densityButton = new SymbolButton(QStringLiteral("rectangle.grid.1x2"), 14, textSecondary(), QSize(30, 28), bar);
+    m_densityButton = new ui::SymbolButton(QStringLiteral("rectangle.grid.1x2"), 14, textSecondary(), QSize(30, 28), bar);
     m_densityButton->setToolTip(QStringLiteral("Compact rows"));
     m_densityButton->setAccessibleName(QStringLiteral("Row density"));
-    m_refreshButton = new SymbolButton(QStringLiteral("arrow.clockwise"), 14, textSecondary(), QSize(30, 28), bar);
+    m_refreshButton = new ui::SymbolButton(QStringLiteral("arrow.clockwise"), 14, textSecondary(), QSize(30, 28), bar);
     m_refreshButton->setAccessibleName(QStringLiteral("Refresh"));
+    // The button is disabled while its refresh runs.
+    m_refreshSpin = new ui::RefreshSpin(m_refreshButton, {purple(), false, true});
     row->addWidget(m_densityButton);
     row->addWidget(m_refreshButton);
     connect(m_densityButton, &QAbstractButton::clicked, this, [this] { setCompact(!m_isCompact); });
     connect(m_refreshButton, &QAbstractButton::clicked, this, [this] { refresh(); });
-    connect(m_refreshAngle, &ui::AnimatedValue::valueChanged, m_refreshButton, &SymbolButton::setRotation);
     return bar;
 }
 
@@ -217,7 +205,7 @@ QWidget* UserListView::buildTopBlock() {
     header->addStretch(1);
     m_countPill = new CountPill(m_header);
     header->addWidget(m_countPill, 0, Qt::AlignVCenter);
-    m_logOutButton = new SymbolButton(QStringLiteral("rectangle.portrait.and.arrow.right"), 14, textTertiary(),
+    m_logOutButton = new ui::SymbolButton(QStringLiteral("rectangle.portrait.and.arrow.right"), 14, textTertiary(),
                                       QSize(34, 34), m_header);
     m_logOutButton->setBackground(surface(), 10.0, hairline());
     m_logOutButton->setAccessibleName(QStringLiteral("Log Out"));
@@ -248,79 +236,33 @@ QWidget* UserListView::buildTopBlock() {
     column->addWidget(m_toolsGrid);
 
     // Search field.
-    auto* searchRow = new QWidget(block);
-    auto* searchOuter = new QHBoxLayout(searchRow);
-    searchOuter->setContentsMargins(16, 0, 16, 8);
-    m_searchBox = new SearchBox(searchRow);
-    auto* search = new QHBoxLayout(m_searchBox);
-    search->setContentsMargins(16, 10, 16, 10);
-    search->setSpacing(8);
-    search->addWidget(new ui::SymbolLabel(u"magnifyingglass", 14, textTertiary(), m_searchBox));
-    m_search = new QLineEdit(m_searchBox);
-    m_search->setFrame(false);
-    m_search->setFocusPolicy(Qt::ClickFocus);
-    m_search->setPlaceholderText(QStringLiteral("Search users…"));
-    m_search->setFont(typeface(14));
-    m_search->setAttribute(Qt::WA_MacShowFocusRect, false);
-    QPalette sp = m_search->palette();
-    sp.setColor(QPalette::Base, Qt::transparent);
-    sp.setColor(QPalette::Text, textPrimary());
-    sp.setColor(QPalette::PlaceholderText, textTertiary());
-    sp.setColor(QPalette::Highlight, purple(0.45));
-    sp.setColor(QPalette::HighlightedText, textPrimary());
-    m_search->setPalette(sp);
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
-    search->addWidget(m_search, 1);
-    m_clearSearch = new SymbolButton(QStringLiteral("xmark.circle.fill"), 14, textTertiary(), QSize(18, 18), m_searchBox);
-    m_clearSearch->setAccessibleName(QStringLiteral("Clear search"));
-    m_clearSearch->hide();
-    search->addWidget(m_clearSearch);
-    searchOuter->addWidget(m_searchBox);
-    connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) { m_vm.setSearchText(text); });
-    connect(m_clearSearch, &QAbstractButton::clicked, this, [this] { m_vm.setSearchText(QString()); });
-    column->addWidget(searchRow);
+    m_search = new ui::SearchField({QStringLiteral("Search users…"), QString(), purple(), 14.0}, block);
+    m_search->lineEdit()->setFocusPolicy(Qt::ClickFocus);
+    connect(m_search, &ui::SearchField::textEdited, this, [this](const QString& text) { m_vm.setSearchText(text); });
+    column->addWidget(m_search);
 
-    // Chip row: four role chips, a dot, the two status chips; scrolls sideways.
-    m_chipScroll = new QScrollArea(block);
-    m_chipScroll->setFrameShape(QFrame::NoFrame);
-    m_chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_chipScroll->setWidgetResizable(false);
-    m_chipScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_chipScroll->viewport()->setAutoFillBackground(false);
-    m_chipScroll->viewport()->installEventFilter(this);
-    auto* chips = new QWidget;
-    chips->setAutoFillBackground(false);
-    auto* chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(1, 0, 1, 0);
-    chipRow->setSpacing(6);
+    // Chip row: four role chips, a dot, the two status chips; scrolls sideways with either wheel direction.
+    m_chips = new ui::ChipsBand({QMargins(16, 0, 16, 8), QMargins(1, 0, 1, 0), 6, Qt::transparent, true}, block);
     for (UserType type : UserListLogic::roleChipTypes()) {
-        auto* chip = new UserListFilterChip(UserListLogic::roleChipTitle(type), roleChipColor(type), chips);
+        auto* chip = new UserListFilterChip(UserListLogic::roleChipTitle(type), roleChipColor(type));
         chip->setObjectName(rawValue(type));
         connect(chip, &QAbstractButton::clicked, this, [this, type] { UserListLogic::selectRole(m_vm, type); });
-        chipRow->addWidget(chip);
+        m_chips->add(chip);
         m_roleChips.append(chip);
     }
-    auto* dot = new QWidget(chips);
+    auto* dot = new QWidget;
     dot->setFixedSize(4, 4);
     dot->installEventFilter(this);
     dot->setObjectName(QStringLiteral("chipDot"));
-    chipRow->addWidget(dot, 0, Qt::AlignVCenter);
-    m_activeChip = new UserListFilterChip(QStringLiteral("Active"), green(), chips);
-    m_restrictedChip = new UserListFilterChip(QStringLiteral("Restricted"), warningAmber(), chips);
-    chipRow->addWidget(m_activeChip);
-    chipRow->addWidget(m_restrictedChip);
+    m_chips->add(dot, Qt::AlignVCenter);
+    m_activeChip = new UserListFilterChip(QStringLiteral("Active"), green());
+    m_restrictedChip = new UserListFilterChip(QStringLiteral("Restricted"), warningAmber());
+    m_chips->add(m_activeChip);
+    m_chips->add(m_restrictedChip);
     connect(m_activeChip, &QAbstractButton::clicked, this, [this] { UserListLogic::toggleActiveFilter(m_vm); });
     connect(m_restrictedChip, &QAbstractButton::clicked, this,
             [this] { UserListLogic::toggleRestrictedFilter(m_vm); });
-    m_chipScroll->setWidget(chips);
-    chips->adjustSize();
-    m_chipScroll->setFixedHeight(chips->sizeHint().height());
-    auto* chipOuter = new QWidget(block);
-    auto* chipOuterRow = new QHBoxLayout(chipOuter);
-    chipOuterRow->setContentsMargins(16, 0, 16, 8);
-    chipOuterRow->addWidget(m_chipScroll);
-    column->addWidget(chipOuter);
+    column->addWidget(m_chips);
 
     auto* divider = new Fill(hairline(), block);
     divider->setFixedHeight(1);
@@ -331,9 +273,9 @@ QWidget* UserListView::buildTopBlock() {
     m_reveal->add(m_toolsGrid, {0.07, -6.0, 1.0});
     for (int t = 0; t < m_tiles.size(); ++t)
         m_reveal->add(m_tiles[t], {0.09 + 0.04 * t, 10.0, 1.0});
-    m_reveal->add(searchRow, {0.12, -4.0, 1.0});
+    m_reveal->add(m_search, {0.12, -4.0, 1.0});
     // The chip row fades in chip by chip at once (an effect on the scroll area itself paints black).
-    for (QWidget* chip : chips->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    for (QWidget* chip : m_chips->row()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         m_reveal->add(chip, {0.16, 0.0, 1.0});
     return block;
 }
@@ -341,14 +283,6 @@ QWidget* UserListView::buildTopBlock() {
 bool UserListView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_listArea && event->type() == QEvent::Resize) {
         layoutListArea();
-    } else if (watched == m_chipScroll->viewport() && event->type() == QEvent::Wheel) {
-        // The chip row scrolls sideways with either wheel direction.
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        const QPoint delta = wheel->pixelDelta().isNull() ? wheel->angleDelta() / 4 : wheel->pixelDelta();
-        const int step = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
-        QScrollBar* bar = m_chipScroll->horizontalScrollBar();
-        bar->setValue(bar->value() - step);
-        return true;
     } else if (watched->objectName() == QLatin1String("chipDot") && event->type() == QEvent::Paint) {
         auto* dot = static_cast<QWidget*>(watched);
         QPainter p(dot);
@@ -389,8 +323,8 @@ void UserListView::appear() {
     }
     m_reveal->start(kEntrance);
     m_list->startEntrance();
-    QTimer::singleShot(ui::Animations::durationMs(0.35), m_scrubberOpacity,
-                       [this] { m_scrubberOpacity->animateTo(1.0, 0.3, ui::easeIn()); });
+    ui::FrameClock::shared().after(ui::Animations::durationMs(0.35), m_scrubberOpacity,
+                                   [this] { m_scrubberOpacity->animateTo(1.0, 0.3, ui::easeIn()); });
     refresh();
 }
 
@@ -412,11 +346,6 @@ void UserListView::updateChrome() {
     }
     m_activeChip->setSelected(m_vm.showOnlyActive());
     m_restrictedChip->setSelected(m_vm.showOnlyRestricted());
-    m_clearSearch->setVisible(!m_vm.searchText().isEmpty());
-    if (QWidget* chips = m_chipScroll->widget()) {
-        chips->layout()->activate();
-        chips->adjustSize();
-    }
 }
 
 void UserListView::updateBody() {
@@ -475,10 +404,7 @@ void UserListView::setCompact(bool compact) {
 
 void UserListView::setRefreshing(bool refreshing) {
     m_isRefreshing = refreshing;
-    m_refreshButton->setEnabled(!refreshing);
-    m_refreshButton->setColor(refreshing ? purple() : textSecondary());
-    // One turn every 0.6 s while the load runs.
-    ui::setRefreshSpinning(m_refreshAngle, m_spinTicker, refreshing, kRefreshTurnSeconds);
+    m_refreshSpin->setSpinning(refreshing);
 }
 
 QCoro::Task<> UserListView::refresh() {
@@ -498,7 +424,7 @@ void UserListView::jumpToLetter(const QString& letter) {
     m_jumpLetter = letter;
     m_scrubber->setHighlighted(letter);
     m_list->scrollToRowAnimated(m_logic.headerRow(letter), 0.2);
-    QTimer::singleShot(500, this, [this] {
+    ui::FrameClock::shared().after(500, this, [this] {
         m_jumpLetter.reset();
         m_scrubber->setHighlighted(std::nullopt);
     });
@@ -544,7 +470,8 @@ std::optional<QString> UserListView::errorLineText() const {
     return m_errorLineText->text();
 }
 QWidget* UserListView::errorState() const { return m_error; }
-QAbstractButton* UserListView::clearSearchButton() const { return m_clearSearch; }
+QLineEdit* UserListView::searchField() const { return m_search->lineEdit(); }
+QAbstractButton* UserListView::clearSearchButton() const { return m_search->clearButton(); }
 QAbstractButton* UserListView::logOutButton() const { return m_logOutButton; }
 QAbstractButton* UserListView::densityButton() const { return m_densityButton; }
 QAbstractButton* UserListView::refreshButton() const { return m_refreshButton; }

@@ -23,7 +23,13 @@ class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QMessageBox;
-class QScrollArea;
+
+namespace quillmoor::ui {
+class ChipsBand;
+class RefreshSpin;
+class SearchField;
+class SymbolButton;
+}  // namespace quillmoor::ui
 
 namespace quillmoor {
 
@@ -41,7 +47,6 @@ class AlphaScrubber;
 class CountPill;
 class EmptyStateView;
 class ErrorStateView;
-class SymbolButton;
 class ToolGridChip;
 class UserListFilterChip;
 class UserListModel;
@@ -84,7 +89,7 @@ public:
     users::UserSectionList* list() const { return m_list; }
     users::UserListModel* model() const { return m_model; }
     users::AlphaScrubber* scrubber() const { return m_scrubber; }
-    QLineEdit* searchField() const { return m_search; }
+    QLineEdit* searchField() const;
     QAbstractButton* clearSearchButton() const;
     QAbstractButton* logOutButton() const;
     QAbstractButton* densityButton() const;
@@ -132,19 +137,16 @@ private:
     std::optional<QString> m_lastError;
     UserListLogic::BodyState m_bodyState = UserListLogic::BodyState::Empty;
 
-    users::SymbolButton* m_densityButton = nullptr;
-    users::SymbolButton* m_refreshButton = nullptr;
-    ui::AnimatedValue* m_refreshAngle = nullptr;
-    QPointer<QObject> m_spinTicker;
+    ui::SymbolButton* m_densityButton = nullptr;
+    ui::SymbolButton* m_refreshButton = nullptr;
+    ui::RefreshSpin* m_refreshSpin = nullptr;
     QWidget* m_header = nullptr;
     users::CountPill* m_countPill = nullptr;
-    users::SymbolButton* m_logOutButton = nullptr;
+    ui::SymbolButton* m_logOutButton = nullptr;
     QWidget* m_toolsGrid = nullptr;
     QList<users::ToolGridChip*> m_tiles;
-    QWidget* m_searchBox = nullptr;
-    QLineEdit* m_search = nullptr;
-    users::SymbolButton* m_clearSearch = nullptr;
-    QScrollArea* m_chipScroll = nullptr;
+    ui::SearchField* m_search = nullptr;
+    ui::ChipsBand* m_chips = nullptr;
     QList<users::UserListFilterChip*> m_roleChips;
     users::UserListFilterChip* m_activeChip = nullptr;
     users::UserListFilterChip* m_restrictedChip = nullptr;

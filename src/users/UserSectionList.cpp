@@ -2,17 +2,14 @@
 
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
+#include "ui/AvatarCache.h"
 #include "ui/FrameClock.h"
 #include "ui/Spring.h"
-#include "users/AvatarCache.h"
 #include "users/UserRowPainter.h"
 #include "users/UserStyle.h"
 
-#include <QDateTime>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -22,121 +19,41 @@ namespace quillmoor::users {
 
 namespace {
 
-const ui::Spring kEntranceSpring{0.5, 0.8};
-const ui::Spring kHoverSpring{0.25, 0.8};
 const ui::Spring kDensitySpring{0.3, 0.7};
 constexpr double kSelectionSeconds = 0.15;
 constexpr double kShimmerSeconds = 1.4;
 
-qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 nowMs() { return ui::FrameClock::shared().nowMs(); }
 
-double skeletonDelay(int i) { return 0.18 + 0.04 * i; }
-double userRowDelay(int n) { return 0.2 + 0.03 * n; }
+ui::PaintedList::Options listOptions() {
+    ui::PaintedList::Options options;
+    options.uniformRows = false;  // section headers, and rows that spring between two densities
+    options.wheelStep = 20;
+    options.fill = background();
+    options.hoverSpring = ui::Spring{0.25, 0.8};
+    options.hoverReach = 12;
+    return options;
+}
 
 }  // namespace
 
-class UserSectionList::Delegate final : public QStyledItemDelegate {
-public:
-    explicit Delegate(UserSectionList* list) : QStyledItemDelegate(list), m_list(list) {}
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QSize(option.rect.width() > 0 ? option.rect.width() : m_list->viewport()->width(),
-                     m_list->rowHeight(index.row()));
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const int row = index.row();
-        const UserListModel* model = m_list->m_model;
-        const UserListModel::Kind kind = model->kind(row);
-        const QRectF rect = QRectF(option.rect).adjusted(0, 0, 0, 0);
-        switch (kind) {
-        case UserListModel::Kind::Top: return;
-        case UserListModel::Kind::Header: {
-            const auto* r = model->logicRow(row);
-            const auto& section = model->logic().sections()[size_t(r->section)];
-            paintSectionHeader(*painter, rect, section.letter, section.count);
-            return;
-        }
-        case UserListModel::Kind::Skeleton: {
-            const auto [opacity, offset] = m_list->entrance(row);
-            if (opacity <= 0.0)
-                return;
-            painter->save();
-            painter->setOpacity(opacity);
-            const QRectF card = rect.adjusted(kRowInsetH, kRowInsetV, -kRowInsetH, -kRowInsetV).translated(0, offset);
-            paintSkeletonRow(*painter, card, m_list->m_compact, m_list->shimmerPhase());
-            painter->restore();
-            return;
-        }
-        case UserListModel::Kind::User: break;
-        }
-        const User* user = model->user(row);
-        if (!user)
-            return;
-        const auto [opacity, offset] = m_list->entrance(row);
-        if (opacity <= 0.0)
-            return;
-        painter->save();
-        painter->setOpacity(opacity);
-        const double selected = m_list->selectionAmount(user->id);
-        if (selected > 0.0)
-            painter->fillRect(rect, purple(0.08 * selected));
-        const QRectF card = rect.adjusted(kRowInsetH, kRowInsetV, -kRowInsetH, -kRowInsetV).translated(0, offset);
-        QPixmap avatar;
-        if (const auto url = UserListLogic::avatarAddress(user->imageURL))
-            avatar = m_list->m_avatars->picture(*url);
-        paintUserRow(*painter, card, *user, UserRowState{m_list->m_compact, selected, m_list->hoverAmount(row)}, avatar);
-        painter->restore();
-    }
-
-private:
-    UserSectionList* m_list;
-};
-
 UserSectionList::UserSectionList(UserListModel* model, ui::RemoteImageLoader* images, QWidget* parent)
-    : QListView(parent),
+    : ui::PaintedList(model, listOptions(), parent),
       m_model(model),
-      m_avatars(new AvatarCache(images, this)),
-      m_delegate(new Delegate(this)),
+      m_avatars(new ui::AvatarCache(images, this)),
       m_density(new ui::AnimatedValue(0.0, this)),
-      m_selectionFade(new ui::AnimatedValue(1.0, this)),
-      m_hover(
-          this, [](ui::AnimatedValue& value, double target) { value.springTo(target, kHoverSpring); },
-          [this](int row) {
-              // The shadow reaches beyond the row: repaint its neighbourhood.
-              viewport()->update(visualRect(m_model->index(row)).adjusted(0, -12, 0, 12));
-          }) {
-    setModel(model);
-    setItemDelegate(m_delegate);
-    setUniformItemSizes(false);
-    setLayoutMode(QListView::SinglePass);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The letter scrubber sits at the trailing edge; the list scrolls by wheel, drag and scrubber.
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
-    setFrameShape(QFrame::NoFrame);
-    setMouseTracking(true);
-    setAttribute(Qt::WA_Hover, false);
-    verticalScrollBar()->setSingleStep(20);
-    verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 1px 2px 0; }"
-        "QScrollBar::handle:vertical { background: rgba(255,255,255,46); border-radius: 3px; min-height: 24px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, background());
-    pal.setColor(QPalette::Window, background());
-    setPalette(pal);
-    viewport()->setAutoFillBackground(true);
-    viewport()->setPalette(pal);
-
+      m_selectionFade(new ui::AnimatedValue(1.0, this)) {
     connect(model, &QAbstractItemModel::modelReset, this, &UserSectionList::modelWasReset);
-    connect(m_avatars, &AvatarCache::pictureReady, viewport(), qOverload<>(&QWidget::update));
+    connect(m_avatars, &ui::AvatarCache::pictureReady, this, [this] {
+        rowLooksChanged();
+        viewport()->update();
+    });
     connect(m_density, &ui::AnimatedValue::valueChanged, this, &UserSectionList::relayoutRows);
-    connect(m_selectionFade, &ui::AnimatedValue::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(m_selectionFade, &ui::AnimatedValue::valueChanged, this, [this] {
+        rowLooksChanged();
+        viewport()->update();
+    });
+    connect(this, &ui::PaintedList::rowClicked, this, &UserSectionList::userRowClicked);
 }
 
 UserSectionList::~UserSectionList() = default;
@@ -155,6 +72,16 @@ int UserSectionList::rowHeight(int row) const {
     return int(std::lround(std::max(card, 1.0) + 2 * kRowInsetV));
 }
 
+QMargins UserSectionList::cardMargins(int) const {
+    return {int(kRowInsetH), int(kRowInsetV), int(kRowInsetH), int(kRowInsetV)};
+}
+
+int UserSectionList::rowAt(const QPoint& pos) const {
+    // The whole rectangle of a user row takes the pointer.
+    const QModelIndex index = indexAt(pos);
+    return index.isValid() && m_model->kind(index.row()) == UserListModel::Kind::User ? index.row() : -1;
+}
+
 void UserSectionList::setCompact(bool compact) {
     if (compact == m_compact)
         return;
@@ -164,6 +91,7 @@ void UserSectionList::setCompact(bool compact) {
 }
 
 void UserSectionList::relayoutRows() {
+    rowLooksChanged();
     const QModelIndex top = indexAt(QPoint(1, 1));
     scheduleDelayedItemsLayout();
     executeDelayedItemsLayout();
@@ -192,41 +120,28 @@ double UserSectionList::selectionAmount(qint64 userId) const {
 }
 
 void UserSectionList::modelWasReset() {
-    m_hover.clear();
-    m_pressedRow = -1;
     if (m_model->content() == UserListModel::Content::Skeleton) {
         if (m_shimmerStartMs == 0)
             m_shimmerStartMs = nowMs();
-        ensureTicking();
     } else {
         m_shimmerStartMs = 0;
     }
 }
 
 void UserSectionList::startEntrance() {
-    m_entranceRunning = ui::Animations::enabled();
     m_userRowsEnter = m_model->content() == UserListModel::Content::Sections;
-    m_entranceStartMs = nowMs();
-    ensureTicking();
-    viewport()->update();
+    ui::PaintedList::startEntrance();
 }
 
-std::pair<double, double> UserSectionList::entrance(int row) const {
-    if (!m_entranceRunning)
-        return {1.0, 0.0};
-    double delay = 0.0;
+double UserSectionList::entranceDelay(int row) const {
     switch (m_model->kind(row)) {
-    case UserListModel::Kind::Skeleton: delay = skeletonDelay(row - 1); break;
+    case UserListModel::Kind::Skeleton: return 0.18 + 0.04 * (row - 1);
     case UserListModel::Kind::User:
-        if (!m_userRowsEnter)
-            return {1.0, 0.0};
-        delay = userRowDelay(m_model->logicRow(row)->ordinal);
-        break;
-    default: return {1.0, 0.0};
+        return m_userRowsEnter ? 0.2 + 0.03 * m_model->logicRow(row)->ordinal : -1.0;
+    case UserListModel::Kind::Top:
+    case UserListModel::Kind::Header: break;
     }
-    const double t = (nowMs() - m_entranceStartMs) / 1000.0 - delay;
-    const double p = kEntranceSpring.value(t);
-    return {std::clamp(p, 0.0, 1.0), 12.0 * (1.0 - p)};
+    return -1.0;
 }
 
 double UserSectionList::shimmerPhase() const {
@@ -236,70 +151,38 @@ double UserSectionList::shimmerPhase() const {
     return -1.0 + 2.0 * std::fmod(t / kShimmerSeconds, 1.0);
 }
 
-void UserSectionList::ensureTicking() {
-    if (m_ticker || !ui::Animations::enabled())
+void UserSectionList::paintRowBackground(QPainter& painter, const QRect& itemRect, int row) {
+    if (const User* user = m_model->user(row)) {
+        const double selected = selectionAmount(user->id);
+        if (selected > 0.0)
+            painter.fillRect(itemRect, purple(0.08 * selected));
+    }
+}
+
+void UserSectionList::paintRow(QPainter& painter, const QRect& itemRect, int row) {
+    const QRectF card = QRectF(itemRect.marginsRemoved(cardMargins(row)));
+    switch (m_model->kind(row)) {
+    case UserListModel::Kind::Top: return;
+    case UserListModel::Kind::Header: {
+        const auto& section = m_model->logic().sections()[size_t(m_model->logicRow(row)->section)];
+        paintSectionHeader(painter, QRectF(itemRect), section.letter, section.count);
         return;
-    auto* ticker = new QObject(this);
-    m_ticker = ticker;
-    ui::FrameClock::shared().subscribe(ticker, [this, ticker](double) {
-        const bool shimmering = m_model->content() == UserListModel::Content::Skeleton;
-        if (m_entranceRunning) {
-            // The entrance ends once the last visible row has settled.
-            const int last = indexAt(QPoint(1, viewport()->height() - 1)).row();
-            const int lastRow = last >= 0 ? last : m_model->rowCount() - 1;
-            double maxDelay = 0.0;
-            for (int row = 1; row <= lastRow; ++row) {
-                if (m_model->kind(row) == UserListModel::Kind::Skeleton)
-                    maxDelay = std::max(maxDelay, skeletonDelay(row - 1));
-                else if (m_model->kind(row) == UserListModel::Kind::User && m_userRowsEnter)
-                    maxDelay = std::max(maxDelay, userRowDelay(m_model->logicRow(row)->ordinal));
-            }
-            if ((nowMs() - m_entranceStartMs) / 1000.0 > maxDelay + kEntranceSpring.settlingTime())
-                m_entranceRunning = false;
-        }
-        viewport()->update();
-        if (!m_entranceRunning && !shimmering)
-            ticker->deleteLater();
-    });
-}
-
-double UserSectionList::hoverAmount(int row) const { return m_hover.amount(row); }
-
-void UserSectionList::setHoveredRow(int row) { m_hover.setHoveredRow(row, viewport()); }
-
-void UserSectionList::mouseMoveEvent(QMouseEvent* event) {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    setHoveredRow(index.isValid() && m_model->kind(index.row()) == UserListModel::Kind::User ? index.row() : -1);
-    QListView::mouseMoveEvent(event);
-}
-
-void UserSectionList::leaveEvent(QEvent* event) {
-    setHoveredRow(-1);
-    QListView::leaveEvent(event);
-}
-
-void UserSectionList::mousePressEvent(QMouseEvent* event) {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    m_pressedRow = event->button() == Qt::LeftButton && index.isValid() ? index.row() : -1;
-    event->accept();
-}
-
-void UserSectionList::mouseReleaseEvent(QMouseEvent* event) {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    const int row = index.isValid() ? index.row() : -1;
-    if (event->button() == Qt::LeftButton && row >= 0 && row == m_pressedRow &&
-        m_model->kind(row) == UserListModel::Kind::User)
-        Q_EMIT userRowClicked(row);
-    m_pressedRow = -1;
-    event->accept();
-}
-
-void UserSectionList::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
-
-void UserSectionList::resizeEvent(QResizeEvent* event) {
-    QListView::resizeEvent(event);
-    // Rows are as wide as the list.
-    scheduleDelayedItemsLayout();
+    }
+    case UserListModel::Kind::Skeleton:
+        // The shimmer runs as long as the loading rows show.
+        if (ui::Animations::enabled())
+            keepAnimating();
+        paintSkeletonRow(painter, card, m_compact, shimmerPhase());
+        return;
+    case UserListModel::Kind::User: break;
+    }
+    const User* user = m_model->user(row);
+    if (!user)
+        return;
+    QPixmap avatar;
+    if (const auto url = UserListLogic::avatarAddress(user->imageURL))
+        avatar = m_avatars->picture(*url);
+    paintUserRow(painter, card, *user, UserRowState{m_compact, selectionAmount(user->id), hoverAmount(row)}, avatar);
 }
 
 void UserSectionList::scrollToRowAnimated(int row, double seconds) {
@@ -331,7 +214,7 @@ void UserSectionList::scrollToRowAnimated(int row, double seconds) {
 }
 
 void UserSectionList::paintEvent(QPaintEvent* event) {
-    QListView::paintEvent(event);
+    ui::PaintedList::paintEvent(event);
     if (m_model->content() != UserListModel::Content::Sections)
         return;
     QPainter painter(viewport());

@@ -10,33 +10,6 @@
 
 namespace quillmoor::users {
 
-double textWidth(const QFont& font, const QString& text) { return QFontMetricsF(font).horizontalAdvance(text); }
-
-void paintLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
-               Qt::Alignment alignment) {
-    const QFontMetricsF metrics(font);
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max(0.0, rect.width()));
-    painter.save();
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.drawText(rect, int(alignment) | Qt::TextSingleLine, shown);
-    painter.restore();
-}
-
-void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& stroke) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill);
-    painter.drawPath(ui::roundedRectPath(rect, radius));
-    if (stroke.alpha() > 0) {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(stroke, 1.0));
-        painter.drawPath(ui::roundedRectPath(rect.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, radius - 0.5)));
-    }
-    painter.restore();
-}
-
 RoleLook roleLook(UserType type) {
     switch (type) {
     case UserType::artist: return {QStringLiteral("Artist"), QStringLiteral("paintbrush.pointed"), purple()};

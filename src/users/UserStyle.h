@@ -1,10 +1,9 @@
 #pragma once
-// Colours, fonts and small drawing helpers shared by the users screens.
+// The users screens' own look: the role capsule and the status marks (the palette is ui/Palette.h).
 
 #include "records/Theme.h"
 #include "records/UserType.h"
-#include "ui/Colors.h"
-#include "ui/Fonts.h"
+#include "ui/Palette.h"
 
 #include <QColor>
 #include <QFont>
@@ -15,36 +14,7 @@ class QPainter;
 
 namespace quillmoor::users {
 
-inline QColor themeColor(const Color& color, double opacity = 1.0) {
-    return ui::withOpacity(ui::toQColor(color), opacity);
-}
-inline QColor purple(double o = 1.0) { return themeColor(Theme::purple(), o); }
-inline QColor pink(double o = 1.0) { return themeColor(Theme::pink(), o); }
-inline QColor amber(double o = 1.0) { return themeColor(Theme::amber(), o); }
-inline QColor background(double o = 1.0) { return themeColor(Theme::background(), o); }
-inline QColor surface(double o = 1.0) { return themeColor(Theme::surface(), o); }
-inline QColor hairline(double o = 1.0) { return themeColor(Theme::hairline(), o); }
-inline QColor textPrimary(double o = 1.0) { return themeColor(Theme::textPrimary(), o); }
-inline QColor textSecondary(double o = 1.0) { return themeColor(Theme::textSecondary(), o); }
-inline QColor textTertiary(double o = 1.0) { return themeColor(Theme::textTertiary(), o); }
-inline QColor red(double o = 1.0) { return themeColor(Theme::red(), o); }
-inline QColor green(double o = 1.0) { return themeColor(Theme::green(), o); }
-inline QColor warningAmber(double o = 1.0) { return themeColor(Theme::warningAmber(), o); }
-
-inline QFont typeface(double size, QFont::Weight weight = QFont::Normal, ui::FontDesign design = ui::FontDesign::Default) {
-    return ui::Fonts::font(int(size + 0.5), weight, design);
-}
-inline QFont roundedFont(double size, QFont::Weight weight) { return typeface(size, weight, ui::FontDesign::Rounded); }
-
-// Width of `text` in `font`.
-double textWidth(const QFont& font, const QString& text);
-// Paints one line of text vertically centred in `rect` (elided at the right when too long).
-void paintLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
-               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
-// Fills (and optionally strokes, 1 point inside) a rounded rectangle or capsule.
-void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& fill,
-                 const QColor& stroke = Qt::transparent);
-inline double capsuleRadius(const QRectF& rect) { return rect.height() / 2.0; }
+using namespace ui::palette;
 
 // The role capsule: label, symbol and colour of each role.
 struct RoleLook {

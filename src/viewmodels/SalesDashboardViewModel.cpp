@@ -14,7 +14,7 @@
 #include "viewmodels/OrderAnalyticsEngine.h"
 
 #include <QPointer>
-#include <QTimer>
+#include <QVariantAnimation>
 
 #include <cmath>
 #include <limits>
@@ -250,12 +250,22 @@ void SalesDashboardViewModel::applyAnalytics(const OrderAnalyticsEngine& engine)
     const qint64 count = engine.orderCount();
     const double average = count > 0 ? total / double(count) : 0.0;
     const qint64 customerCount = engine.uniqueCustomerCount();
-    // All 40 steps are scheduled at once; they stop with the view model.
-    for (int step = 1; step <= kCountUpSteps; ++step) {
-        QTimer::singleShot(step * kCountUpStepMs, Qt::PreciseTimer, this, [this, step, total, count, average, customerCount] {
-            applyCountUpStep(step, total, count, average, customerCount);
-        });
-    }
+    // The 40 steps run on Qt's animation clock, so they move with every other animation: each is
+    // applied at the first frame past its time (every one of them, in order, also when a frame comes
+    // late). A newer load's count-up replaces a running one; the count-up stops with the view model.
+    delete findChild<QVariantAnimation*>(QStringLiteral("countUp"), Qt::FindDirectChildrenOnly);
+    auto* countUp = new QVariantAnimation(this);
+    countUp->setObjectName(QStringLiteral("countUp"));
+    countUp->setDuration(kCountUpSteps * kCountUpStepMs);
+    countUp->setStartValue(0.0);
+    countUp->setEndValue(1.0);
+    connect(countUp, &QVariantAnimation::valueChanged, this,
+            [this, countUp, applied = 0, total, count, average, customerCount](const QVariant&) mutable {
+                const int step = std::min(kCountUpSteps, countUp->currentTime() / kCountUpStepMs);
+                while (applied < step)
+                    applyCountUpStep(++applied, total, count, average, customerCount);
+            });
+    countUp->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void SalesDashboardViewModel::applyCountUpStep(int step, double total, qint64 count, double average,

@@ -19,8 +19,8 @@
 // takes its new value at once.
 //
 // Lifetime: the order request is cancelled when the view model goes (its dispose bag), the count-up
-// steps are timers with the view model as context, and the print-on-demand task checks that the
-// view model still exists before it touches it: a closed dashboard is never touched.
+// is an animation owned by the view model, and the print-on-demand task checks that the view model
+// still exists before it touches it: a closed dashboard is never touched.
 
 #include "api/RequestSingle.h"
 #include "api/ServiceConfig.h"

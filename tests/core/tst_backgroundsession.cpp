@@ -198,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(out.errorType, QStringLiteral("session"));
         QVERIFY2(out.error.startsWith(QStringLiteral("Could not write upload body to temp file: ")), qPrintable(out.error));
         QVERIFY(out.error.size() > QStringLiteral("Could not write upload body to temp file: ").size());
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
         QCOMPARE(s.service->requests().size(), 0);
         QCOMPARE(s.store.count(), 0);
     }
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(BackgroundSessionManager::sessionIdentifier().endsWith(QStringLiteral(".background")), true);
 
         manager.didFinishEventsForBackgroundSession();  // no handler: nothing happens
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
 
         int runs = 0;
         bool onMain = false;
@@ -291,7 +291,7 @@ private Q_SLOTS:
         QVERIFY(onMain);
         QVERIFY(!manager.backgroundCompletionHandler);
         manager.didFinishEventsForBackgroundSession();
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         QCOMPARE(runs, 1);
     }
 };

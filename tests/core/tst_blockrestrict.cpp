@@ -190,7 +190,7 @@ private Q_SLOTS:
         test::SampleServiceFixture fx;
         const BlockAPIService service(fx.config());
         const auto single = service.block("1", "Admin", "Admin action");
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QCOMPARE(fx->requests().size(), 0);
         run(single);
         run(single);
@@ -202,7 +202,9 @@ private Q_SLOTS:
                                                    [&](AccountCallFailure) { called = true; });
         QVERIFY(fx->waitForRequests(3));
         subscription.dispose();
-        QTest::qWait(500);
+        // A later subscription's answer (as slow) comes after the one the disposed request would get.
+        QVERIFY(run(single).arrived());
+        QCoreApplication::processEvents();
         QVERIFY(!called);
     }
 
@@ -327,7 +329,7 @@ private Q_SLOTS:
             QSignalSpy userChanges(&model, &UserDetailViewModel::userChanged);
             QSignalSpy errors(&model, &UserDetailViewModel::errorMessageChanged);
             model.setUserRestricted(true);
-            QTest::qWait(50);
+            QCoreApplication::processEvents();
             QCOMPARE(fx->requests().size(), 0);
             QCOMPARE(userChanges.size(), 0);
             QCOMPARE(errors.size(), 0);
@@ -366,7 +368,10 @@ private Q_SLOTS:
         model->setUserActive(false);
         QVERIFY(fx->waitForRequests(before + 1));
         model.reset();
-        QTest::qWait(500);  // past the delayed reply: nothing crashes, nothing is delivered
+        // Past the delayed reply (a later call, as slow, has its answer): nothing crashes, nothing is
+        // delivered.
+        QVERIFY(run(BlockAPIService(fx.config()).block(QString::number(customer.id), "Admin", "Admin action")).arrived());
+        QCoreApplication::processEvents();
     }
 };
 

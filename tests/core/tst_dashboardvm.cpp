@@ -316,8 +316,14 @@ private Q_SLOTS:
         QPointer<SalesDashboardViewModel> watch(vm.get());
         vm.reset();
         QVERIFY(!watch);
-        QTest::qWait(2000);  // past the count-up and both replies
-        QVERIFY(h.service->requests().size() >= 3);
+        // Past both slow replies and the count-up: a second view model, loading the same way after
+        // it, has had its replies and its whole count-up.
+        auto other = h.makeViewModel();
+        other->loadDashboard();
+        other->loadPODDashboard();
+        QTRY_VERIFY_WITH_TIMEOUT(!other->isLoading() && !other->podIsLoading(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(other->totalOrders(), 3, 10000);
+        QVERIFY(h.service->requests().size() >= 5);
     }
 };
 

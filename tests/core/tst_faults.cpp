@@ -1,6 +1,8 @@
 // Transport faults every service call must survive, over real HTTP against the sample service:
-// redirects to the same and to another origin, replies cut short or reset mid-body, no answer
-// within a short time-out, and addresses the address rule refuses. One row per service and fault.
+// redirects to the same and to another origin, replies cut short or reset mid-body (with a declared
+// length, chunked, compressed), compressed replies, an answer lost after the service carried the
+// request out, no answer within a short time-out or a short deadline, and addresses the address rule
+// refuses. One row per service and fault.
 
 #include "CoroSupport.h"
 #include "SampleServiceFixture.h"
@@ -26,7 +28,6 @@
 #include "polling/PushNotificationService.h"
 #include "records/ApiOrder.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <functional>
@@ -85,7 +86,8 @@ const std::map<QString, Call>& calls() {
          {QStringLiteral("/api/login"),
           [](const ServiceConfig& c, Env&) {
               std::optional<LoginResult> result;
-              LoginAPIService(c.siteRootText() + QStringLiteral("/api/login"), c.proxyKey, nullptr, c.requestTimeoutMs)
+              LoginAPIService(c.siteRootText() + QStringLiteral("/api/login"), c.proxyKey, nullptr, c.requestTimeoutMs,
+                              c.callDeadlineMs)
                   .login(QStringLiteral("admin@quillmoor.example"), QStringLiteral("portrait-admin-2026"),
                          [&](LoginResult r) { result = std::move(r); });
               if (!QTest::qWaitFor([&] { return result.has_value(); }, 10000))
@@ -189,6 +191,12 @@ class FaultsTest : public QObject {
             path = call->path.isEmpty() ? QStringLiteral("/api/order/active/") + env.orderID : call->path;
         }
         Outcome run(const ServiceConfig& config) { return call->run(config, env); }
+        qsizetype requestsTo(const QString& requestPath) {
+            qsizetype n = 0;
+            for (const sample::Request& r : fx->requests())
+                n += r.path == requestPath;
+            return n;
+        }
     };
 
 private Q_SLOTS:
@@ -224,7 +232,7 @@ private Q_SLOTS:
             QVERIFY2(outcome.error.contains(other.siteRoot()) && !outcome.error.contains(other.siteRoot() + h.path),
                      qPrintable(outcome.error));
         }
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QCOMPARE(other->requests().size(), 0);
     }
 
@@ -250,19 +258,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("service");
         QTest::addColumn<bool>("reset");
         QTest::addColumn<bool>("headersOnly");
+        QTest::addColumn<bool>("chunked");
+        QTest::addColumn<bool>("gzip");
         for (const QString& name : serviceNames()) {
-            QTest::newRow(qPrintable(name + QStringLiteral(", closed mid-body"))) << name << false << false;
-            QTest::newRow(qPrintable(name + QStringLiteral(", reset mid-body"))) << name << true << false;
-            QTest::newRow(qPrintable(name + QStringLiteral(", closed after the headers"))) << name << false << true;
-            QTest::newRow(qPrintable(name + QStringLiteral(", reset after the headers"))) << name << true << true;
+            QTest::newRow(qPrintable(name + QStringLiteral(", closed mid-body"))) << name << false << false << false << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", reset mid-body"))) << name << true << false << false << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", closed after the headers"))) << name << false << true << false << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", reset after the headers"))) << name << true << true << false << false;
+            // No length to compare: the last chunk, or the end of the compressed stream, never comes.
+            QTest::newRow(qPrintable(name + QStringLiteral(", chunked, closed after the first chunk"))) << name << false << false << true << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", chunked, reset after the first chunk"))) << name << true << false << true << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", gzip, closed mid-stream"))) << name << false << false << false << true;
+            QTest::newRow(qPrintable(name + QStringLiteral(", gzip, chunked, closed mid-stream"))) << name << false << false << true << true;
         }
     }
     void replyCutShortIsATransportFailure() {
-        // The headers arrive with a 200 and the whole length; half of the body follows (none of a
-        // one-byte body), then the connection goes. Never a success, never a decoding error.
+        // The headers arrive with a 200 and the whole length (or chunked); half of the body as sent
+        // follows (none of a one-byte body), then the connection goes. Never a success, never a
+        // decoding error.
         QFETCH(QString, service);
         QFETCH(bool, reset);
         QFETCH(bool, headersOnly);
+        QFETCH(bool, chunked);
+        QFETCH(bool, gzip);
         Harness h(service);
         sample::Fault cut;
         cut.status = 200;
@@ -270,6 +288,8 @@ private Q_SLOTS:
                                : QByteArrayLiteral("{\"success\":true,\"message\":\"Operation successful\",\"padding\":\"......\"}");
         cut.partialBody = !reset;
         cut.resetMidBody = reset;
+        cut.chunked = chunked;
+        cut.gzip = gzip;
         h.fx->setFault(h.path, cut);
         const Outcome outcome = h.run(h.fx.config());
         QVERIFY(!outcome.succeeded);
@@ -279,21 +299,87 @@ private Q_SLOTS:
                  qPrintable(outcome.error));
     }
 
-    void noAnswerEndsAtTheConfiguredTimeOut_data() { everyServiceWorksWithoutFaults_data(); }
+    void compressedRepliesAreRead_data() {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<bool>("chunked");
+        for (const QString& name : serviceNames()) {
+            QTest::newRow(qPrintable(name + QStringLiteral(", gzip"))) << name << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", gzip, chunked"))) << name << true;
+        }
+    }
+    void compressedRepliesAreRead() {
+        // Compressed answers are decompressed by the program itself (so that a cut one is seen).
+        QFETCH(QString, service);
+        QFETCH(bool, chunked);
+        Harness h(service);
+        sample::Fault compressed;
+        compressed.gzip = true;
+        compressed.chunked = chunked;
+        h.fx->setFault(h.path, compressed);
+        const Outcome outcome = h.run(h.fx.config());
+        QVERIFY2(outcome.succeeded, qPrintable(outcome.error));
+    }
+
+    void lostAnswerIsNeverSentAgain_data() { everyServiceWorksWithoutFaults_data(); }
+    void lostAnswerIsNeverSentAgain() {
+        // The service carries the request out, then the connection goes before its answer. The HTTP
+        // layer must not send it again on its own: a call that changes something reaches the
+        // service once and ends saying that its outcome is unknown; a reading call is sent once
+        // more (nothing changes twice) and succeeds.
+        QFETCH(QString, service);
+        Harness h(service);
+        sample::Fault lost;
+        lost.dropAfterHandling = true;
+        lost.times = 1;
+        h.fx->setFault(h.path, lost);
+        const Outcome outcome = h.run(h.fx.config());
+        // A sending again by the HTTP layer comes before the call's outcome (the outcome is that
+        // sending's answer): one more turn, and the log is complete.
+        QCoreApplication::processEvents();
+        const qsizetype sent = h.requestsTo(h.path);
+        const QByteArray method = h.fx->requests().isEmpty() ? QByteArray() : h.fx->requests().constLast().method;
+        if (method == "GET") {
+            QVERIFY2(outcome.succeeded, qPrintable(outcome.error));
+            QCOMPARE(sent, 2);
+        } else {
+            QCOMPARE(sent, 1);
+            QVERIFY(!outcome.succeeded);
+            QVERIFY2(outcome.error.contains(QStringLiteral("not known whether the service carried out the request")),
+                     qPrintable(outcome.error));
+        }
+    }
+
+    void noAnswerEndsAtTheConfiguredTimeOut_data() {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<bool>("deadline");  // the overall deadline ends the call, not the silence
+        for (const QString& name : serviceNames()) {
+            QTest::newRow(qPrintable(name)) << name << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", deadline"))) << name << true;
+        }
+    }
     void noAnswerEndsAtTheConfiguredTimeOut() {
         QFETCH(QString, service);
+        QFETCH(bool, deadline);
         Harness h(service);
         sample::Fault silent;
         silent.noAnswer = true;
         h.fx->setFault(h.path, silent);
         ServiceConfig config = h.fx.config();
-        config.requestTimeoutMs = 300;
-        QElapsedTimer clock;
-        clock.start();
+        // With the deadline, the silence time-out stays a minute.
+        int& limit = deadline ? config.callDeadlineMs : config.requestTimeoutMs;
+        limit = 300;
         const Outcome outcome = h.run(config);
         QVERIFY(!outcome.succeeded);
         QVERIFY2(outcome.error.contains(QStringLiteral("timed out")), qPrintable(outcome.error));
-        QVERIFY2(clock.elapsed() >= 250 && clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+
+        // The configured time-out, not another: an answer that comes later than the 300 ms above
+        // still arrives within a longer one.
+        sample::Fault late;
+        late.delayMs = 600;
+        h.fx->setFault(h.path, late);
+        limit = 30000;
+        const Outcome answered = h.run(config);
+        QVERIFY2(answered.succeeded, qPrintable(answered.error));
     }
 
     void refusedAddressesSendNothing_data() {
@@ -316,7 +402,7 @@ private Q_SLOTS:
         QVERIFY(!outcome.succeeded);
         QVERIFY2(outcome.error.contains(QStringLiteral("URL"), Qt::CaseInsensitive), qPrintable(outcome.error));
         QVERIFY(!outcome.error.contains(QStringLiteral("secret")));
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QCOMPARE(h.fx->requests().size(), 0);
     }
 };

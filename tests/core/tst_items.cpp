@@ -435,6 +435,38 @@ private Q_SLOTS:
         QCOMPARE(vm.items().size(), 2);
     }
 
+    void lostAnswersAreReportedNotRepeated_data() {
+        QTest::addColumn<QString>("lostPath");
+        QTest::addColumn<int>("items");  // at the service afterwards
+        QTest::newRow("the create") << QStringLiteral("/api/Items/create") << 1;
+        QTest::newRow("the upload") << QStringLiteral("/upload/items") << 0;
+    }
+    void lostAnswersAreReportedNotRepeated() {
+        // The service carries the request out, then the connection goes before its answer: sent once,
+        // one item (or none, when the upload's answer was lost and no create followed), and the
+        // message says that the outcome is unknown, never a success.
+        QFETCH(QString, lostPath);
+        QFETCH(int, items);
+        Harness h;
+        h.setItems(QJsonArray());
+        ItemViewModel vm(&h.service);
+        sample::Fault lost;
+        lost.dropAfterHandling = true;
+        lost.times = 1;
+        h.fx->setFault(lostPath, lost);
+        QVERIFY(!await(vm.createItem(QStringLiteral("Gold Frame"), 30, 0, QByteArray("jpg"), std::nullopt)));
+        QCoreApplication::processEvents();  // a sending again would have come before the outcome
+        qsizetype sent = 0;
+        for (const sample::Request& r : h.requests())
+            sent += r.path == lostPath;
+        QCOMPARE(sent, 1);
+        QCOMPARE(h.items().size(), items);
+        QVERIFY(vm.errorMessage());
+        QVERIFY2(vm.errorMessage()->contains(QStringLiteral("not known whether the service carried out the request")),
+                 qPrintable(*vm.errorMessage()));
+        QCOMPARE(vm.successMessage(), std::nullopt);
+    }
+
     void fieldUpdatesPatchTheListedEntry() {
         Harness h;
         h.setItems(QJsonArray{wireItem(1, QStringLiteral("A")), wireItem(2, QStringLiteral("B"))});

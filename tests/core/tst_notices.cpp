@@ -147,6 +147,15 @@ public Q_SLOTS:
     }
 };
 
+// Counts the NotificationClosed signals a connection receives.
+class ClosedListener : public QObject {
+    Q_OBJECT
+public:
+    int count = 0;
+public Q_SLOTS:
+    void closed(uint, uint) { ++count; }
+};
+
 class TestNotices : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -363,9 +372,15 @@ private Q_SLOTS:
         QCOMPARE(fake.calls[2].summary, QStringLiteral("✅ Order updated"));
         QCOMPARE(fake.calls[2].hints.value(QStringLiteral("urgency")).toInt(), 1);
 
-        // A closed notice is not replaced any more.
+        // A closed notice is not replaced any more. The sink hears of the closing on its own connection:
+        // once a listener there has it too, one more turn delivers it to the sink.
+        ClosedListener closed;
+        QVERIFY(QDBusConnection(QStringLiteral("notice-sink"))
+                    .connect(QString(), QString(), QStringLiteral("org.freedesktop.Notifications"),
+                             QStringLiteral("NotificationClosed"), &closed, SLOT(closed(uint, uint))));
         fake.CloseNotification(first.id);
-        QTest::qWait(200);
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count, 1, 10000);
+        QCoreApplication::processEvents();
         manager.postNotification(QStringLiteral("Order update failed"), QString(), false, QStringLiteral("order-fail-x"));
         QTRY_COMPARE(fake.calls.size(), 4);
         QCOMPARE(fake.calls[3].replacesId, 0u);
@@ -403,7 +418,9 @@ private Q_SLOTS:
         manager.requestAuthorization();
         QTRY_COMPARE(log.count(QStringLiteral("ℹ️ [Notifications] Permission granted: false")), 1);
         manager.clearBadge();
-        QTest::qWait(100);
+        // The bus answered the posts above before the later permission request (one connection's
+        // replies come in order).
+        QCoreApplication::processEvents();
         QVERIFY(!sink.isAvailable());
         QCOMPARE(manager.failureCount(), 0);
         QCOMPARE(log.count(kNoService), 1);  // said once
@@ -434,8 +451,6 @@ private Q_SLOTS:
         QVERIFY(!QDBusConnection::sessionBus().isConnected());
 
         LogLines log;
-        QElapsedTimer timer;
-        timer.start();
         DBusNoticeSink sink;
         MemorySettingsStore settings;
         UploadNotificationManager manager(settings, sink);
@@ -446,8 +461,9 @@ private Q_SLOTS:
         QCOMPARE(manager.failureCount(), 3);  // the counter works without anyone to show it
         manager.clearBadge();
         QCOMPARE(manager.failureCount(), 0);
-        QTest::qWait(50);
-        QVERIFY(timer.elapsed() < 2000);  // nothing waited for a bus
+        QCoreApplication::processEvents();
+        // Nothing connected to (or waited for) a bus on the way.
+        QVERIFY(!QDBusConnection::sessionBus().isConnected());
         QVERIFY(!sink.isAvailable());
         QCOMPARE(log.lines(), (QStringList{kNoService + QStringLiteral("no session bus"),
                                            QStringLiteral("ℹ️ [Notifications] Permission granted: false")}));

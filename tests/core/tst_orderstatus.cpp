@@ -342,7 +342,7 @@ private Q_SLOTS:
                 QCOMPARE(e.description(), QStringLiteral("Invalid request URL."));
             }
         }
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QVERIFY(h.fx->requests().isEmpty());
         QVERIFY(h.sink.notices().isEmpty());
         QVERIFY(h.logLines.isEmpty());

@@ -412,7 +412,7 @@ private Q_SLOTS:
         QVERIFY(h.vm->isUpdatingStatus());
         QCOMPARE(h.vm->statusUpdateError(), std::nullopt);
         QVERIFY(h.settle(refetch ? 2 : 1));
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
 
         const QString endDate = wire::isoUtcString(h.clock->now());
         QCOMPARE(endDate, QStringLiteral("2026-03-04T05:06:07Z"));
@@ -535,7 +535,7 @@ private Q_SLOTS:
         else
             h.vm->setItemComplete(order, last, {});
         QVERIFY(h.settle(completes ? 3 : 1));
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
 
         QStringList expected{QStringLiteral("PUT /api") + itemPath};
         if (completes)
@@ -594,7 +594,9 @@ private Q_SLOTS:
         h.vm.reset();  // the screen closes while the item PUT is in flight
 
         QVERIFY(h.fx->waitForRequests(2));
-        QTest::qWait(200);
+        // The completion's answer is handled (and logged); nothing follows it.
+        QTRY_VERIFY_WITH_TIMEOUT(!h.messages(QStringLiteral("setComplete")).isEmpty(), 10000);
+        QCoreApplication::processEvents();
         QCOMPARE(h.requestLines(), (QStringList{QStringLiteral("PUT /api/order/item/complete/") + last->itemID(),
                                                 QStringLiteral("PUT /api/order/complete/G1")}));
         QCOMPARE(h.body(1).value(QStringLiteral("end_date")).toString(), QStringLiteral("2026-03-04T05:06:07Z"));
@@ -668,7 +670,7 @@ private Q_SLOTS:
         const QDateTime failureTime = utc(2026, 3, 4, 6, 0, 30);
         h.clock->set(failureTime);
         QVERIFY(h.settle(1));
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
 
         QCOMPARE(order->status(), OrderStatus::ongoing);
         QCOMPARE(order->endDate(), std::nullopt);
@@ -767,7 +769,7 @@ private Q_SLOTS:
         h.vm->fetchOrders();
         h.vm.reset();
         QTRY_COMPARE(order->items().at(0)->status(), ItemStatus::pending);
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
     }
 };
 

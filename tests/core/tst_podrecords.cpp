@@ -127,7 +127,7 @@ private Q_SLOTS:
         const QDateTime after = QDateTime::currentDateTimeUtc();
         QVERIFY(first.createdAt >= before && first.createdAt <= after);
         QVERIFY(first.estimatedDelivery >= before && first.updatedAt <= after);
-        QTest::qSleep(5);
+        QTRY_VERIFY(QDateTime::currentDateTimeUtc() > first.createdAt);  // the clock has moved on
         const PrintondemandOrder second = PrintondemandOrder::fromDto(dto);
         QVERIFY(second.createdAt > first.createdAt);
     }

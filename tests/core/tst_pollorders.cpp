@@ -111,7 +111,7 @@ private Q_SLOTS:
         // A second start while running does nothing at all.
         h->reset();
         poller.start();
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
         QVERIFY(h->lines.isEmpty());
         QCOMPARE(h->fx->requests().size(), 1);
 
@@ -210,7 +210,7 @@ private Q_SLOTS:
         QVERIFY(!poller.isRunning());
         QCOMPARE(poller.snapshot().size(), 1);  // stop leaves the snapshot
         poller.tick();                          // no timer, no poll
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QCOMPARE(h->fx->requests().size(), 1);
 
         // A restart seeds again, snapshot cleared or not: the new order is not announced.
@@ -237,10 +237,23 @@ private Q_SLOTS:
         poller.start();
         QVERIFY(h->fx->waitForRequests(4, 5000));
         poller.stop();
-        QTest::qWait(150);
-        const qsizetype afterStop = h->fx->requests().size();
-        QTest::qWait(200);
-        QCOMPARE(h->fx->requests().size(), afterStop);
+        // A witness on another path, ticking as fast and started after the stop: once it has polled
+        // three more times on its timer, the stopped poller would have polled too.
+        const auto orderPolls = [&] {
+            qsizetype n = 0;
+            for (const auto& r : h->fx->requests())
+                n += r.path == kOrdersPath ? 1 : 0;
+            return n;
+        };
+        PrintOnDemandPollingService witness(h->services());
+        witness.setPollingInterval(std::chrono::milliseconds(40));
+        QSignalSpy witnessed(&witness, &ChangePoller::pollFinished);
+        witness.start();
+        QTRY_VERIFY_WITH_TIMEOUT(witnessed.size() >= 1, 10000);
+        const qsizetype afterStop = orderPolls();
+        QTRY_VERIFY_WITH_TIMEOUT(witnessed.size() >= 4, 10000);
+        witness.stop();
+        QCOMPARE(orderPolls(), afterStop);
         QCOMPARE(h->linesWith(kOrderTag).first(), QStringLiteral("🔄 [Order Polling] Started (interval: 0s)"));
     }
 
@@ -284,11 +297,17 @@ private Q_SLOTS:
         slow.times = 1;
         h->fx->setFault(kOrdersPath, slow);
         setOrders({{"A1", "Ongoing"}, {"A2", "Active"}, {"A3", "Active"}});
+        // A later poll, as slow, has its answer: the late reply would have come by then.
+        const auto pastTheLateReply = [&] {
+            h->fx->setFault(kOrdersPath, slow);
+            OrderPollingService witness(h->services());
+            return test::startAndWait(witness, 10000);
+        };
         poller->tick();
         QVERIFY(h->fx->waitForRequests(2));
         poller->stop();
         poller->clearSnapshots();
-        QTest::qWait(900);
+        QVERIFY(pastTheLateReply());
         QVERIFY(h->delivered().isEmpty());
         QVERIFY(h->posted.isEmpty());
         QCOMPARE(poller->snapshot().size(), 0);
@@ -298,13 +317,13 @@ private Q_SLOTS:
         h->fx->setFault(kOrdersPath, slow);
         poller->tick();  // not running: nothing
         poller->start();  // seeds from its own, slow, poll
-        QVERIFY(h->fx->waitForRequests(3));
+        QVERIFY(h->fx->waitForRequests(4));  // the two polls above, the witness's, this one
         poller->stop();
         h->fx->clearFaults();
         setOrders({{"A9", "Active"}});
         QVERIFY(test::startAndWait(*poller));
         QCOMPARE(h->linesWith(kOrderTag).last(), QStringLiteral("🌱 [Order Polling] Seeded 1 orders."));
-        QTest::qWait(900);
+        QVERIFY(pastTheLateReply());
         QVERIFY(h->delivered().isEmpty());
         QVERIFY(h->posted.isEmpty());
         QCOMPARE(poller->snapshot().ids, QStringList{"A9"});

@@ -224,16 +224,16 @@ private Q_SLOTS:
         QList<Account> list = kBase;
         list.append({7, QStringLiteral("Late Arrival")});
         setAccounts(list);
-        sample::Fault slow;
-        slow.delayMs = 600;
-        h->fx->setFault(QStringLiteral("/api/user"), slow);
+        sample::Fault silent;  // never answers: only the abort can end the poll
+        silent.noAnswer = true;
+        h->fx->setFault(QStringLiteral("/api/user"), silent);
         QSignalSpy finished(poller.get(), &ChangePoller::pollFinished);
         poller->tick();
         QVERIFY(h->fx->waitForRequests(2));
         poller->stop();
         poller->clearSnapshots();
-        QVERIFY(finished.wait(400));  // aborted, well before the service answers
-        QTest::qWait(500);
+        QVERIFY(!finished.isEmpty() || finished.wait(10000));  // aborted
+        QCoreApplication::processEvents();
         QVERIFY(h->delivered().isEmpty());
         QVERIFY(h->posted.isEmpty());
         QCOMPARE(h->linesWith(kTag), (QStringList{QStringLiteral("⏹️ [User Polling] Stopped."),

@@ -414,6 +414,42 @@ private Q_SLOTS:
         QCOMPARE(vm.orders().constFirst().orderID, QStringLiteral("POD-2001"));
     }
 
+    void lostCreateAnswerIsReportedNotRepeated() {
+        // The service creates the order, then the connection goes before its answer. The create is
+        // sent once (no second request, no "Order ID already exists"), one order exists, and the
+        // message says that the outcome is unknown.
+        Harness h;
+        PrintondemandViewModel vm(&h.service);
+        qsizetype before = 0;
+        h.fx->withData([&](sample::Data& d) { before = d.podOrders.size(); });
+        sample::Fault lost;
+        lost.dropAfterHandling = true;
+        lost.times = 1;
+        h.fx->setFault(QStringLiteral("/api/printondemand/create"), lost);
+        const bool created = await(vm.createOrder(QStringLiteral("POD-3001"), QStringLiteral("Ada Moss"), QString(),
+                                                  QStringLiteral("Mug"), QString(), QStringLiteral("12"),
+                                                  QStringLiteral("3"), QString(), QString(), std::nullopt));
+        QCoreApplication::processEvents();  // a sending again would have come before the outcome
+        QVERIFY(!created);
+        qsizetype creates = 0;
+        for (const sample::Request& r : h.requests())
+            creates += r.rawPath == "/api/printondemand/create";
+        QCOMPARE(creates, 1);
+        qsizetype withId = 0, after = 0;
+        h.fx->withData([&](sample::Data& d) {
+            after = d.podOrders.size();
+            for (const QJsonValue& o : d.podOrders)
+                withId += o.toObject().value(QStringLiteral("orderID")).toString() == QStringLiteral("POD-3001");
+        });
+        QCOMPARE(after, before + 1);
+        QCOMPARE(withId, 1);
+        QVERIFY(vm.errorMessage());
+        QVERIFY2(vm.errorMessage()->contains(QStringLiteral("not known whether the service carried out the request")),
+                 qPrintable(*vm.errorMessage()));
+        QVERIFY(!vm.errorMessage()->contains(QStringLiteral("already exists")));
+        QCOMPARE(vm.successMessage(), std::nullopt);
+    }
+
     void amountTexts_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("sent");

@@ -151,7 +151,7 @@ private Q_SLOTS:
 
         // Nothing stored any more: nothing is sent and nothing is logged.
         push->unregisterDeviceToken();
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
         QCOMPARE(h->fx->requests().size(), 1);
         QCOMPARE(h->apnsLines().size(), 3);
     }
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QTRY_COMPARE(h->apnsLines().size(), 1);
         QCOMPARE(h->apnsLines().first(),
                  QStringLiteral("⚠️ [APNs] Registration failed: Push notifications are not available on this platform."));
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QVERIFY(!h->settings.contains(kTokenKey));
         QVERIFY(h->fx->requests().isEmpty());
         QVERIFY(h->posted.isEmpty());

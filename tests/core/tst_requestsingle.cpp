@@ -45,7 +45,7 @@ Outcome fetch(test::SampleServiceFixture& fx, const QString& path, const QByteAr
     const Disposable d = subscribeInto(requestSingle(path, method, body, &config), out);
     if (!QTest::qWaitFor([&] { return out.deliveries > 0; }, 15000))
         qWarning("no outcome");
-    QTest::qWait(50);  // a second delivery would show here
+    QCoreApplication::processEvents();  // a second delivery (on this turn or queued for the next) would show here
     return out;
 }
 
@@ -114,8 +114,8 @@ private Q_SLOTS:
         test::SampleServiceFixture fx;
         const ServiceConfig config = fx.config();
         const auto single = requestSingle(QStringLiteral("/orders"), "GET", std::nullopt, &config);
-        QTest::qWait(100);
-        QCOMPARE(fx->requests().size(), 0);  // nothing goes out before a subscription
+        QCoreApplication::processEvents();
+        QCOMPARE(fx->requests().size(), 0);  // nothing goes out before a subscription (nor after: two below)
 
         Outcome a, b;
         DisposeBag bag;
@@ -147,7 +147,11 @@ private Q_SLOTS:
             DisposeBag bag;
             subscribeInto(requestSingle(QStringLiteral("/orders"), "GET", std::nullopt, &config), inBag).disposed(bag);
         }
-        QTest::qWait(800);
+        // A request sent after them to the same slow path: once its answer is in, theirs would be too.
+        Outcome control;
+        const Disposable c = subscribeInto(requestSingle(QStringLiteral("/orders"), "GET", std::nullopt, &config), control);
+        QVERIFY(QTest::qWaitFor([&] { return control.deliveries > 0; }, 15000));
+        QCoreApplication::processEvents();
         QCOMPARE(inFlight.deliveries, 0);
         QCOMPARE(atOnce.deliveries, 0);
         QCOMPARE(inBag.deliveries, 0);
@@ -249,7 +253,7 @@ private Q_SLOTS:
         QVERIFY(out.error);
         QCOMPARE(out.error->kind(), OrderAPIError::Kind::invalidURL);
         QCOMPARE(out.error->description(), QStringLiteral("Invalid request URL."));
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
         QCOMPARE(fx->requests().size(), 0);
     }
 

@@ -1,7 +1,9 @@
 // The shared HTTP plumbing and the sample service core: proxy key check, request log, faults,
-// path segments, and the service configuration rules.
+// path segments, reply bodies (lengths, compression, deadline), and the service configuration rules.
 #include "SampleServiceFixture.h"
 #include "TestSupport.h"
+#include "TricklingServer.h"
+#include "api/BodyDecoder.h"
 #include "api/Http.h"
 #include "api/TransportError.h"
 #include "api/ServiceConfig.h"
@@ -12,6 +14,7 @@
 #include <QNetworkReply>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
@@ -204,6 +207,103 @@ private Q_SLOTS:
         }
     }
 
+    void compressedBodies_data() {
+        using State = Http::BodyDecoder::State;
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("sent");
+        QTest::addColumn<int>("piece");  // bytes fed at a time
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QByteArray>("body");
+        const QByteArray json = QByteArray("{\"Orders\":[") + QByteArray(5000, 'x') + "]}";
+        const QByteArray gz = sample::compressed(json, 31);
+        QTest::newRow("gzip") << QByteArray("gzip") << gz << 1 << int(State::complete) << json;
+        QTest::newRow("gzip in one piece") << QByteArray("GZip ") << gz << int(gz.size()) << int(State::complete) << json;
+        QTest::newRow("two gzip members") << QByteArray("x-gzip") << gz + sample::compressed("!", 31) << 7 << int(State::complete)
+                                          << json + "!";
+        QTest::newRow("deflate (zlib)") << QByteArray("deflate") << sample::compressed(json, 15) << 3 << int(State::complete) << json;
+        QTest::newRow("deflate (raw)") << QByteArray("deflate") << sample::compressed(json, -15) << 3 << int(State::complete) << json;
+        QTest::newRow("identity") << QByteArray("identity") << json << 100 << int(State::complete) << json;
+        QTest::newRow("gzip of nothing") << QByteArray("gzip") << QByteArray() << 1 << int(State::complete) << QByteArray();
+        QTest::newRow("gzip cut mid-stream") << QByteArray("gzip") << gz.left(gz.size() / 2) << 5 << int(State::cutShort)
+                                             << QByteArray();
+        QTest::newRow("gzip without its trailer") << QByteArray("gzip") << gz.chopped(8) << 5 << int(State::cutShort)
+                                                  << QByteArray();
+        QTest::newRow("deflate cut") << QByteArray("deflate") << sample::compressed(json, 15).chopped(6) << 5 << int(State::cutShort)
+                                     << QByteArray();
+        QTest::newRow("no gzip at all") << QByteArray("gzip") << json << 64 << int(State::corrupt) << QByteArray();
+        QTest::newRow("unknown encoding") << QByteArray("br") << gz << 64 << int(State::unsupported) << QByteArray();
+        // 11 MiB of zeros shrink a thousandfold: refused once past 10 MiB, before it is all read.
+        QTest::newRow("bomb") << QByteArray("gzip") << sample::compressed(QByteArray(11 << 20, '\0'), 31) << 4096
+                              << int(State::tooLarge) << QByteArray();
+    }
+    void compressedBodies() {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, sent);
+        QFETCH(int, piece);
+        QFETCH(int, state);
+        QFETCH(QByteArray, body);
+        Http::BodyDecoder decoder(encoding);
+        for (qsizetype i = 0; i < sent.size(); i += piece)
+            decoder.feed(sent.mid(i, piece));
+        QCOMPARE(int(decoder.finish()), state);
+        if (state == int(Http::BodyDecoder::State::complete) || state == int(Http::BodyDecoder::State::cutShort))
+            QCOMPARE(decoder.receivedBytes(), sent.size());
+        QCOMPARE(decoder.takeBody(), body);
+        QCOMPARE(decoder.problem().isEmpty(), state == int(Http::BodyDecoder::State::complete));
+    }
+
+    void tricklingReplyEndsAtTheDeadline() {
+        // A byte every 20 ms never lets the silence time-out (200 ms) fire; the deadline ends it.
+        test::TricklingServer server("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n",
+                                     "x", 20);
+        ServiceConfig config{QUrl(server.siteRoot()), QStringLiteral("k")};
+        config.requestTimeoutMs = 200;
+        config.callDeadlineMs = 700;
+        QElapsedTimer clock;
+        clock.start();
+        const Http::Result result =
+            await(Http::send(Http::manager(), "GET", Http::request(QUrl(server.siteRoot() + QStringLiteral("/api/x")), {}, config)));
+        QVERIFY(result.timedOut);
+        QVERIFY(!result.outcomeUnknown);  // a reading call changes nothing
+        QVERIFY(clock.elapsed() >= 650);
+        QVERIFY(server.bytesWritten() > 100);  // bytes kept coming until the end
+        const auto failure = TransportError::from(result);
+        QVERIFY(failure && failure->timedOut());
+        QCOMPARE(failure->description(), QStringLiteral("The request timed out."));
+    }
+
+    void lostAnswerOfAChangeIsUnknown() {
+        // Carried out, answer lost: one request, and the text says the outcome is unknown. A 307 to
+        // the same address afterwards still sends the body a second time, as asked.
+        test::SampleServiceFixture fx;
+        const QUrl url(fx.siteRoot() + QStringLiteral("/api/testing/echo"));
+        const auto req = Http::request(url, Http::Header::ProxyKey | Http::Header::ContentTypeJson, fx.config());
+        sample::Fault lost;
+        lost.dropAfterHandling = true;
+        lost.times = 1;
+        fx->setFault(QStringLiteral("/api/testing/echo"), lost);
+        const Http::Result result = await(Http::send(Http::manager(), "POST", req, "{\"n\":1}"));
+        QCoreApplication::processEvents();  // a sending again would have come before the outcome
+        QCOMPARE(fx->requests().size(), 1);
+        QVERIFY(result.transportFailed());
+        QVERIFY(result.outcomeUnknown);
+        const auto failure = TransportError::from(result);
+        QVERIFY(failure);
+        QCOMPARE(failure->description(), QString::fromLatin1(Http::kClosedBeforeAnswer) + u' ' +
+                                             QString::fromLatin1(Http::kOutcomeUnknownNote));
+
+        // The one time-out of a change says so too.
+        sample::Fault silent;
+        silent.noAnswer = true;
+        silent.times = 1;
+        fx->setFault(QStringLiteral("/api/testing/echo"), silent);
+        ServiceConfig quick = fx.config();
+        quick.requestTimeoutMs = 200;
+        const Http::Result late = await(Http::send(Http::manager(), "PUT", Http::request(url, Http::Header::ProxyKey, quick), "{}"));
+        QVERIFY(late.timedOut && late.outcomeUnknown);
+        QVERIFY(TransportError::from(late)->description().startsWith(QStringLiteral("The request timed out. It is not known")));
+    }
+
     void requestsCarryTheConfiguredTimeOut() {
         ServiceConfig config{QUrl(QStringLiteral("https://s.example")), QStringLiteral("k")};
         QCOMPARE(config.requestTimeoutMs, 60000);
@@ -256,6 +356,24 @@ private Q_SLOTS:
         QVERIFY(!error.isEmpty());  // plain http to a remote host is refused
         qunsetenv("QUILLMOOR_SITE_ROOT");
         qunsetenv("QUILLMOOR_PROXY_KEY");
+    }
+
+    void configBounds() {
+        MemorySettingsStore settings;
+        const ServiceConfig defaults = ServiceConfig::load(settings);
+        QCOMPARE(defaults.callDeadlineMs, 5 * 60 * 1000);
+        QCOMPARE(defaults.maxImageBytes, qint64(25) * 1024 * 1024);
+        settings.setValue(QStringLiteral("service/callDeadlineSeconds"), 90);
+        settings.setValue(QStringLiteral("service/maxImageMegabytes"), QStringLiteral("8"));
+        const ServiceConfig set = ServiceConfig::load(settings);
+        QCOMPARE(set.callDeadlineMs, 90000);
+        QCOMPARE(set.maxImageBytes, qint64(8) * 1024 * 1024);
+        // Nonsense keeps the defaults.
+        settings.setValue(QStringLiteral("service/callDeadlineSeconds"), -1);
+        settings.setValue(QStringLiteral("service/maxImageMegabytes"), QStringLiteral("lots"));
+        const ServiceConfig nonsense = ServiceConfig::load(settings);
+        QCOMPARE(nonsense.callDeadlineMs, defaults.callDeadlineMs);
+        QCOMPARE(nonsense.maxImageBytes, defaults.maxImageBytes);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "api/SessionManager.h"
 #include "viewmodels/LoginViewModel.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -40,7 +41,55 @@ struct SignIn {
         form.setPassword(password);
         return QCoro::waitFor(form.login());
     }
+    // What the administrator's sign-in writes to standard output.
+    QString printedSigningIn() {
+        test::StdoutCapture capture;
+        signIn(kAdminEmail, kAdminPassword);
+        return capture.text();
+    }
 };
+
+// Secrets planted in replies, one per row: names holding "key", "cookie", "bearer" and
+// "authorization" (and the older names), "Bearer …" inside free text, in any letter case, nested,
+// in arrays, in text that is no JSON. Each text also holds "visible", which must stay.
+struct Planted {
+    const char* name;
+    QString text;
+    QString secret;
+};
+const QList<Planted>& plantedSecrets() {
+    static const QList<Planted> rows{
+        {"apiKey", QStringLiteral("{\"apiKey\":\"pS01-aa91\",\"note\":\"visible\"}"), QStringLiteral("pS01")},
+        {"X-Proxy-Key", QStringLiteral("{\"X-Proxy-Key\":\"pS02-qm7H\",\"note\":\"visible\"}"), QStringLiteral("pS02")},
+        {"api_key number", QStringLiteral("{\"api_key\":90210002,\"note\":\"visible\"}"), QStringLiteral("90210002")},
+        {"KEY upper case", QStringLiteral("{\"KEY\":\"pS04-zz\",\"note\":\"visible\"}"), QStringLiteral("pS04")},
+        {"key nested", QStringLiteral("{\"data\":{\"account\":{\"privateKey\":\"pS05-k\"}},\"note\":\"visible\"}"), QStringLiteral("pS05")},
+        {"key array value", QStringLiteral("{\"keys\":[\"pS06-a\",\"pS06-b\"],\"note\":\"visible\"}"), QStringLiteral("pS06")},
+        {"key in top-level array", QStringLiteral("[{\"signingKey\":\"pS07\"},{\"note\":\"visible\"}]"), QStringLiteral("pS07")},
+        {"Cookie", QStringLiteral("{\"Cookie\":\"sid=pS08; theme=dark\",\"note\":\"visible\"}"), QStringLiteral("pS08")},
+        {"set-cookie", QStringLiteral("{\"set-cookie\":\"pS09; Path=/; HttpOnly\",\"note\":\"visible\"}"), QStringLiteral("pS09")},
+        {"COOKIE nested", QStringLiteral("{\"headers\":{\"COOKIE\":\"pS10\"},\"note\":\"visible\"}"), QStringLiteral("pS10")},
+        {"cookies array of objects", QStringLiteral("{\"cookies\":[{\"name\":\"sid\",\"value\":\"pS11\"}],\"note\":\"visible\"}"), QStringLiteral("pS11")},
+        {"bearer", QStringLiteral("{\"bearer\":\"pS12\",\"note\":\"visible\"}"), QStringLiteral("pS12")},
+        {"BearerCredential", QStringLiteral("{\"BearerCredential\":\"pS13\",\"note\":\"visible\"}"), QStringLiteral("pS13")},
+        {"Bearer nested name", QStringLiteral("{\"grant\":{\"Bearer\":\"pS14\"},\"note\":\"visible\"}"), QStringLiteral("pS14")},
+        {"Authorization", QStringLiteral("{\"Authorization\":\"Basic pS15==\",\"note\":\"visible\"}"), QStringLiteral("pS15")},
+        {"proxy-authorization", QStringLiteral("{\"proxy-authorization\":\"pS16\",\"note\":\"visible\"}"), QStringLiteral("pS16")},
+        {"AUTHORIZATION in array", QStringLiteral("{\"headers\":[{\"AUTHORIZATION\":\"pS17\"}],\"note\":\"visible\"}"), QStringLiteral("pS17")},
+        {"Bearer in a message", QStringLiteral("{\"message\":\"Use Bearer pS18.abc for calls\",\"note\":\"visible\"}"), QStringLiteral("pS18")},
+        {"bearer lower case", QStringLiteral("{\"message\":\"bearer pS19\",\"note\":\"visible\"}"), QStringLiteral("pS19")},
+        {"BEARER with a JWT", QStringLiteral("{\"detail\":\"BEARER pS20.eyJzdWIiOiIxIn0.c2ln\",\"note\":\"visible\"}"), QStringLiteral("pS20")},
+        {"Bearer in an array of texts", QStringLiteral("{\"errors\":[\"Authorization: Bearer pS21\"],\"note\":\"visible\"}"), QStringLiteral("pS21")},
+        {"Bearer deep with padding", QStringLiteral("{\"a\":{\"b\":{\"c\":\"was Bearer pS22==\"}},\"note\":\"visible\"}"), QStringLiteral("pS22")},
+        {"Bearer in plain text", QStringLiteral("Unauthorized (Bearer pS23) visible"), QStringLiteral("pS23")},
+        {"Bearer with an escaped slash", QStringLiteral("{\"m\":\"Bearer pS24\\/x\",\"note\":\"visible\"}"), QStringLiteral("pS24")},
+        {"Bearer with an escaped tab", QStringLiteral("{\"m\":\"Bearer\\tpS25\",\"note\":\"visible\"}"), QStringLiteral("pS25")},
+        {"Bearer twice", QStringLiteral("{\"m\":\"Bearer abc and then Bearer pS26\",\"note\":\"visible\"}"), QStringLiteral("pS26")},
+        {"refresh_token", QStringLiteral("{\"refresh_token\":\"pS27\",\"note\":\"visible\"}"), QStringLiteral("pS27")},
+        {"client_secret", QStringLiteral("{\"client_secret\":\"pS28\",\"note\":\"visible\"}"), QStringLiteral("pS28")},
+    };
+    return rows;
+}
 
 }  // namespace
 
@@ -188,18 +237,57 @@ private Q_SLOTS:
         SignIn f;
         if (!body.isEmpty())
             f.answerWith(status, body);
-        QString printed;
-        {
-            test::StdoutCapture capture;
-            f.signIn(kAdminEmail, kAdminPassword);
-            printed = capture.text();
-        }
+        const QString printed = f.printedSigningIn();
         QVERIFY2(printed.contains(QStringLiteral("📡 LOGIN API CALLED")), qPrintable(printed));
         QVERIFY(printed.contains(QStringLiteral("➡️ Username: ") + kAdminEmail));
         QVERIFY(printed.contains(QStringLiteral("📥 Status Code: %1").arg(status)));
         QVERIFY2(printed.contains(expectedLine), qPrintable(printed));
         QVERIFY2(!printed.contains(kAdminPassword), qPrintable(printed));
         QVERIFY2(!printed.contains(kToken), qPrintable(printed));
+    }
+
+    void plantedSecretsAreRedacted_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("secret");
+        QCOMPARE(plantedSecrets().size(), 28);
+        for (const Planted& row : plantedSecrets())
+            QTest::newRow(row.name) << row.text << row.secret;
+    }
+    void plantedSecretsAreRedacted() {
+        QFETCH(QString, text);
+        QFETCH(QString, secret);
+        const QString redacted = LoginAPIService::redactSecrets(text);
+        QVERIFY2(!redacted.contains(secret), qPrintable(redacted));
+        QVERIFY2(redacted.contains(QStringLiteral("<redacted>")) && redacted.contains(QStringLiteral("visible")),
+                 qPrintable(redacted));
+        // JSON stays JSON.
+        if (QJsonDocument::fromJson(text.toUtf8()).isNull() == false)
+            QVERIFY2(!QJsonDocument::fromJson(redacted.toUtf8()).isNull(), qPrintable(redacted));
+    }
+
+    void plantedSecretsNeverReachTheLog_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("accepted") << 200;
+        QTest::newRow("refused") << 401;
+    }
+    void plantedSecretsNeverReachTheLog() {
+        // All 28 in one reply, through the sign-in's log lines ("RAW RESPONSE", "Login failed").
+        QFETCH(int, status);
+        QStringList parts{QStringLiteral("{\"message\":\"Login successful\",\"token\":\"") + kToken + u'"'};
+        for (const Planted& row : plantedSecrets()) {
+            const bool json = !QJsonDocument::fromJson(row.text.toUtf8()).isNull();
+            parts.append(QStringLiteral("\"r%1\":").arg(parts.size()) +
+                         (json ? row.text : QString::fromUtf8(QJsonDocument(QJsonArray{row.text}).toJson(QJsonDocument::Compact))));
+        }
+        const QByteArray body = (parts.join(u',') + u'}').toUtf8();
+        QVERIFY(!QJsonDocument::fromJson(body).isNull());
+        SignIn f;
+        f.answerWith(status, body);
+        const QString printed = f.printedSigningIn();
+        QVERIFY2(printed.contains(QStringLiteral("visible")), qPrintable(printed));
+        for (const Planted& row : plantedSecrets())
+            QVERIFY2(!printed.contains(row.secret), qPrintable(row.secret + u'\n' + printed));
+        QVERIFY(!printed.contains(kToken));
     }
 
     void redaction_data() {

@@ -216,7 +216,7 @@ private Q_SLOTS:
         QCOMPARE(loading.size(), 0);
         QCOMPARE(errors.size(), 0);
         QCoro::waitFor(std::move(first));
-        QTest::qWait(50);  // the fetch scheduled at construction has run (and found one in flight)
+        QCoreApplication::processEvents();  // the fetch scheduled at construction has run (and found one in flight)
         QCOMPARE(screen.service->requests().size(), 1);
         QCOMPARE(model.users().size(), screen.sampleUserCount());
         QCOMPARE(model.isLoading(), false);
@@ -391,7 +391,8 @@ private Q_SLOTS:
             test::StdoutCapture capture;
             screen.model->logout();
             screen.model.reset();
-            QTest::qWait(20);
+            QTRY_VERIFY(capture.text().contains(QStringLiteral("✅ Logout success.")));
+            QCoreApplication::processEvents();
             printed = capture.text();
         }
         QCOMPARE(printed.count(QStringLiteral("✅ Logout success.")), 1);

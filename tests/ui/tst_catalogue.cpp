@@ -2,16 +2,19 @@
 // its states, the new item sheet (pickers, upload plan, validation, save and its outcome), the detail
 // sheet (pending picks and uploads, inline edits, delete with confirmation, Escape), and the Items
 // tool of the main window. Saves pictures of the important states.
+#include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestSupport.h"
 #include "api/BackgroundSessionManager.h"
 #include "api/ItemAPIService.h"
+#include "api/ServiceConfig.h"
 #include "api/SessionManager.h"
 #include "api/UploadNotificationManager.h"
 #include "api/UserAPIService.h"
-#include "catalogue/CatalogueScreens.h"
-#include "catalogue/CatalogueWidgets.h"
+#include "catalogue/BannerRow.h"
+#include "catalogue/EditableRow.h"
+#include "catalogue/ItemAddField.h"
 #include "catalogue/ItemAddView.h"
 #include "catalogue/ItemDetailView.h"
 #include "catalogue/ItemsList.h"
@@ -19,11 +22,12 @@
 #include "platform/NoticeSink.h"
 #include "platform/SettingsStore.h"
 #include "ui/Animations.h"
+#include "ui/PaintedButton.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
 #include "ui/Reveal.h"
-#include "users/SidebarChips.h"
-#include "users/UserListRootView.h"
+#include "users/ToolGridChip.h"
+#include "shell/UserListRootView.h"
 #include "users/UserListView.h"
 #include "viewmodels/ItemViewModel.h"
 #include "viewmodels/UserDetailViewModel.h"
@@ -32,6 +36,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QMimeData>
 #include <QJsonArray>
@@ -40,6 +45,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,21 +106,31 @@ struct Harness {
         return path;
     }
     bool waitIdle() { return QTest::qWaitFor([&] { return !vm.isLoading() && !vm.isUploadingImage(); }, 10000); }
+    // Nothing was sent: the view model started no request (it starts them at once, on the action's
+    // own turn) and the service saw none.
+    bool nothingSent() {
+        test::step(0);
+        return !vm.isLoading() && !vm.isUploadingImage() && fx->requests().isEmpty();
+    }
+    // The thumbnails asked for so far have arrived (or failed).
+    bool thumbnailsSettled() {
+        return QTest::qWaitFor([&] { return images.downloadCount() > 0 && images.pendingCount() == 0; }, 10000);
+    }
 };
 
 // Accepts the file dialog that a pick button opened with `path`.
 bool acceptFileDialog(QWidget* owner, const QString& path) {
     QFileDialog* dialog = nullptr;
-    if (!QTest::qWaitFor([&] { return (dialog = owner->findChild<QFileDialog*>()) && dialog->isVisible(); }, 5000))
+    if (!QTest::qWaitFor([&] { return (dialog = owner->findChild<QFileDialog*>()) && dialog->isVisible(); }, 10000))
         return false;
     dialog->selectFile(path);
     static_cast<QDialog*>(dialog)->accept();
     return true;
 }
 
-// Lets pending layouts settle, then saves a picture.
+// Lets pending layouts and paints run, then saves a picture.
 void shot(QWidget* widget, const QString& name) {
-    QTest::qWait(400);
+    test::step(0);
     test::saveScreenshot(widget, name);
 }
 
@@ -144,11 +160,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QVERIFY(QTest::qWaitFor([&] { return !h.vm.items().isEmpty(); }, 10000));
         QVERIFY(h.waitIdle());
-        QVERIFY(QTest::qWaitFor([&] { return !view.isRefreshing(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !view.isRefreshing(); }, 10000));
         QCOMPARE(view.contentState(), list::ContentState::list);
         QCOMPARE(view.countText(), QStringLiteral("24 products"));
         QCOMPARE(view.model()->rowCount(), 24);
-        QTest::qWait(400);  // thumbnails
+        if (!h.thumbnailsSettled())
+            qWarning("the thumbnails did not arrive before the screenshot");
         shot(&view, QStringLiteral("catalogue-list-loaded"));
 
         // Typed search: case-insensitive, the count still counts everything.
@@ -170,7 +187,7 @@ private Q_SLOTS:
         QTest::mouseClick(view.refreshButton(), Qt::LeftButton);
         QVERIFY(view.isRefreshing());
         QVERIFY(QTest::qWaitFor([&] { return h.vm.errorMessage().has_value(); }, 10000));
-        QVERIFY(QTest::qWaitFor([&] { return !view.isRefreshing(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !view.isRefreshing(); }, 10000));
         QVERIFY(view.errorBanner()->isVisible());
         QCOMPARE(view.errorBanner()->text(), *h.vm.errorMessage());
         QCOMPARE(view.model()->rowCount(), 24);
@@ -182,7 +199,7 @@ private Q_SLOTS:
         // A reload of a shown catalogue: the strip, the dimmed list.
         h.fault(kItems, std::nullopt, 1500);
         view.refreshItems();
-        QVERIFY(QTest::qWaitFor([&] { return h.vm.isLoading(); }));
+        QVERIFY(QTest::qWaitFor([&] { return h.vm.isLoading(); }, 10000));
         QVERIFY(view.refreshingStrip()->isVisible());
         QVERIFY(view.itemsList()->isDimmed());
         QVERIFY(h.waitIdle());
@@ -204,7 +221,7 @@ private Q_SLOTS:
         ItemsListView view(h.vm, &h.images);
         view.resize(720, 600);
         view.show();
-        QVERIFY(QTest::qWaitFor([&] { return h.vm.isLoading(); }));
+        QVERIFY(QTest::qWaitFor([&] { return h.vm.isLoading(); }, 10000));
         QCOMPARE(view.contentState(), list::ContentState::loading);
         QVERIFY(!view.refreshingStrip()->isVisible());
         QCOMPARE(view.countText(), QStringLiteral("0 products"));
@@ -239,7 +256,7 @@ private Q_SLOTS:
         const QString download = h.image(QStringLiteral("download.png"), QColor(0x10, 0xb9, 0x81), {60, 90});
         click(sheet->scrollArea(), sheet->pickButton(ItemAddView::Slot::display));
         QVERIFY(acceptFileDialog(sheet, display));
-        QVERIFY(QTest::qWaitFor([&] { return sheet->hasPick(ItemAddView::Slot::display); }));
+        QVERIFY(QTest::qWaitFor([&] { return sheet->hasPick(ItemAddView::Slot::display); }, 10000));
         QVERIFY(sheet->isPlanShown());
         QCOMPARE(sheet->planTexts().mid(3, 2),
                  (QStringList{QStringLiteral("Part 1"), QStringLiteral("Reusing display image")}));
@@ -259,7 +276,8 @@ private Q_SLOTS:
             QVERIFY(enter.isAccepted());
             QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(block, &drop);
-            QVERIFY(sheet->hasPick(ItemAddView::Slot::download));
+            // Read and decoded on the background worker: the pick arrives a moment later.
+            QVERIFY(QTest::qWaitFor([&] { return sheet->hasPick(ItemAddView::Slot::download); }));
         }
         // The picture tile grows and the pick button moves below it.
         QVERIFY(QTest::qWaitFor(
@@ -337,25 +355,67 @@ private Q_SLOTS:
         QVERIFY(sheet.isValidationBannerShown());
         QVERIFY(sheet.discountField()->showError());
         click(sheet.scrollArea(), sheet.saveButton());
-        QTest::qWait(100);
-        QVERIFY(h.fx->requests().isEmpty());
+        QVERIFY(h.nothingSent());
         sheet.discountField()->input()->clear();
 
         // A download file alone: the plan shows the problem; Save sends nothing and says why.
         QVERIFY(sheet.acceptFile(ItemAddView::Slot::download, h.image(QStringLiteral("d.png"), Qt::green)));
+        QVERIFY(QTest::qWaitFor([&] { return sheet.hasPick(ItemAddView::Slot::download); }));
         QVERIFY(sheet.planTexts().contains(kNeedsDisplayMessage));
         click(sheet.scrollArea(), sheet.saveButton());
-        QVERIFY(QTest::qWaitFor([&] { return sheet.failureText().has_value(); }));
+        QVERIFY(QTest::qWaitFor([&] { return sheet.failureText().has_value(); }, 10000));
         QCOMPARE(*sheet.failureText(), kNeedsDisplayMessage);
         QVERIFY(sheet.isVisible());
-        QTest::qWait(100);
-        QVERIFY(h.fx->requests().isEmpty());
+        QVERIFY(h.nothingSent());
         // Removing the pick hides the plan.
         sheet.removePick(ItemAddView::Slot::download);
         QVERIFY(!sheet.isPlanShown());
         // Escape does not throw the form away.
         QTest::keyClick(&sheet, Qt::Key_Escape);
         QVERIFY(sheet.isVisible());
+    }
+
+    void picksBeyondTheBoundsAreRefusedWithAMessage_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("acceptedAtOnce");  // passes the quick look; refused after decoding
+        QTest::addColumn<QString>("message");      // part of the message shown
+        QTest::newRow("file above the upload limit") << "bytes" << false << " kB; pictures of up to 64 kB can be used.";
+        QTest::newRow("too many pixels") << "pixels" << true << "12000 × 12000 pixels; pictures of up to 40 megapixels";
+    }
+    void picksBeyondTheBoundsAreRefusedWithAMessage() {
+        QFETCH(QString, kind);
+        QFETCH(bool, acceptedAtOnce);
+        QFETCH(QString, message);
+        Harness h;
+        const ServiceConfig saved = ServiceConfig::shared();
+        ServiceConfig small = saved;
+        small.maxImageBytes = 64 * 1024;
+        ServiceConfig::setShared(small);
+        const auto restore = qScopeGuard([&] { ServiceConfig::setShared(saved); });
+        QString path = h.dir.filePath(QStringLiteral("big.png"));
+        if (kind == u"bytes") {
+            // A small picture padded to 100 kB: refused before it is read, never uploaded (twice).
+            QFile file(h.image(QStringLiteral("big.png"), Qt::red));
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(QByteArray(100 * 1024, 'x'));
+        } else {
+            QImage huge(12000, 12000, QImage::Format_Mono);
+            huge.fill(0);
+            QVERIFY(huge.save(path, "PNG"));
+        }
+        ItemAddView sheet(h.vm);
+        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QCOMPARE(sheet.acceptFile(ItemAddView::Slot::display, path), acceptedAtOnce);
+        QMessageBox* box = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (box = sheet.findChild<QMessageBox*>()) && box->isVisible(); }));
+        QVERIFY2(box->text().contains(message), qPrintable(box->text()));
+        QVERIFY(box->text().contains(QStringLiteral("big.png")));
+        test::saveScreenshot(box, QStringLiteral("catalogue-add-refused-") + kind);
+        box->accept();
+        QVERIFY(!sheet.hasPick(ItemAddView::Slot::display));
+        QVERIFY(!sheet.isPlanShown());
     }
 
     void reloadFailureAfterCreateClosesTheSheet() {
@@ -400,7 +460,7 @@ private Q_SLOTS:
         const QString second = h.image(QStringLiteral("second.png"), Qt::blue);
         click(sheet.scrollArea(), sheet.pickButton(ItemDetailView::Slot::display));
         QVERIFY(acceptFileDialog(&sheet, first));
-        QVERIFY(QTest::qWaitFor([&] { return sheet.hasPick(ItemDetailView::Slot::display); }));
+        QVERIFY(QTest::qWaitFor([&] { return sheet.hasPick(ItemDetailView::Slot::display); }, 10000));
         QCOMPARE(sheet.pendingNote(ItemDetailView::Slot::display),
                  QStringLiteral("New display image selected — tap Upload to save"));
         QVERIFY(sheet.uploadButton(ItemDetailView::Slot::display)->isEnabled());
@@ -409,11 +469,12 @@ private Q_SLOTS:
         h.fault(kUpload, std::nullopt, 1200);
         h.fx->clearRequests();
         click(sheet.scrollArea(), sheet.uploadButton(ItemDetailView::Slot::display));
-        QVERIFY(QTest::qWaitFor([&] { return h.vm.isUploadingImage(); }));
+        QVERIFY(QTest::qWaitFor([&] { return h.vm.isUploadingImage(); }, 10000));
         QCOMPARE(sheet.uploadButton(ItemDetailView::Slot::display)->shownText(), QStringLiteral("Uploading..."));
         QVERIFY(!sheet.uploadButton(ItemDetailView::Slot::display)->isEnabled());
         QVERIFY(sheet.acceptFile(ItemDetailView::Slot::display, second));
         QVERIFY(sheet.acceptFile(ItemDetailView::Slot::download, first));
+        QVERIFY(QTest::qWaitFor([&] { return sheet.hasPick(ItemDetailView::Slot::download); }));
         QVERIFY(!sheet.uploadButton(ItemDetailView::Slot::download)->isEnabled());
         QVERIFY(h.waitIdle());
         QCOMPARE(h.vm.successMessage(), std::optional<QString>(QStringLiteral("Display image updated.")));
@@ -458,6 +519,7 @@ private Q_SLOTS:
         sheet.setAttribute(Qt::WA_DeleteOnClose, false);
         sheet.show();
         QVERIFY(sheet.acceptFile(ItemDetailView::Slot::display, h.image(QStringLiteral("owl.png"), Qt::yellow)));
+        QVERIFY(QTest::qWaitFor([&] { return sheet.hasPick(ItemDetailView::Slot::display); }));
 
         // A failed upload keeps the pick and shows the view model's message.
         h.fault(kUpload, 500);
@@ -508,14 +570,12 @@ private Q_SLOTS:
         QTest::keyClicks(price->input(), QStringLiteral("29.99 "));
         h.fx->clearRequests();
         click(sheet.scrollArea(), price->saveButton());
-        QTest::qWait(150);
-        QVERIFY(h.fx->requests().isEmpty());
+        QVERIFY(h.nothingSent());
         QVERIFY(price->isEditing());
         QCOMPARE(price->draft(), QStringLiteral("29.99 "));
         // Return does not save either.
         QTest::keyClick(price->input(), Qt::Key_Return);
-        QTest::qWait(100);
-        QVERIFY(h.fx->requests().isEmpty());
+        QVERIFY(h.nothingSent());
         QTest::keyClick(price->input(), Qt::Key_Backspace);
         click(sheet.scrollArea(), price->saveButton());
         QVERIFY(QTest::qWaitFor([&] { return !price->isEditing(); }, 10000));
@@ -582,9 +642,10 @@ private Q_SLOTS:
                 cancel = b;
         QVERIFY(cancel);
         QTest::mouseClick(cancel, Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return !sheet.deleteConfirmation(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !sheet.deleteConfirmation(); }, 10000));
         QVERIFY(sheet.isVisible());
-        QTest::qWait(100);
+        test::step(0);
+        QVERIFY(!h.vm.isLoading());
         QVERIFY(h.requests(QStringLiteral("/api/Items/") + QString::number(item.id), "DELETE").isEmpty());
 
         click(sheet.scrollArea(), sheet.deleteButton());
@@ -611,7 +672,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return view.model()->rowCount() == 24 && !view.isRefreshing(); }, 10000));
         view.showAddItem();
         view.showDetail(h.vm.items().first());
-        QTest::qWait(2500);
+        test::step(2500);
         // Every entrance has ended: no reveal effect is left on the screen or in the sheets.
         for (QWidget* root : {static_cast<QWidget*>(&view), static_cast<QWidget*>(view.addSheet()),
                               static_cast<QWidget*>(view.detailSheet())}) {
@@ -631,7 +692,7 @@ private Q_SLOTS:
         sheet.setAttribute(Qt::WA_DeleteOnClose, false);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-        QTest::qWait(2500);
+        test::step(2500);
         auto transitions = [&] {
             int n = 0;
             for (QWidget* w : sheet.findChildren<QWidget*>())
@@ -644,7 +705,7 @@ private Q_SLOTS:
         click(sheet.scrollArea(), sheet.saveButton());
         QVERIFY(sheet.isValidationBannerShown());
         QCOMPARE(transitions(), 1);
-        QTest::qWait(600);
+        test::step(600);
         QVERIFY(sheet.isValidationBannerShown());
         QCOMPARE(transitions(), 0);
 
@@ -654,7 +715,7 @@ private Q_SLOTS:
         QVERIFY(sheet.isValidationBannerShown());
         QVERIFY(sheet.isPreviewShown());
         QVERIFY(transitions() >= 2);
-        QTest::qWait(600);
+        test::step(600);
         QVERIFY(!sheet.isValidationBannerShown());
         QVERIFY(sheet.isPreviewShown());
         QCOMPARE(transitions(), 0);
@@ -663,7 +724,7 @@ private Q_SLOTS:
         sheet.priceField()->input()->clear();
         QTest::keyClicks(sheet.priceField()->input(), QStringLiteral("5"));
         sheet.priceField()->input()->clear();
-        QTest::qWait(600);
+        test::step(600);
         QVERIFY(!sheet.isPreviewShown());
         QCOMPARE(transitions(), 0);
         ui::Animations::setEnabled(false);
@@ -675,7 +736,6 @@ private Q_SLOTS:
         SessionManager session{config};
         session.setToken(QStringLiteral("t"));
         session.setIsLoggedIn(true);
-        registerCatalogueScreens(&h.images);
         auto* users = new UserListViewModel(UserAPIService(config), session, h.settings);
         UserListRootView root(
             session, users,
@@ -695,7 +755,8 @@ private Q_SLOTS:
         QVERIFY(screen);
         QVERIFY(QTest::qWaitFor([&] { return screen->model()->rowCount() == 24; }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return !screen->viewModel().isLoading() && !screen->isRefreshing(); }, 10000));
-        QTest::qWait(300);
+        if (!h.thumbnailsSettled())
+            qWarning("the thumbnails did not arrive before the screenshot");
         shot(&root, QStringLiteral("catalogue-main-window"));
         // The window keeps its view model: leaving and coming back shows the same catalogue at once.
         ItemViewModel* vm = &screen->viewModel();

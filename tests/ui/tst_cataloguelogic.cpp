@@ -127,6 +127,12 @@ private Q_SLOTS:
         QTest::newRow("discount trimmed") << "Mug" << "5" << "10 " << true << false << false << false;
         QTest::newRow("discount nan") << "Mug" << "5" << "nan" << false << false << false << true;
         QTest::newRow("line break is no blank") << "Mug" << "5\n" << "" << false << false << true << false;
+        // Amounts of a size the sheets can lay out: prices up to ten million, discounts up to 1000 %.
+        QTest::newRow("huge price") << "Mug" << "1e308" << "" << false << false << true << false;
+        QTest::newRow("price at the bound") << "Mug" << "-10000000" << "" << true << false << false << false;
+        QTest::newRow("price past the bound") << "Mug" << "10000000.01" << "" << false << false << true << false;
+        QTest::newRow("discount at the bound") << "Mug" << "5" << "1000" << true << false << false << false;
+        QTest::newRow("huge discount") << "Mug" << "5" << "-1e9" << false << false << false << true;
     }
     void form() {
         QFETCH(QString, name);
@@ -172,6 +178,7 @@ private Q_SLOTS:
         QTest::newRow("price with space: none") << "29.99 " << "" << false << "" << "";
         QTest::newRow("zero price: none") << "0" << "" << false << "" << "";
         QTest::newRow("negative price: none") << "-5" << "" << false << "" << "";
+        QTest::newRow("huge price: none") << "1e308" << "" << false << "" << "";
     }
     void preview() {
         QFETCH(QString, price);
@@ -280,11 +287,19 @@ private Q_SLOTS:
         QTest::newRow("abc") << "abc" << false;
         QTest::newRow("inf is no finite number") << "inf" << false;
         QTest::newRow("overflow") << "1e400" << false;
+        QTest::newRow("huge but finite") << "1e308" << false;
+        QTest::newRow("ten million") << "10000000" << true;
     }
     void draftNumbers() {
         QFETCH(QString, text);
         QFETCH(bool, parses);
         QCOMPARE(draftNumber(text).has_value(), parses);
+    }
+
+    void discountDraftsAreBoundedToo() {
+        QCOMPARE(draftNumber(QStringLiteral("1000"), wire::kMaxPercentage), std::optional<double>(1000));
+        QCOMPARE(draftNumber(QStringLiteral("1001"), wire::kMaxPercentage), std::nullopt);
+        QCOMPARE(draftNumber(QStringLiteral("1001")), std::optional<double>(1001));
     }
 
     void liveItemFallsBack() {

@@ -2,6 +2,7 @@
 // fractions and texts; the print-on-demand KPI card's count-up; the print-on-demand section in its
 // loading, error, empty and filled forms; ranked rows; the card container's entrance (which removes
 // its effects once done); and a gallery screenshot of every block.
+#include "AnimationTime.h"
 #include "Screenshots.h"
 #include "TestSupport.h"
 #include "dashboard/AdaptiveGrid.h"
@@ -256,7 +257,7 @@ private Q_SLOTS:
         // Loaded, nothing to show.
         section.setError(std::nullopt);
         section.setLoading(false);
-        QTest::qWait(10);
+        test::step(0);
         QVERIFY(!section.errorBanner()->isVisible());
         QVERIFY(!section.header()->findChild<ui::Spinner*>()->isVisible());
         QVERIFY(section.trendChart());
@@ -292,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(static_cast<PODKPICard*>(filled[1])->data().sub, QStringLiteral("40% rate"));
         QCOMPARE(static_cast<PODKPICard*>(filled[2])->valueText(), QStringLiteral("3.5d"));
         QCOMPARE(static_cast<PODKPICard*>(filled[3])->valueText(), QStringLiteral("3"));
-        QTest::qWait(10);
+        test::step(0);
         test::saveScreenshot(&section, QStringLiteral("dashboard-pod-filled"));
     }
 
@@ -326,7 +327,7 @@ private Q_SLOTS:
             host.show();
             QVERIFY(QTest::qWaitForWindowExposed(&host));
             QVERIFY(card->entranceStarted());
-            QVERIFY(QTest::qWaitFor([&] { return !card->graphicsEffect(); }, 3000));
+            QVERIFY(test::stepUntil([&] { return !card->graphicsEffect(); }, 3000));
             const DashboardCard::Look look = card->look();
             QCOMPARE(look.appeared, 1.0);
             QCOMPARE(look.barHeight, 20.0);
@@ -448,7 +449,7 @@ private Q_SLOTS:
         QCOMPARE(BackgroundView::lilacCentre(1), QPointF(0.5, 0.88));
         QPointer<LoadingOverlay> gone = overlay;
         overlay->dismiss();
-        QVERIFY(QTest::qWaitFor([&] { return gone.isNull(); }, 2000));
+        QVERIFY(test::stepUntil([&] { return gone.isNull(); }, 2000));
     }
 
     void pulseDotKeepsItsPlace() {

@@ -1,8 +1,11 @@
 // The dashboard's charts and figure cards on the offscreen platform: selection by pointer on the
 // granular forecast and the revenue mix donut, paging of the monthly forecast, the granularity
-// picker writing to the view model, painting time at the largest data, no timer left running once
-// the entrances end, and a gallery of screenshots of every chart and card.
+// picker writing to the view model, painting at the largest data (its cost is measured in
+// bench/bench_dashboardcharts), no timer left running once the entrances end, and a gallery of
+// screenshots of every chart and card.
 
+#include "AnimationTime.h"
+#include "ChartSamples.h"
 #include "Screenshots.h"
 #include "TestSupport.h"
 #include "dashboard/DashboardCard.h"
@@ -33,75 +36,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 
 using namespace quillmoor;
 using namespace quillmoor::dashboard;
+using namespace quillmoor::test::charts;
 
 namespace {
-
-const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-QList<MonthlyRevenue> monthlyRevenue(int count, int projected, double outlierAt = -1) {
-    QList<MonthlyRevenue> list;
-    for (int i = 0; i < count; ++i) {
-        double revenue = 4200.0 + 1800.0 * std::sin(i * 0.9) + 260.0 * i;
-        if (i == outlierAt)
-            revenue = 48000.0;
-        const QString label = QString::fromLatin1(kMonths[i % 12]) + (count > 12 ? QString::number(24 + i / 12) : QString());
-        list.append(MonthlyRevenue(label, revenue, i >= count - projected));
-    }
-    return list;
-}
-
-QList<WeeklyRevenue> weeklyRevenue(int count = 7) {
-    static const char* days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-    static const double revenue[] = {3200, 4100, 2500, 5200, 6400, 4300, 1900};
-    QList<WeeklyRevenue> list;
-    for (int i = 0; i < count; ++i)
-        list.append(WeeklyRevenue(QString::fromLatin1(days[i % 7]) + (count > 7 ? QString::number(i / 7) : QString()),
-                                  revenue[i % 7]));
-    return list;
-}
-
-QList<RevenueCategory> revenueCategories(int count = 4) {
-    const Color colors[] = {Theme::green(), Theme::purple(), Theme::amber(), Theme::pink()};
-    static const char* labels[] = {"Completed", "Active", "Ongoing", "Other"};
-    static const double values[] = {48.6, 27.3, 15.8, 8.3};
-    QList<RevenueCategory> list;
-    for (int i = 0; i < count; ++i)
-        list.append(RevenueCategory(QString::fromLatin1(labels[i % 4]) + (count > 4 ? QString::number(i) : QString()),
-                                    count > 4 ? 100.0 / count : values[i], colors[i % 4]));
-    return list;
-}
-
-QList<PODMonthlyTrend> podTrend(int count = 9, int projected = 3) {
-    static const qint64 counts[] = {4, 7, 5, 9, 12, 10, 11, 13, 12};
-    QList<PODMonthlyTrend> list;
-    for (int i = 0; i < count; ++i)
-        list.append(PODMonthlyTrend(QString::fromLatin1(kMonths[i % 12]) + (count > 12 ? QString::number(i) : QString()),
-                                    counts[i % 9], i >= count - projected));
-    return list;
-}
-
-QList<PODStatusBucket> podBuckets() {
-    return {PODStatusBucket(QStringLiteral("Order Generated"), 3, Color::fromHex(u"#C084FC")),
-            PODStatusBucket(QStringLiteral("Tracking ID Added"), 1, Color::fromHex(u"#F472B6")),
-            PODStatusBucket(QStringLiteral("Out for Delivery"), 1, Color::fromHex(u"#A78BFA")),
-            PODStatusBucket(QStringLiteral("Delivered"), 5, Color::fromHex(u"#34D399"))};
-}
-
-QList<ForecastDataPoint> forecastPoints(int history = 14, int projected = 7) {
-    QList<ForecastDataPoint> list;
-    const QDateTime start = QDateTime(QDate(2026, 11, 1), QTime(0, 0), QTimeZone::utc());
-    for (int i = 0; i < history + projected; ++i) {
-        const bool isProjected = i >= history;
-        const double revenue = isProjected ? 1500.0 + 240.0 * (i - history) : 900.0 + 700.0 * std::abs(std::sin(i * 0.7));
-        list.append(ForecastDataPoint(start.addDays(i).toString(QStringLiteral("ddd d")), revenue, isProjected ? 0 : 2 + i % 4,
-                                      isProjected, start.addDays(i)));
-    }
-    return list;
-}
 
 // A dark window holding one widget, as on the dashboard.
 class Stage : public QWidget {
@@ -126,31 +66,6 @@ DashboardCard* card(const QString& title, const QString& subtitle, const Color& 
 QPoint ringPoint(const DonutChartView& donut, double degrees) {
     const double rad = degrees * M_PI / 180.0;
     return (donut.ringCentre() + QPointF(std::cos(rad), std::sin(rad)) * donut.ringRadius()).toPoint();
-}
-
-// CPU time of this thread in milliseconds (the machine may be busy with other work: time spent
-// waiting for a core is not the chart's).
-double threadMilliseconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-// Milliseconds for one paint of `widget` into an image: the quickest of many paints, the one least
-// disturbed by whatever else the machine is doing.
-double paintMilliseconds(QWidget* widget) {
-    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
-    widget->render(&image);  // warm caches (fonts, glyphs, glows)
-    double best = 1e9;
-    for (int i = 0; i < 60; ++i) {
-        image.fill(Qt::transparent);
-        const double start = threadMilliseconds();
-        // The chart's own painting only: no window background (a large fill that Qt spreads over its
-        // thread pool).
-        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        best = std::min(best, threadMilliseconds() - start);
-    }
-    return best;
 }
 
 }  // namespace
@@ -342,30 +257,19 @@ private Q_SLOTS:
         QCOMPARE(kpi->figureText(), QStringLiteral("0"));
     }
 
-    void paintingTheLargestDataIsFast() {
-        QList<QWidget*> charts;
-        auto* trend = new RevenueTrendChart;
-        trend->setData(monthlyRevenue(21, 0));
-        auto* weekly = new WeeklyRevenueChart;
-        weekly->setData(weeklyRevenue(21));
-        auto* donut = new DonutChartView;
-        donut->setData(revenueCategories(21));
-        donut->toggleSelection(4);
-        auto* paged = new ForecastChart;
-        paged->setData(monthlyRevenue(21, 3, 4));
-        auto* granular = new GranularForecastChart;
-        granular->setData(forecastPoints(14, 7), ForecastGranularity::day);
-        auto* podTrendChart = new PODTrendChart;
-        podTrendChart->setData(podTrend(21, 3));
-        auto* podDonut = new PODStatusDonut;
-        podDonut->setBuckets(podBuckets());
-        charts << trend << weekly << donut << paged << granular << podTrendChart << podDonut;
+    void paintingTheLargestData() {
+        // Every chart draws its largest data (what one paint of it costs is a benchmark:
+        // bench/bench_dashboardcharts).
+        const QList<QWidget*> charts = chartsWithTheLargestData();
+        QCOMPARE(charts.size(), 7);
         for (QWidget* chart : charts) {
-            chart->resize(760, chart->sizeHint().height());
-            chart->show();  // plays the (instant) entrance
-            const double ms = paintMilliseconds(chart);
-            qInfo("%s: %.3f ms per paint", chart->metaObject()->className(), ms);
-            QVERIFY2(ms < 2.0, qPrintable(QStringLiteral("%1 paints in %2 ms").arg(chart->metaObject()->className()).arg(ms)));
+            QImage image = canvasFor(chart);
+            paintChart(chart, image);
+            int drawn = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    drawn += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+            QVERIFY2(drawn > image.width() * image.height() / 100, chart->metaObject()->className());
         }
         qDeleteAll(charts);
     }
@@ -396,7 +300,7 @@ private Q_SLOTS:
         };
         QVERIFY(QTest::qWaitForWindowExposed(host));
         QVERIFY(running() > 0);
-        QTRY_COMPARE_WITH_TIMEOUT(running(), 0, 5000);
+        QVERIFY(test::stepUntil([&] { return running() == 0; }, 5000));
         ui::Animations::setEnabled(false);
         delete host;
     }
@@ -426,7 +330,7 @@ private Q_SLOTS:
             return false;
         };
         QVERIFY(QTest::qWaitForWindowExposed(host));
-        QTRY_VERIFY_WITH_TIMEOUT(!animating(trend) && !animating(weekly) && !animating(granular), 5000);
+        QVERIFY(test::stepUntil([&] { return !animating(trend) && !animating(weekly) && !animating(granular); }, 5000));
 
         trend->setData(monthlyRevenue(6, 0));  // same revenues, new identities
         weekly->setData(weeklyRevenue());
@@ -505,7 +409,7 @@ private Q_SLOTS:
         Stage stage(page, {1180, 1780});
         stage.show();
         QVERIFY(QTest::qWaitForWindowExposed(&stage));
-        QTest::qWait(50);
+        test::step(0);
         test::saveScreenshot(&stage, QStringLiteral("dashboard_charts_gallery"));
         for (QWidget* w : {static_cast<QWidget*>(kpi1), static_cast<QWidget*>(kpi2)})
             test::saveScreenshot(w, QStringLiteral("glass_kpi_card_%1").arg(w == kpi1 ? 1 : 2));

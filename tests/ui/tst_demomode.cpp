@@ -3,6 +3,7 @@
 // row opens its detail sheet and the sheet's close button closes it, the banner's close button
 // returns to the sign-in screen, and the sample service sees no request meanwhile. Saves pictures
 // of every tab and of the detail sheets.
+#include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestSupport.h"
@@ -17,7 +18,11 @@
 #include "demo/DemoSalesView.h"
 #include "demo/DemoUserDetailView.h"
 #include "demo/DemoUsersView.h"
-#include "demo/DemoWidgets.h"
+#include "demo/DemoBadge.h"
+#include "demo/DemoDetailCard.h"
+#include "demo/DemoDetailSheet.h"
+#include "demo/DemoFilterChip.h"
+#include "demo/DemoInfoRow.h"
 #include "platform/Clock.h"
 #include "shell/DemoSheet.h"
 #include "shell/LoginView.h"
@@ -83,7 +88,7 @@ struct Demo {
                 QTest::mouseClick(row, Qt::LeftButton);
                 QDialog* opened = list()->openSheet();
                 if (opened)
-                    (void)QTest::qWaitFor([&] { return opened->isVisible(); }, 5000);
+                    (void)QTest::qWaitFor([&] { return opened->isVisible(); }, 10000);
                 return opened;
             }
         }
@@ -330,18 +335,20 @@ private Q_SLOTS:
             }
             return true;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(settled(d.mode()->currentScreen()), 5000);
+        QVERIFY(test::stepUntil([&] { return settled(d.mode()->currentScreen()); }, 5000));
         d.choose(DemoTab::sales);
         QVERIFY(d.mode()->currentScreen()->graphicsEffect());  // fading in
         // The users screen it replaced fades out above it, letting clicks through, and then goes.
-        QWidget* leaving = d.mode()->findChild<QWidget*>(QStringLiteral("fadingTabScreen"));
+        QPointer<QWidget> leaving = d.mode()->findChild<QWidget*>(QStringLiteral("fadingTabScreen"));
         QVERIFY(leaving);
         QVERIFY(leaving->testAttribute(Qt::WA_TransparentForMouseEvents));
         QCOMPARE(leaving->geometry(), d.mode()->currentScreen()->geometry());
-        QTest::qWait(90);
+        test::step(90);  // half-way through the 0.18 s change
+        QVERIFY(leaving);
+        QVERIFY(d.mode()->currentScreen()->graphicsEffect());
         d.shoot(d.sheet, "demo-tab-crossfade");
-        QTRY_VERIFY_WITH_TIMEOUT(!d.mode()->findChild<QWidget*>(QStringLiteral("fadingTabScreen")), 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(settled(d.mode()->currentScreen()), 5000);
+        QVERIFY(test::stepUntil([&] { return !d.mode()->findChild<QWidget*>(QStringLiteral("fadingTabScreen")); }, 2000));
+        QVERIFY(test::stepUntil([&] { return settled(d.mode()->currentScreen()); }, 5000));
         d.shoot(d.sheet, "demo-sales-animated");
     }
 

@@ -1,6 +1,7 @@
 // The sign-in screen driven through its widgets against the sample service: validation, refused and
 // accepted sign-ins, focus movement on Return, no second request while signing in, the card width,
 // the demo sheet with its banner, and the glass field. Saves pictures of the main states.
+#include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestSupport.h"
@@ -144,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(s.view.passwordField()->errorLabel()->isVisible(), !passwordError.isEmpty());
         QCOMPARE(s.view.passwordField()->errorLabel()->text(), passwordError);
         QVERIFY(!s.view.messageLabel()->isVisible());
-        QTest::qWait(50);
+        test::step(0);
         QCOMPARE(loginRequests(s.fx), 0);
         test::saveScreenshot(&s.view, QStringLiteral("signin-validation-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
     }
@@ -178,7 +179,7 @@ private Q_SLOTS:
         QTest::mouseClick(s.view.signInButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(s.view.messageLabel()->isVisible(), 10000);
         QCOMPARE(opacityWhenShown, 0.0);
-        QTRY_VERIFY(!s.view.messageLabel()->graphicsEffect());  // opaque, drawn directly again
+        QVERIFY(test::stepUntil([&] { return !s.view.messageLabel()->graphicsEffect(); }));  // opaque, drawn directly again
     }
 
     void acceptedCredentialsSignInWithTheGreenLine() {
@@ -208,7 +209,7 @@ private Q_SLOTS:
         QCOMPARE(s.view.focusedField(), LoginView::Field::Email);
         QTest::keyClick(s.view.emailField()->lineEdit(), Qt::Key_Return);
         QCOMPARE(s.view.focusedField(), LoginView::Field::Password);
-        QTest::qWait(100);
+        test::step(0);
         QVERIFY(!s.view.viewModel().isLoading());
         QCOMPARE(loginRequests(s.fx), 0);
         QVERIFY(!s.session.isLoggedIn());
@@ -296,9 +297,9 @@ private Q_SLOTS:
         ui::Animations::setEnabled(true);
         const auto animationsOff = qScopeGuard([] { ui::Animations::setEnabled(false); });
         s.view.setDemoMode(true);
-        QTRY_VERIFY(banner->isVisible() && banner->y() == 16 && !banner->graphicsEffect());
+        QVERIFY(test::stepUntil([&] { return banner->isVisible() && banner->y() == 16 && !banner->graphicsEffect(); }));
         s.view.setDemoMode(false);
-        QTRY_VERIFY(!banner->isVisible());
+        QVERIFY(test::stepUntil([&] { return !banner->isVisible(); }));
         QVERIFY(!steps.isEmpty());
         for (const auto& [y, opacity] : std::as_const(steps)) {
             if (y < 16)  // above its place, so sliding: not fully opaque

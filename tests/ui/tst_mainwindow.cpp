@@ -18,13 +18,13 @@
 #include "ui/BackButton.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
-#include "users/SidebarChips.h"
-#include "users/SplitDetailPlaceholder.h"
+#include "users/ToolGridChip.h"
+#include "shell/SplitDetailPlaceholder.h"
 #include "ui/Switch.h"
-#include "users/UserDetailComponents.h"
+#include "users/ProToggleRow.h"
 #include "users/UserDetailView.h"
 #include "users/UserListModel.h"
-#include "users/UserListRootView.h"
+#include "shell/UserListRootView.h"
 #include "users/UserListView.h"
 #include "users/UserSectionList.h"
 #include "viewmodels/UserDetailViewModel.h"
@@ -82,6 +82,9 @@ struct Window {
             session, vm,
             [this](const User& user, QObject* parent) { return new UserDetailViewModel(user, config, nullptr, parent); },
             &images);
+        // These tests are about routing: the tools show the placeholder unless a test gives one a screen.
+        for (AdminTool tool : {AdminTool::orders, AdminTool::printOnDemand, AdminTool::sales, AdminTool::items})
+            root->setToolScreen(tool, {});
         root->resize(1000, 760);
         root->show();
         QVERIFY(QTest::qWaitForWindowExposed(root.get()));
@@ -334,7 +337,7 @@ private Q_SLOTS:
     void toolScreensComeFromTheirFactories() {
         Window w;
         int built = 0;
-        w.root->setToolScreen(AdminTool::sales, [&](QObject& window, QWidget* parent) {
+        w.root->setToolScreen(AdminTool::sales, [&](UserListRootView& window, QWidget* parent) {
             ++built;
             // State kept for the window's lifetime hangs off `window`.
             if (!window.findChild<QObject*>(QStringLiteral("salesState"))) {

@@ -4,6 +4,7 @@
 // dialogs and the assign-artist sheet with the exact PUT the service records, a refused call
 // rolling the item back with the banner (closed by its button), cancelling the order, the image
 // viewer's slots and zoom, and screenshots of each state.
+#include "AnimationTime.h"
 #include "SampleImage.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
@@ -15,22 +16,35 @@
 #include "api/UploadNotificationManager.h"
 #include "api/UserAPIService.h"
 #include "orders/AssignArtistSheet.h"
-#include "orders/FilterChip.h"
+#include "ui/FilterChip.h"
 #include "orders/ImageViewerSheet.h"
-#include "orders/OrderDetailCards.h"
+#include "orders/ArtworkCard.h"
+#include "orders/BusyOverlay.h"
+#include "orders/CancelOrderButton.h"
+#include "orders/ExternalUrl.h"
+#include "orders/HeroCard.h"
+#include "orders/ImageThumbnailCell.h"
+#include "orders/ImagesCard.h"
+#include "orders/ItemDetailCard.h"
+#include "orders/ItemSelectorCard.h"
+#include "orders/ItemStripHeader.h"
+#include "orders/OrderStatusBadge.h"
+#include "orders/ProgressCard.h"
+#include "orders/RemotePicture.h"
+#include "orders/StatusErrorBanner.h"
+#include "orders/SummaryCard.h"
 #include "orders/OrderDetailView.h"
 #include "orders/OrderList.h"
 #include "orders/OrderListView.h"
-#include "orders/OrderScreens.h"
-#include "orders/OrderWidgets.h"
+#include "orders/ItemActionButton.h"
 #include "platform/NoticeSink.h"
 #include "platform/SettingsStore.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
 #include "ui/Reveal.h"
-#include "users/SidebarChips.h"
-#include "users/UserListRootView.h"
+#include "users/ToolGridChip.h"
+#include "shell/UserListRootView.h"
 #include "users/UserListView.h"
 #include "viewmodels/OrderViewModel.h"
 #include "viewmodels/UserDetailViewModel.h"
@@ -207,7 +221,8 @@ QAbstractButton* messageButton(QMessageBox* box, const QString& text) {
 QJsonObject body(const sample::Request& r) { return QJsonDocument::fromJson(r.body).object(); }
 
 void saveSheet(QWidget* widget, const QString& name) {
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     test::saveScreenshot(widget, name);
 }
 
@@ -220,14 +235,13 @@ private Q_SLOTS:
         test::useEnglishUSLocale();
         ui::Animations::setEnabled(false);
         ui::applyDarkTheme(*qApp);
-        registerOrderScreens();
         setExternalUrlOpener([this](const QUrl& url) { m_opened.append(url); });
     }
 
     void filterChipRunsItsActionOnEveryClick() {
         int runs = 0;
-        FilterChip selected(QStringLiteral("All"), QStringLiteral("square.stack"), Qt::magenta, true, [&] { ++runs; });
-        FilterChip plain(QStringLiteral("All"), std::nullopt, Qt::magenta, false);
+        ui::FilterChip selected(QStringLiteral("All"), QStringLiteral("square.stack"), Qt::magenta, true, [&] { ++runs; });
+        ui::FilterChip plain(QStringLiteral("All"), std::nullopt, Qt::magenta, false);
         selected.resize(selected.sizeHint());
         QTest::mouseClick(&selected, Qt::LeftButton);
         QTest::mouseClick(&selected, Qt::LeftButton);
@@ -264,7 +278,7 @@ private Q_SLOTS:
         QCOMPARE(list->list()->model()->rowCount(), 3);
 
         // Chips: a status, the same again, "All".
-        FilterChip* cancelled = list->statusChips().at(4);
+        ui::FilterChip* cancelled = list->statusChips().at(4);
         QCOMPARE(cancelled->title(), QStringLiteral("Cancelled"));
         QTest::mouseClick(cancelled, Qt::LeftButton);
         QCOMPARE(list->list()->model()->rowCount(), 1);
@@ -385,7 +399,8 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
         QTest::keyClick(sheet->field(), Qt::Key_Return);
         QVERIFY(view->assignSheet());
-        QTest::qWait(100);
+        test::step(0);
+        QVERIFY(!f.vm->isUpdatingStatus());
         QCOMPARE(f.puts().size(), 0);
         saveSheet(sheet, QStringLiteral("order-assign-sheet-refused"));
         sheet->field()->clear();
@@ -621,12 +636,16 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(hero, &enter);
         QVERIFY(hero->isHovered());
         QVERIFY(hero->hoverAmount() < 1.0);
-        QTRY_COMPARE(hero->hoverAmount(), 1.0);
+        test::step(40);  // 0.18 s ease in-out
+        QCOMPARE(hero->hoverAmount(), ui::easeInOut().valueForProgress(40.0 / 180.0));
+        test::step(140);
+        QCOMPARE(hero->hoverAmount(), 1.0);
         saveSheet(list->detailSheet(), QStringLiteral("order-detail-hero-hovered"));
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(hero, &leave);
         QVERIFY(hero->hoverAmount() > 0.0);
-        QTRY_COMPARE(hero->hoverAmount(), 0.0);
+        test::step(180);
+        QCOMPARE(hero->hoverAmount(), 0.0);
 
         // Another item: its cards come in from the trailing edge, fading, and end in place.
         QTest::mouseClick(view->selectorCards().at(1), Qt::LeftButton);
@@ -636,8 +655,8 @@ private Q_SLOTS:
         QCOMPARE(slide->offsetY(), 0.0);
         QVERIFY(slide->opacity() < 1.0);
         QVERIFY(qobject_cast<ui::RevealEffect*>(view->imagesCard()->graphicsEffect()));
-        QTRY_VERIFY(!view->itemDetailCard()->graphicsEffect());
-        QTRY_VERIFY(!view->imagesCard()->graphicsEffect());
+        QVERIFY(test::stepUntil([&] { return !view->itemDetailCard()->graphicsEffect(); }, 5000));
+        QVERIFY(test::stepUntil([&] { return !view->imagesCard()->graphicsEffect(); }, 5000));
 
         // A status change: the progress and item cards ease to the new look and come to rest.
         QCOMPARE(view->progressCard()->statusEase(), 1.0);
@@ -647,8 +666,8 @@ private Q_SLOTS:
         QVERIFY(view->progressCard()->statusEase() < 1.0);
         QVERIFY(view->itemDetailCard()->statusEase() < 1.0);
         QVERIFY(f.settle());
-        QTRY_COMPARE(view->progressCard()->statusEase(), 1.0);
-        QTRY_COMPARE(view->itemDetailCard()->statusEase(), 1.0);
+        QVERIFY(test::stepUntil([&] { return view->progressCard()->statusEase() == 1.0; }, 2000));
+        QVERIFY(test::stepUntil([&] { return view->itemDetailCard()->statusEase() == 1.0; }, 2000));
         QCOMPARE(view->order()->items().at(1)->status(), ItemStatus::ongoing);
     }
 

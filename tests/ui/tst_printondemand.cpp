@@ -3,6 +3,7 @@
 // tracking lock, status picker), the add-order sheet (validation, image import, the save sequence
 // and its outcomes), and the Print on Demand tool of the main window. Saves pictures of the
 // important states.
+#include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestSupport.h"
@@ -12,25 +13,37 @@
 #include "api/UploadNotificationManager.h"
 #include "api/UserAPIService.h"
 #include "records/Theme.h"
-#include "orders/FilterChip.h"
+#include "ui/FilterChip.h"
 #include "platform/NoticeSink.h"
 #include "platform/SettingsStore.h"
-#include "printondemand/DetailBodies.h"
-#include "printondemand/MetaChip.h"
+#include "printondemand/AddCard.h"
+#include "printondemand/AnimatedTimeline.h"
+#include "printondemand/DetailCard.h"
+#include "printondemand/DetailRow.h"
+#include "printondemand/ErrorBanner.h"
+#include "printondemand/ItemTypeChip.h"
+#include "printondemand/ItemTypePickerSection.h"
+#include "printondemand/OrderDetailsEditBody.h"
+#include "ui/MetaChip.h"
 #include "printondemand/PodOrderList.h"
-#include "printondemand/PodWidgets.h"
+#include "printondemand/PodButton.h"
+#include "printondemand/PodStyle.h"
+#include "printondemand/ProductImageBody.h"
 #include "printondemand/PrintOnDemandAddOrderView.h"
 #include "printondemand/PrintondemandOrderDetailView.h"
 #include "printondemand/PrintondemandOrderListView.h"
-#include "printondemand/PrintondemandScreens.h"
-#include "printondemand/StatusComponents.h"
+#include "printondemand/ShippingHistoryLog.h"
+#include "printondemand/StatusPickerCard.h"
+#include "printondemand/TrackingEditBody.h"
+#include "ui/TextButton.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
 #include "ui/DropShadow.h"
 #include "ui/RemoteImage.h"
-#include "users/SidebarChips.h"
-#include "users/SymbolButton.h"
-#include "users/UserListRootView.h"
+#include "ui/Spring.h"
+#include "users/ToolGridChip.h"
+#include "ui/SymbolButton.h"
+#include "shell/UserListRootView.h"
 #include "users/UserListView.h"
 #include "viewmodels/PrintondemandViewModel.h"
 #include "viewmodels/UserDetailViewModel.h"
@@ -47,9 +60,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QSplitter>
 #include <QTest>
@@ -212,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(view.model()->rowCount(), total);
 
         // Chips: a status, the same again returns to All.
-        orders::FilterChip* delivered = view.chips().at(4);
+        ui::FilterChip* delivered = view.chips().at(4);
         QTest::mouseClick(delivered, Qt::LeftButton);
         QVERIFY(delivered->isSelected() && !view.chips().at(0)->isSelected());
         for (int r = 0; r < view.model()->rowCount(); ++r)
@@ -244,7 +259,7 @@ private Q_SLOTS:
         QVERIFY(view.isRefreshing());
         QTest::mouseClick(view.refreshButton(), Qt::LeftButton);  // ignored while refreshing
         QVERIFY(QTest::qWaitFor([&] { return view.viewModel().errorMessage().has_value(); }, 10000));
-        QVERIFY(QTest::qWaitFor([&] { return !view.isRefreshing(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !view.isRefreshing(); }, 10000));
         QCOMPARE(h.requests(kList).size(), 2);  // the appearance and one refresh
         QVERIFY(view.errorBanner()->isVisible());
         QCOMPARE(view.errorBanner()->text(), *view.viewModel().errorMessage());
@@ -261,7 +276,7 @@ private Q_SLOTS:
         // A reload of a shown list: the refreshing strip over the dimmed cards.
         h.fault(kList, std::nullopt, 1500);
         view.refresh();
-        QVERIFY(QTest::qWaitFor([&] { return view.viewModel().isLoading(); }));
+        QVERIFY(QTest::qWaitFor([&] { return view.viewModel().isLoading(); }, 10000));
         QVERIFY(view.refreshingStrip()->isVisible());
         QCOMPARE(view.contentState(), ContentState::list);
         test::saveScreenshot(&view, QStringLiteral("pod-list-refreshing"));
@@ -277,7 +292,7 @@ private Q_SLOTS:
         view.resize(720, 700);
         QCOMPARE(view.contentState(), ContentState::empty);  // before the first reload
         view.show();
-        QVERIFY(QTest::qWaitFor([&] { return view.viewModel().isLoading(); }));
+        QVERIFY(QTest::qWaitFor([&] { return view.viewModel().isLoading(); }, 10000));
         QCOMPARE(view.contentState(), ContentState::loading);
         QVERIFY(!view.refreshingStrip()->isVisible());
         QCOMPARE(view.countText(), QStringLiteral("0 orders"));
@@ -377,9 +392,13 @@ private Q_SLOTS:
             AnimationsOn on;
             hoverEnter(card);
             QVERIFY(card->isHovering());
-            QTest::qWait(60);
+            test::step(60);
             QVERIFY(card->hoverAmount() > 0.0 && card->hoverAmount() < 1.0);  // 0.18 s ease
-            QVERIFY(QTest::qWaitFor([&] { return card->hoverAmount() == 1.0; }, 2000));
+            QCOMPARE(card->hoverAmount(), ui::easeInOut().valueForProgress(60.0 / 180.0));
+            test::step(119);
+            QVERIFY(card->hoverAmount() < 1.0);
+            test::step(1);
+            QCOMPARE(card->hoverAmount(), 1.0);
         }
         const QRectF lifted = card->surfaceRect();
         QCOMPARE(lifted.center(), rest.center());
@@ -408,10 +427,15 @@ private Q_SLOTS:
         {
             AnimationsOn on;
             moveOver(port, list->cardRect(1).center());
-            QTest::qWait(50);
+            test::step(50);
             QVERIFY(list->hoverAmount(1) > 0.0 && list->hoverAmount(1) < 1.0);  // 0.16 s ease
             QVERIFY(list->hoverAmount(0) > 0.0 && list->hoverAmount(0) < 1.0);
-            QVERIFY(QTest::qWaitFor([&] { return list->hoverAmount(1) == 1.0 && list->hoverAmount(0) == 0.0; }, 2000));
+            const double eased = ui::easeInOut().valueForProgress(50.0 / 160.0);
+            QCOMPARE(list->hoverAmount(1), eased);
+            QCOMPARE(list->hoverAmount(0), 1.0 - eased);
+            test::step(110);
+            QCOMPARE(list->hoverAmount(1), 1.0);
+            QCOMPARE(list->hoverAmount(0), 0.0);
         }
         hoverLeave(list);
         QCOMPARE(list->hoverAmount(1), 0.0);
@@ -420,14 +444,22 @@ private Q_SLOTS:
         // over another card, so nothing opens).
         {
             AnimationsOn on;
+            // Response 0.25 s, damping 0.7.
+            const ui::Spring press{0.25, 0.7};
+            const int settleMs = ui::Animations::durationMs(press.settlingTime());
             QTest::mousePress(port, Qt::LeftButton, {}, list->cardRect(0).center());
-            QTest::qWait(40);
+            test::step(40);
             QVERIFY(list->pressAmount(0) > 0.0 && list->pressAmount(0) < 1.0);
-            QVERIFY(QTest::qWaitFor([&] { return qAbs(list->pressAmount(0) - 1.0) < 1e-6; }, 2000));
+            QCOMPARE(list->pressAmount(0), press.value(0.04));
+            test::step(settleMs - 40);
+            QCOMPARE(list->pressAmount(0), 1.0);
             QCOMPARE(list->pressAmount(1), 0.0);
             QTest::mouseRelease(port, Qt::LeftButton, {}, list->cardRect(1).center());
             QVERIFY(list->pressAmount(0) > 0.5);
-            QVERIFY(QTest::qWaitFor([&] { return qAbs(list->pressAmount(0)) < 1e-6; }, 2000));
+            test::step(40);
+            QCOMPARE(list->pressAmount(0), 1.0 - press.value(0.04));
+            test::step(settleMs - 40);
+            QCOMPARE(list->pressAmount(0), 0.0);
         }
         QVERIFY(!l.view.detailSheet());
     }
@@ -456,7 +488,7 @@ private Q_SLOTS:
         QVERIFY(sheet->statusPicker()->rows().at(0)->isSelected());
         QCOMPARE(sheet->history()->rowTitles(), QStringList{QStringLiteral("Order Generated")});
         QCOMPARE(sheet->createdChip()->label(), QStringLiteral("Created"));
-        QVERIFY(QTest::qWaitFor([&] { return sheet->imageBody()->phase() != ProductImageBody::Phase::loading; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return sheet->imageBody()->phase() != ProductImageBody::Phase::loading; }, 10000));
         sheet->resize(680, 2600);  // the whole column in one picture
         QApplication::processEvents();
         test::saveScreenshot(sheet, QStringLiteral("pod-detail-display"));
@@ -505,12 +537,14 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->trackingBody()->headerButton(), Qt::LeftButton);
         sheet->trackingBody()->courierField()->setText(QStringLiteral("DHL"));
         sheet->trackingBody()->trackingField()->setText(QStringLiteral("JD014600"));
+        QSignalSpy ordersChanged(&view.viewModel(), &PrintondemandViewModel::ordersChanged);
         click(sheet->scrollArea(), sheet->trackingBody()->saveButton());
         QVERIFY(QTest::qWaitFor([&] { return sheet->order()->courierName == QLatin1String("DHL"); }, 10000));
-        // The service moved the order to "Tracking ID Added"; the sheet sends that status once more.
+        // The service moved the order to "Tracking ID Added"; the sheet sends that status once more,
+        // and its reply replaces the order a second time.
         const QString statusPath = updatePath(id, "/status");
         QVERIFY(QTest::qWaitFor([&] { return !h.requests(statusPath).isEmpty(); }, 10000));
-        QTest::qWait(300);
+        QVERIFY(QTest::qWaitFor([&] { return ordersChanged.size() >= 2; }, 10000));
         QVERIFY(waitIdle(view.viewModel()));
         QVERIFY(!sheet->statusPicker()->rows().at(1)->isLocked());
         QVERIFY(sheet->advanceButton()->isVisible() || sheet->order()->status != PrintondemandOrderStatus::orderGenerated);
@@ -618,9 +652,11 @@ private Q_SLOTS:
 
         // A JPEG chosen through the file dialog is stored as PNG.
         QTest::mouseClick(sheet->chooseButton(), Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return sheet->fileDialog() && sheet->fileDialog()->isVisible(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return sheet->fileDialog() && sheet->fileDialog()->isVisible(); }, 10000));
         sheet->fileDialog()->selectFile(h.image(QStringLiteral("product.jpg"), "JPG"));
         static_cast<QDialog*>(sheet->fileDialog())->accept();
+        // Read, decoded and re-encoded on the background worker: the image arrives a moment later.
+        QVERIFY(QTest::qWaitFor([&] { return sheet->selectedImageData().has_value(); }));
         QVERIFY(sheet->selectedImageData());
         QVERIFY(sheet->selectedImageData()->startsWith("\x89PNG"));
         QVERIFY(!sheet->imageCard()->showsRequiredBadge());
@@ -631,6 +667,7 @@ private Q_SLOTS:
         // Pasted image.
         QApplication::clipboard()->setImage(QImage(QSize(40, 30), QImage::Format_RGB32));
         QVERIFY(sheet->pasteImage());
+        QVERIFY(QTest::qWaitFor([&] { return sheet->selectedImageData().has_value(); }));
         QVERIFY(sheet->selectedImageData()->startsWith("\x89PNG"));
 
         // The paste button replaces the field's text with the clipboard's text exactly.
@@ -681,6 +718,37 @@ private Q_SLOTS:
         QVERIFY(rowOf(view, QStringLiteral("POD-9001")) >= 0);
     }
 
+    void imagesBeyondTheBoundsAreRefusedWithAMessage() {
+        // A pasted picture of 144 megapixels is not re-encoded (nor sent): a message says why; a
+        // picture within the bounds, pasted as PNG bytes from another program, is taken.
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        l.view.openAddOrder();
+        PrintOnDemandAddOrderView* sheet = l.view.addOrderSheet();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QImage huge(12000, 12000, QImage::Format_Mono);
+        huge.fill(0);
+        QApplication::clipboard()->setImage(huge);
+        QVERIFY(sheet->pasteImage());
+        QMessageBox* box = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (box = sheet->findChild<QMessageBox*>()) && box->isVisible(); }));
+        QVERIFY2(box->text().contains(QStringLiteral("12000 × 12000 pixels; pictures of up to 40 megapixels")),
+                 qPrintable(box->text()));
+        box->accept();
+        QVERIFY(!sheet->selectedImageData());
+
+        QFile small(h.image(QStringLiteral("small.png"), "PNG"));
+        QVERIFY(small.open(QIODevice::ReadOnly));
+        auto* mime = new QMimeData;
+        mime->setData(QStringLiteral("image/png"), small.readAll());
+        QApplication::clipboard()->setMimeData(mime);
+        QVERIFY(sheet->pasteImage());
+        QVERIFY(QTest::qWaitFor([&] { return sheet->selectedImageData().has_value(); }));
+        QVERIFY(sheet->selectedImageData()->startsWith("\x89PNG"));
+        QCOMPARE(sheet->chooseButton()->label(), QStringLiteral("Replace Image"));
+    }
+
     void addOrderOutcomes() {
         Harness h;
         LoadedList l(h);
@@ -691,6 +759,7 @@ private Q_SLOTS:
             view.openAddOrder();
             PrintOnDemandAddOrderView* sheet = view.addOrderSheet();
             sheet->importImageFile(h.image(id + QStringLiteral(".png"), "PNG"));
+            [[maybe_unused]] const bool taken = QTest::qWaitFor([&] { return sheet->selectedImageData().has_value(); });
             fill(sheet->orderIDField(), id);
             fill(sheet->userNameField(), QStringLiteral("Ana Ruiz"));
             fill(sheet->emailField(), QStringLiteral("ana@example.com"));
@@ -719,21 +788,20 @@ private Q_SLOTS:
         QCOMPARE(h.requests(kCreate).size(), 2);  // the refused one and this one
         QVERIFY(view.viewModel().errorMessage().has_value());  // the reload's failure, in the list's banner
         QVERIFY(waitIdle(view.viewModel()));
-        QVERIFY(QTest::qWaitFor([&] { return view.errorBanner()->isVisible(); }));
+        QVERIFY(QTest::qWaitFor([&] { return view.errorBanner()->isVisible(); }, 10000));
 
         // Close without saving: nothing is sent; the list reloads.
         h.fx->clearRequests();
         view.openAddOrder();
         QPointer<PrintOnDemandAddOrderView> closing = view.addOrderSheet();
         QTest::mouseClick(closing->closeButton(), Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return !closing; }));
+        QVERIFY(QTest::qWaitFor([&] { return !closing; }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return !h.requests(kList).isEmpty(); }, 10000));
         QVERIFY(h.requests(kCreate).isEmpty());
     }
 
     void toolTileShowsTheScreen() {
         Harness h;
-        registerPrintondemandScreens(&h.service);
         ServiceConfig config = h.fx.config();
         SessionManager session{config};
         session.setToken(QStringLiteral("t"));
@@ -742,6 +810,9 @@ private Q_SLOTS:
         UserListRootView window(
             session, users,
             [&](const User& user, QObject* parent) { return new UserDetailViewModel(user, config, nullptr, parent); });
+        window.setToolScreen(AdminTool::printOnDemand, [&](UserListRootView&, QWidget* parent) {
+            return new PrintondemandOrderListView(&h.service, parent);
+        });
         window.resize(1100, 760);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -255,6 +255,9 @@ private Q_SLOTS:
         QTest::newRow("infinity is refused") << "inf" << false;
         QTest::newRow("not a number is refused") << "nan" << false;
         QTest::newRow("out of range is refused") << "1e400" << false;
+        QTest::newRow("too large to show is refused") << "1e308" << false;
+        QTest::newRow("ten million") << "10000000" << true;
+        QTest::newRow("past ten million") << "-10000000.5" << false;
     }
     void amountRule() {
         QFETCH(QString, text);
@@ -292,7 +295,8 @@ private Q_SLOTS:
     void stampIsTakenOnce() {
         const qint64 first = cacheBustStamp();
         QVERIFY(qAbs(first - QDateTime::currentSecsSinceEpoch()) < 5);
-        QTest::qWait(1100);
+        // The stamp stays once the wall clock has moved on to another second.
+        QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentSecsSinceEpoch() > first, 5000);
         QCOMPARE(cacheBustStamp(), first);
         const auto a = makeDisplayURL(QStringLiteral("https://x.example/a.png"));
         const auto b = makeDisplayURL(QStringLiteral("https://y.example/b.png"));

@@ -1,5 +1,6 @@
 // The shell: the sign-in gate with its start and stop sequences, the window sizes for each state,
 // the offline banner, the application delegate and the model container.
+#include "AnimationTime.h"
 #include "Screenshots.h"
 #include "TestSupport.h"
 #include "api/ServiceConfig.h"
@@ -16,7 +17,7 @@
 #include "shell/WindowConfiguration.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
-#include "users/UserListRootView.h"
+#include "shell/UserListRootView.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -30,7 +31,6 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace quillmoor;
@@ -136,8 +136,10 @@ private Q_SLOTS:
                               "stop users", "clear users", "stop items", "clear items"}));
         QVERIFY(root.loginView());
         QVERIFY(!firstLogin);  // the first screen (and its view model) is gone: this one is new
-        QTRY_COMPARE(resizes, (QList<bool>{true, false}));
-        QTest::qWait(250);
+        QVERIFY(resizes.isEmpty());  // 0.15 s later
+        test::step(150);
+        QCOMPARE(resizes, (QList<bool>{true, false}));
+        test::step(250);
         QCOMPARE(resizes.size(), 2);  // the sign-out ran once
     }
 
@@ -159,7 +161,7 @@ private Q_SLOTS:
         QTRY_COMPARE(services.calls.size(), 8);
         QCOMPARE(services.calls.last(), QStringLiteral("register"));
         QVERIFY(!root.loginView());
-        QTest::qWait(200);
+        test::step(200);
         QVERIFY(resizes.isEmpty());
     }
 
@@ -195,19 +197,19 @@ private Q_SLOTS:
         QCOMPARE(window.minimumSize(), QSize(600, 800));
         QCOMPARE(window.maximumSize(), QSize(600, 800));
 
-        // The change waits for a 0.15 s timer: not at once, then as soon as the timer has run (waiting
-        // on the condition, not on a fixed time, so a busy machine cannot fail it).
-        QElapsedTimer clock;
-        clock.start();
+        // The change waits 0.15 s on the animation clock: not at once, not 1 ms early, then at once.
         signIn(session);
         QCOMPARE(window.size(), QSize(600, 800));
+        test::step(149);
+        QCOMPARE(window.size(), QSize(600, 800));
+        test::step(1);
         QTRY_COMPARE(window.size(), QSize(900, 700));
-        QVERIFY(clock.elapsed() >= 140);
         QCOMPARE(window.minimumSize(), QSize(900, 600));
         QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
         signOut(session);
         QCOMPARE(window.size(), QSize(900, 700));
+        test::step(150);
         QTRY_COMPARE(window.size(), QSize(600, 800));
         QCOMPARE(window.minimumSize(), QSize(600, 800));
         QCOMPARE(window.maximumSize(), QSize(600, 800));
@@ -225,7 +227,7 @@ private Q_SLOTS:
         unregisterAppWindow(&first);
         unregisterAppWindow(&second);
         configureWindow(false);  // no window: nothing happens
-        QTest::qWait(20);
+        test::step(0);
     }
 
     void offlineBannerFollowsTheReachabilitySource() {
@@ -259,7 +261,7 @@ private Q_SLOTS:
         reachability.report(true);
         QTRY_VERIFY(!root.isBannerShown());
         QVERIFY(!root.banner()->isVisible());
-        QTest::qWait(20);
+        test::step(0);
         QCOMPARE(services.calls.size(), callsAfterSignIn);
     }
 

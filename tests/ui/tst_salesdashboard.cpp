@@ -3,8 +3,10 @@
 // figures once loaded, is rebuilt on every visit, survives being closed mid-load, and logs (but does
 // not show) a failed order load. Screenshots of the whole page wide and narrow, with the overlay and
 // over an empty service; the time from choosing the tool to the first painted page with 10,000 orders.
+#include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
+#include "CoroSupport.h"
 #include "TestSupport.h"
 #include "api/PrintondemandAPIService.h"
 #include "api/ServiceConfig.h"
@@ -26,8 +28,8 @@
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
-#include "users/SidebarChips.h"
-#include "users/UserListRootView.h"
+#include "users/ToolGridChip.h"
+#include "shell/UserListRootView.h"
 #include "users/UserListView.h"
 #include "viewmodels/SalesDashboardViewModel.h"
 #include "viewmodels/UserDetailViewModel.h"
@@ -52,6 +54,8 @@ namespace {
 const QDateTime kNow = QDateTime::fromString(QStringLiteral("2026-03-15T18:30:00Z"), Qt::ISODate);
 const QString kOrders = QStringLiteral("/api/orders");
 const QString kPod = QStringLiteral("/api/printondemand");
+// The headline figures' count-up, in animation time.
+constexpr int kCountUpMs = SalesDashboardViewModel::kCountUpSteps * SalesDashboardViewModel::kCountUpStepMs;
 
 QJsonObject wireOrder(int id, int userID, const QString& status, double price, const QString& start, int artist) {
     const QJsonObject item{{"name", "Portrait"},   {"urls", QJsonObject{}}, {"price", price},  {"petname", "Rex"},
@@ -111,11 +115,14 @@ struct Page {
             fx->withData(prepare);
         session.setToken(QStringLiteral("t"));
         session.setIsLoggedIn(true);
-        dashboard::registerSalesDashboard([this] { return new SalesDashboardViewModel(config, pod.get(), clock); }, clock);
         auto* vm = new UserListViewModel(UserAPIService(config), session, settings);
         root = std::make_unique<UserListRootView>(
             session, vm, [this](const User& user, QObject* parent) { return new UserDetailViewModel(user, config, nullptr, parent); },
             &images);
+        root->setToolScreen(AdminTool::sales, [this](UserListRootView&, QWidget* parent) {
+            return dashboard::SalesDashboardView::create([this] { return new SalesDashboardViewModel(config, pod.get(), clock); },
+                                                         clock, parent);
+        });
         root->resize(1280, 860);
         root->show();
         QVERIFY(QTest::qWaitForWindowExposed(root.get()));
@@ -136,11 +143,13 @@ struct Page {
             n += r.path == path ? 1 : 0;
         return n;
     }
+    // Both loads have answered and the headline figures have begun to count up (their first step
+    // comes 40 ms into the count-up, in animation time).
     bool waitLoaded() {
         SalesDashboardView* page = dashboard();
-        return page && QTest::qWaitFor([&] {
-                   return !page->viewModel().isLoading() && !page->viewModel().podIsLoading() && page->viewModel().totalOrders() > 0;
-               }, 15000);
+        return page &&
+               QTest::qWaitFor([&] { return !page->viewModel().isLoading() && !page->viewModel().podIsLoading(); }, 15000) &&
+               test::stepUntil([&] { return page->viewModel().totalOrders() > 0; }, kCountUpMs);
     }
 };
 
@@ -157,7 +166,7 @@ QString screenshotWholePage(SalesDashboardView* page, int width, const QString& 
     }, 10000);
     if (!settled)
         qWarning("the page did not finish loading before its screenshot");
-    QTest::qWait(SalesDashboardViewModel::kCountUpSteps * SalesDashboardViewModel::kCountUpStepMs + 200);
+    test::step(kCountUpMs);
     const QString path = test::saveScreenshot(page, name);
     Q_UNUSED(host);
     return path;
@@ -183,7 +192,7 @@ private Q_SLOTS:
         QVERIFY(w.waitLoaded());
         SalesDashboardViewModel& vm = page->viewModel();
         // The count-up of the headline figures ends after 1.6 s.
-        QTest::qWait(SalesDashboardViewModel::kCountUpSteps * SalesDashboardViewModel::kCountUpStepMs + 300);
+        test::step(kCountUpMs);
         const QList<dashboard::GlassKPICard*> cards = page->kpiCards();
         QCOMPARE(cards.size(), 4);
         QCOMPARE(cards[0]->data().title, QStringLiteral("Revenue"));
@@ -235,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(page->header()->isLoading());
         test::saveScreenshot(page, QStringLiteral("salesdashboard-overlay"));
         QVERIFY(QTest::qWaitFor([&] { return !page->viewModel().isLoading(); }, 10000));
-        QVERIFY(QTest::qWaitFor([&] { return !page->loadingOverlay(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !page->loadingOverlay(); }, 10000));
         QVERIFY(!page->header()->isLoading());
     }
 
@@ -247,7 +256,7 @@ private Q_SLOTS:
         QPointer<SalesDashboardViewModel> firstVm = &first->viewModel();
         QVERIFY(w.waitLoaded());
         w.clickTool(QStringLiteral("Orders"));
-        QVERIFY(QTest::qWaitFor([&] { return first.isNull() && firstVm.isNull(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return first.isNull() && firstVm.isNull(); }, 10000));
         w.clickTool(QStringLiteral("Sales"));
         SalesDashboardView* second = w.dashboard();
         QVERIFY(second);
@@ -262,16 +271,21 @@ private Q_SLOTS:
         w.clickTool(QStringLiteral("Sales"));
         QPointer<SalesDashboardView> page = w.dashboard();
         QVERIFY(page && page->viewModel().isLoading());
+        test::LogLines log;
         w.clickTool(QStringLiteral("Items"));
-        QVERIFY(QTest::qWaitFor([&] { return page.isNull(); }, 3000));
-        QTest::qWait(700);  // both replies arrive after the page has gone
+        QVERIFY(QTest::qWaitFor([&] { return page.isNull(); }, 10000));
+        // The order request went with its view model; the print-on-demand reply arrives after the
+        // page has gone, and its task must not touch the freed view model.
+        QVERIFY(QTest::qWaitFor([&] { return log.find(QStringLiteral("✅ [POD] GET")) >= 0; }, 10000));
         // During the count-up.
         w.fx->clearFaults();
         w.clickTool(QStringLiteral("Sales"));
         page = w.dashboard();
         QVERIFY(QTest::qWaitFor([&] { return page && !page->viewModel().isLoading(); }, 10000));
+        test::step(400);
+        QVERIFY(page->viewModel().totalOrders() > 0);
         w.clickTool(QStringLiteral("Orders"));
-        QTest::qWait(SalesDashboardViewModel::kCountUpSteps * SalesDashboardViewModel::kCountUpStepMs + 200);
+        test::step(kCountUpMs);  // past the rest of the count-up
         QVERIFY(page.isNull());
     }
 
@@ -283,7 +297,7 @@ private Q_SLOTS:
         SalesDashboardView* page = w.dashboard();
         QVERIFY(page);
         QVERIFY(QTest::qWaitFor([&] { return page->viewModel().errorMessage().has_value(); }, 10000));
-        QVERIFY(QTest::qWaitFor([&] { return !page->loadingOverlay(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !page->loadingOverlay(); }, 10000));
         QCOMPARE(page->kpiCards()[0]->data().rawValue, 0.0);
         QVERIFY(page->customerRows().isEmpty());
         int logged = 0;
@@ -306,7 +320,7 @@ private Q_SLOTS:
             Page w;
             w.clickTool(QStringLiteral("Sales"));
             QVERIFY(w.waitLoaded());
-            QTest::qWait(SalesDashboardViewModel::kCountUpSteps * SalesDashboardViewModel::kCountUpStepMs + 200);
+            test::step(kCountUpMs);
             SalesDashboardView* page = w.dashboard();
             test::saveScreenshot(w.root.get(), QStringLiteral("salesdashboard-window"));
             screenshotWholePage(page, 1100, QStringLiteral("salesdashboard-wide"));
@@ -320,7 +334,7 @@ private Q_SLOTS:
             w.clickTool(QStringLiteral("Sales"));
             SalesDashboardView* page = w.dashboard();
             QVERIFY(QTest::qWaitFor([&] { return !page->viewModel().isLoading() && !page->viewModel().podIsLoading(); }, 10000));
-            QVERIFY(QTest::qWaitFor([&] { return !page->loadingOverlay(); }, 3000));
+            QVERIFY(QTest::qWaitFor([&] { return !page->loadingOverlay(); }, 10000));
             QVERIFY(page->customerRows().isEmpty());
             QVERIFY(page->artistRows().isEmpty());
             screenshotWholePage(page, 1000, QStringLiteral("salesdashboard-empty"));
@@ -336,11 +350,11 @@ private Q_SLOTS:
             w.clickTool(QStringLiteral("Sales"));
             SalesDashboardView* page = w.dashboard();
             QVERIFY(page);
-            QTest::qWait(400);
+            test::step(400);
             test::saveScreenshot(page, QStringLiteral("salesdashboard-entering"));
             QVERIFY(w.waitLoaded());
             // Every entrance settles: no card keeps a graphics effect, no veil stays.
-            QVERIFY(QTest::qWaitFor([&] {
+            QVERIFY(test::stepUntil([&] {
                 for (QWidget* child : page->findChildren<QWidget*>())
                     if (child->graphicsEffect() || QByteArray(child->metaObject()->className()).endsWith("RevealVeil"))
                         return false;
@@ -372,7 +386,8 @@ private Q_SLOTS:
         // view model's conversion and analytics of the orders are most of it).
         qInfo("click to loaded frame: %lld ms of main-thread work", threadCpuMs() - start);
         QVERIFY2(!page->viewModel().errorMessage(), qPrintable(page->viewModel().errorMessage().value_or(QString())));
-        QVERIFY(QTest::qWaitFor([&] { return page->viewModel().totalOrders() == 10000; }, 5000));
+        test::step(kCountUpMs);
+        QCOMPARE(page->viewModel().totalOrders(), qint64(10000));
     }
 };
 

@@ -3,6 +3,7 @@
 // (the switch, its description and the pill follow the view model; "Updating…" and disabled switches
 // while a change runs; the switch returns with "Operation failed" on a refused change), `onUpdate`
 // after each change and on departure, and the avatar address rule. Saves a picture of each role.
+#include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestSupport.h"
@@ -10,8 +11,13 @@
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
+#include "ui/FeedbackBanner.h"
+#include "ui/ProCard.h"
+#include "ui/StatPill.h"
 #include "ui/Switch.h"
-#include "users/UserDetailComponents.h"
+#include "users/ProInfoRow.h"
+#include "users/ProToggleRow.h"
+#include "users/RoleBadge.h"
 #include "users/UserDetailView.h"
 #include "viewmodels/UserDetailViewModel.h"
 
@@ -259,7 +265,7 @@ private Q_SLOTS:
             test::saveScreenshot(&view, QStringLiteral("userdetail-avatar"));
         } else {
             QVERIFY(!view.avatar()->address());
-            QTest::qWait(50);
+            test::step(0);
             QVERIFY(!view.avatar()->showsPicture());
             QCOMPARE(fx->requests().size(), 0);
         }

@@ -2,6 +2,7 @@
 // count pill and chips, search and "Clear filters", density, the letter scrubber, the loading,
 // empty, no-results and failed-fetch states, the scroll to the top after a fetch, refresh, log-out,
 // and remote avatars (fetched only for http(s) addresses, without the proxy key). Saves pictures.
+#include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestSupport.h"
@@ -12,11 +13,14 @@
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
-#include "users/AvatarCache.h"
-#include "users/SidebarChips.h"
-#include "users/SidebarStates.h"
+#include "ui/AvatarCache.h"
+#include "users/AlphaScrubber.h"
+#include "users/EmptyStateView.h"
+#include "users/ErrorStateView.h"
+#include "users/ToolGridChip.h"
+#include "users/UserListFilterChip.h"
 #include "users/UserListModel.h"
-#include "users/UserListRootView.h"
+#include "shell/UserListRootView.h"
 #include "users/UserListView.h"
 #include "users/UserSectionList.h"
 #include "viewmodels/UserDetailViewModel.h"
@@ -119,7 +123,7 @@ struct Window {
     void clickRow(int row) {
         auto* list = sidebar().list();
         list->scrollTo(list->model()->index(row, 0));
-        QTest::qWait(10);
+        test::step(0);
         const QRect rect = list->visualRect(list->model()->index(row, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     }
@@ -223,7 +227,7 @@ private Q_SLOTS:
         w.fx->setFault(kUsers, slow);
         w.root->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.root.get()));
-        QVERIFY(QTest::qWaitFor([&] { return w.vm().isLoading(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return w.vm().isLoading(); }, 10000));
         auto* model = w.sidebar().model();
         QCOMPARE(model->content(), users::UserListModel::Content::Skeleton);
         QCOMPARE(model->rowCount(), 1 + users::UserListModel::kSkeletonRows);
@@ -261,7 +265,10 @@ private Q_SLOTS:
         QCOMPARE(list->visualRect(list->model()->index(header, 0)).top(), 0);
         QVERIFY(list->verticalScrollBar()->value() > 0);
         w.shot(QStringLiteral("userlist-scrolled"));
-        QTRY_VERIFY_WITH_TIMEOUT(!w.sidebar().jumpLetter(), 2000);
+        test::step(499);
+        QCOMPARE(w.sidebar().jumpLetter(), std::optional<QString>(QStringLiteral("M")));
+        test::step(1);
+        QVERIFY(!w.sidebar().jumpLetter());
         QVERIFY(list->verticalScrollBar()->value() > 0);  // the reset does not scroll
 
         // After a successful fetch the list is back at its top.
@@ -308,9 +315,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(w.root.get()));
         QVERIFY(w.waitLoaded());
         QTRY_COMPARE(requestsUnder(w.fx, QStringLiteral("/uploads/")).size(), 1);
-        QTest::qWait(100);
+        QCOMPARE(w.images.downloadCount(), 1);  // one download for the two rows sharing the address
         const auto uploads = requestsUnder(w.fx, QStringLiteral("/uploads/"));
-        QCOMPARE(uploads.size(), 1);  // one download for the two rows sharing the address
+        QCOMPARE(uploads.size(), 1);
         QCOMPARE(uploads[0].path, QStringLiteral("/uploads/sample/avatar-001.png"));
         QVERIFY(!uploads[0].hasHeader("X-Proxy-Key"));
         QTRY_VERIFY(!w.sidebar().list()->avatars()->picture(QUrl(w.fx.siteRoot() + "/uploads/sample/avatar-001.png")).isNull());

@@ -1,21 +1,40 @@
-// The widget kit: springs, animated values with animations on and off, blur, reveal, and the remote
-// image loader against the sample service (http/https only, no proxy key, one shared cache).
+// The widget kit: springs, animated values with animations on and off, blur, reveal, the section card
+// and text button of the detail sheets, and the remote image loader against the sample service
+// (http/https only, no proxy key, one shared cache, size, time and pixel bounds).
+#include "AnimationTime.h"
 #include "SampleServiceFixture.h"
+#include "Screenshots.h"
 #include "TestSupport.h"
+#include "TricklingServer.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/Blur.h"
+#include "ui/Card.h"
+#include "ui/DropShadow.h"
+#include "ui/FrameClock.h"
+#include "ui/Hairline.h"
+#include "ui/PaintedButton.h"
+#include "ui/Palette.h"
 #include "ui/RemoteImage.h"
 #include "ui/Reveal.h"
+#include "ui/SectionCard.h"
 #include "ui/Spring.h"
 #include "ui/Switch.h"
+#include "ui/TextButton.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QEnterEvent>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
+#include <QVBoxLayout>
+
+#include <memory>
 
 using namespace quillmoor;
 
@@ -31,11 +50,38 @@ QByteArray pngBytes(QSize size, QColor color) {
     return bytes;
 }
 
+QImage filled(QImage image) {
+    image.fill(0);
+    return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
 int requestsFor(test::SampleServiceFixture& fx, const QString& path) {
     int n = 0;
     for (const auto& r : fx->requests())
         n += r.path == path ? 1 : 0;
     return n;
+}
+
+ui::DropShadow* shadowOf(QWidget* target) {
+    for (auto* shadow : target->parentWidget()->findChildren<ui::DropShadow*>())
+        if (shadow->target() == target)
+            return shadow;
+    return nullptr;
+}
+
+void hover(QWidget* w, bool on) {
+    const QPointF at(10, 10);
+    QEnterEvent enter(at, at, w->mapToGlobal(at));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w, on ? static_cast<QEvent*>(&enter) : &leave);
 }
 
 struct AnimationsOn {
@@ -96,8 +142,57 @@ private Q_SLOTS:
         value.animateTo(6.0, 0.25);
         QCOMPARE(value.value(), 0.0);
         QCOMPARE(value.target(), 6.0);
-        QVERIFY(finished.wait(2000));
+        test::step(40);
+        QCOMPARE(value.value(), 6.0 * ui::easeInOut().valueForProgress(0.16));
+        QCOMPARE(finished.size(), 0);
+        test::step(209);
+        QVERIFY(value.value() < 6.0);
+        test::step(1);
+        QCOMPARE(finished.size(), 1);
         QCOMPARE(value.value(), 6.0);
+
+        // A spring: the same sampled 40 ms in, then at rest once it has settled.
+        const ui::Spring spring{0.3, 0.7};
+        value.springTo(8.0, spring);
+        test::step(40);
+        QCOMPARE(value.value(), 6.0 + 2.0 * spring.value(0.04));
+        QVERIFY(test::stepUntil([&] { return finished.size() == 2; }, int(spring.settlingTime() * 1000) + 20));
+        QCOMPARE(value.value(), 8.0);
+    }
+
+    void theFrameClockMovesOnlyWhenStepped() {
+        // Held time: ticks every 66 ms while subscribed and animations are on, delayed calls at their
+        // time, each seeing the clock at that moment.
+        AnimationsOn on;
+        ui::FrameClock& clock = ui::FrameClock::shared();
+        const double start = clock.now();
+        QList<double> ticks;
+        QList<double> calls;
+        auto subscriber = std::make_unique<QObject>();
+        clock.subscribe(subscriber.get(), [&](double seconds) { ticks << seconds - start; });
+        clock.after(100, subscriber.get(), [&] { calls << clock.now() - start; });
+        QCoreApplication::processEvents();
+        QCOMPARE(clock.now(), start);
+        QVERIFY(ticks.isEmpty());
+        test::step(65);
+        QVERIFY(ticks.isEmpty());
+        test::step(1);
+        QCOMPARE(ticks.size(), 1);
+        QCOMPARE(ticks[0], 0.066);
+        QVERIFY(calls.isEmpty());
+        test::step(34);
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls[0], 0.1);
+        test::step(100);
+        QCOMPARE(ticks.size(), 3);
+        QCOMPARE(ticks[2], 0.198);
+        QCOMPARE(clock.now() - start, 0.2);
+        // A gone context takes its delayed call and its ticks with it.
+        clock.after(10, subscriber.get(), [&] { calls << -1.0; });
+        subscriber.reset();
+        test::step(200);
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(ticks.size(), 3);
     }
 
     void blurSpreadsAndKeepsTheAmount() {
@@ -139,7 +234,47 @@ private Q_SLOTS:
         QCOMPARE(effect->opacity(), 0.0);
         QCOMPARE(effect->offsetY(), 18.0);
         reveal.start({0.3, 1.0});
-        QTRY_VERIFY_WITH_TIMEOUT(!label->graphicsEffect(), 5000);
+        // Hidden for its 0.05 s delay, then springing in; the effect goes once it has settled.
+        test::step(50);
+        QCOMPARE(effect->opacity(), 0.0);
+        test::step(40);
+        const double sprung = ui::Spring{0.3, 1.0}.value(0.04);
+        QCOMPARE(effect->opacity(), sprung);
+        QCOMPARE(effect->offsetY(), 18.0 * (1.0 - sprung));
+        QVERIFY(test::stepUntil([&] { return !label->graphicsEffect(); }, 2000));
+    }
+
+    void revealGivesAPlainContainersMotionToWhatItHolds() {
+        // A container that paints nothing and the two tiles in it, each with its own entrance: the
+        // container carries no effect (effects would nest), its fade and offset go to the tiles.
+        AnimationsOn on;
+        QWidget window;
+        auto* container = new QWidget(&window);
+        auto* first = new QLabel(QStringLiteral("a"), container);
+        auto* second = new QLabel(QStringLiteral("b"), container);
+        auto* framed = new QLabel(QStringLiteral("c"), &window);  // paints itself: keeps its effect
+        auto* inFramed = new QLabel(QStringLiteral("d"), framed);
+        ui::Reveal reveal;
+        reveal.add(container, {0.0, -6.0, 1.0});
+        reveal.add(first, {0.02, 10.0, 1.0});
+        reveal.add(second, {0.06, 10.0, 1.0});
+        reveal.add(framed, {0.0, 4.0, 1.0});
+        reveal.add(inFramed, {0.0, 4.0, 1.0});
+        const ui::Spring spring{0.4, 0.8};
+        reveal.start(spring);
+        QVERIFY(!container->graphicsEffect());
+        QVERIFY(framed->graphicsEffect());
+        auto* a = qobject_cast<ui::RevealEffect*>(first->graphicsEffect());
+        auto* b = qobject_cast<ui::RevealEffect*>(second->graphicsEffect());
+        QVERIFY(a && b);
+        test::step(40);
+        const double outer = spring.value(0.04);
+        QCOMPARE(a->opacity(), outer * spring.value(0.02));
+        QCOMPARE(a->offsetY(), 10.0 * (1.0 - spring.value(0.02)) - 6.0 * (1.0 - outer));
+        QCOMPARE(b->opacity(), 0.0);  // its own delay has not passed
+        QVERIFY(test::stepUntil([&] { return !first->graphicsEffect() && !second->graphicsEffect(); }, 3000));
+        QVERIFY(!container->graphicsEffect());
+        QVERIFY(test::stepUntil([&] { return !framed->graphicsEffect() && !inFramed->graphicsEffect(); }, 3000));
     }
 
     void switchTogglesAndSlides() {
@@ -151,6 +286,92 @@ private Q_SLOTS:
         QCOMPARE(toggle.isChecked(), true);
         QCOMPARE(toggled.size(), 1);
         QCOMPARE(toggle.cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    void roundedOutlineOfAnEmptyRectangleIsSafe() {
+        // Painting before the layout has given a widget its size: an inset of a 1-point rectangle.
+        const QRectF inset = QRectF(0, 0, 1, 1).adjusted(0.75, 0.75, -0.75, -0.75);
+        QVERIFY(ui::roundedRectPath(inset, 10.0).boundingRect().width() <= 0.5);
+        QCOMPARE(ui::roundedRectPath(QRectF(0, 0, 40, 20), 24.0).boundingRect(), QRectF(0, 0, 40, 20));
+    }
+
+    void sectionCardHeaderAndLiftFollowItsLook() {
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        // Built with its parent at once: the shadow is there without a later reparenting.
+        auto* titled = new ui::SectionCard(QStringLiteral("Order Summary"), QStringLiteral("list.bullet"), ui::purple(),
+                                           ui::SectionCardLook::sheet(), new QLabel(QStringLiteral("Body")), &host);
+        ui::SectionCardLook stillLook;
+        stillLook.lift = ui::stillLook(16, 0.14, 8, 3);
+        auto* bare = new ui::SectionCard(QString(), QStringLiteral("photo"), ui::purple(), stillLook,
+                                         new QLabel(QStringLiteral("Edge to edge")), &host);
+        column->addWidget(titled);
+        column->addWidget(bare);
+        host.resize(400, 300);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+        // The title is shown in capitals; the card keeps the text it was given.
+        QVERIFY(titled->hasHeader());
+        QCOMPARE(titled->title(), QStringLiteral("Order Summary"));
+        QLabel* title = nullptr;
+        for (auto* label : titled->findChildren<QLabel*>())
+            if (label->text() == QLatin1String("Order Summary"))
+                title = label;
+        QVERIFY(title && title->font().capitalization() == QFont::AllUppercase);
+        QCOMPARE(titled->findChildren<ui::Hairline*>().size(), 1);
+        // Without a title: no header, no hairline, the content at the top of the card.
+        QVERIFY(!bare->hasHeader());
+        QVERIFY(bare->findChildren<ui::Hairline*>().isEmpty());
+        QCOMPARE(bare->content()->mapTo(bare, QPoint(0, 0)), QPoint(0, 0));
+
+        ui::DropShadow* lifted = shadowOf(titled);
+        ui::DropShadow* still = shadowOf(bare);
+        QVERIFY(lifted && still);
+        hover(titled, true);
+        hover(bare, true);
+        QCOMPARE(titled->hoverAmount(), 1.0);
+        QCOMPARE(lifted->spec().radius, 16.0);
+        QVERIFY(qAbs(titled->cardScale() - 1.003) < 1e-9);
+        // A still look stays at rest under the pointer.
+        QVERIFY(bare->isHovering());
+        QCOMPARE(bare->hoverAmount(), 0.0);
+        QCOMPARE(bare->cardScale(), 1.0);
+        QCOMPARE(still->spec().radius, 8.0);
+        QCOMPARE(still->spec().offset, QPointF(0, 3));
+        QCOMPARE(bare->surfaceRect(), QRectF(bare->rect()));
+    }
+
+    void paintedButtonShadowFollowsItsParent() {
+        // A shadow asked for while the button already sits in its parent is there at once, and moves
+        // with the button to a new parent.
+        QWidget first;
+        QWidget second;
+        auto* button = new ui::PaintedButton(ui::PaintedButton::Look{}, &first);
+        button->setShadow(ui::pink(0.3), 10, QPointF(0, 4));
+        QVERIFY(shadowOf(button));
+        QCOMPARE(shadowOf(button)->spec().radius, 10.0);
+        button->setParent(&second);
+        QVERIFY(first.findChildren<ui::DropShadow*>().isEmpty());
+        QVERIFY(shadowOf(button));
+        QCOMPARE(shadowOf(button)->spec().offset, QPointF(0, 4));
+    }
+
+    void textButtonTakesTheSizeOfItsText() {
+        QWidget host;
+        auto* row = new QHBoxLayout(&host);
+        auto* button = new ui::TextButton(QStringLiteral("Edit"), ui::typeface(12, QFont::DemiBold), ui::purple(), true);
+        row->addWidget(button);
+        row->addStretch(1);
+        host.resize(300, 40);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const int editWidth = button->width();
+        QCOMPARE(button->focusPolicy(), Qt::TabFocus);
+        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+        button->setText(QStringLiteral("Cancel"));
+        QTRY_VERIFY(button->width() > editWidth);
+        QCOMPARE(button->size(), button->sizeHint());
     }
 
     void remoteImagesComeWithoutTheProxyKeyAndAreCached() {
@@ -233,6 +454,80 @@ private Q_SLOTS:
         QTRY_VERIFY(called);
         QCOMPARE(!image.isNull(), followed);
         QCOMPARE(requestsFor(fx, path), followed ? 1 : 0);
+    }
+
+    void remoteImagesStayWithinTheirBounds_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QSize>("shown");  // empty: the failure placeholder
+        QTest::newRow("over-size reply") << "large" << QSize();
+        QTest::newRow("endless reply") << "endless" << QSize();
+        QTest::newRow("trickle past the deadline") << "trickle" << QSize();
+        QTest::newRow("huge-pixel PNG") << "pixels" << QSize();
+        QTest::newRow("huge-pixel JPEG, decoded smaller") << "jpeg" << QSize(400, 200);
+        QTest::newRow("large PNG, kept at the shown size") << "wide" << QSize(400, 100);
+        QTest::newRow("within every bound") << "small" << QSize(300, 100);
+    }
+    void remoteImagesStayWithinTheirBounds() {
+        // Bounds small enough for a test: 1 MB, 2 megapixels, 400 pixels shown, a 600 ms deadline.
+        QFETCH(QString, source);
+        QFETCH(QSize, shown);
+        test::SampleServiceFixture fx;
+        const QString path = QStringLiteral("/uploads/kit/picture");
+        QByteArray bytes;
+        if (source == u"large")
+            bytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(3 << 20, '\0');
+        else if (source == u"pixels")
+            bytes = encoded(filled(QImage(12000, 12000, QImage::Format_Mono)), "PNG");  // 144 megapixels, a few kB
+        else if (source == u"jpeg")
+            bytes = encoded(filled(QImage(2400, 1200, QImage::Format_RGB32)), "JPG");
+        else if (source == u"wide")
+            bytes = pngBytes({1600, 400}, Qt::green);
+        else
+            bytes = pngBytes({300, 100}, Qt::green);
+        fx->withData([&](sample::Data& data) {
+            data.files.insert(path, bytes);
+            data.fileTypes.insert(path, "image/png");
+        });
+        std::unique_ptr<test::TricklingServer> trickler;
+        QUrl url(fx.siteRoot() + path);
+        if (source == u"endless") {
+            trickler = std::make_unique<test::TricklingServer>("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n\r\n",
+                                                               QByteArray(64 * 1024, 'x'), 2);
+            url = QUrl(trickler->siteRoot() + QStringLiteral("/endless.png"));
+        } else if (source == u"trickle") {
+            trickler = std::make_unique<test::TricklingServer>(
+                "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 10000\r\n\r\n", QByteArray("x"), 20);
+            url = QUrl(trickler->siteRoot() + QStringLiteral("/slow.png"));
+        }
+
+        ui::RemoteImageLoader loader;
+        ui::ImageBounds bounds;
+        bounds.maxBytes = 1 << 20;
+        bounds.maxPixels = 2'000'000;
+        bounds.maxSide = 400;
+        loader.setBounds(bounds, 600);
+        ui::RemoteImageView view;
+        view.setLoader(&loader);
+        view.resize(200, 120);
+        view.show();
+        // The window keeps turning while the picture is fetched and decoded.
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(5);
+        view.setUrl(url);
+        QTRY_VERIFY_WITH_TIMEOUT(view.state() != ui::RemoteImageView::State::Loading, 10000);
+        QVERIFY(ticks > 0);
+        if (shown.isEmpty()) {
+            QCOMPARE(view.state(), ui::RemoteImageView::State::Failed);
+            QVERIFY(view.image().isNull());
+        } else {
+            QCOMPARE(view.state(), ui::RemoteImageView::State::Loaded);
+            QCOMPARE(view.image().size(), shown);
+        }
+        if (trickler)
+            QVERIFY(trickler->bytesWritten() > 0);
+        test::saveScreenshot(&view, QStringLiteral("remote-image-bounds-") + source);
     }
 
     void imageViewReportsFailureForAMissingFile() {

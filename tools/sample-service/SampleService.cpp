@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <zlib.h>
+
 namespace quillmoor::sample {
 
 // ---- Request / Response ----
@@ -78,6 +80,21 @@ Response Response::raw(int status, QByteArray body, QByteArray contentType) {
 
 Response Response::empty(int status) { return Response{status, {}, {}, {}, {}}; }
 
+QByteArray compressed(const QByteArray& bytes, int windowBits) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(qsizetype(deflateBound(&z, uLong(bytes.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    z.avail_in = uInt(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.truncate(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
 // ---- server ----
 
 class SampleServer final : public QAbstractHttpServer {
@@ -138,6 +155,14 @@ QByteArray reasonPhrase(int status) {
 
 enum class Cut { none, close, reset };
 
+void endCut(QTcpSocket* socket, Cut cut) {
+    socket->flush();
+    if (cut == Cut::reset)
+        socket->abort();
+    else
+        socket->disconnectFromHost();
+}
+
 void writeResponse(QTcpSocket* socket, const Response& response, Cut cut) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty())
@@ -146,6 +171,15 @@ void writeResponse(QTcpSocket* socket, const Response& response, Cut cut) {
         head += k + ": " + v + "\r\n";
     if (!response.chunks.isEmpty()) {
         head += "Transfer-Encoding: chunked\r\n\r\n";
+        if (cut != Cut::none) {
+            // Half of the chunks (at least the first), then the connection goes: no last chunk.
+            QByteArray sent = head;
+            for (qsizetype i = 0; i < std::max<qsizetype>(1, response.chunks.size() / 2); ++i)
+                sent += QByteArray::number(response.chunks[i].size(), 16) + "\r\n" + response.chunks[i] + "\r\n";
+            socket->write(sent);
+            endCut(socket, cut);
+            return;
+        }
         socket->write(head);
         socket->flush();
         // Each chunk goes out in its own write, a little apart, so the client sees several reads.
@@ -171,11 +205,7 @@ void writeResponse(QTcpSocket* socket, const Response& response, Cut cut) {
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
     if (cut != Cut::none) {
         socket->write(head + response.body.left(response.body.size() / 2));
-        socket->flush();
-        if (cut == Cut::reset)
-            socket->abort();
-        else
-            socket->disconnectFromHost();
+        endCut(socket, cut);
         return;
     }
     // Head and body in two writes: the socket keeps a large body as it is instead of copying it.
@@ -290,12 +320,29 @@ void SampleService::handle(const Request& request, QTcpSocket* socket) {
             ++m_data.revision;
         response = dispatch(request);
     }
+    if (fault && fault->dropAfterHandling) {
+        // The request was carried out; only its answer is lost.
+        socket->abort();
+        return;
+    }
     if (fault) {
         if (fault->status)
             response.status = *fault->status;
         if (fault->body) {
             response.body = *fault->body;
             response.chunks.clear();
+        }
+        if (fault->gzip) {
+            if (!response.chunks.isEmpty())
+                response.body = response.chunks.join();
+            response.chunks.clear();
+            response.body = compressed(response.body, 31);
+            response.headers.append({QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip")});
+        }
+        if (fault->chunked && response.chunks.isEmpty() && !response.body.isEmpty()) {
+            const qsizetype half = response.body.size() / 2;
+            response.chunks = half > 0 ? QList<QByteArray>{response.body.left(half), response.body.mid(half)}
+                                       : QList<QByteArray>{response.body};
         }
     }
     const Cut cut = !fault ? Cut::none : fault->resetMidBody ? Cut::reset : fault->partialBody ? Cut::close : Cut::none;

@@ -60,11 +60,14 @@ struct Fault {
     std::optional<int> status;        // replace the status
     std::optional<QByteArray> body;   // replace the body
     int delayMs = 0;                  // answer late
-    bool partialBody = false;         // announce the whole length, send half, then close
-    bool resetMidBody = false;        // announce the whole length, send half, then reset the connection
+    bool partialBody = false;         // send half of the body (as sent: compressed, chunked), then close
+    bool resetMidBody = false;        // send half of the body, then reset the connection
     std::optional<QByteArray> redirectTo;  // answer `redirectStatus` with this "Location" instead
     int redirectStatus = 307;
     bool dropConnection = false;      // close without answering
+    bool dropAfterHandling = false;   // carry the request out, then close without answering
+    bool chunked = false;             // send the body in two chunks (chunked transfer encoding)
+    bool gzip = false;                // send the body gzip-compressed ("Content-Encoding: gzip")
     bool noAnswer = false;            // keep the connection open and never answer
     int times = -1;                   // how many requests it applies to (-1 = until cleared)
 };
@@ -168,6 +171,9 @@ void registerTestingRoutes(SampleService& service);    // "/api/testing/…": ec
 // The body of GET "/api/testing/long/{bytes}": `bytes` bytes of text in which every 64-byte line
 // names its own offset.
 QByteArray longTestBody(qsizetype bytes);
+// `bytes` compressed with deflate: windowBits 31 gives gzip, 15 a zlib stream ("deflate"), -15 raw
+// deflate data (zlib's own numbering).
+QByteArray compressed(const QByteArray& bytes, int windowBits);
 
 // Fills `data` with the built-in sample data.
 void fillSampleData(Data& data, const QDateTime& now, const QString& siteRoot);

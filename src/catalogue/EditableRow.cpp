@@ -1,0 +1,109 @@
+#include "catalogue/EditableRow.h"
+
+#include "catalogue/CatalogueStyle.h"
+#include "ui/InfoRow.h"
+#include "ui/PaintedButton.h"
+#include "ui/Palette.h"
+#include "ui/Symbols.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace quillmoor::catalogue {
+
+using namespace ui::palette;
+
+EditableRow::EditableRow(const QString& icon, QColor accent, const QString& label, const QString& placeholder,
+                         PlatformKeyboardType keyboardType, QWidget* parent)
+    : QWidget(parent), m_label(label), m_keyboardType(keyboardType) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(16, 8, 16, 0);
+    header->addStretch(1);
+    ui::PaintedButton::Look editLook;
+    editLook.text = QStringLiteral("Edit");
+    editLook.font = typeface(12, QFont::DemiBold);
+    editLook.foreground = themeColor(Theme::purple());
+    editLook.padding = QMargins(0, 0, 0, 0);
+    m_edit = new ui::PaintedButton(editLook, this);
+    header->addWidget(m_edit);
+    column->addLayout(header);
+
+    m_display = new ui::InfoRow(icon, accent, label, QString(), ui::InfoRowLook::sheet(), this);
+    column->addWidget(m_display);
+
+    m_editor = new QWidget(this);
+    auto* editor = new QVBoxLayout(m_editor);
+    editor->setContentsMargins(0, 0, 0, 0);
+    editor->setSpacing(0);
+    auto* fieldLine = new QHBoxLayout;
+    fieldLine->setContentsMargins(16, 10, 16, 10);
+    fieldLine->setSpacing(16);
+    auto* editIcon = new ui::SymbolLabel(icon, 13, accent, m_editor);
+    editIcon->setFixedWidth(20);
+    fieldLine->addWidget(editIcon);
+    m_input = new QLineEdit(m_editor);
+    styleLineEdit(m_input, typeface(13), themeColor(Theme::purple()));
+    m_input->setPlaceholderText(placeholder);
+    fieldLine->addWidget(m_input, 1);
+    editor->addLayout(fieldLine);
+    ui::PaintedButton::Look saveLook;
+    saveLook.symbol = QStringLiteral("checkmark.circle.fill");
+    saveLook.symbolSize = 13;
+    saveLook.text = QStringLiteral("Save ") + label;
+    saveLook.font = typeface(13, QFont::DemiBold);
+    saveLook.fill = accent;
+    saveLook.spacing = 8;
+    saveLook.radius = 10;
+    saveLook.fullWidth = true;
+    m_save = new ui::PaintedButton(saveLook, m_editor);
+    auto* saveRow = new QHBoxLayout;
+    saveRow->setContentsMargins(16, 16, 16, 16);
+    saveRow->addWidget(m_save);
+    editor->addLayout(saveRow);
+    m_editor->hide();
+    column->addWidget(m_editor);
+
+    connect(m_edit, &QAbstractButton::clicked, this, [this] {
+        if (m_editing)
+            Q_EMIT cancelClicked();
+        else
+            Q_EMIT editClicked();
+    });
+    connect(m_save, &QAbstractButton::clicked, this, &EditableRow::saveClicked);
+    connect(m_input, &QLineEdit::textEdited, this, &EditableRow::draftEdited);
+}
+
+QAbstractButton* EditableRow::editButton() const { return m_edit; }
+
+void EditableRow::setDisplayValue(const QString& value) { m_display->setValue(value); }
+QString EditableRow::displayValue() const { return m_display->value(); }
+QString EditableRow::draft() const { return m_input->text(); }
+
+void EditableRow::setDraft(const QString& draft) {
+    if (m_input->text() != draft)
+        m_input->setText(draft);
+}
+
+void EditableRow::setEditing(bool editing) {
+    if (editing == m_editing)
+        return;
+    m_editing = editing;
+    m_edit->setSymbolAndText(QString(), editing ? QStringLiteral("Cancel") : QStringLiteral("Edit"));
+    m_display->setVisible(!editing);
+    m_editor->setVisible(editing);
+    if (editing)
+        m_input->setFocus();
+}
+
+void EditableRow::setLoading(bool loading) {
+    m_save->setBusy(loading, QStringLiteral("Saving..."));
+    m_save->setEnabled(!loading);
+}
+
+}  // namespace quillmoor::catalogue

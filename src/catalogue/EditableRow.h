@@ -1,0 +1,58 @@
+#pragma once
+
+#include "catalogue/CatalogueLogic.h"
+
+#include <QColor>
+#include <QWidget>
+
+class QAbstractButton;
+class QLineEdit;
+
+namespace quillmoor::ui {
+class InfoRow;
+class PaintedButton;
+}  // namespace quillmoor::ui
+
+namespace quillmoor::catalogue {
+
+// One inline-editable value: a header line with "Edit" / "Cancel" at the trailing edge; in display
+// mode the symbol, the label and the value; in edit mode the symbol and a text input, and under
+// them the full-width "Save <label>" button ("Saving..." while busy). The row only reports clicks;
+// its owner sets the mode and the draft.
+class EditableRow final : public QWidget {
+    Q_OBJECT
+public:
+    EditableRow(const QString& icon, QColor accent, const QString& label, const QString& placeholder,
+                PlatformKeyboardType keyboardType, QWidget* parent = nullptr);
+
+    void setDisplayValue(const QString& value);
+    QString displayValue() const;
+    void setEditing(bool editing);
+    bool isEditing() const { return m_editing; }
+    // The draft as shown in the input; setting it does not emit draftEdited.
+    void setDraft(const QString& draft);
+    QString draft() const;
+    void setLoading(bool loading);
+
+    QAbstractButton* editButton() const;
+    ui::PaintedButton* saveButton() const { return m_save; }
+    QLineEdit* input() const { return m_input; }
+
+Q_SIGNALS:
+    void editClicked();
+    void cancelClicked();
+    void saveClicked();
+    void draftEdited(const QString& draft);
+
+private:
+    QString m_label;
+    PlatformKeyboardType m_keyboardType;
+    bool m_editing = false;
+    ui::PaintedButton* m_edit;
+    ui::InfoRow* m_display;
+    QWidget* m_editor;
+    QLineEdit* m_input;
+    ui::PaintedButton* m_save;
+};
+
+}  // namespace quillmoor::catalogue

@@ -1,0 +1,43 @@
+#include "demo/DemoRowCard.h"
+
+#include "demo/DemoStyle.h"
+#include "records/Theme.h"
+#include "ui/Cursor.h"
+#include "ui/DropShadow.h"
+#include "ui/Palette.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace quillmoor::demo {
+
+using ui::fillRounded;
+
+DemoRowCard::DemoRowCard(QWidget* parent) : QAbstractButton(parent) {
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
+    ui::setPointingHandCursor(this);
+}
+
+void DemoRowCard::finishContent() {
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void DemoRowCard::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ParentChange)
+        {
+        delete m_shadow;
+        m_shadow = parentWidget() ? ui::DropShadow::attach(this, {ui::black(0.12), 6.0, QPointF(0, 2)}, 16.0) : nullptr;
+    }
+    QAbstractButton::changeEvent(event);
+}
+
+void DemoRowCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    fillRounded(p, QRectF(rect()), 16.0, qcolor(Theme::surface()),
+                hasFocus() ? qcolor(Theme::purple(), 0.6) : qcolor(Theme::hairline()));
+}
+
+}  // namespace quillmoor::demo

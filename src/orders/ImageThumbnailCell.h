@@ -1,0 +1,36 @@
+#pragma once
+// One image slot of an item: the 90-point preview (loading, picture, failed, none) and its caption.
+
+#include "orders/RemotePicture.h"
+#include "records/Order.h"
+#include "records/OrderEnums.h"
+
+#include <QAbstractButton>
+
+namespace quillmoor::ui {
+class RemoteImageLoader;
+class Spinner;
+}  // namespace quillmoor::ui
+
+namespace quillmoor::orders {
+
+class ImageThumbnailCell final : public QAbstractButton {
+    Q_OBJECT
+public:
+    ImageThumbnailCell(OrderImageKey key, ui::RemoteImageLoader* loader, QWidget* parent = nullptr);
+    void setItem(const OrderItemPtr& item);
+    OrderImageKey key() const { return m_key; }
+    bool hasAddress() const { return m_picture->url().has_value(); }
+    RemotePicture::Phase phase() const { return m_picture->phase(); }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    OrderImageKey m_key;
+    RemotePicture* m_picture;
+    ui::Spinner* m_spinner;
+};
+
+}  // namespace quillmoor::orders

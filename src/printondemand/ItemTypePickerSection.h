@@ -1,0 +1,64 @@
+#pragma once
+
+#include "records/PrintondemandItemType.h"
+
+#include <QList>
+#include <QWidget>
+
+class QLineEdit;
+
+namespace quillmoor::ui {
+class SymbolLabel;
+}
+
+namespace quillmoor::printondemand {
+
+class ItemTypeChip;
+
+// The grid of the ten item types (as many columns of at least 90 points as fit, 8 apart) and,
+// while Custom is chosen, the custom-type row. Choosing a chip selects it; the custom text is kept
+// when another type is chosen.
+class ItemTypePickerSection final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ItemTypePickerSection(double symbolSize = 16, QWidget* parent = nullptr);
+
+    PrintondemandItemType selected() const { return m_selected; }
+    void setSelected(PrintondemandItemType type);
+    QString customText() const;
+    void setCustomText(const QString& text);
+    void setShowCustomError(bool show);
+    bool showsCustomError() const { return m_customError; }
+    QLineEdit* customField() const { return m_customField; }
+    QWidget* customRow() const { return m_customRow; }
+    const QList<ItemTypeChip*>& chips() const { return m_chips; }
+    // Columns for a width (tests of the layout).
+    static int columnsFor(int width);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void selectionChanged(PrintondemandItemType type);
+    void customTextChanged(const QString& text);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void layoutChips();
+    int gridHeight(int width) const;
+    void updateCustomRow();
+
+    PrintondemandItemType m_selected = PrintondemandItemType::canvas;
+    bool m_customError = false;
+    QList<ItemTypeChip*> m_chips;
+    QWidget* m_grid;
+    QWidget* m_customRow;
+    ui::SymbolLabel* m_pencil;
+    ui::SymbolLabel* m_customErrorMark;
+    QLineEdit* m_customField;
+};
+
+}  // namespace quillmoor::printondemand

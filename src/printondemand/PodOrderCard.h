@@ -1,0 +1,27 @@
+#pragma once
+// The painted card of one print-on-demand order (`PODOrderCardRow`'s look): the status accent bar,
+// order number and status badge, customer, e-mail, courier, tracking number and last update, the
+// chevron; hover lifts it, a press shrinks it a little, and while it is swiped towards the leading
+// edge the next status's action shows behind it.
+
+#include "records/PrintondemandOrder.h"
+
+#include <QRectF>
+
+class QPainter;
+
+namespace quillmoor::printondemand {
+
+struct CardLook {
+    double hover = 0;  // 0…1
+    double press = 0;  // 0…1 (springs, may pass 1): the press shrink, scale × (1 − 0.015 × press)
+    double swipe = 0;  // ≤ 0: the card moved towards the leading edge by this much
+};
+constexpr int kCardSpacing = 8;
+constexpr int kCardInsetH = 16;
+constexpr int kSwipeActionWidth = 120;
+int cardHeight(const PrintondemandOrder& order);
+// The card in `card` (its own rectangle); the swipe action behind it when swiped.
+void paintOrderCard(QPainter& painter, const QRectF& card, const PrintondemandOrder& order, const CardLook& look);
+
+}  // namespace quillmoor::printondemand

@@ -1,0 +1,34 @@
+#pragma once
+// The flat model of the print-on-demand order list: the displayed orders, read through the filter's
+// positions in the view model's list (no per-row objects).
+
+#include "records/PrintondemandOrder.h"
+
+#include <QAbstractListModel>
+
+#include <vector>
+
+namespace quillmoor::printondemand {
+
+class PodOrderListModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { OrderIDRole = Qt::UserRole + 1, StatusRole };
+
+    explicit PodOrderListModel(QObject* parent = nullptr);
+    // `orders` must outlive the model's use of it (the view model's list); `displayed` holds
+    // positions in it.
+    void reset(const QList<PrintondemandOrder>* orders, const std::vector<int>& displayed);
+    // Orders changed in place (same positions): repaint only.
+    void refreshRows();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    const PrintondemandOrder* order(int row) const;
+
+private:
+    const QList<PrintondemandOrder>* m_orders = nullptr;
+    std::vector<int> m_displayed;
+};
+
+}  // namespace quillmoor::printondemand

@@ -1,0 +1,175 @@
+#include "shell/UserListRootView.h"
+
+#include "api/ServiceConfig.h"
+#include "api/UserAPIService.h"
+#include "catalogue/ItemsListView.h"
+#include "dashboard/SalesDashboardView.h"
+#include "orders/OrderListView.h"
+#include "platform/SettingsStore.h"
+#include "printondemand/PrintondemandOrderListView.h"
+#include "shell/SplitDetailPlaceholder.h"
+#include "users/UserDetailView.h"
+#include "users/UserListView.h"
+#include "ui/Palette.h"
+#include "viewmodels/ItemViewModel.h"
+#include "viewmodels/OrderViewModel.h"
+#include "viewmodels/UserDetailViewModel.h"
+#include "viewmodels/UserListViewModel.h"
+
+#include <QHash>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace quillmoor {
+
+using namespace ui::palette;
+
+namespace {
+
+constexpr int kSidebarMin = 300;
+constexpr int kSidebarIdeal = 360;
+constexpr int kSidebarMax = 440;
+
+}  // namespace
+
+UserListRootView::UserListRootView(SessionManager& session, QWidget* parent)
+    : UserListRootView(
+          session, new UserListViewModel(UserAPIService(ServiceConfig::shared()), session, SettingsStore::shared()),
+          [](const User& user, QObject* owner) { return new UserDetailViewModel(user, ServiceConfig::shared(), nullptr, owner); },
+          nullptr, parent) {}
+
+UserListRootView::UserListRootView(SessionManager& session, UserListViewModel* viewModel,
+                                   DetailViewModelFactory detailViewModels, ui::RemoteImageLoader* images,
+                                   QWidget* parent)
+    : QWidget(parent),
+      m_session(session),
+      m_viewModel(viewModel),
+      m_detailViewModels(std::move(detailViewModels)),
+      m_images(images) {
+    m_viewModel->setParent(this);
+    m_orderViewModel = new OrderViewModel(this);
+    m_itemViewModel = new ItemViewModel(nullptr, this);
+    m_toolScreens.insert(int(AdminTool::orders), [](UserListRootView& window, QWidget* parent) -> QWidget* {
+        return new orders::OrderListView(window.orderViewModel(), nullptr, parent);
+    });
+    m_toolScreens.insert(int(AdminTool::printOnDemand), [](UserListRootView&, QWidget* parent) -> QWidget* {
+        return new printondemand::PrintondemandOrderListView(nullptr, parent);
+    });
+    m_toolScreens.insert(int(AdminTool::sales), [](UserListRootView&, QWidget* parent) -> QWidget* {
+        return dashboard::SalesDashboardView::create({}, {}, parent);
+    });
+    m_toolScreens.insert(int(AdminTool::items), [](UserListRootView& window, QWidget* parent) -> QWidget* {
+        return new catalogue::ItemsListView(window.itemViewModel(), window.m_images, parent);
+    });
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, background());
+    setPalette(pal);
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setHandleWidth(1);
+    m_splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background: rgba(255,255,255,26); }"));
+
+    UserListView::SelectionBinding selection{[this] { return selectedUser(); },
+                                             [this](const std::optional<User>& user) { setSelectedUser(user); }};
+    m_sidebar = new UserListView(*m_viewModel, m_session, std::move(selection),
+                                 [this](AdminTool tool) { showTool(tool); }, images, m_splitter);
+    m_sidebar->setMinimumWidth(kSidebarMin);
+    m_sidebar->setMaximumWidth(kSidebarMax);
+    m_detailColumn = new QWidget(m_splitter);
+    auto* column = new QVBoxLayout(m_detailColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_splitter->addWidget(m_sidebar);
+    m_splitter->addWidget(m_detailColumn);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({kSidebarIdeal, 10000});
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_splitter);
+
+    m_screen = buildScreen();
+    column->addWidget(m_screen);
+}
+
+UserListRootView::~UserListRootView() = default;
+
+void UserListRootView::setToolScreen(AdminTool tool, ToolScreenFactory factory) {
+    if (factory)
+        m_toolScreens.insert(int(tool), std::move(factory));
+    else
+        m_toolScreens.remove(int(tool));
+}
+
+void UserListRootView::setOrderViewModel(OrderViewModel* viewModel) {
+    if (!viewModel || viewModel == m_orderViewModel)
+        return;
+    delete m_orderViewModel;
+    m_orderViewModel = viewModel;
+    m_orderViewModel->setParent(this);
+}
+
+void UserListRootView::setItemViewModel(ItemViewModel* viewModel) {
+    if (!viewModel || viewModel == m_itemViewModel)
+        return;
+    delete m_itemViewModel;
+    m_itemViewModel = viewModel;
+    m_itemViewModel->setParent(this);
+}
+
+void UserListRootView::setSelectedUser(const std::optional<User>& user) {
+    setDetail(user ? SplitDetailContent::forUser(*user) : SplitDetailContent());
+}
+
+void UserListRootView::showTool(AdminTool tool) { setDetail(SplitDetailContent::forTool(tool)); }
+
+void UserListRootView::setDetail(const SplitDetailContent& detail) {
+    const bool keep = m_detail.keepsScreen(detail);
+    m_detail = detail;
+    if (!keep) {
+        if (auto* old = qobject_cast<UserDetailView*>(m_screen.data()))
+            old->disappeared();
+        if (m_screen) {
+            m_screen->hide();
+            m_screen->deleteLater();
+        }
+        m_screen = buildScreen();
+        m_detailColumn->layout()->addWidget(m_screen);
+        m_screen->show();
+    }
+    m_sidebar->selectionChanged();
+}
+
+QWidget* UserListRootView::buildScreen() {
+    switch (m_detail.kind()) {
+    case SplitDetailContent::Kind::user: {
+        auto* screen = new UserDetailView(m_detailViewModels(*m_detail.user(), nullptr), [this] { requestRefetch(); },
+                                          m_images, m_detailColumn);
+        connect(screen, &UserDetailView::dismissRequested, this, [this] { setSelectedUser(std::nullopt); });
+        return screen;
+    }
+    case SplitDetailContent::Kind::none: return new SplitDetailPlaceholder(m_detailColumn);
+    case SplitDetailContent::Kind::orders:
+    case SplitDetailContent::Kind::printOnDemand:
+    case SplitDetailContent::Kind::sales:
+    case SplitDetailContent::Kind::items: break;
+    }
+    const AdminTool tool = m_detail.kind() == SplitDetailContent::Kind::orders          ? AdminTool::orders
+                           : m_detail.kind() == SplitDetailContent::Kind::printOnDemand ? AdminTool::printOnDemand
+                           : m_detail.kind() == SplitDetailContent::Kind::sales         ? AdminTool::sales
+                                                                                         : AdminTool::items;
+    if (const auto factory = m_toolScreens.value(int(tool)))
+        return factory(*this, m_detailColumn);
+    return new SplitDetailPlaceholder(m_detailColumn);
+}
+
+void UserListRootView::requestRefetch() {
+    ++m_refetchRequests;
+    // Fire and forget: a fetch already running makes this one return at once.
+    m_viewModel->fetchUsers();
+}
+
+}  // namespace quillmoor

@@ -1,0 +1,231 @@
+#include "ui/BoundedImages.h"
+
+#include "api/ServiceConfig.h"
+#include "platform/BackgroundWorker.h"
+#include "records/WireText.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QMessageBox>
+#include <QMimeData>
+
+namespace quillmoor::ui {
+
+namespace {
+
+QString sizeText(qint64 bytes) {
+    const auto text = [](double value, const char* unit) -> QString {
+        return wire::fixed(value, value < 10 ? 1 : 0) + QLatin1String(unit);
+    };
+    const double kilobytes = double(bytes) / 1024.0;
+    if (kilobytes < 1024.0)
+        return text(kilobytes, " kB");
+    if (kilobytes < 1024.0 * 1024.0)
+        return text(kilobytes / 1024.0, " MB");
+    return text(kilobytes / (1024.0 * 1024.0), " GB");
+}
+
+QString subject(const QString& fileName) {
+    return fileName.isEmpty() ? QStringLiteral("This picture") : u'\u201C' + fileName + u'\u201D';
+}
+
+QString tooLargeText(const QString& fileName, qint64 bytes, const ImageBounds& bounds) {
+    return subject(fileName) + QStringLiteral(" is ") + sizeText(bytes) + QStringLiteral("; pictures of up to ") +
+           sizeText(bounds.maxBytes) + QStringLiteral(" can be used.");
+}
+
+QString tooManyPixelsText(const QString& fileName, QSize size, const ImageBounds& bounds) {
+    return subject(fileName) + QStringLiteral(" is %1 × %2 pixels; pictures of up to %3 megapixels can be used.")
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(wire::fixed(double(bounds.maxPixels) / 1e6, 0));
+}
+
+QSize fitted(QSize size, int side) { return size.scaled(QSize(side, side), Qt::KeepAspectRatio); }
+
+QImage forShowing(QImage image, const ImageBounds& bounds) {
+    if (image.width() > bounds.maxSide || image.height() > bounds.maxSide)
+        return image.scaled(fitted(image.size(), bounds.maxSide), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+// Formats whose decoders produce a smaller picture directly (others, PNG among them, decode the
+// whole picture and scale it afterwards, which bounds nothing).
+bool decodesSmaller(QImageReader& reader) {
+    static const QList<QByteArray> formats{"jpeg", "jpg", "svg", "svgz", "webp"};
+    return formats.contains(reader.format().toLower()) && reader.supportsOption(QImageIOHandler::ScaledSize);
+}
+
+// Reads the picture in `bytes`: its size from the header first, then the pixels within the bounds.
+// `mayScaleDown`: decoded no larger than shown, when the format can decode at a smaller size.
+DecodedImage readPicture(const QByteArray& bytes, const ImageBounds& bounds, bool mayScaleDown, const QString& name) {
+    if (bytes.size() > bounds.maxBytes)
+        return {QImage(), tooLargeText(name, bytes.size(), bounds)};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!reader.canRead())
+        return {};
+    const QSize size = reader.size();
+    const bool scalable = mayScaleDown && decodesSmaller(reader);
+    if (size.isValid()) {
+        const qint64 pixels = qint64(size.width()) * size.height();
+        const bool beyondShown = size.width() > bounds.maxSide || size.height() > bounds.maxSide;
+        if (pixels > bounds.maxPixels && !scalable)
+            return {QImage(), tooManyPixelsText(name, size, bounds)};
+        if (scalable && (beyondShown || pixels > bounds.maxPixels))
+            reader.setScaledSize(fitted(size, bounds.maxSide));
+    }
+    QImage image = reader.read();
+    // A header that hid its size: the pixels decoded are judged afterwards.
+    if (!image.isNull() && !size.isValid() && qint64(image.width()) * image.height() > bounds.maxPixels)
+        return {QImage(), tooManyPixelsText(name, image.size(), bounds)};
+    return {std::move(image), QString()};
+}
+
+QByteArray pngOf(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        return {};
+    return png;
+}
+
+ImageOutcome loadedFrom(QByteArray bytes, const ImageBounds& bounds, UploadBytes upload, const QString& name) {
+    DecodedImage decoded = readPicture(bytes, bounds, upload == UploadBytes::asRead, name);
+    if (decoded.image.isNull())
+        return ImageRefusal{decoded.problem};
+    if (upload == UploadBytes::png) {
+        // The upload is the picture itself, re-encoded; the bytes as read when that yields nothing.
+        if (QByteArray png = pngOf(decoded.image); !png.isEmpty())
+            bytes = std::move(png);
+    }
+    return LoadedImage{std::move(bytes), forShowing(std::move(decoded.image), bounds)};
+}
+
+ImageOutcome readFile(const QString& path, const ImageBounds& bounds, UploadBytes upload) {
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ImageRefusal{};
+    // No more than one byte past the bound, whatever the file claims to hold (special files claim 0).
+    const qint64 cap = bounds.maxBytes + 1;
+    QByteArray bytes(qsizetype(std::min(std::max<qint64>(file.size(), 0) + 1, cap)), Qt::Uninitialized);
+    qint64 used = 0;
+    for (;;) {
+        if (used == bytes.size()) {
+            if (used >= cap)
+                break;
+            bytes.resize(qsizetype(std::min(used * 2, cap)));
+        }
+        const qint64 n = file.read(bytes.data() + used, bytes.size() - used);
+        if (n < 0)
+            return ImageRefusal{};
+        if (n == 0)
+            break;
+        used += n;
+    }
+    bytes.truncate(qsizetype(used));
+    if (bytes.size() > bounds.maxBytes)
+        return ImageRefusal{tooLargeText(name, std::max(file.size(), qint64(bytes.size())), bounds)};
+    return loadedFrom(std::move(bytes), bounds, upload, name);
+}
+
+void deliver(QObject* context, std::function<ImageOutcome()> work, ImageDone done) {
+    background::run(context, std::move(work), [done = std::move(done)](ImageOutcome outcome) { done(std::move(outcome)); });
+}
+
+}  // namespace
+
+ImageBounds ImageBounds::from(const ServiceConfig& config) {
+    ImageBounds bounds;
+    bounds.maxBytes = config.maxImageBytes;
+    return bounds;
+}
+
+DecodedImage decodeBounded(const QByteArray& bytes, const ImageBounds& bounds, bool mayScaleDown) {
+    DecodedImage decoded = readPicture(bytes, bounds, mayScaleDown, QString());
+    if (!decoded.image.isNull())
+        decoded.image = forShowing(std::move(decoded.image), bounds);
+    return decoded;
+}
+
+std::optional<ImageRefusal> checkImageFile(const QString& path, const ImageBounds& bounds) {
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return ImageRefusal{};
+    if (info.size() > bounds.maxBytes)
+        return ImageRefusal{tooLargeText(info.fileName(), info.size(), bounds)};
+    QImageReader reader(path);  // reads the first bytes only
+    if (!reader.canRead())
+        return ImageRefusal{};
+    return std::nullopt;
+}
+
+void loadImageFile(const QString& path, const ImageBounds& bounds, UploadBytes upload, QObject* context, ImageDone done) {
+    deliver(context, [path, bounds, upload] { return readFile(path, bounds, upload); }, std::move(done));
+}
+
+void loadImageBytes(QByteArray bytes, const ImageBounds& bounds, UploadBytes upload, QObject* context, ImageDone done) {
+    deliver(
+        context, [bytes = std::move(bytes), bounds, upload]() mutable { return loadedFrom(std::move(bytes), bounds, upload, {}); },
+        std::move(done));
+}
+
+void loadDecodedImage(QImage image, const ImageBounds& bounds, QObject* context, ImageDone done) {
+    deliver(
+        context,
+        [image = std::move(image), bounds]() mutable -> ImageOutcome {
+            if (image.isNull())
+                return ImageRefusal{};
+            if (qint64(image.width()) * image.height() > bounds.maxPixels)
+                return ImageRefusal{tooManyPixelsText({}, image.size(), bounds)};
+            QByteArray png = pngOf(image);
+            if (png.isEmpty())
+                return ImageRefusal{};
+            if (png.size() > bounds.maxBytes)
+                return ImageRefusal{tooLargeText({}, png.size(), bounds)};
+            return LoadedImage{std::move(png), forShowing(std::move(image), bounds)};
+        },
+        std::move(done));
+}
+
+bool loadPastedImage(const QMimeData* data, const ImageBounds& bounds, QObject* context, ImageDone done) {
+    if (!data)
+        return false;
+    // Encoded bytes from another program are decoded on the worker; asking for the image itself
+    // would decode them here.
+    for (const char* type : {"image/png", "image/jpeg", "image/gif", "image/bmp", "image/webp", "image/tiff"}) {
+        if (!data->hasFormat(QLatin1String(type)))
+            continue;
+        if (QByteArray bytes = data->data(QLatin1String(type)); !bytes.isEmpty()) {
+            loadImageBytes(std::move(bytes), bounds, UploadBytes::png, context, std::move(done));
+            return true;
+        }
+    }
+    if (!data->hasImage())
+        return false;
+    QImage image = qvariant_cast<QImage>(data->imageData());
+    if (image.isNull())
+        return false;
+    loadDecodedImage(std::move(image), bounds, context, std::move(done));
+    return true;
+}
+
+void showImageRefusal(QWidget* parent, const ImageRefusal& refusal) {
+    if (refusal.message.isEmpty())
+        return;
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Image Not Used"), refusal.message, QMessageBox::Ok,
+                                parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+}  // namespace quillmoor::ui

@@ -1,0 +1,61 @@
+#include "ui/ChipsBand.h"
+
+#include "ui/TintedBox.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace quillmoor::ui {
+
+ChipsBand::ChipsBand(const Look& look, QWidget* parent) : QWidget(parent) {
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(look.outer);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_row = new TintedBox(look.fill, Qt::transparent, 0, m_scroll);
+    m_chips = new QHBoxLayout(m_row);
+    m_chips->setContentsMargins(look.inner);
+    m_chips->setSpacing(look.spacing);
+    m_chips->addStretch(1);
+    m_scroll->setWidget(m_row);
+    // setWidget turns both on.
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_row->setAutoFillBackground(false);
+    if (look.wheelScrollsSideways)
+        m_scroll->viewport()->installEventFilter(this);
+    outer->addWidget(m_scroll);
+    fitHeight();
+}
+
+void ChipsBand::add(QWidget* widget, Qt::Alignment alignment) {
+    widget->setParent(m_row);
+    // Chips keep their natural width: the row scrolls rather than squeezing them.
+    widget->setSizePolicy(QSizePolicy::Fixed, widget->sizePolicy().verticalPolicy());
+    m_chips->insertWidget(m_chips->count() - 1, widget, 0, alignment);
+    fitHeight();
+}
+
+void ChipsBand::fitHeight() { m_scroll->setFixedHeight(m_row->sizeHint().height()); }
+
+bool ChipsBand::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint delta = wheel->pixelDelta().isNull() ? wheel->angleDelta() / 4 : wheel->pixelDelta();
+        const int step = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+        QScrollBar* bar = m_scroll->horizontalScrollBar();
+        bar->setValue(bar->value() - step);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace quillmoor::ui

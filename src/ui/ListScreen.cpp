@@ -1,0 +1,278 @@
+#include "ui/ListScreen.h"
+
+#include "ui/Labels.h"
+#include "ui/PaintedList.h"
+#include "ui/Palette.h"
+#include "ui/Presence.h"
+#include "ui/RefreshSpin.h"
+#include "ui/Reveal.h"
+#include "ui/Spinner.h"
+#include "ui/SymbolButton.h"
+#include "ui/Symbols.h"
+#include "ui/TintedBox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quillmoor::ui {
+
+namespace {
+
+const Spring kEntrance{0.5, 0.8};
+// The strip and the banner come in from the top edge while fading in, and leave the same way.
+const PresenceLook kFromTop{true, 1.0, 0.2, easeInOut()};
+
+QVBoxLayout* slot() {
+    auto* layout = new QVBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+}  // namespace
+
+ListScreen::ListScreen(const Look& look, QWidget* parent)
+    : QWidget(parent), m_look(look), m_reveal(new Reveal(this)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    QWidget* header = buildHeader();
+    m_column->addWidget(header);
+    m_searchSlot = slot();
+    m_column->addLayout(m_searchSlot);
+    m_chipsSlot = slot();
+    m_column->addLayout(m_chipsSlot);
+
+    // The "Refreshing…" strip over rows being reloaded.
+    m_strip = new QWidget(this);
+    auto* stripRoom = new QVBoxLayout(m_strip);
+    stripRoom->setContentsMargins(0, 0, 0, m_look.stripGap);
+    stripRoom->addWidget(makeRefreshingStrip(withOpacity(m_look.accent, 0.06), m_look.accent, m_look.stripSpinner, m_strip));
+    m_strip->hide();
+    // The error banner: a plain red one until the screen gives its own.
+    m_bannerHost = new QWidget(this);
+    auto* bannerRoom = new QVBoxLayout(m_bannerHost);
+    bannerRoom->setContentsMargins(m_look.bannerMargins);
+    auto* banner = new TintedBox(red(0.1), red(0.3), 10, m_bannerHost);
+    auto* bannerRow = new QHBoxLayout(banner);
+    bannerRow->setContentsMargins(16, 8, 16, 8);
+    bannerRow->setSpacing(8);
+    bannerRow->addWidget(new SymbolLabel(u"exclamationmark.circle.fill", 13, red(), banner), 0, Qt::AlignTop);
+    QLabel* bannerText = makeLabel(QString(), typeface(12), red(), banner);
+    bannerText->setWordWrap(true);
+    bannerRow->addWidget(bannerText, 1);
+    bannerRoom->addWidget(banner);
+    m_banner = banner;
+    m_setBannerText = [bannerText](const QString& text) { bannerText->setText(text); };
+    m_bannerHost->hide();
+    if (m_look.bannerAboveStrip) {
+        m_column->addWidget(m_bannerHost);
+        m_column->addWidget(m_strip);
+    } else {
+        m_column->addWidget(m_strip);
+        m_column->addWidget(m_bannerHost);
+    }
+    m_stripPresence = new Presence(m_strip, kFromTop);
+    m_bannerPresence = new Presence(m_bannerHost, kFromTop);
+
+    m_pages = new QStackedWidget(this);
+    m_firstLoad = makeStatePage(0, {new Spinner(nullptr, 24, m_look.accent)});
+    m_pages->addWidget(m_firstLoad);
+    m_column->addWidget(m_pages, 1);
+
+    m_reveal->add(header, {0.02, -8.0, 1.0});
+}
+
+ListScreen::~ListScreen() = default;
+
+QWidget* ListScreen::buildHeader() {
+    auto* header = new QWidget(this);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 16, 16, 8);
+    row->setSpacing(8);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(makeLabel(m_look.title, typeface(22, QFont::Bold), textPrimary(), header));
+    m_count = makeLabel(QString(), typeface(12), textTertiary(), header);
+    titles->addWidget(m_count);
+    row->addLayout(titles);
+    row->addStretch(1);
+    m_refresh = new SymbolButton(QStringLiteral("arrow.clockwise"), 13, textSecondary(), QSize(34, 34), header);
+    m_refresh->setAccessibleName(QStringLiteral("Refresh"));
+    m_spin = new RefreshSpin(m_refresh, {m_look.accent, true, false});
+    row->addWidget(m_refresh, 0, m_look.headerButtons);
+    connect(m_refresh, &QAbstractButton::clicked, this, &ListScreen::refreshClicked);
+    m_headerRow = row;
+    return header;
+}
+
+void ListScreen::addHeaderButton(QWidget* button) {
+    button->setParent(m_refresh->parentWidget());
+    m_headerRow->addWidget(button, 0, m_look.headerButtons);
+}
+
+SearchField* ListScreen::addSearch(const SearchField::Look& look) {
+    m_search = new SearchField(look, this);
+    m_searchSlot->addWidget(m_search);
+    m_reveal->add(m_search, {0.06, 0.0, 1.0});
+    return m_search;
+}
+
+ChipsBand* ListScreen::addChips(const ChipsBand::Look& look) {
+    auto* band = new ChipsBand(look, this);
+    m_chipsSlot->addWidget(band);
+    m_reveal->add(band, {0.09, 0.0, 1.0});
+    return band;
+}
+
+void ListScreen::addUnderChips(QWidget* widget) {
+    widget->setParent(this);
+    m_chipsSlot->addWidget(widget);
+}
+
+void ListScreen::setErrorBanner(QWidget* banner, std::function<void(const QString&)> setText) {
+    delete m_banner;
+    m_banner = banner;
+    banner->setParent(m_bannerHost);
+    m_bannerHost->layout()->addWidget(banner);
+    m_setBannerText = std::move(setText);
+}
+
+void ListScreen::setContentPages(QWidget* empty, QWidget* noMatch, PaintedList* list) {
+    m_empty = empty;
+    m_noMatch = noMatch;
+    m_list = list;
+    for (QWidget* page : {empty, noMatch, static_cast<QWidget*>(list)})
+        if (m_pages->indexOf(page) < 0)
+            m_pages->addWidget(page);
+    setContent(m_content);
+}
+
+QWidget* ListScreen::makeStatePage(int spacing, const QList<QWidget*>& parts) {
+    auto* page = new QWidget(this);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+    auto* inner = new QVBoxLayout;
+    inner->setSpacing(spacing);
+    for (QWidget* part : parts) {
+        part->setParent(page);
+        // A wrapping label takes the full width (and centres its lines); the rest sit centred.
+        auto* label = qobject_cast<QLabel*>(part);
+        if (label && label->wordWrap())
+            inner->addWidget(part);
+        else
+            inner->addWidget(part, 0, Qt::AlignHCenter);
+    }
+    column->addLayout(inner);
+    column->addStretch(1);
+    return page;
+}
+
+QString ListScreen::countText() const { return m_count->text(); }
+
+QAbstractButton* ListScreen::refreshButton() const { return m_refresh; }
+
+QLineEdit* ListScreen::searchField() const { return m_search ? m_search->lineEdit() : nullptr; }
+
+void ListScreen::setCountText(const QString& text) { m_count->setText(text); }
+
+void ListScreen::setContent(ListContent content) {
+    m_content = content;
+    QWidget* page = nullptr;
+    switch (content) {
+    case ListContent::loading: page = m_firstLoad; break;
+    case ListContent::empty: page = m_empty; break;
+    case ListContent::noMatch: page = m_noMatch; break;
+    case ListContent::list: page = m_list; break;
+    }
+    if (page)
+        m_pages->setCurrentWidget(page);
+}
+
+void ListScreen::setLoading(bool loading, bool hasRows) {
+    // Any load that ends stops the refresh spin.
+    if (m_loading && !loading)
+        setRefreshing(false);
+    m_loading = loading;
+    m_stripPresence->setShown(loading && hasRows);
+    if (m_list)
+        m_list->setDimmed(loading);
+}
+
+void ListScreen::showError(const std::optional<QString>& message) {
+    if (message) {
+        m_errorMessage = *message;
+        if (m_setBannerText)
+            m_setBannerText(*message);
+    }
+    m_bannerPresence->setShown(message.has_value());
+}
+
+void ListScreen::setRefreshing(bool refreshing) {
+    if (refreshing == m_refreshing)
+        return;
+    m_refreshing = refreshing;
+    m_spin->setSpinning(refreshing);
+}
+
+bool ListScreen::beginRefresh() {
+    if (m_refreshing)
+        return false;
+    setRefreshing(true);
+    return true;
+}
+
+QCoro::Task<> ListScreen::runLoad(std::function<QCoro::Task<>()> load, bool guarded) {
+    if (guarded && m_refreshing)
+        co_return;
+    QPointer<ListScreen> self(this);
+    setRefreshing(true);
+    // Awaited as a named task: g++ 12 destroys a temporary awaitable twice.
+    QCoro::Task<> loading = load();
+    co_await loading;
+    if (self)
+        setRefreshing(false);
+}
+
+void ListScreen::appearing(bool) {}
+
+void ListScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    const bool first = !m_appeared;
+    if (first) {
+        m_appeared = true;
+        QTimer::singleShot(0, this, [this] {
+            m_reveal->start(kEntrance);
+            if (m_list)
+                m_list->startEntrance();
+        });
+    }
+    appearing(first);
+}
+
+void ListScreen::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintBackdrop(painter);
+}
+
+void ListScreen::paintBackdrop(QPainter& painter) {
+    painter.fillRect(rect(), background());
+    QRadialGradient glow(QPointF(width() / 2.0, 0), m_look.glowRadius);
+    glow.setColorAt(0, withOpacity(m_look.accent, m_look.glowOpacity));
+    glow.setColorAt(1, withOpacity(m_look.accent, 0.0));
+    painter.fillRect(rect(), glow);
+}
+
+}  // namespace quillmoor::ui

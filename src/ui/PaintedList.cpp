@@ -1,0 +1,356 @@
+#include "ui/PaintedList.h"
+
+#include "ui/AnimatedValue.h"
+#include "ui/Animations.h"
+#include "ui/FrameClock.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <cmath>
+
+namespace quillmoor::ui {
+
+namespace {
+
+const Spring kEntranceSpring{0.5, 0.8};
+const Spring kPressSpring{0.25, 0.7};
+constexpr double kEntranceOffset = 12.0;
+constexpr double kDimSeconds = 0.2;
+// The entrance's clock runs at most this long; it stops once the rows on screen have settled.
+constexpr double kEntranceClockSpan = 60.0;
+
+}  // namespace
+
+class PaintedList::Delegate final : public QStyledItemDelegate {
+public:
+    explicit Delegate(PaintedList* list) : QStyledItemDelegate(list), m_list(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        return QSize(std::max(1, m_list->viewport()->width()), m_list->rowHeight(index.row()));
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (index.row() >= 0 && index.row() < m_list->model()->rowCount())
+            m_list->paintItem(*painter, option.rect, index.row());
+    }
+
+private:
+    PaintedList* m_list;
+};
+
+PaintedList::PaintedList(QAbstractItemModel* model, Options options, QWidget* parent)
+    : QListView(parent),
+      m_options(std::move(options)),
+      m_hover(
+          this,
+          [spring = m_options.hoverSpring, seconds = m_options.hoverSeconds](AnimatedValue& value, double target) {
+              if (spring)
+                  value.springTo(target, *spring);
+              else
+                  value.animateTo(target, seconds);
+          },
+          [this](int row) { repaintRow(row); }),
+      m_dim(new AnimatedValue(0.0, this)),
+      m_press(new AnimatedValue(0.0, this)),
+      m_entranceClock(new AnimatedValue(0.0, this)) {
+    setUniformItemSizes(m_options.uniformRows);
+    setLayoutMode(QListView::SinglePass);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover, false);
+    verticalScrollBar()->setSingleStep(m_options.wheelStep);
+    if (m_options.fill.isValid()) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Base, m_options.fill);
+        pal.setColor(QPalette::Window, m_options.fill);
+        setPalette(pal);
+        viewport()->setPalette(pal);
+        viewport()->setAutoFillBackground(true);
+    } else {
+        setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+        viewport()->setAutoFillBackground(false);
+        setAutoFillBackground(false);
+    }
+    // The model and the delegate last: the modes above lay the rows out at once when there are any,
+    // and the rows' heights come from the subclass.
+    setModel(model);
+    setItemDelegate(new Delegate(this));
+    connect(model, &QAbstractItemModel::modelReset, this, &PaintedList::modelWasReset);
+    connect(model, &QAbstractItemModel::dataChanged, this, &PaintedList::rowLooksChanged);
+    connect(m_dim, &AnimatedValue::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(m_press, &AnimatedValue::valueChanged, this, [this] { repaintRow(m_pressLookRow); });
+    connect(m_entranceClock, &AnimatedValue::valueChanged, this, [this] {
+        if (m_entering)
+            entranceFrame();
+    });
+    connect(m_entranceClock, &AnimatedValue::finished, this, [this] {
+        if (m_entering)
+            endEntrance();
+    });
+}
+
+PaintedList::~PaintedList() = default;
+
+QMargins PaintedList::cardMargins(int) const { return {}; }
+
+void PaintedList::paintRowBackground(QPainter&, const QRect&, int) {}
+
+double PaintedList::entranceDelay(int row) const { return 0.08 + 0.04 * row; }
+
+int PaintedList::rowAt(const QPoint& pos) const {
+    const QModelIndex index = indexAt(pos);
+    return index.isValid() && cardRect(index.row()).contains(pos) ? index.row() : -1;
+}
+
+QRect PaintedList::cardRect(int row) const {
+    return visualRect(model()->index(row, 0)).marginsRemoved(cardMargins(row));
+}
+
+double PaintedList::hoverAmount(int row) const { return m_hover.amount(row); }
+
+double PaintedList::pressAmount(int row) const {
+    return row >= 0 && row == m_pressLookRow ? m_press->value() : 0.0;
+}
+
+void PaintedList::repaintRow(int row) {
+    if (row < 0)
+        return;
+    // A row's shadow reaches beyond its item rectangle: repaint its neighbourhood.
+    const int reach = m_options.hoverReach;
+    viewport()->update(visualRect(model()->index(row, 0)).adjusted(0, -reach, 0, reach));
+}
+
+void PaintedList::rowLooksChanged() { m_pictures.clear(); }
+
+void PaintedList::modelWasReset() {
+    m_hover.clear();
+    m_pressedRow = -1;
+    m_pressLookRow = -1;
+    m_press->setValue(0.0);
+    m_pictures.clear();
+    viewport()->unsetCursor();
+}
+
+// Entrance --------------------------------------------------------------------------------------------
+
+void PaintedList::startEntrance() {
+    m_pictures.clear();
+    m_entering = Animations::enabled();
+    if (m_entering) {
+        // The clock steps with the animation timer, so the rows move at the display's frame rate.
+        m_entranceClock->setValue(0.0);
+        m_entranceClock->animateTo(kEntranceClockSpan, kEntranceClockSpan, QEasingCurve(QEasingCurve::Linear));
+    }
+    viewport()->update();
+}
+
+std::pair<double, double> PaintedList::entrance(int row) const {
+    if (!m_entering)
+        return {1.0, 0.0};
+    const double delay = entranceDelay(row);
+    if (delay < 0.0)
+        return {1.0, 0.0};
+    const double t = m_entranceClock->value() - delay;
+    const double p = t <= 0.0 ? 0.0 : kEntranceSpring.value(t);
+    return {std::clamp(p, 0.0, 1.0), kEntranceOffset * (1.0 - p)};
+}
+
+void PaintedList::entranceFrame() {
+    // The entrance ends once the last row on screen has settled.
+    const int first = std::max(0, indexAt(QPoint(1, 0)).row());
+    const int shown = indexAt(QPoint(1, viewport()->height() - 1)).row();
+    const int last = shown >= 0 ? shown : model()->rowCount() - 1;
+    double lastDelay = std::max(0.0, entranceDelay(0));
+    for (int row = first; row <= last; ++row)
+        lastDelay = std::max(lastDelay, entranceDelay(row));
+    if (m_entranceClock->value() > lastDelay + kEntranceSpring.settlingTime())
+        endEntrance();
+    else
+        viewport()->update();
+}
+
+void PaintedList::endEntrance() {
+    m_entering = false;
+    m_entranceClock->setValue(0.0);
+    m_pictures.clear();
+    viewport()->update();
+}
+
+// Painting --------------------------------------------------------------------------------------------
+
+void PaintedList::paintItem(QPainter& painter, const QRect& itemRect, int row) {
+    const auto [opacity, offset] = entrance(row);
+    if (opacity <= 0.0)
+        return;
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity);
+    paintRowBackground(painter, itemRect, row);
+    const bool inPlace = opacity >= 1.0 && offset == 0.0;
+    // A row on its way in is drawn from its picture, unless the pointer is on it or it moves by itself.
+    if (!inPlace && hoverAmount(row) == 0.0 && pressAmount(row) == 0.0) {
+        const QPixmap& picture = rowPicture(itemRect, row);
+        if (!picture.isNull()) {
+            // Whole device pixels: the picture is copied as it is, never resampled.
+            const qreal ratio = picture.devicePixelRatio();
+            const int reach = m_options.hoverReach;
+            painter.drawPixmap(QPointF(itemRect.left() - reach, itemRect.top() - reach + std::round(offset * ratio) / ratio),
+                               picture);
+            painter.restore();
+            return;
+        }
+    }
+    painter.translate(0.0, offset);
+    paintRow(painter, itemRect, row);
+    painter.restore();
+}
+
+const QPixmap& PaintedList::rowPicture(const QRect& itemRect, int row) {
+    static const QPixmap none;
+    Picture& picture = m_pictures[row];
+    if (picture.moving)
+        return none;
+    const int reach = m_options.hoverReach;
+    const QRect area = itemRect.adjusted(-reach, -reach, reach, reach);
+    const qreal ratio = viewport()->devicePixelRatioF();
+    if (picture.pixmap.isNull() || picture.width != itemRect.width() ||
+        picture.pixmap.deviceIndependentSize().toSize() != area.size()) {
+        picture.pixmap = QPixmap(area.size() * ratio);
+        picture.pixmap.setDevicePixelRatio(ratio);
+        picture.pixmap.fill(Qt::transparent);
+        picture.width = itemRect.width();
+        const bool asked = m_motionAsked;
+        m_motionAsked = false;
+        {
+            QPainter painter(&picture.pixmap);
+            painter.translate(-area.topLeft());
+            paintRow(painter, itemRect, row);
+        }
+        picture.moving = m_motionAsked;
+        m_motionAsked = asked;
+        if (picture.moving) {
+            picture.pixmap = QPixmap();
+            return none;
+        }
+    }
+    return picture.pixmap;
+}
+
+void PaintedList::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    const double dim = m_dim->value();
+    if (dim > 0.0) {
+        QPainter painter(viewport());
+        painter.fillRect(viewport()->rect(), QColor::fromRgbF(0, 0, 0, float(0.15 * dim)));
+    }
+    // A row asked for frames of its own: the ambient clock brings them.
+    if (m_motionAsked && !m_ambient && Animations::enabled()) {
+        auto* ticker = new QObject(this);
+        m_ambient = ticker;
+        FrameClock::shared().subscribe(ticker, [this](double) { ambientFrame(); });
+    }
+}
+
+void PaintedList::ambientFrame() {
+    const bool asked = m_motionAsked;
+    m_motionAsked = false;
+    viewport()->update();
+    if (!asked)
+        delete m_ambient.data();
+}
+
+void PaintedList::setDimmed(bool dimmed) {
+    if (dimmed == m_dimmed)
+        return;
+    m_dimmed = dimmed;
+    m_dim->animateTo(dimmed ? 1.0 : 0.0, kDimSeconds);
+}
+
+// Pointer ---------------------------------------------------------------------------------------------
+
+void PaintedList::setHoveredRow(int row) { m_hover.setHoveredRow(row, viewport()); }
+
+void PaintedList::updatePress() {
+    const bool held = m_pressedRow >= 0 && m_pressHeld;
+    if (held && m_pressedRow != m_pressLookRow) {
+        // Another row: the one easing back (if any) is let go at once.
+        repaintRow(m_pressLookRow);
+        m_pressLookRow = m_pressedRow;
+        m_press->setValue(0.0);
+    }
+    const double target = held ? 1.0 : 0.0;
+    if (m_pressLookRow >= 0 && m_press->target() != target)
+        m_press->springTo(target, kPressSpring);
+}
+
+void PaintedList::releasePressLook() {
+    m_pressHeld = false;
+    updatePress();
+}
+
+void PaintedList::endPress() {
+    m_pressedRow = -1;
+    updatePress();
+}
+
+void PaintedList::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressedRow = rowAt(event->position().toPoint());
+    m_pressHeld = true;
+    updatePress();
+}
+
+void PaintedList::mouseMoveEvent(QMouseEvent* event) {
+    setHoveredRow(rowAt(event->position().toPoint()));
+    QListView::mouseMoveEvent(event);
+}
+
+void PaintedList::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int pressed = m_pressedRow;
+    m_pressedRow = -1;
+    updatePress();
+    const int row = rowAt(event->position().toPoint());
+    if (pressed >= 0 && row == pressed)
+        Q_EMIT rowClicked(row);
+}
+
+void PaintedList::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void PaintedList::leaveEvent(QEvent* event) {
+    setHoveredRow(-1);
+    QListView::leaveEvent(event);
+}
+
+// Geometry --------------------------------------------------------------------------------------------
+
+void PaintedList::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    // Rows are as wide as the list.
+    m_pictures.clear();
+    scheduleDelayedItemsLayout();
+}
+
+void PaintedList::updateGeometries() {
+    QListView::updateGeometries();
+    if (m_options.trailingSpace < 0 || !m_options.uniformRows || !model())
+        return;
+    const int rows = model()->rowCount();
+    const int content = rows > 0 ? rows * rowHeight(0) + m_options.trailingSpace : 0;
+    verticalScrollBar()->setRange(0, std::max(0, content - viewport()->height()));
+}
+
+}  // namespace quillmoor::ui

@@ -1,0 +1,142 @@
+#pragma once
+// The base of the long lists of the screens (users, orders, print orders, catalogue): a QListView
+// whose rows the subclass paints (never a widget per row), with what every such list does alike:
+// - hover: the row under the pointer eases its hover amount to 1 (the row it left back to 0), and
+//   the pointer shows the pointing hand over it;
+// - press and click: a press on a row and its release on the same row emit rowClicked; while the
+//   button is held the row's press amount springs (0.25 s, 0.7) towards 1, and back after;
+// - entrance: startEntrance() brings the rows on screen in one after another, each after its own
+//   delay springing (0.5 s, 0.8) up from 12 points below while fading in, at the display's frame
+//   rate. A row is painted once into a picture that is then moved and faded, so no row is laid
+//   out again on every frame; a row whose look moves by itself (keepAnimating) is painted afresh;
+// - dimming: black at 15 % over the rows while a load runs, fading in and out over 0.2 s; the rows
+//   stay scrollable and clickable under it;
+// - room after the last row, so it can scroll clear of the window's edge;
+// - slow motion of the rows' own (a shimmer, a loading picture) on the shared ambient clock.
+
+#include "ui/RowHoverAmounts.h"
+#include "ui/Spring.h"
+
+#include <QHash>
+#include <QListView>
+#include <QPixmap>
+#include <QPointer>
+
+#include <optional>
+
+namespace quillmoor::ui {
+
+class AnimatedValue;
+
+class PaintedList : public QListView {
+    Q_OBJECT
+public:
+    struct Options {
+        bool uniformRows = true;
+        int wheelStep = 24;
+        QColor fill;  // the rows' background; invalid: see-through
+        std::optional<Spring> hoverSpring;  // the hover's motion; without one, an ease-in-out of hoverSeconds
+        double hoverSeconds = 0.16;
+        int hoverReach = 16;  // how far a row's shadow reaches beyond its item rectangle
+        int trailingSpace = -1;  // room after the last row (uniform rows); negative: none of its own
+    };
+
+    PaintedList(QAbstractItemModel* model, Options options, QWidget* parent = nullptr);
+    ~PaintedList() override;
+
+    // Starts the entrance of the rows (each after its own delay; at once while animations are off).
+    void startEntrance();
+    bool isEntering() const { return m_entering; }
+    // Dims the rows (the veil fades over 0.2 s).
+    void setDimmed(bool dimmed);
+    bool isDimmed() const { return m_dimmed; }
+
+    int hoveredRow() const { return m_hover.hoveredRow(); }
+    // The eased hover amount of a row (0 at rest, 1 hovered).
+    double hoverAmount(int row) const;
+    // How far a row's press has gone (0 at rest, about 1 while held).
+    double pressAmount(int row) const;
+    // The row's card in viewport coordinates: its item rectangle less cardMargins().
+    QRect cardRect(int row) const;
+
+Q_SIGNALS:
+    void rowClicked(int row);
+
+protected:
+    // The height of `row` (of every row, with uniform rows).
+    virtual int rowHeight(int row) const = 0;
+    // Space between a row's item rectangle and its card.
+    virtual QMargins cardMargins(int row) const;
+    // Paints `row` in place (its item rectangle is `itemRect`); the list moves and fades it while
+    // it enters.
+    virtual void paintRow(QPainter& painter, const QRect& itemRect, int row) = 0;
+    // What stays in place under a row while it enters (a selection fill): nothing by default.
+    virtual void paintRowBackground(QPainter& painter, const QRect& itemRect, int row);
+    // Seconds after the start of the entrance at which `row` starts to come in; negative: the row
+    // does not come in (it shows at once). By default 0.08 + 0.04 × row.
+    virtual double entranceDelay(int row) const;
+    // The row at `pos` for hover, press and click: the row whose card holds it, or -1.
+    virtual int rowAt(const QPoint& pos) const;
+
+    // Called from paintRow while the row's look moves by itself: the list paints it afresh on the
+    // next frames (on the ambient clock) and never from a picture.
+    void keepAnimating() { m_motionAsked = true; }
+    // The rows' looks changed other than through the model (a selection, a picture that arrived):
+    // the pictures of the entering rows are painted again.
+    void rowLooksChanged();
+    // Stops the press look of the held row (a drag took over) without ending the press.
+    void releasePressLook();
+    // Ends the press without a click.
+    void endPress();
+    int pressedRow() const { return m_pressedRow; }
+    void setHoveredRow(int row);
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void updateGeometries() override;
+
+private:
+    class Delegate;
+    friend class Delegate;
+
+    // Opacity 0…1 and downward offset of a row now.
+    std::pair<double, double> entrance(int row) const;
+    void paintItem(QPainter& painter, const QRect& itemRect, int row);
+    const QPixmap& rowPicture(const QRect& itemRect, int row);
+    void entranceFrame();
+    void endEntrance();
+    void ambientFrame();
+    void updatePress();
+    void repaintRow(int row);
+    void modelWasReset();
+
+    Options m_options;
+    RowHoverAmounts m_hover;
+    AnimatedValue* m_dim;
+    bool m_dimmed = false;
+
+    int m_pressedRow = -1;
+    bool m_pressHeld = false;
+    int m_pressLookRow = -1;
+    AnimatedValue* m_press;
+
+    // The entrance's clock: seconds since its start, stepped by the animation timer.
+    AnimatedValue* m_entranceClock;
+    bool m_entering = false;
+    struct Picture {
+        QPixmap pixmap;
+        int width = 0;
+        bool moving = false;  // the row asked to be painted afresh
+    };
+    QHash<int, Picture> m_pictures;
+
+    bool m_motionAsked = false;
+    QPointer<QObject> m_ambient;
+};
+
+}  // namespace quillmoor::ui

@@ -1,0 +1,43 @@
+#include "ui/TextButton.h"
+
+#include "ui/Cursor.h"
+#include "ui/Palette.h"
+
+#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+namespace quillmoor::ui {
+
+TextButton::TextButton(const QString& text, QFont font, QColor color, bool pointingHand, QWidget* parent)
+    : QAbstractButton(parent), m_font(std::move(font)), m_color(std::move(color)) {
+    setText(text);
+    setAccessibleName(text);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (pointingHand)
+        setPointingHandCursor(this);
+}
+
+void TextButton::setWholePixelSize(bool wholePixels) {
+    m_wholePixels = wholePixels;
+    updateGeometry();
+}
+
+QSize TextButton::sizeHint() const {
+    if (m_wholePixels) {
+        const QFontMetrics metrics(m_font);
+        return {metrics.horizontalAdvance(text()) + 4, metrics.height() + 4};
+    }
+    return {int(std::ceil(textWidth(m_font, text()))) + 4, int(std::ceil(QFontMetricsF(m_font).height())) + 4};
+}
+
+void TextButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    paintLine(p, rect(), text(), m_font, isDown() ? withOpacity(m_color, 0.6) : m_color, Qt::AlignCenter);
+}
+
+}  // namespace quillmoor::ui

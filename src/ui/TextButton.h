@@ -1,0 +1,28 @@
+#pragma once
+// A plain text button (no bezel): its text in one font and colour, dimmed while pressed; the pointing
+// hand while hovered unless the screen's design leaves the arrow.
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QFont>
+
+namespace quillmoor::ui {
+
+class TextButton final : public QAbstractButton {
+    Q_OBJECT
+public:
+    TextButton(const QString& text, QFont font, QColor color, bool pointingHand = true, QWidget* parent = nullptr);
+    // Measures the text in whole pixels (rounded) instead of rounding its width up.
+    void setWholePixelSize(bool wholePixels);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QFont m_font;
+    QColor m_color;
+    bool m_wholePixels = false;
+};
+
+}  // namespace quillmoor::ui

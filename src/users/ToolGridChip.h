@@ -1,0 +1,49 @@
+#pragma once
+// One tile of the admin tools grid of the users sidebar: an icon tile, the tool's name (up to two
+// lines) and a hover response.
+
+#include <QAbstractButton>
+#include <QColor>
+
+namespace quillmoor::ui {
+class AnimatedValue;
+class DropShadow;
+}  // namespace quillmoor::ui
+
+namespace quillmoor::users {
+
+// An icon tile, the tool's name (up to two lines) and a hover response: tint, outline, coloured
+// shadow and a slight growth. Fills its grid column; at least 48 points high.
+class ToolGridChip final : public QAbstractButton {
+    Q_OBJECT
+public:
+    ToolGridChip(QString icon, QString label, QColor color, QWidget* parent = nullptr);
+
+    QString label() const { return m_label; }
+    // Transparent margin around the tile (room for the hover growth); layouts subtract it.
+    static constexpr int kMargin = 2;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void setHovered(bool hovered);
+    int labelLines(int width) const;
+
+    QString m_icon;
+    QString m_label;
+    QColor m_color;
+    bool m_hovered = false;
+    ui::AnimatedValue* m_hover;
+    ui::DropShadow* m_shadow = nullptr;
+};
+
+}  // namespace quillmoor::users
