@@ -1,7 +1,9 @@
-// The order list of a large shop: a 10,000-order reply (about 10 MB, 1–3 items per order) turned
-// into the order list view model's rows, beside simdjson's bare DOM parse of the same bytes.
+// The order list of a large shop: replies of 10,000, 50,000 and 100,000 orders (about 1 KB an order,
+// 1–3 items each; the argument of every benchmark) turned into the order list view model's rows,
+// beside simdjson's bare DOM parse of the same bytes.
 //
-//   BM_SimdjsonDomParse   the parse alone, with a reused parser (the floor)
+//   BM_SimdjsonDomParse   simdjson's DOM parse alone, on the background worker with the parser it
+//                         keeps between replies (the floor)
 //   BM_DecodeWireRecords  parse + strict decode into OrderListResponse (what the poller and the
 //                         dashboard get, on the background worker)
 //   BM_BuildOrders        the main thread's part of an order list fetch: the list built on the
@@ -14,11 +16,17 @@
 //   BM_MakeAllOrders      making an Order object for every row on the main thread (what orders()
 //                         costs a caller that wants all of them; the screens make one when opened)
 //
-// The ratio counter is each figure over the bare parse measured in the same run. The log lines go to
-// /dev/null while the benchmarks run; the report goes to the original standard output.
+// The benchmarks that build a list before each timed step run a fixed number of iterations: their
+// untimed set-up is a hundred times the timed part, and left to the library they would run for
+// minutes. The ratio counter is each figure over the bare parse of the same reply measured in the
+// same run. The log lines go to /dev/null while the benchmarks run; the report goes to the original
+// standard output.
 //
-// Build with -DQUILLMOOR_BUILD_BENCH=ON; run build/bench/bench_orderdecode.
+// Build with -DQUILLMOOR_BUILD_BENCH=ON; run build/bench/bench_orderdecode (add
+// --benchmark_filter=/10000 for the 10,000-order reply alone).
 
+#include "CoreBench.h"
+#include "SampleJson.h"
 #include "SampleOrders.h"
 #include "api/OrderAPI.h"
 #include "platform/BackgroundWorker.h"
@@ -29,96 +37,93 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QSemaphore>
 
 #include <benchmark/benchmark.h>
-#include <simdjson.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <string>
+#include <map>
 
 using namespace quillmoor;
 
 namespace {
 
-constexpr int kOrders = 10000;
-
 // The sample orders (image links as bare paths), repeated with fresh numbers until there are
-// kOrders of them.
-QByteArray buildReply() {
+// `count` of them.
+QByteArray buildReply(int count) {
     const QDateTime now(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
-    const QJsonArray orders = sample::repeatOrders(sample::makeSampleOrders(now), kOrders);
-    QByteArray body = QJsonDocument(sample::makeOrderListReply(orders)).toJson(QJsonDocument::Compact);
-    // As the network layer hands it over: with room past its end for the parser.
-    body.reserve(body.size() + kJsonReadPastEnd);
-    return body;
+    const QJsonArray orders = sample::repeatOrders(sample::makeSampleOrders(now), count);
+    return sample::compactJson(sample::makeOrderListReply(orders));
 }
 
-const QByteArray& reply() {
-    static const QByteArray bytes = buildReply();
-    return bytes;
+// The reply of `count` orders, made once.
+const QByteArray& reply(int count) {
+    static std::map<int, QByteArray> replies;
+    auto it = replies.find(count);
+    if (it == replies.end()) {
+        it = replies.emplace(count, buildReply(count)).first;
+        // As the network layer hands it over: with room past its end for the parser.
+        QByteArray& body = it->second;
+        body.reserve(body.size() + kJsonReadPastEnd);
+    }
+    return it->second;
 }
 
-double g_parseSeconds = 0;  // per iteration, from BM_SimdjsonDomParse
+int orderCount(const benchmark::State& state) { return int(state.range(0)); }
+const QByteArray& reply(const benchmark::State& state) { return reply(orderCount(state)); }
+
+std::map<int, double> g_parseSeconds;  // per iteration, by order count, from BM_SimdjsonDomParse
 
 void finish(benchmark::State& state) {
-    state.SetBytesProcessed(int64_t(state.iterations()) * reply().size());
-    state.counters["MB"] = double(reply().size()) / 1e6;
-    state.counters["per_parse"] = benchmark::Counter(
-        g_parseSeconds > 0 ? g_parseSeconds * double(state.iterations()) : 0, benchmark::Counter::kIsRate |
-                                                                                  benchmark::Counter::kInvert);
+    const QByteArray& body = reply(state);
+    state.SetBytesProcessed(int64_t(state.iterations()) * body.size());
+    state.counters["MB"] = double(body.size()) / 1e6;
+    // Left out when the bare parse of this reply did not run.
+    if (const double parse = g_parseSeconds[orderCount(state)]; parse > 0)
+        state.counters["per_parse"] = benchmark::Counter(parse * double(state.iterations()),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Runs `work` on the background worker and waits for it.
-template <typename Work>
-void onWorker(Work work) {
-    QSemaphore done;
-    quillmoor::background::post([&] {
-        work();
-        done.release();
-    });
-    done.acquire();
-}
+using bench::onWorker;
 
 const QDateTime kNow(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
 
-BuiltOrderList buildOnWorker() {
+BuiltOrderList buildOnWorker(const benchmark::State& state) {
     BuiltOrderList built;
-    onWorker([&] { built = OrderListBuilder(kNow).build(reply()); });
+    const QByteArray& body = reply(state);
+    onWorker([&] { built = OrderListBuilder(kNow).build(body); });
     return built;
 }
 
 // Lets the main thread hand what it filed to the worker, and waits until the worker has destroyed it.
-void settleDisposal() {
-    QCoreApplication::processEvents();
-    onWorker([] {});
+void settleDisposal() { bench::settle(1); }
+
+// Every benchmark at 10,000, 50,000 and 100,000 orders, in milliseconds of real time.
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(10000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
+// The steady state of replies in quick succession: the first reply of a size maps the parser's and
+// the tables' memory, which the next ones reuse (a warm-up the paused benchmarks cannot afford).
+void warmSizes(benchmark::internal::Benchmark* b) {
+    sizes(b);
+    b->MinWarmUpTime(0.5);
+}
+constexpr int kPausedIterations = 10;
 
 void BM_SimdjsonDomParse(benchmark::State& state) {
-    const simdjson::padded_string padded(reply().constData(), size_t(reply().size()));
-    simdjson::dom::parser parser;
+    const QByteArray& body = reply(state);
     const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        simdjson::dom::element root;
-        if (parser.parse(padded).get(root) != simdjson::SUCCESS)
-            state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(root);
-    }
-    g_parseSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                     double(state.iterations());
-    state.SetBytesProcessed(int64_t(state.iterations()) * reply().size());
-    state.counters["MB"] = double(reply().size()) / 1e6;
+    for (auto _ : state)
+        onWorker([&] { benchmark::DoNotOptimize(JsonDocument(body).root()); });
+    g_parseSeconds[orderCount(state)] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+    state.SetBytesProcessed(int64_t(state.iterations()) * body.size());
+    state.counters["MB"] = double(body.size()) / 1e6;
 }
-BENCHMARK(BM_SimdjsonDomParse)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SimdjsonDomParse)->Apply(warmSizes);
 
 void BM_DecodeWireRecords(benchmark::State& state) {
     for (auto _ : state) {
-        OrderListResponse r = orderDecoder().decode<OrderListResponse>(reply());
+        OrderListResponse r = orderDecoder().decode<OrderListResponse>(reply(state));
         benchmark::DoNotOptimize(r);
         state.PauseTiming();
         r = {};
@@ -126,14 +131,14 @@ void BM_DecodeWireRecords(benchmark::State& state) {
     }
     finish(state);
 }
-BENCHMARK(BM_DecodeWireRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeWireRecords)->Apply(warmSizes);
 
 void BM_BuildOrders(benchmark::State& state) {
     OrderViewModel vm;
-    vm.applyOrderList(buildOnWorker());
+    vm.applyOrderList(buildOnWorker(state));
     for (auto _ : state) {
         state.PauseTiming();
-        BuiltOrderList built = buildOnWorker();
+        BuiltOrderList built = buildOnWorker(state);
         settleDisposal();
         state.ResumeTiming();
         vm.applyOrderList(std::move(built));
@@ -141,37 +146,37 @@ void BM_BuildOrders(benchmark::State& state) {
     }
     finish(state);
 }
-BENCHMARK(BM_BuildOrders)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildOrders)->Apply(sizes)->Iterations(kPausedIterations);
 
 void BM_DecodeAndBuild(benchmark::State& state) {
     OrderViewModel vm;
-    vm.applyOrderList(buildOnWorker());
+    vm.applyOrderList(buildOnWorker(state));
     settleDisposal();
     for (auto _ : state) {
-        vm.applyOrderList(buildOnWorker());
+        vm.applyOrderList(buildOnWorker(state));
         benchmark::DoNotOptimize(vm.orderCount());
         settleDisposal();
     }
     finish(state);
 }
-BENCHMARK(BM_DecodeAndBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeAndBuild)->Apply(warmSizes);
 
 void BM_FreeOrders(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        BuiltOrderList built = buildOnWorker();
+        BuiltOrderList built = buildOnWorker(state);
         state.ResumeTiming();
         built = {};
         settleDisposal();
     }
     finish(state);
 }
-BENCHMARK(BM_FreeOrders)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FreeOrders)->Apply(sizes)->Iterations(kPausedIterations);
 
 void BM_MakeAllOrders(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        BuiltOrderList built = buildOnWorker();
+        BuiltOrderList built = buildOnWorker(state);
         state.ResumeTiming();
         benchmark::DoNotOptimize(built.rows->all().size());
         state.PauseTiming();
@@ -181,7 +186,7 @@ void BM_MakeAllOrders(benchmark::State& state) {
     }
     finish(state);
 }
-BENCHMARK(BM_MakeAllOrders)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MakeAllOrders)->Apply(sizes)->Iterations(kPausedIterations);
 
 
 }  // namespace
@@ -189,19 +194,7 @@ BENCHMARK(BM_MakeAllOrders)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    reply();  // build the reply before anything is timed
-
-    // The conversion logs one line per order: send those to /dev/null, the report to the real stdout.
-    std::fflush(stdout);
-    const int reportFd = dup(STDOUT_FILENO);
-    const int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, STDOUT_FILENO);
-    close(devNull);
-    std::ofstream report("/proc/self/fd/" + std::to_string(reportFd));
-    benchmark::ConsoleReporter reporter;
-    reporter.SetOutputStream(&report);
-    reporter.SetErrorStream(&report);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    // The conversion logs one line per order: those go to /dev/null, the report to standard output.
+    bench::QuietConsole console;
+    return console.runBenchmarks();
 }

@@ -1,14 +1,16 @@
 // Memory of a signed-in session against a large shop: the sample service runs as its own process
-// with 10,000 portrait orders, and this process does what the signed-in app does with them, ten
+// with 10,000 portrait orders, and this process does what the signed-in app does with them, twenty
 // times over: the order poller polls, the order list fetches its orders and the sales dashboard
-// loads. After each round the process reports its own resident memory (VmRSS), so growth from poll
-// to poll shows. Not a Google Benchmark loop.
+// loads. After each round (and the idle second in which the worker gives freed memory back) the
+// process reports its own resident memory (VmRSS), so growth from poll to poll shows; at the end,
+// the highest it reached at any moment (VmHWM). Not a Google Benchmark loop.
 //
-//   build/bench/bench_orderload_memory [rounds=10] [orders=10000]
+//   build/bench/bench_orderload_memory [rounds=20] [orders=10000]
 //
 // The service program is build/tools/sample-service/quillmoor-sample-service (QUILLMOOR_SAMPLE_SERVICE
 // overrides the path).
 
+#include "CoreBench.h"
 #include "api/Http.h"
 #include "api/ServiceConfig.h"
 #include "platform/BackgroundWorker.h"
@@ -24,27 +26,29 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSemaphore>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <iomanip>
+#include <ostream>
 
 using namespace quillmoor;
 
 namespace {
 
-double residentMegabytes() {
+// A memory figure of /proc/self/status ("VmRSS", "VmHWM") in MB.
+double statusMegabytes(const QByteArray& field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
+    const QByteArray prefix = field + ':';
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
 }
+
+double residentMegabytes() { return statusMegabytes("VmRSS"); }
 
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
     QElapsedTimer timer;
@@ -57,22 +61,13 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
     return true;
 }
 
-// Lets the worker finish what the main thread handed it, and what that work queued in turn (the
-// release of the freed memory).
-void settle() {
-    for (int pass = 0; pass < 2; ++pass) {
-        QCoreApplication::processEvents();
-        QSemaphore done;
-        background::post([&] { done.release(); });
-        done.acquire();
-    }
-}
+using bench::settle;
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 10;
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 20;
     const int orders = argc > 2 ? std::atoi(argv[2]) : 10000;
 
     QString program = qEnvironmentVariable("QUILLMOOR_SAMPLE_SERVICE");
@@ -98,12 +93,9 @@ int main(int argc, char** argv) {
     ServiceConfig::setShared(config);
 
     // The per-order console lines go to /dev/null; the report to the real standard output.
-    std::fflush(stdout);
-    const int reportFd = dup(STDOUT_FILENO);
-    const int devNull = open("/dev/null", O_WRONLY);
-    dup2(devNull, STDOUT_FILENO);
-    close(devNull);
-    FILE* report = fdopen(reportFd, "w");
+    bench::QuietConsole console;
+    std::ostream& report = console.report();
+    report << std::fixed << std::setprecision(1);
 
     OrderViewModel::Services services;
     services.config = config;
@@ -115,7 +107,7 @@ int main(int argc, char** argv) {
     int polls = 0;
     QObject::connect(&poller, &OrderPollingService::pollFinished, [&] { ++polls; });
 
-    std::fprintf(report, "%d orders; resident memory before the first round: %.1f MB\n", orders, residentMegabytes());
+    report << orders << " orders; resident memory before the first round: " << residentMegabytes() << " MB\n";
     double peak = 0;
     for (int round = 1; round <= rounds; ++round) {
         const int pollsBefore = polls;
@@ -135,14 +127,13 @@ int main(int argc, char** argv) {
         idle.exec();
         const double rss = residentMegabytes();
         peak = std::max(peak, rss);
-        std::fprintf(report, "round %2d: %s, %lld orders listed, resident memory %.1f MB\n", round,
-                     done ? "done" : "TIMED OUT", qlonglong(list.orderCount()), rss);
-        std::fflush(report);
+        report << "round " << std::setw(2) << round << ": " << (done ? "done" : "TIMED OUT") << ", "
+               << list.orderCount() << " orders listed, resident memory " << rss << " MB\n";
     }
-    std::fprintf(report, "peak %.1f MB after %d rounds\n", peak, rounds);
+    report << "peak " << peak << " MB after " << rounds << " rounds (highest at any moment: "
+           << statusMegabytes("VmHWM") << " MB)\n";
     poller.stop();
     service.terminate();
     service.waitForFinished(5000);
-    std::fclose(report);
     return 0;
 }

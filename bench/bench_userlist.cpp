@@ -1,9 +1,10 @@
-// The users sidebar with 20,000 users on the offscreen platform:
+// The users sidebar on the offscreen platform, with 20,000 and 50,000 users (the argument):
 //  - Keystroke: one edit of the search text through the view model, as the field does it: filter,
 //    sort, sections, model reset, item layout and one paint of the visible rows (goal < 16 ms).
-//  - FreshFetch: a new list arrives (as after a fetch): keys folded, sorted, grouped, model reset,
-//    layout and paint (goal < 50 ms).
-//  - LogicOnly variants show the share of the plain logic.
+//  - FreshFetch: a new list arrives as after a fetch (its keys folded, sorted and grouped on the
+//    background worker beforehand): filter, sections, model reset, layout and paint (goal < 50 ms).
+//  - LogicOnly variants show the share of the plain logic (LogicOnlyFreshList folds, sorts and
+//    groups too, as setUsers does).
 // Run: build/bench/bench_userlist (configure with -DQUILLMOOR_BUILD_BENCH=ON).
 #include "ListScreenBench.h"
 #include "api/ServiceConfig.h"
@@ -26,8 +27,6 @@
 using namespace quillmoor;
 
 namespace {
-
-constexpr int kUsers = 20000;
 
 QList<User> makeUsers(int count, unsigned seed) {
     static const QStringList first{"Ada", "bea", "Cyrus", "dora", "Émile", "Ønne", "Zed", "ßeta", "Жанна", "Θεά",
@@ -70,43 +69,47 @@ struct Sidebar {
     }
 };
 
+int userCount(const benchmark::State& state) { return int(state.range(0)); }
+
 void Keystroke(benchmark::State& state) {
     Sidebar s;
-    s.vm.setUsers(makeUsers(kUsers, 7));
+    s.vm.setUsers(makeUsers(userCount(state), 7));
     s.frame();
     const QStringList texts{QStringLiteral("a"), QStringLiteral("ar"), QStringLiteral("ard"), QStringLiteral("ar"),
                             QString()};
     bench::timeKeystrokes(state, texts, [&](const QString& t) { s.vm.setSearchText(t); }, [&] { s.frame(); });
 }
-BENCHMARK(Keystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(Keystroke)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void FreshFetch(benchmark::State& state) {
     Sidebar s;
-    const QList<User> a = makeUsers(kUsers, 1);
-    const QList<User> b = makeUsers(kUsers, 2);
-    bench::timeFreshLists(state, a, b, [&](const QList<User>& list) { s.vm.setUsers(list); }, [&] { s.frame(); });
+    const auto a = std::make_shared<const UserIndex>(makeUsers(userCount(state), 1));
+    const auto b = std::make_shared<const UserIndex>(makeUsers(userCount(state), 2));
+    bench::timeFreshLists(
+        state, a, b, [&](const std::shared_ptr<const UserIndex>& list) { s.vm.setUserIndex(list); },
+        [&] { s.frame(); });
 }
-BENCHMARK(FreshFetch)->Unit(benchmark::kMillisecond);
+BENCHMARK(FreshFetch)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void LogicOnlyKeystroke(benchmark::State& state) {
     UserListLogic logic;
-    logic.setUsers(makeUsers(kUsers, 7));
+    logic.setUsers(makeUsers(userCount(state), 7));
     const QStringList texts{QStringLiteral("a"), QStringLiteral("ar"), QStringLiteral("ard"), QStringLiteral("ar")};
     int i = 0;
     for (auto _ : state)
         logic.setFilter({texts[i++ % texts.size()], UserType::all, false, false});
 }
-BENCHMARK(LogicOnlyKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(LogicOnlyKeystroke)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void LogicOnlyFreshList(benchmark::State& state) {
     UserListLogic logic;
-    const QList<User> a = makeUsers(kUsers, 1);
-    const QList<User> b = makeUsers(kUsers, 2);
+    const QList<User> a = makeUsers(userCount(state), 1);
+    const QList<User> b = makeUsers(userCount(state), 2);
     int i = 0;
     for (auto _ : state)
         logic.setUsers(i++ % 2 ? a : b);
 }
-BENCHMARK(LogicOnlyFreshList)->Unit(benchmark::kMillisecond);
+BENCHMARK(LogicOnlyFreshList)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

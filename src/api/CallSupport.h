@@ -5,6 +5,8 @@
 #include <QStringView>
 #include <QUrl>
 
+#include <qcoro/qcorotask.h>
+
 #include <optional>
 
 class QByteArray;
@@ -24,7 +26,9 @@ QString addressText(const QNetworkRequest& request);
 
 // For a reply with an HTTP status: logs "   ↓ Status: <code>" and, when the body is UTF-8,
 // "<bodyLabel><body>". Returns whether the call failed on the server's side (a status outside 2xx).
-bool logReplyAndCheckFailed(const Http::Result& result, QStringView bodyLabel);
+// The line of a long body (a whole list, megabytes) is made and written on the background worker;
+// the call waits for it, so its lines keep their order. `result` is read before the first wait.
+QCoro::Task<bool> logReplyAndCheckFailed(const Http::Result& result, QString bodyLabel);
 
 }  // namespace calls
 }  // namespace quillmoor

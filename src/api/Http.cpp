@@ -1,9 +1,9 @@
 #include "api/Http.h"
 
 #include "api/BodyDecoder.h"
+#include "api/ReplyBody.h"
 #include "api/ServiceConfig.h"
 #include "api/TransportError.h"
-#include "records/Json.h"
 
 #include <QIODevice>
 #include <QNetworkAccessManager>
@@ -312,23 +312,6 @@ Result outcome(const QNetworkReply& reply, QByteArray body, bool cancelled) {
     return outcomeOf(reply, decoded(decoder), cancelled);
 }
 
-// The whole body, with room after it for the JSON parser to read past its end, so that a large body
-// is parsed where it lies instead of being copied first.
-static QByteArray readBody(QNetworkReply& reply) {
-    const qint64 available = reply.bytesAvailable();
-    if (available <= 0)
-        return reply.readAll();
-    QByteArray body;
-    body.reserve(qsizetype(available) + kJsonReadPastEnd);
-    body.resize(qsizetype(available));
-    const qint64 read = reply.read(body.data(), available);
-    body.resize(qsizetype(std::max<qint64>(read, 0)));
-    // A finished reply has all of its body buffered; read on in case a device says otherwise.
-    if (reply.bytesAvailable() > 0)
-        body.append(reply.readAll());
-    return body;
-}
-
 namespace {
 
 struct Attempt {
@@ -351,14 +334,20 @@ QCoro::Task<Attempt> sendOnce(QNetworkAccessManager& nam, const QByteArray& verb
         });
     }
     // A compressed body is decompressed as it arrives: a few milliseconds at a time, never the whole
-    // of a large reply at once. Any other body stays in the reply until the end.
+    // of a large reply at once. A long plain one is taken out in pieces as it arrives and joined on
+    // the background worker; a short one stays in the reply until the end.
     auto decoder = std::make_shared<std::unique_ptr<BodyDecoder>>();
     QNetworkReply* raw = reply.get();
-    const auto feed = [raw, decoder] {
+    const auto plain = std::make_shared<ReplyBody>(*raw);
+    const auto feed = [raw, decoder, plain] {
         if (!*decoder)
             *decoder = std::make_unique<BodyDecoder>(raw->rawHeader("Content-Encoding"));
-        if ((*decoder)->isCompressed() && raw->isOpen())
+        if (!raw->isOpen())
+            return;
+        if ((*decoder)->isCompressed())
             (*decoder)->feed(raw->readAll());
+        else
+            plain->readAvailable();
     };
     QObject::connect(raw, &QNetworkReply::readyRead, raw, feed);
     if (!reply->isFinished())
@@ -373,9 +362,8 @@ QCoro::Task<Attempt> sendOnce(QNetworkAccessManager& nam, const QByteArray& verb
     if ((*decoder)->isCompressed() && !statusHasNoBody(status)) {
         attempt.result = outcomeOf(*reply, decoded(**decoder), *cancelled);
     } else {
-        QByteArray received;
-        if (reply->isOpen())  // an aborted reply is closed and has nothing to read
-            received = readBody(*reply);
+        QCoro::Task<QByteArray> reading = plain->take();  // nothing for an aborted reply
+        QByteArray received = co_await reading;
         attempt.result = outcome(*reply, std::move(received), *cancelled);
     }
     co_return attempt;

@@ -10,6 +10,7 @@
 #include "api/ReplyText.h"
 #include "api/UploadNotificationManager.h"
 #include "platform/Log.h"
+#include "platform/WorkerTask.h"
 #include "records/ItemAPIError.h"
 #include "records/Json.h"
 #include "records/WireText.h"
@@ -59,12 +60,16 @@ QUrl ItemAPIService::toURL(const QString& address) {
 
 QCoro::Task<QList<QuillmoorItemDTO>> ItemAPIService::fetchItems() {
     const QUrl url = toURL(m_baseURL);
-    const QByteArray reply = co_await get(url);
-    try {
-        co_return decodeJson(reply, [](const JsonValue& root) { return QuillmoorItemDTO::decodeList(root); });
-    } catch (const JsonError& e) {
-        throw ItemAPIError::decodingError(e.message());
-    }
+    QByteArray reply = co_await get(url);
+    // A long list decodes on the worker, and its body is freed there.
+    auto decoding = background::onWorker([reply = std::move(reply)] {
+        try {
+            return decodeJson(reply, [](const JsonValue& root) { return QuillmoorItemDTO::decodeList(root); });
+        } catch (const JsonError& e) {
+            throw ItemAPIError::decodingError(e.message());
+        }
+    });
+    co_return co_await decoding;
 }
 
 QCoro::Task<void> ItemAPIService::putField(qint64 id, QString suffix, QString key, QString value) {
@@ -127,7 +132,8 @@ QCoro::Task<QByteArray> ItemAPIService::execute(QByteArray method, QNetworkReque
 
     if (const std::optional<TransportError> transport = TransportError::from(result))
         throw ItemAPIError::networkError(transport->description(), transport->code());
-    if (calls::logReplyAndCheckFailed(result, u"   ↓ Body: "))
+    QCoro::Task<bool> logging = calls::logReplyAndCheckFailed(result, QStringLiteral("   ↓ Body: "));
+    if (co_await logging)
         throw ItemAPIError::serverError(result.status, serverMessage(result.body));
     log::line(QStringLiteral("✅ [Items] ") + verb + u' ' + address + QStringLiteral(" succeeded"));
     co_return result.body;

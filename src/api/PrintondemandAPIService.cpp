@@ -10,6 +10,7 @@
 #include "api/ReplyText.h"
 #include "api/UploadNotificationManager.h"
 #include "platform/Log.h"
+#include "platform/WorkerTask.h"
 #include "records/Json.h"
 #include "records/PrintondemandAPIError.h"
 
@@ -82,8 +83,10 @@ PrintondemandOrderDTO PrintondemandAPIService::decodeSingle(const QByteArray& re
 
 QCoro::Task<QList<PrintondemandOrderDTO>> PrintondemandAPIService::fetchAllOrders() {
     const QUrl url = toURL(m_baseURL);
-    const QByteArray reply = co_await get(url);
-    co_return decodeList(reply);
+    QByteArray reply = co_await get(url);
+    // A long list decodes on the worker, and its body is freed there.
+    auto decoding = background::onWorker([reply = std::move(reply)] { return decodeList(reply); });
+    co_return co_await decoding;
 }
 
 QCoro::Task<PrintondemandOrderDTO> PrintondemandAPIService::putUpdate(QString orderID, QString suffix, Body body) {
@@ -134,7 +137,8 @@ QCoro::Task<QByteArray> PrintondemandAPIService::execute(QByteArray method, QNet
 
     if (const std::optional<TransportError> transport = TransportError::from(result))
         throw PrintondemandAPIError::networkError(transport->description(), transport->code());
-    if (calls::logReplyAndCheckFailed(result, u"   ↓ Response: "))
+    QCoro::Task<bool> logging = calls::logReplyAndCheckFailed(result, QStringLiteral("   ↓ Response: "));
+    if (co_await logging)
         throw PrintondemandAPIError::serverError(result.status, serverMessage(result.body));
     log::line(QStringLiteral("✅ [POD] ") + verb + u' ' + address + QStringLiteral(" succeeded"));
     co_return result.body;

@@ -8,10 +8,9 @@
 #include "records/Json.h"
 #include "records/UsersResponse.h"
 
-#include <QStringDecoder>
-#include <QtConcurrent/QtConcurrentRun>
+#include "platform/WorkerTask.h"
 
-#include <qcoro/qcorofuture.h>
+#include <QStringDecoder>
 
 namespace quillmoor {
 
@@ -35,7 +34,7 @@ QCoro::Task<QList<User>> UserAPIService::fetchUsers(QObject* owner) const {
         ServiceConfig{QUrl(), m_proxyKey, m_requestTimeoutMs, m_callDeadlineMs});
     QNetworkAccessManager* manager = m_manager;  // `this` may be gone once the reply is in
 
-    const Http::Result result = co_await Http::send(*manager, "GET", request, {}, owner);
+    Http::Result result = co_await Http::send(*manager, "GET", request, {}, owner);
     if (auto transport = TransportError::from(result))
         throw std::move(*transport);
     if (!result.hasStatus())
@@ -43,24 +42,22 @@ QCoro::Task<QList<User>> UserAPIService::fetchUsers(QObject* owner) const {
     if (result.status < 200 || result.status > 299)
         throw APIError::serverError(result.status);
 
-    // A long list decodes on a worker into plain records. (The future is awaited as a named
-    // variable: g++ 12 destroys a temporary awaitable twice.)
-    const QByteArray body = result.body;
-    QFuture<std::optional<QList<User>>> decoding = QtConcurrent::run([body]() -> std::optional<QList<User>> {
+    // A long list decodes on the background worker into plain records, and its body is freed there;
+    // so is the "Raw JSON" line of a body that does not decode (written before the failure returns).
+    auto decoding = background::onWorker([body = std::move(result.body)]() -> std::optional<QList<User>> {
         try {
             return decodeJson(body, [](const JsonValue& root) { return UsersResponse::decode(root).users; });
         } catch (const JsonError&) {
-            return std::nullopt;
         }
-    });
-    std::optional<QList<User>> users = co_await decoding;
-    if (!users) {
         QStringDecoder utf8(QStringDecoder::Utf8);
         const QString text = utf8(body);
         if (!utf8.hasError())
             log::line(QStringLiteral("Raw JSON: ") + text);
+        return std::nullopt;
+    });
+    std::optional<QList<User>> users = co_await decoding;
+    if (!users)
         throw APIError::decodingError();
-    }
     co_return std::move(*users);
 }
 

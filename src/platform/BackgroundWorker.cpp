@@ -29,13 +29,6 @@ struct Worker {
             return inbox;
         if (stopped || !QCoreApplication::instance())
             return nullptr;
-        // Freed blocks stay with the allocator while work comes in quick succession, so that the
-        // next reply's blocks (parser input, list tables, up to 32 MB each) reuse pages that are
-        // already mapped instead of faulting in fresh ones; after a quiet second the worker hands
-        // everything free back at once (releaseFreedMemorySoon). Left to the allocator's own
-        // sliding limits, each large reply would be mapped anew and freed pages given back piecemeal.
-        mallopt(M_MMAP_THRESHOLD, 32 << 20);
-        mallopt(M_TRIM_THRESHOLD, 64 << 20);
         thread = new QThread;
         thread->setObjectName(QStringLiteral("Quillmoor background worker"));
         inbox = new QObject;
@@ -68,6 +61,23 @@ struct Worker {
 
     static void stopShared();
 };
+
+// The allocator's policy, set before main() so that every thread's blocks follow it. Freed blocks
+// stay with the allocator while work comes in quick succession, so that the next reply's blocks
+// (its body, the parser's tape, the list tables: tens of megabytes at 50,000 orders) reuse pages
+// that are mapped already instead of faulting in fresh ones (a few microseconds a page here); after
+// a quiet second the worker hands everything free back at once (releaseFreedMemorySoon). So:
+//  - one arena for every thread: malloc_trim gives back the free memory at the top of the main
+//    arena only, and a thread's own arena kept tens of megabytes of free pages resident for good
+//    (the network thread's, with the download buffers of the large replies, grew poll by poll);
+//  - no block gets a mapping of its own (it would be unmapped as soon as it is freed, whatever its
+//    size), and the heap is not trimmed as it goes.
+const bool g_allocatorPolicy = [] {
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    return true;
+}();
 
 Worker& worker() {
     static Worker* w = new Worker;  // never destroyed: work may still be posted during exit
@@ -116,6 +126,10 @@ bool isWorkerThread() {
     Worker& w = worker();
     QMutexLocker lock(&w.mutex);
     return w.thread && QThread::currentThread() == w.thread;
+}
+
+bool canHandOver() {
+    return onMainThread() && worker().ensureRunning() != nullptr;
 }
 
 void deliver(std::function<void()> call) {

@@ -14,7 +14,8 @@ void lines(const QStringList& texts);
 // Lines already in UTF-8, each ended by a line feed, in one write (made off the main thread).
 void block(const QByteArray& utf8Lines);
 
-// Tests may divert the lines (in addition to standard output) to a sink of their own.
+// Tests may divert the lines (in addition to standard output) to a sink of their own. The sink may
+// be called on any thread: the background worker writes the lines it makes (a long reply's body).
 using Sink = void (*)(const QString& text, void* context);
 void setSink(Sink sink, void* context);
 

@@ -36,11 +36,13 @@ ChangePoller::ChangePoller(QString tag, QString seededWord, std::chrono::millise
       m_notices(m_services.notices ? m_services.notices : &UploadNotificationManager::shared()),
       m_center(m_services.center ? m_services.center : &NotificationCenter::shared()),
       m_clock(m_services.clock ? m_services.clock : Clock::system()),
-      m_network(m_services.network ? m_services.network : &Http::manager()) {}
+      m_network(m_services.network ? m_services.network : &Http::manager()),
+      m_snapshot(std::make_shared<const PollSnapshot>()) {}
 
 ChangePoller::~ChangePoller() {
     // The run context is a child: its requests are aborted with it, and the guards of the polls
     // still waiting see the poller gone.
+    background::disposeLater(std::move(m_snapshot));
 }
 
 void ChangePoller::start() {
@@ -88,6 +90,7 @@ void ChangePoller::stop() {
 }
 
 void ChangePoller::clearSnapshots() {
+    background::disposeLater(std::exchange(m_snapshot, std::make_shared<const PollSnapshot>()));
     forgetSnapshots();
     logLine(u"🗑️", QStringLiteral("Snapshots cleared."));
 }
@@ -145,6 +148,19 @@ void ChangePoller::finishWithFailure(const Ticket& ticket, const QString& descri
         postNotification(QString::fromLatin1(notificationName), {{QStringLiteral("error"), error}});
     }
     Q_EMIT pollFinished();
+}
+
+void ChangePoller::announceOrderChanges(const char* notification, const QVariant& orders, const SnapshotDiff& diff,
+                                        const PollSnapshot& current, const OrderNotices& notices) const {
+    postNotification(QString::fromLatin1(notification), {{QStringLiteral("orders"), orders},
+                                                         {QStringLiteral("newOrderIDs"), diff.added},
+                                                         {QStringLiteral("removedOrderIDs"), diff.removed},
+                                                         {QStringLiteral("changedOrderIDs"), diff.changed}});
+    for (const QString& id : diff.added)
+        postNotice(notices.newTitle, id, true, notices.newPrefix + id);
+    for (const QString& id : diff.changed)
+        postNotice(notices.changedTitle, id + QStringLiteral(" → ") + current.states.value(id, QStringLiteral("Unknown")),
+                   true, notices.changedPrefix + id);
 }
 
 void ChangePoller::postNotice(const QString& title, const QString& body, bool success, const QString& identifier) const {

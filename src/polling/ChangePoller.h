@@ -18,6 +18,7 @@
 // the snapshot and seeding as they were.
 
 #include "api/ServiceConfig.h"
+#include "platform/BackgroundWorker.h"
 
 #include <QHash>
 #include <QObject>
@@ -30,7 +31,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <utility>
 
 class QNetworkAccessManager;
@@ -76,6 +76,39 @@ struct SnapshotDiff {
     bool isEmpty() const { return added.isEmpty() && removed.isEmpty() && changed.isEmpty(); }
 
     static SnapshotDiff between(const PollSnapshot& previous, const PollSnapshot& current);
+};
+
+// One fetched list reduced, on the background worker: its snapshot, its records by identifier (when
+// the poller keeps them; a later record with the same identifier wins), and its changes against the
+// snapshot it was compared with.
+template <typename Record>
+struct PollReduction {
+    std::shared_ptr<const PollSnapshot> snapshot;
+    std::shared_ptr<const QHash<QString, Record>> records;
+    std::shared_ptr<const PollSnapshot> comparedWith;
+    SnapshotDiff diff;
+
+    template <typename IdOf, typename StateOf>
+    static PollReduction make(const QList<Record>& list, std::shared_ptr<const PollSnapshot> previous,
+                              bool keepRecords, const IdOf& idOf, const StateOf& stateOf) {
+        auto snapshot = std::make_shared<PollSnapshot>();
+        snapshot->ids.reserve(list.size());
+        snapshot->states.reserve(list.size());
+        std::shared_ptr<QHash<QString, Record>> records;
+        if (keepRecords) {
+            records = std::make_shared<QHash<QString, Record>>();
+            records->reserve(list.size());
+        }
+        for (const Record& record : list) {
+            const QString id = idOf(record);
+            snapshot->insert(id, stateOf(record));
+            if (records)
+                records->insert(id, record);
+        }
+        PollReduction reduction{snapshot, records, std::move(previous), {}};
+        reduction.diff = SnapshotDiff::between(*reduction.comparedWith, *snapshot);
+        return reduction;
+    }
 };
 
 // Why a fetch failed: the error as posted with the failure notification, and its description.
@@ -131,6 +164,9 @@ public:
     bool isRunning() const { return m_isRunning; }
     bool isSeeding() const { return m_isSeeding; }
 
+    // The identifiers and state texts of the last applied poll.
+    const PollSnapshot& snapshot() const { return *m_snapshot; }
+
     std::chrono::milliseconds pollingInterval() const { return m_interval; }
     // Takes effect at once for a running timer and for later starts.
     void setPollingInterval(std::chrono::milliseconds interval);
@@ -160,8 +196,8 @@ protected:
     // Starts one fetch. Requests hang on runContext() so that stop() aborts them; the outcome goes
     // through admitReply()/admitFailure().
     virtual void poll(Ticket ticket) = 0;
-    // Empties the snapshot fields.
-    virtual void forgetSnapshots() = 0;
+    // Empties the snapshot fields of the subclass (the snapshot itself is emptied here).
+    virtual void forgetSnapshots() {}
     // Called by stop(): abort requests that do not hang on runContext().
     virtual void abortRequests() {}
 
@@ -177,53 +213,57 @@ protected:
     // `description` and posts `notificationName` with "error" = `error`. State stays as it was.
     void finishWithFailure(const Ticket& ticket, const QString& description, const char* notificationName,
                            const QVariant& error);
-    // Ends a fetch: with the fetched list through `apply` when there is one, else with `failure`.
-    template <typename List, typename Apply>
-    void finishFetch(const Ticket& ticket, const std::optional<List>& fetched, const FetchFailure& failure,
-                     const char* notificationName, Apply&& apply) {
+    // A table of records by identifier, as a poller keeps the last applied poll's (never null).
+    template <typename Record>
+    using RecordTable = std::shared_ptr<const QHash<QString, Record>>;
+
+    // Ends a poll with a fetched list. The list is reduced to a snapshot (and to its records by
+    // identifier when `table` is given) and compared with the snapshot on the background worker;
+    // then, back here and unless the reply is stale by then, seeding stores it and logs "Seeded";
+    // otherwise a non-empty diff is logged and handed to announce(list, diff, current, records)
+    // while the previous snapshot and table are still in place. The new snapshot and table are
+    // stored in every case; the ones replaced, and the list, are freed on the worker.
+    template <typename Record, typename IdOf, typename StateOf, typename Announce>
+    void finishWithList(const Ticket& ticket, QList<Record> list, RecordTable<Record>* table, IdOf idOf,
+                        StateOf stateOf, Announce announce) {
+        background::run(
+            this,
+            [list, previous = m_snapshot, keep = table != nullptr, idOf, stateOf]() mutable {
+                PollReduction<Record> reduction = PollReduction<Record>::make(list, previous, keep, idOf, stateOf);
+                list = {};
+                previous.reset();
+                return reduction;
+            },
+            [this, ticket, table, list, announce](PollReduction<Record> reduction) mutable {
+                finishWithReply(ticket, [&] {
+                    applyReduction(std::move(reduction), table,
+                                   [&](const SnapshotDiff& diff, const PollSnapshot& current,
+                                       const QHash<QString, Record>& records) { announce(list, diff, current, records); });
+                });
+                background::disposeLater(std::exchange(list, {}));
+            });
+    }
+    // Ends a fetch: with the fetched list as finishWithList does when there is one, else with
+    // `failure`.
+    template <typename Record, typename IdOf, typename StateOf, typename Announce>
+    void finishFetch(const Ticket& ticket, std::optional<QList<Record>> fetched, const FetchFailure& failure,
+                     const char* notificationName, RecordTable<Record>* table, IdOf idOf, StateOf stateOf,
+                     Announce announce) {
         if (fetched)
-            finishWithReply(ticket, [&] { apply(*fetched); });
+            finishWithList(ticket, std::move(*fetched), table, std::move(idOf), std::move(stateOf), std::move(announce));
         else
             finishWithFailure(ticket, failure.description, notificationName, failure.error);
     }
 
-    // Applies one fetched list to `snapshot` (and to `table`, the records by identifier, when given;
-    // a later record with the same identifier wins). Seeding stores and logs "Seeded"; otherwise a
-    // non-empty diff is logged and handed to announce(diff, current, records) while the previous
-    // snapshot and table are still in place. The new snapshot and table are stored in every case.
-    template <typename Record, typename IdOf, typename StateOf, typename Announce>
-    void applyFetched(const QList<Record>& list, PollSnapshot& snapshot, std::type_identity_t<QHash<QString, Record>>* table,
-                      IdOf&& idOf, StateOf&& stateOf, Announce&& announce) {
-        PollSnapshot current;
-        QHash<QString, Record> records;
-        for (const Record& record : list) {
-            const QString id = idOf(record);
-            current.insert(id, stateOf(record));
-            if (table)
-                records.insert(id, record);
-        }
-        const auto store = [&] {
-            snapshot = std::move(current);
-            if (table)
-                *table = std::move(records);
-        };
-
-        if (takeSeeding()) {
-            store();
-            logSeeded(snapshot.size());
-            return;
-        }
-
-        const SnapshotDiff diff = SnapshotDiff::between(snapshot, current);
-        if (!diff.isEmpty()) {
-            logChanges(diff);
-            announce(diff, std::as_const(current), std::as_const(records));
-        }
-        store();
-    }
 
     // Lives from start to stop; destroying it aborts the run's requests.
     QObject* runContext() const { return m_runContext; }
+
+    // An empty table, to start with and to clear to.
+    template <typename Record>
+    static RecordTable<Record> emptyTable() {
+        return std::make_shared<const QHash<QString, Record>>();
+    }
 
     // Ends seeding. True when the poller was seeding (the caller stores the snapshot and says so
     // with logSeeded).
@@ -232,6 +272,19 @@ protected:
     void logLine(QStringView emoji, const QString& text) const;
     void logSeeded(qsizetype count) const;
     void logChanges(const SnapshotDiff& diff) const;
+
+    // What the two order pollers announce of a non-empty diff: `notification` with "orders" (the
+    // fetched list) and "newOrderIDs", "removedOrderIDs", "changedOrderIDs"; then a notice for every
+    // new order (newTitle, its identifier, id newPrefix + identifier) and for every changed one
+    // (changedTitle, "<identifier> → <state, or Unknown>", id changedPrefix + identifier).
+    struct OrderNotices {
+        QString newTitle;
+        QString newPrefix;
+        QString changedTitle;
+        QString changedPrefix;
+    };
+    void announceOrderChanges(const char* notification, const QVariant& orders, const SnapshotDiff& diff,
+                              const PollSnapshot& current, const OrderNotices& notices) const;
 
     void postNotice(const QString& title, const QString& body, bool success, const QString& identifier) const;
     void postNotification(const QString& name, const QVariantMap& userInfo) const;
@@ -248,6 +301,31 @@ private:
     bool admitReply(const Ticket& ticket);
     bool admitFailure(const Ticket& ticket) const;
 
+    // Applies a reduction: see finishWithList.
+    template <typename Record, typename Announce>
+    void applyReduction(PollReduction<Record> reduction, RecordTable<Record>* table, Announce&& announce) {
+        if (reduction.comparedWith != m_snapshot)  // another reply, or a clearing, came in between
+            reduction.diff = SnapshotDiff::between(*m_snapshot, *reduction.snapshot);
+        reduction.comparedWith.reset();
+        const auto store = [&] {
+            background::disposeLater(std::exchange(m_snapshot, std::move(reduction.snapshot)));
+            if (table && reduction.records)
+                background::disposeLater(std::exchange(*table, std::move(reduction.records)));
+        };
+        if (takeSeeding()) {
+            store();
+            logSeeded(m_snapshot->size());
+            return;
+        }
+        if (!reduction.diff.isEmpty()) {
+            logChanges(reduction.diff);
+            const QHash<QString, Record> none;
+            announce(reduction.diff, std::as_const(*reduction.snapshot),
+                     reduction.records ? std::as_const(*reduction.records) : none);
+        }
+        store();
+    }
+
     QString m_tag;
     QString m_seededWord;
     std::chrono::milliseconds m_interval;
@@ -258,6 +336,7 @@ private:
     std::shared_ptr<const Clock> m_clock;
     QNetworkAccessManager* m_network;
 
+    std::shared_ptr<const PollSnapshot> m_snapshot;  // replaced whole, never changed in place
     QTimer* m_timer = nullptr;
     QPointer<QObject> m_runContext;
     bool m_isRunning = false;

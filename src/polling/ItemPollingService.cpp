@@ -52,7 +52,9 @@ ItemPollingService::ItemPollingService(PollerServices services, QObject* parent)
     : ChangePoller(QStringLiteral("[Item Polling]"), QStringLiteral(" items."), defaultInterval, FirstPoll::Deferred,
                    std::move(services), parent) {}
 
-ItemPollingService::~ItemPollingService() = default;
+ItemPollingService::~ItemPollingService() {
+    background::disposeLater(std::move(m_items));
+}
 
 ItemPollingService& ItemPollingService::shared() {
     static ItemPollingService* poller = [] {
@@ -89,21 +91,16 @@ QCoro::Task<> ItemPollingService::fetch(Ticket ticket) {
         failure = FetchFailure::from<ItemAPIError>(std::current_exception());
     }
     if (self)
-        self->finishFetch(ticket, items, failure, didFailNotification,
-                          [&](const QList<QuillmoorItemDTO>& fetched) { self->handleFetchedItems(fetched); });
+        self->finishFetch(ticket, std::move(items), failure, didFailNotification, &self->m_items,
+                          [](const QuillmoorItemDTO& item) { return QString::number(item.id); }, &stateText,
+                          [self](const QList<QuillmoorItemDTO>& fetched, const SnapshotDiff& diff, const PollSnapshot&,
+                                 const QHash<QString, QuillmoorItemDTO>& records) {
+                              self->announceChanges(fetched, diff, records);
+                          });
 }
 
 void ItemPollingService::forgetSnapshots() {
-    m_snapshot = {};
-    m_items.clear();
-}
-
-void ItemPollingService::handleFetchedItems(const QList<QuillmoorItemDTO>& items) {
-    applyFetched(
-        items, m_snapshot, &m_items, [](const QuillmoorItemDTO& item) { return QString::number(item.id); },
-        &stateText, [&](const SnapshotDiff& diff, const PollSnapshot&, const QHash<QString, QuillmoorItemDTO>& records) {
-            announceChanges(items, diff, records);
-        });
+    background::disposeLater(std::exchange(m_items, emptyTable<QuillmoorItemDTO>()));
 }
 
 void ItemPollingService::announceChanges(const QList<QuillmoorItemDTO>& items, const SnapshotDiff& diff,
@@ -113,15 +110,15 @@ void ItemPollingService::announceChanges(const QList<QuillmoorItemDTO>& items, c
                    quoted(records.value(id).name) + QStringLiteral(" has been added to the catalogue."), true,
                    QStringLiteral("item-new-") + id);
     for (const QString& id : diff.removed) {
-        const auto stored = m_items.constFind(id);
-        const QString name = stored != m_items.constEnd() ? stored->name : id;
+        const auto stored = m_items->constFind(id);
+        const QString name = stored != m_items->constEnd() ? stored->name : id;
         postNotice(QStringLiteral("Item removed 🗑️"), quoted(name) + QStringLiteral(" has been removed from the catalogue."),
                    false, QStringLiteral("item-removed-") + id);
     }
     for (const QString& id : diff.changed) {
-        const auto previous = m_items.constFind(id);
+        const auto previous = m_items->constFind(id);
         const auto now = records.constFind(id);
-        if (previous != m_items.constEnd() && now != records.constEnd())
+        if (previous != m_items->constEnd() && now != records.constEnd())
             notifyItemChange(*now, ItemPollingChangeType::between(*previous, *now));
     }
     postNotification(QString::fromLatin1(didUpdateNotification),

@@ -66,8 +66,7 @@ public:
     };
     static ChangeNotice changeNotice(const QuillmoorItemDTO& current, const ItemPollingChangeType& change);
 
-    const PollSnapshot& snapshot() const { return m_snapshot; }
-    const QHash<QString, QuillmoorItemDTO>& lastKnownItems() const { return m_items; }
+    const QHash<QString, QuillmoorItemDTO>& lastKnownItems() const { return *m_items; }
 
 protected:
     void poll(Ticket ticket) override;
@@ -76,15 +75,13 @@ protected:
 private:
     QCoro::Task<> fetch(Ticket ticket);
     ItemAPIService* runService();
-    void handleFetchedItems(const QList<QuillmoorItemDTO>& items);
     // Posts the notices and the update notification of a non-empty diff; m_items still holds the
     // previous records.
     void announceChanges(const QList<QuillmoorItemDTO>& items, const SnapshotDiff& diff,
                          const QHash<QString, QuillmoorItemDTO>& records);
     void notifyItemChange(const QuillmoorItemDTO& item, const ItemPollingChangeType& change);
 
-    PollSnapshot m_snapshot;
-    QHash<QString, QuillmoorItemDTO> m_items;
+    RecordTable<QuillmoorItemDTO> m_items = emptyTable<QuillmoorItemDTO>();
     QPointer<ItemAPIService> m_service;  // a child of the run context
 };
 

@@ -34,7 +34,7 @@ void OrderPollingService::poll(Ticket ticket) {
             .subscribe(
                 [self, ticket](OrderListResponse reply) {
                     if (self)
-                        self->finishWithReply(ticket, [&] { self->handleFetchedOrders(reply.orders); });
+                        self->handleFetchedOrders(ticket, reply.orders);
                     // A long list takes tens of milliseconds to free: not here on the main thread.
                     background::disposeLater(std::move(reply));
                 },
@@ -47,33 +47,20 @@ void OrderPollingService::poll(Ticket ticket) {
         m_subscriptions.append(subscription);
 }
 
-void OrderPollingService::forgetSnapshots() {
-    m_snapshot = {};
-}
-
 void OrderPollingService::abortRequests() {
     const QList<Disposable> subscriptions = std::exchange(m_subscriptions, {});
     for (Disposable subscription : subscriptions)
         subscription.dispose();
 }
 
-void OrderPollingService::handleFetchedOrders(const QList<APIOrder>& orders) {
-    applyFetched(
-        orders, m_snapshot, nullptr, [](const APIOrder& order) { return order.orderID; },
+void OrderPollingService::handleFetchedOrders(const Ticket& ticket, const QList<APIOrder>& orders) {
+    finishWithList(
+        ticket, orders, static_cast<RecordTable<APIOrder>*>(nullptr), [](const APIOrder& order) { return order.orderID; },
         [](const APIOrder& order) { return order.status; },
-        [&](const SnapshotDiff& diff, const PollSnapshot& current, const auto&) {
-            postNotification(QString::fromLatin1(didUpdateNotification),
-                             {{QStringLiteral("orders"), QVariant::fromValue(orders)},
-                              {QStringLiteral("newOrderIDs"), diff.added},
-                              {QStringLiteral("removedOrderIDs"), diff.removed},
-                              {QStringLiteral("changedOrderIDs"), diff.changed}});
-
-            for (const QString& id : diff.added)
-                postNotice(QStringLiteral("New order received 🎉"), id, true, QStringLiteral("new-order-") + id);
-            for (const QString& id : diff.changed)
-                postNotice(QStringLiteral("Order status updated"),
-                           id + QStringLiteral(" → ") + current.states.value(id, QStringLiteral("Unknown")), true,
-                           QStringLiteral("order-status-") + id);
+        [this](const QList<APIOrder>& fetched, const SnapshotDiff& diff, const PollSnapshot& current, const auto&) {
+            announceOrderChanges(didUpdateNotification, QVariant::fromValue(fetched), diff, current,
+                                 {QStringLiteral("New order received 🎉"), QStringLiteral("new-order-"),
+                                  QStringLiteral("Order status updated"), QStringLiteral("order-status-")});
         });
 }
 

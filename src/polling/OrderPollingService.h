@@ -34,18 +34,13 @@ public:
     // The process-wide poller, created on first use and never destroyed.
     static OrderPollingService& shared();
 
-    // The identifiers and status texts of the last applied poll.
-    const PollSnapshot& snapshot() const { return m_snapshot; }
-
 protected:
     void poll(Ticket ticket) override;
-    void forgetSnapshots() override;
     void abortRequests() override;
 
 private:
-    void handleFetchedOrders(const QList<APIOrder>& orders);
+    void handleFetchedOrders(const Ticket& ticket, const QList<APIOrder>& orders);
 
-    PollSnapshot m_snapshot;
     QList<Disposable> m_subscriptions;  // polls in flight
 };
 

@@ -46,32 +46,17 @@ QCoro::Task<> PrintOnDemandPollingService::fetch(Ticket ticket) {
         failure = FetchFailure::from<PrintondemandAPIError>(std::current_exception());
     }
     if (self)
-        self->finishFetch(ticket, orders, failure, didFailNotification,
-                          [&](const QList<PrintondemandOrderDTO>& fetched) { self->handleFetchedOrders(fetched); });
-}
-
-void PrintOnDemandPollingService::forgetSnapshots() {
-    m_snapshot = {};
-}
-
-void PrintOnDemandPollingService::handleFetchedOrders(const QList<PrintondemandOrderDTO>& orders) {
-    applyFetched(
-        orders, m_snapshot, nullptr, [](const PrintondemandOrderDTO& order) { return order.orderID; },
-        [](const PrintondemandOrderDTO& order) { return order.status.value_or(QString()); },
-        [&](const SnapshotDiff& diff, const PollSnapshot& current, const auto&) {
-            postNotification(QString::fromLatin1(didUpdateNotification),
-                             {{QStringLiteral("orders"), QVariant::fromValue(orders)},
-                              {QStringLiteral("newOrderIDs"), diff.added},
-                              {QStringLiteral("removedOrderIDs"), diff.removed},
-                              {QStringLiteral("changedOrderIDs"), diff.changed}});
-
-            for (const QString& id : diff.added)
-                postNotice(QStringLiteral("New print-on-demand order 🖨️"), id, true, QStringLiteral("pod-new-") + id);
-            for (const QString& id : diff.changed)
-                postNotice(QStringLiteral("POD order updated"),
-                           id + QStringLiteral(" → ") + current.states.value(id, QStringLiteral("Unknown")), true,
-                           QStringLiteral("pod-status-") + id);
-        });
+        self->finishFetch(ticket, std::move(orders), failure, didFailNotification,
+                          static_cast<RecordTable<PrintondemandOrderDTO>*>(nullptr),
+                          [](const PrintondemandOrderDTO& order) { return order.orderID; },
+                          [](const PrintondemandOrderDTO& order) { return order.status.value_or(QString()); },
+                          [self](const QList<PrintondemandOrderDTO>& fetched, const SnapshotDiff& diff,
+                                 const PollSnapshot& current, const auto&) {
+                              self->announceOrderChanges(
+                                  didUpdateNotification, QVariant::fromValue(fetched), diff, current,
+                                  {QStringLiteral("New print-on-demand order 🖨️"), QStringLiteral("pod-new-"),
+                                   QStringLiteral("POD order updated"), QStringLiteral("pod-status-")});
+                          });
 }
 
 }  // namespace quillmoor

@@ -38,18 +38,12 @@ public:
 
     static PrintOnDemandPollingService& shared();
 
-    const PollSnapshot& snapshot() const { return m_snapshot; }
-
 protected:
     void poll(Ticket ticket) override;
-    void forgetSnapshots() override;
 
 private:
     QCoro::Task<> fetch(Ticket ticket);
     PrintondemandAPIService* runService();
-    void handleFetchedOrders(const QList<PrintondemandOrderDTO>& orders);
-
-    PollSnapshot m_snapshot;
     QPointer<PrintondemandAPIService> m_service;  // a child of the run context
 };
 

@@ -27,7 +27,9 @@ UserPollingService::UserPollingService(PollerServices services, QObject* parent)
                    std::move(services), parent),
       m_userAPIService(ChangePoller::services().config, &network()) {}
 
-UserPollingService::~UserPollingService() = default;
+UserPollingService::~UserPollingService() {
+    background::disposeLater(std::move(m_users));
+}
 
 UserPollingService& UserPollingService::shared() {
     static UserPollingService* poller = [] {
@@ -59,37 +61,35 @@ QCoro::Task<> UserPollingService::fetch(Ticket ticket) {
         failure = FetchFailure::from<APIError, TransportError>(std::current_exception());
     }
     if (self)
-        self->finishFetch(ticket, users, failure, didFailNotification,
-                          [&](const QList<User>& fetched) { self->handleFetchedUsers(fetched); });
+        self->finishFetch(ticket, std::move(users), failure, didFailNotification, &self->m_users,
+                          [](const User& user) { return QString::number(user.id); }, &stateText,
+                          [self](const QList<User>& fetched, const SnapshotDiff& diff, const PollSnapshot&,
+                                 const QHash<QString, User>& records) { self->announceChanges(fetched, diff, records); });
 }
 
 void UserPollingService::forgetSnapshots() {
-    m_snapshot = {};
-    m_users.clear();
+    background::disposeLater(std::exchange(m_users, emptyTable<User>()));
 }
 
-void UserPollingService::handleFetchedUsers(const QList<User>& users) {
-    applyFetched(
-        users, m_snapshot, &m_users, [](const User& user) { return QString::number(user.id); }, &stateText,
-        [&](const SnapshotDiff& diff, const PollSnapshot&, const QHash<QString, User>& records) {
-            if (!diff.added.isEmpty()) {
-                QList<User> added;
-                for (const QString& id : diff.added)
-                    added.append(records.value(id));
-                notifyNewUsers(added);
-            }
-            for (const QString& id : diff.changed) {
-                const auto previous = m_users.constFind(id);
-                const auto now = records.constFind(id);
-                if (previous != m_users.constEnd() && now != records.constEnd())
-                    notifyUserChange(*now, UserPollingChangeType::between(*previous, *now));
-            }
-            postNotification(QString::fromLatin1(didUpdateNotification),
-                             {{QStringLiteral("users"), QVariant::fromValue(users)},
-                              {QStringLiteral("newUserIDs"), diff.added},
-                              {QStringLiteral("removedUserIDs"), diff.removed},
-                              {QStringLiteral("changedUserIDs"), diff.changed}});
-        });
+void UserPollingService::announceChanges(const QList<User>& users, const SnapshotDiff& diff,
+                                         const QHash<QString, User>& records) {
+    if (!diff.added.isEmpty()) {
+        QList<User> added;
+        for (const QString& id : diff.added)
+            added.append(records.value(id));
+        notifyNewUsers(added);
+    }
+    for (const QString& id : diff.changed) {
+        const auto previous = m_users->constFind(id);
+        const auto now = records.constFind(id);
+        if (previous != m_users->constEnd() && now != records.constEnd())
+            notifyUserChange(*now, UserPollingChangeType::between(*previous, *now));
+    }
+    postNotification(QString::fromLatin1(didUpdateNotification),
+                     {{QStringLiteral("users"), QVariant::fromValue(users)},
+                      {QStringLiteral("newUserIDs"), diff.added},
+                      {QStringLiteral("removedUserIDs"), diff.removed},
+                      {QStringLiteral("changedUserIDs"), diff.changed}});
 }
 
 void UserPollingService::notifyNewUsers(const QList<User>& users) {

@@ -59,8 +59,7 @@ public:
     // The state text of one account.
     static QString stateText(const User& user);
 
-    const PollSnapshot& snapshot() const { return m_snapshot; }
-    const QHash<QString, User>& lastKnownUsers() const { return m_users; }
+    const QHash<QString, User>& lastKnownUsers() const { return *m_users; }
 
 protected:
     void poll(Ticket ticket) override;
@@ -68,13 +67,14 @@ protected:
 
 private:
     QCoro::Task<> fetch(Ticket ticket);
-    void handleFetchedUsers(const QList<User>& users);
+    // Posts the notices and the update notification of a non-empty diff; m_users still holds the
+    // previous records.
+    void announceChanges(const QList<User>& users, const SnapshotDiff& diff, const QHash<QString, User>& records);
     void notifyNewUsers(const QList<User>& users);
     void notifyUserChange(const User& user, const UserPollingChangeType& change);
 
     UserAPIService m_userAPIService;  // its own client, base URL the site root
-    PollSnapshot m_snapshot;
-    QHash<QString, User> m_users;
+    RecordTable<User> m_users = emptyTable<User>();
 };
 
 }  // namespace quillmoor

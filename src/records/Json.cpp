@@ -1,6 +1,7 @@
 #include "records/Json.h"
 
 #include "platform/BackgroundWorker.h"
+#include "platform/HugePages.h"
 
 #include <simdjson.h>
 
@@ -360,7 +361,8 @@ namespace {
 // A parser and a padded input buffer, kept between documents. Allocating them anew for every reply
 // costs far more than the parse itself (for a large reply over ten times as much: fresh pages for
 // the buffer, the tape and the string area). Each thread keeps one idle pair, up to kKeepCapacity
-// bytes of input; worker threads give theirs back when they end.
+// bytes of input (the background worker, which drops its pair when it gives memory back, up to
+// kWorkerKeepCapacity); worker threads give theirs back when they end.
 struct ParserSlot {
     simdjson::dom::parser parser;
     std::unique_ptr<char[]> input;
@@ -368,6 +370,7 @@ struct ParserSlot {
 };
 
 constexpr size_t kKeepCapacity = size_t(64) << 20;
+constexpr size_t kWorkerKeepCapacity = size_t(512) << 20;
 
 thread_local std::unique_ptr<ParserSlot> t_idleSlot;
 
@@ -384,16 +387,30 @@ constexpr size_t kLargeCapacity = size_t(1) << 20;
 void dropIdleSlot() { t_idleSlot.reset(); }
 
 void giveBack(std::unique_ptr<ParserSlot> slot) {
-    if (t_idleSlot || slot->parser.capacity() > kKeepCapacity || slot->inputCapacity > kKeepCapacity)
+    const bool onWorker = background::isWorkerThread();
+    const size_t keep = onWorker ? kWorkerKeepCapacity : kKeepCapacity;
+    if (t_idleSlot || slot->parser.capacity() > keep || slot->inputCapacity > keep)
         return;
     const bool large = slot->parser.capacity() > kLargeCapacity || slot->inputCapacity > kLargeCapacity;
     t_idleSlot = std::move(slot);
-    if (large && background::isWorkerThread()) {
+    if (large && onWorker) {
         // Registered once, by the worker itself (the only thread that reaches this line).
         static const bool registered = (background::releaseWhenQuiet(&dropIdleSlot), true);
         Q_UNUSED(registered);
         background::releaseFreedMemorySoon();
     }
+}
+
+// Makes room for a document of `length` bytes, and a little more (the next reply of a list is
+// seldom the same size), in buffers backed by huge pages for a large document.
+void grow(simdjson::dom::parser& parser, size_t length) {
+    const size_t capacity = length + length / 8;
+    if (parser.allocate(capacity) != simdjson::SUCCESS || parser.doc.allocate(capacity) != simdjson::SUCCESS)
+        return;  // the parse reports what is wrong
+    memory::adviseHugePagesOfAllocation(parser.doc.tape.get());
+    memory::adviseHugePagesOfAllocation(parser.doc.string_buf.get());
+    if (parser.implementation)
+        memory::adviseHugePagesOfAllocation(parser.implementation->structural_indexes.get());
 }
 
 }  // namespace
@@ -417,10 +434,13 @@ JsonDocument::JsonDocument(const QByteArray& bytes) : d(std::make_unique<Impl>()
     // may be read), and copies every string it keeps into its own buffer.
     const size_t length = size_t(bytes.size());
     const char* input = bytes.constData();
+    if (slot.parser.capacity() < length || slot.parser.doc.capacity() < length)
+        grow(slot.parser, length);
     if (bytes.capacity() - bytes.size() < qsizetype(simdjson::SIMDJSON_PADDING)) {
         if (slot.inputCapacity < length) {
             slot.input.reset(new char[length + simdjson::SIMDJSON_PADDING]);
             slot.inputCapacity = length;
+            memory::adviseHugePagesOfAllocation(slot.input.get());
         }
         std::memcpy(slot.input.get(), bytes.constData(), length);
         std::memset(slot.input.get() + length, 0, simdjson::SIMDJSON_PADDING);

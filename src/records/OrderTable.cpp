@@ -1,6 +1,7 @@
 #include "records/OrderTable.h"
 
 #include "platform/BackgroundWorker.h"
+#include "platform/HugePages.h"
 
 #include <algorithm>
 #include <charconv>
@@ -41,6 +42,7 @@ void OrderTable::reserveText(std::size_t bytes) {
     if (bytes <= m_textCapacity)
         return;
     std::unique_ptr<char[]> grown(new char[bytes]);
+    memory::adviseHugePagesOfAllocation(grown.get());
     if (m_textSize)
         std::memcpy(grown.get(), m_text.get(), m_textSize);
     m_text = std::move(grown);

@@ -2,7 +2,9 @@
 
 #include "api/ItemAPIService.h"
 #include "api/ServiceErrors.h"
+#include "platform/BackgroundWorker.h"
 #include "platform/Log.h"
+#include "platform/WorkerTask.h"
 #include "records/QuillmoorItemDTO.h"
 #include "records/WireText.h"
 
@@ -15,12 +17,17 @@ namespace quillmoor {
 ItemViewModel::ItemViewModel(ItemAPIService* service, QObject* parent)
     : QObject(parent), m_service(service ? service : &ItemAPIService::shared()) {}
 
-ItemViewModel::~ItemViewModel() = default;
+ItemViewModel::~ItemViewModel() {
+    background::disposeLater(std::move(m_items));
+}
 
 void ItemViewModel::setItems(const QList<QuillmoorItem>& items) {
     if (m_items == items)
         return;
+    // The list replaced goes to the worker: a long one takes milliseconds to free.
+    QList<QuillmoorItem> replaced = m_items;
     m_items = items;
+    background::disposeLater(std::move(replaced));
     Q_EMIT itemsChanged();
 }
 
@@ -100,11 +107,20 @@ QCoro::Task<void> ItemViewModel::syncItems() {
         co_return;
     }
     log::line(QStringLiteral("✅ [ItemVM] Fetched ") + QString::number(records.size()) + QStringLiteral(" items"));
-    QList<QuillmoorItem> items;
-    items.reserve(records.size());
-    for (const QuillmoorItemDTO& record : records)
-        items.append(record.toItem());
+    // Converted on the worker, where the records are freed too.
+    auto converting = background::onWorker([records = std::move(records)] {
+        QList<QuillmoorItem> items;
+        items.reserve(records.size());
+        for (const QuillmoorItemDTO& record : records)
+            items.append(record.toItem());
+        return items;
+    });
+    QList<QuillmoorItem> items = co_await converting;
+    if (!self)
+        co_return;
     setItems(items);
+    // An equal list is not taken: this one goes to the worker to be freed.
+    background::disposeLater(std::move(items));
     setIsLoading(false);
 }
 

@@ -1,5 +1,6 @@
 #include "viewmodels/OrderListBuilder.h"
 
+#include "platform/HugePages.h"
 #include "records/ApiOrder.h"
 #include "records/Json.h"
 #include "records/WireText.h"
@@ -304,6 +305,8 @@ public:
         // never written costs no memory (large blocks are mapped on first touch).
         m_table.orders.reserve(count);
         m_table.items.reserve(std::max<std::size_t>(16, std::size_t(bodySize) / 256));
+        memory::adviseHugePages(m_table.orders.data(), m_table.orders.capacity() * sizeof(OrderTable::Order));
+        memory::adviseHugePages(m_table.items.data(), m_table.items.capacity() * sizeof(OrderTable::Item));
         m_table.reserveText(std::size_t(bodySize));
         m_log.out().reserve(qsizetype(count) * 96);
         for (const JsonValue order : list)

@@ -2,7 +2,9 @@
 
 #include "api/PrintondemandAPIService.h"
 #include "api/ServiceErrors.h"
+#include "platform/BackgroundWorker.h"
 #include "platform/Log.h"
+#include "platform/WorkerTask.h"
 #include "records/PrintondemandAPIError.h"
 #include "records/WireText.h"
 
@@ -13,7 +15,9 @@ namespace quillmoor {
 PrintondemandViewModel::PrintondemandViewModel(PrintondemandAPIService* service, QObject* parent)
     : QObject(parent), m_service(service ? service : &PrintondemandAPIService::shared()) {}
 
-PrintondemandViewModel::~PrintondemandViewModel() = default;
+PrintondemandViewModel::~PrintondemandViewModel() {
+    background::disposeLater(std::move(m_orders));
+}
 
 void PrintondemandViewModel::setIsLoading(bool value) {
     if (m_isLoading == value)
@@ -37,7 +41,11 @@ void PrintondemandViewModel::setSuccessMessage(const std::optional<QString>& val
 }
 
 void PrintondemandViewModel::setOrders(const QList<PrintondemandOrder>& orders) {
+    // The list replaced goes to the worker: a long one takes milliseconds to free. (`orders` may be
+    // m_orders itself.)
+    QList<PrintondemandOrder> replaced = m_orders;
     m_orders = orders;
+    background::disposeLater(std::move(replaced));
     Q_EMIT ordersChanged();
 }
 
@@ -87,10 +95,17 @@ QCoro::Task<void> PrintondemandViewModel::syncOrders() {
     }
     log::line(QStringLiteral("✅ [VM] Fetched ") + QString::number(records.size()) +
               QStringLiteral(" orders from API"));
-    QList<PrintondemandOrder> orders;
-    orders.reserve(records.size());
-    for (const PrintondemandOrderDTO& record : records)
-        orders.append(PrintondemandOrder::fromDto(record));
+    // Converted on the worker, where the records are freed too.
+    auto converting = background::onWorker([records = std::move(records)] {
+        QList<PrintondemandOrder> orders;
+        orders.reserve(records.size());
+        for (const PrintondemandOrderDTO& record : records)
+            orders.append(PrintondemandOrder::fromDto(record));
+        return orders;
+    });
+    QList<PrintondemandOrder> orders = co_await converting;
+    if (!self)
+        co_return;
     setOrders(orders);
     setIsLoading(false);
 }

@@ -3,6 +3,9 @@
 #include "api/OrderAPI.h"
 #include "api/PrintondemandAPIService.h"
 #include "platform/BackgroundWorker.h"
+#include "platform/Calendar.h"
+#include "platform/Clock.h"
+#include "platform/WorkerTask.h"
 #include "records/ApiOrder.h"
 #include "records/Order.h"
 #include "records/OrderItem.h"
@@ -303,19 +306,34 @@ QCoro::Task<> SalesDashboardViewModel::runPODLoad() {
         self->setPodIsLoading(false);
         co_return;
     }
-    const QDateTime now = clock->now();
-    QList<PrintondemandOrder> orders;
-    orders.reserve(dtos.size());
-    for (const PrintondemandOrderDTO& dto : std::as_const(dtos))
-        orders.append(PrintondemandOrder::fromDto(dto, now));
-    const PODAnalyticsEngine engine(std::move(orders), clock, Calendar::current());
-    self->m_podKPIs = engine.kpis();
+    // The records are converted and counted on the worker (and freed there), on a clock standing
+    // at this moment.
+    struct Figures {
+        PODKPIs kpis;
+        QList<PODStatusBucket> buckets;
+        QList<PODMonthlyTrend> trend;
+        QList<PrintondemandOrder> recent;
+    };
+    auto analysing = background::onWorker(
+        [dtos = std::move(dtos), now = clock->now(), calendar = Calendar::current()]() mutable {
+            QList<PrintondemandOrder> orders;
+            orders.reserve(dtos.size());
+            for (const PrintondemandOrderDTO& dto : std::as_const(dtos))
+                orders.append(PrintondemandOrder::fromDto(dto, now));
+            dtos = {};
+            const PODAnalyticsEngine engine(std::move(orders), std::make_shared<FixedClock>(now), std::move(calendar));
+            return Figures{engine.kpis(), engine.statusBuckets(), engine.monthlyTrend(), engine.recentOrders()};
+        });
+    Figures figures = co_await analysing;
+    if (!self)
+        co_return;
+    self->m_podKPIs = std::move(figures.kpis);
     Q_EMIT self->podKPIsChanged();
-    self->m_podStatusBuckets = engine.statusBuckets();
+    self->m_podStatusBuckets = std::move(figures.buckets);
     Q_EMIT self->podStatusBucketsChanged();
-    self->m_podMonthlyTrend = engine.monthlyTrend();
+    self->m_podMonthlyTrend = std::move(figures.trend);
     Q_EMIT self->podMonthlyTrendChanged();
-    self->m_podRecentOrders = engine.recentOrders();
+    self->m_podRecentOrders = std::move(figures.recent);
     Q_EMIT self->podRecentOrdersChanged();
     self->setPodIsLoading(false);
 }

@@ -1,157 +1,23 @@
 #include "viewmodels/UserListLogic.h"
 
+#include "platform/BackgroundWorker.h"
 #include "viewmodels/UserListViewModel.h"
 
 #include <QHash>
-#include <QSet>
-#include <QTextBoundaryFinder>
-
-#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cmath>
 
 namespace quillmoor {
 
-namespace {
-
-const QString kOtherKey = QStringLiteral("#");
-
-bool isAscii(const QString& text) {
-    for (QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-int typeSlot(UserType type) { return int(type); }
-
-// Code point order of two texts (UTF-16 order differs above the surrogates).
-int compareCodePoints(const QString& a, const QString& b) {
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = a[i].unicode();
-        const char16_t y = b[i].unicode();
-        if (x == y)
-            continue;
-        // Surrogates (D800–DFFF) encode code points above FFFF: they sort after E000–FFFF.
-        const bool xs = x >= 0xD800 && x <= 0xDFFF;
-        const bool ys = y >= 0xD800 && y <= 0xDFFF;
-        if (xs != ys)
-            return xs ? 1 : -1;
-        return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-}  // namespace
-
-UserListLogic::UserListLogic() { recompute(); }
-
-std::string UserListLogic::sortKey(const QString& name) {
-    if (isAscii(name)) {
-        std::string key(size_t(name.size()), '\0');
-        for (qsizetype i = 0; i < name.size(); ++i) {
-            const char c = char(name[i].unicode());
-            key[size_t(i)] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-        }
-        return key;
-    }
-    // UTF-8 byte order is code point order.
-    return name.toLower().normalized(QString::NormalizationForm_C).toStdString();
-}
-
-QString UserListLogic::sectionKey(const QString& name) {
-    if (name.isEmpty())
-        return kOtherKey;
-    qsizetype graphemeEnd = 1;
-    const char16_t first = name[0].unicode();
-    const bool simple = first < 0x80 && (name.size() == 1 || (name[1].unicode() < 0x80 && !(first == '\r' && name[1] == u'\n')));
-    if (!simple) {
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
-        graphemeEnd = finder.toNextBoundary();
-        if (graphemeEnd <= 0)
-            graphemeEnd = name.size();
-    }
-    if (simple) {
-        if (first >= 'a' && first <= 'z')
-            return QString(QChar(char16_t(first - 'a' + 'A')));
-        if (first >= 'A' && first <= 'Z')
-            return QString(QChar(first));
-        return kOtherKey;
-    }
-    const QString upper = name.left(graphemeEnd).toUpper();
-    if (upper.isEmpty())
-        return kOtherKey;
-    const char32_t lead = QStringView(upper).toUcs4().value(0);
-    if (!u_hasBinaryProperty(UChar32(lead), UCHAR_ALPHABETIC))
-        return kOtherKey;
-    return upper.normalized(QString::NormalizationForm_C);
-}
-
-bool UserListLogic::sectionKeyLess(const QString& a, const QString& b) {
-    const bool aOther = a == kOtherKey;
-    const bool bOther = b == kOtherKey;
-    if (aOther || bOther)
-        return !aOther && bOther;
-    return compareCodePoints(a, b) < 0;
-}
+UserListLogic::UserListLogic() : m_index(std::make_shared<const UserIndex>()) { recompute(); }
 
 void UserListLogic::setUsers(const QList<User>& users) {
-    m_users = users;
-    const qsizetype n = m_users.size();
-    m_foldedName.assign(size_t(n), QString());
-    m_foldedEmail.assign(size_t(n), QString());
-    m_sectionOf.assign(size_t(n), 0);
-    std::fill(std::begin(m_typeCounts), std::end(m_typeCounts), 0);
+    setIndex(std::make_shared<const UserIndex>(users));
+}
 
-    std::vector<std::string> keys(static_cast<size_t>(n));
-    QHash<QString, int> keyIds;
-    QStringList distinct;
-    QSet<qint64> ids;
-    ids.reserve(n);
-    m_uniqueIds = true;
-    for (qsizetype i = 0; i < n; ++i) {
-        const User& user = m_users.at(i);
-        m_foldedName[size_t(i)] = user.name.toCaseFolded();
-        m_foldedEmail[size_t(i)] = user.email.toCaseFolded();
-        keys[size_t(i)] = sortKey(user.name);
-        const QString section = sectionKey(user.name);
-        auto it = keyIds.constFind(section);
-        if (it == keyIds.constEnd()) {
-            it = keyIds.insert(section, int(distinct.size()));
-            distinct.append(section);
-        }
-        m_sectionOf[size_t(i)] = it.value();
-        ++m_typeCounts[typeSlot(user.type)];
-        if (m_uniqueIds) {
-            const qsizetype before = ids.size();
-            ids.insert(user.id);
-            m_uniqueIds = ids.size() != before;
-        }
-    }
-
-    m_byName.resize(size_t(n));
-    for (qsizetype i = 0; i < n; ++i)
-        m_byName[size_t(i)] = int(i);
-    std::stable_sort(m_byName.begin(), m_byName.end(), [&keys](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
-
-    // Renumber the sections in their display order.
-    std::vector<int> order(static_cast<size_t>(distinct.size()));
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
-    std::sort(order.begin(), order.end(),
-              [&distinct](int a, int b) { return sectionKeyLess(distinct[a], distinct[b]); });
-    std::vector<int> rank(order.size());
-    m_sectionKeys.clear();
-    for (size_t r = 0; r < order.size(); ++r) {
-        rank[size_t(order[r])] = int(r);
-        m_sectionKeys.append(distinct[order[r]]);
-    }
-    for (int& s : m_sectionOf)
-        s = rank[size_t(s)];
-
+void UserListLogic::setIndex(std::shared_ptr<const UserIndex> index) {
+    background::disposeLater(std::exchange(m_index, std::move(index)));
     recompute();
 }
 
@@ -166,35 +32,37 @@ bool UserListLogic::setFilter(const UserListFilter& filter) {
 bool UserListLogic::sync(const UserListViewModel& viewModel) {
     const UserListFilter filter{viewModel.searchText(), viewModel.selectedUserType(), viewModel.showOnlyActive(),
                                 viewModel.showOnlyRestricted()};
-    const QList<User>& users = viewModel.users();
-    if (users.constData() != m_users.constData() || users.size() != m_users.size()) {
+    if (viewModel.userIndex() != m_index) {
         m_filter = filter;
-        setUsers(users);
+        setIndex(viewModel.userIndex());
         return true;
     }
     return setFilter(filter);
 }
 
 void UserListLogic::recompute() {
-    const QString needle = m_filter.searchText.toCaseFolded();
-    const size_t sectionCount = size_t(m_sectionKeys.size());
+    const UserIndex& index = *m_index;
+    const QList<User>& users = index.users();
+    const QStringList& sectionKeys = index.sectionKeys();
+    const size_t sectionCount = size_t(sectionKeys.size());
     m_scratchCounts.assign(sectionCount, 0);
 
     // Pass 1: the matching users in name order, counted per section.
+    const std::vector<char> found = index.matching(m_filter.searchText);
     std::vector<int> matching;
-    matching.reserve(m_byName.size());
-    for (int i : m_byName) {
-        const User& user = m_users.at(i);
+    matching.reserve(index.byName().size());
+    for (int i : index.byName()) {
+        const User& user = users.at(i);
         if (m_filter.role != UserType::all && user.type != m_filter.role)
             continue;
         if (m_filter.onlyActive && !user.isActive)
             continue;
         if (m_filter.onlyRestricted && !user.isRestricted)
             continue;
-        if (!needle.isEmpty() && !m_foldedName[size_t(i)].contains(needle) && !m_foldedEmail[size_t(i)].contains(needle))
+        if (!found[size_t(i)])
             continue;
         matching.push_back(i);
-        ++m_scratchCounts[size_t(m_sectionOf[size_t(i)])];
+        ++m_scratchCounts[size_t(index.sectionOf(i))];
     }
 
     // Pass 2: place them section by section, keeping name order inside each (a stable bucket sort).
@@ -204,12 +72,12 @@ void UserListLogic::recompute() {
     for (size_t s = 0; s < sectionCount; ++s) {
         start[s] = position;
         if (m_scratchCounts[s] > 0)
-            m_sections.push_back(Section{m_sectionKeys[qsizetype(s)], position, m_scratchCounts[s]});
+            m_sections.push_back(Section{sectionKeys[qsizetype(s)], position, m_scratchCounts[s]});
         position += m_scratchCounts[s];
     }
     m_display.assign(matching.size(), 0);
     for (int i : matching)
-        m_display[size_t(start[size_t(m_sectionOf[size_t(i)])]++)] = i;
+        m_display[size_t(start[size_t(index.sectionOf(i))]++)] = i;
 
     // The flat rows.
     m_rows.clear();
@@ -222,10 +90,10 @@ void UserListLogic::recompute() {
         for (int k = section.firstUser; k < section.firstUser + section.count; ++k) {
             const int user = m_display[size_t(k)];
             int ordinal = k;
-            if (!m_uniqueIds) {
-                const auto it = firstOrdinal.constFind(m_users.at(user).id);
+            if (!index.uniqueIds()) {
+                const auto it = firstOrdinal.constFind(users.at(user).id);
                 if (it == firstOrdinal.constEnd())
-                    firstOrdinal.insert(m_users.at(user).id, k);
+                    firstOrdinal.insert(users.at(user).id, k);
                 else
                     ordinal = it.value();
             }
@@ -260,7 +128,7 @@ int UserListLogic::headerRow(const QString& letter) const {
 
 int UserListLogic::rowOfUser(qint64 id) const {
     for (size_t r = 0; r < m_rows.size(); ++r) {
-        if (m_rows[r].kind == RowKind::User && m_users[m_rows[r].index].id == id)
+        if (m_rows[r].kind == RowKind::User && users()[m_rows[r].index].id == id)
             return int(r);
     }
     return -1;
@@ -268,7 +136,7 @@ int UserListLogic::rowOfUser(qint64 id) const {
 
 int UserListLogic::rowIndex(qint64 id) const {
     for (size_t k = 0; k < m_display.size(); ++k) {
-        if (m_users[m_display[k]].id == id)
+        if (users()[m_display[k]].id == id)
             return int(k);
     }
     return 0;
@@ -276,8 +144,8 @@ int UserListLogic::rowIndex(qint64 id) const {
 
 int UserListLogic::userCount(UserType type) const {
     if (type == UserType::all)
-        return int(m_users.size());
-    return m_typeCounts[typeSlot(type)];
+        return int(m_index->size());
+    return m_index->typeCount(type);
 }
 
 QString UserListLogic::roleChipLabel(UserType type) const {

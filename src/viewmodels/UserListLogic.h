@@ -4,8 +4,10 @@
 // user rows), the role chip labels and counts, the letter scrubber's hit mapping, the body state
 // (loading rows, error, empty state, sections) and the filter actions on the view model.
 //
-// Keys are folded once per load (setUsers); a change of the filters (a keystroke) is one linear
-// pass over the users in name order, so 20,000 users re-filter well inside a frame.
+// What a list needs once per load (folded keys, name order, sections: UserIndex) is made once, on
+// the background worker for a fetched list (the view model's userIndex()); a change of the filters
+// (a keystroke) is one scan of the folded keys and one linear pass over the users in name order, so
+// 50,000 users re-filter well inside a frame.
 //
 // Name order: ascending by the lower-cased name (full Unicode lower-casing, not locale-aware),
 // compared by code points of the canonically composed form; equal names keep the list's order.
@@ -14,6 +16,7 @@
 // script. Sections are ordered by key in the same code point order, with "#" last.
 
 #include "records/User.h"
+#include "viewmodels/UserIndex.h"
 
 #include <QList>
 #include <QString>
@@ -21,6 +24,7 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,14 +70,16 @@ public:
     // A new list (a fetch or a reset). Folds the search keys, sorts once, computes section keys,
     // then applies the current filter.
     void setUsers(const QList<User>& users);
+    // A new list prepared already (never null); the one it replaces is freed on the worker.
+    void setIndex(std::shared_ptr<const UserIndex> index);
     // Applies a filter; does nothing when it equals the current one. Returns whether it changed.
     bool setFilter(const UserListFilter& filter);
     const UserListFilter& filter() const { return m_filter; }
-    // Reads the filter of `viewModel` and, when its users are not the ones held, its users too.
+    // Reads the filter of `viewModel` and, when its list is not the one held, its list too.
     // Returns whether anything was recomputed.
     bool sync(const UserListViewModel& viewModel);
 
-    const QList<User>& users() const { return m_users; }
+    const QList<User>& users() const { return m_index->users(); }
 
     // The filtered users in display order (section by section), as indices into users().
     const std::vector<int>& displayUsers() const { return m_display; }
@@ -99,10 +105,10 @@ public:
     QString roleChipLabel(UserType type) const;
 
     // The sort key (UTF-8 of the composed lower-cased name) and the section key of one name.
-    static std::string sortKey(const QString& name);
-    static QString sectionKey(const QString& name);
+    static std::string sortKey(const QString& name) { return UserIndex::sortKey(name); }
+    static QString sectionKey(const QString& name) { return UserIndex::sectionKey(name); }
     // Section order: "#" after everything else, the rest by code points.
-    static bool sectionKeyLess(const QString& a, const QString& b);
+    static bool sectionKeyLess(const QString& a, const QString& b) { return UserIndex::sectionKeyLess(a, b); }
 
     // The four role chips in their order (artist, user, admin, all) and their titles.
     static const QList<UserType>& roleChipTypes();
@@ -156,18 +162,8 @@ public:
 private:
     void recompute();
 
-    QList<User> m_users;
+    std::shared_ptr<const UserIndex> m_index;
     UserListFilter m_filter;
-    // Per user, in users() order.
-    std::vector<QString> m_foldedName;
-    std::vector<QString> m_foldedEmail;
-    std::vector<int> m_sectionOf;  // index into m_sectionKeys
-    // Users in name order (stable).
-    std::vector<int> m_byName;
-    // Distinct section keys in section order.
-    QStringList m_sectionKeys;
-    bool m_uniqueIds = true;
-    int m_typeCounts[5] = {0, 0, 0, 0, 0};
 
     std::vector<int> m_display;
     std::vector<Section> m_sections;

@@ -4,7 +4,9 @@
 #include "api/ServiceConfig.h"
 #include "api/SessionManager.h"
 #include "api/TransportError.h"
+#include "platform/BackgroundWorker.h"
 #include "platform/Log.h"
+#include "platform/WorkerTask.h"
 #include "platform/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,7 @@ UserListViewModel::UserListViewModel(QObject* parent)
 UserListViewModel::UserListViewModel(UserAPIService userService, SessionManager& session, SettingsStore& settings,
                                      QObject* parent)
     : QObject(parent),
+      m_index(std::make_shared<const UserIndex>()),
       m_refreshTrigger(QUuid::createUuid()),
       m_userService(std::move(userService)),
       m_session(&session),
@@ -27,7 +30,9 @@ UserListViewModel::UserListViewModel(UserAPIService userService, SessionManager&
     QTimer::singleShot(0, this, [this] { fetchUsers(); });
 }
 
-UserListViewModel::~UserListViewModel() = default;
+UserListViewModel::~UserListViewModel() {
+    background::disposeLater(std::move(m_index));
+}
 
 void UserListViewModel::setSearchText(const QString& text) {
     m_searchText = text;
@@ -50,11 +55,11 @@ void UserListViewModel::setShowOnlyRestricted(bool value) {
 }
 
 void UserListViewModel::setUsers(QList<User> users) {
-    m_users = std::move(users);
-    m_searchKeys.clear();
-    m_searchKeys.reserve(m_users.size());
-    for (const User& user : std::as_const(m_users))
-        m_searchKeys.append({user.name.toCaseFolded(), user.email.toCaseFolded()});
+    setUserIndex(std::make_shared<const UserIndex>(std::move(users)));
+}
+
+void UserListViewModel::setUserIndex(std::shared_ptr<const UserIndex> index) {
+    background::disposeLater(std::exchange(m_index, std::move(index)));
     Q_EMIT usersChanged();
 }
 
@@ -100,9 +105,15 @@ QCoro::Task<> UserListViewModel::fetchUsers() {
     if (!self)
         co_return;
     if (users) {
-        self->setUsers(std::move(*users));
+        // Folded, sorted and grouped on the worker.
+        auto indexing = background::onWorker(
+            [users = std::move(*users)]() mutable { return std::make_shared<const UserIndex>(std::move(users)); });
+        std::shared_ptr<const UserIndex> index = co_await indexing;
+        if (!self)
+            co_return;
+        self->setUserIndex(std::move(index));
         self->setRefreshTrigger(QUuid::createUuid());
-        log::line(QStringLiteral("✅ Fetched %1 users.").arg(self->m_users.size()));
+        log::line(QStringLiteral("✅ Fetched %1 users.").arg(self->users().size()));
     } else {
         self->setErrorMessage(failure);
         log::line(QStringLiteral("❌ Failed to fetch users: ") + failureCase);
@@ -111,11 +122,12 @@ QCoro::Task<> UserListViewModel::fetchUsers() {
 }
 
 QList<User> UserListViewModel::filteredUsers() const {
-    const QString needle = m_searchText.toCaseFolded();
+    const QList<User>& users = m_index->users();
+    const std::vector<char> found = m_index->matching(m_searchText);
     QList<User> result;
-    for (qsizetype i = 0; i < m_users.size(); ++i) {
-        const User& user = m_users[i];
-        if (!needle.isEmpty() && !m_searchKeys[i].first.contains(needle) && !m_searchKeys[i].second.contains(needle))
+    for (qsizetype i = 0; i < users.size(); ++i) {
+        const User& user = users[i];
+        if (!found[size_t(i)])
             continue;
         if (m_selectedUserType != UserType::all && user.type != m_selectedUserType)
             continue;

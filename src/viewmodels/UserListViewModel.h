@@ -5,6 +5,7 @@
 
 #include "api/UserAPIService.h"
 #include "records/User.h"
+#include "viewmodels/UserIndex.h"
 
 #include <QList>
 #include <QObject>
@@ -13,6 +14,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace quillmoor {
@@ -52,9 +54,14 @@ public:
     void setShowOnlyRestricted(bool value);
 
     // The whole list as last fetched, in the service's order.
-    const QList<User>& users() const { return m_users; }
-    // Replaces the list whole (the fetch does this; public for the demo and tests).
+    const QList<User>& users() const { return m_index->users(); }
+    // The same list prepared for the search and the sidebar (never null); a new object for every
+    // new list.
+    const std::shared_ptr<const UserIndex>& userIndex() const { return m_index; }
+    // Replaces the list whole (public for the demo and tests; the fetch prepares its list on the
+    // background worker and hands it over through setUserIndex).
     void setUsers(QList<User> users);
+    void setUserIndex(std::shared_ptr<const UserIndex> index);
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
     bool isLoading() const { return m_isLoading; }
     bool isLoggingOut() const { return m_isLoggingOut; }
@@ -94,13 +101,11 @@ private:
     UserType m_selectedUserType = UserType::all;
     bool m_showOnlyActive = false;
     bool m_showOnlyRestricted = false;
-    QList<User> m_users;
+    std::shared_ptr<const UserIndex> m_index;  // the list replaced is freed on the worker
     std::optional<QString> m_errorMessage;
     bool m_isLoading = false;
     bool m_isLoggingOut = false;
     QUuid m_refreshTrigger;
-    // Name and e-mail of each user, case-folded once per list, for the search pass.
-    QList<std::pair<QString, QString>> m_searchKeys;
 
     const UserAPIService m_userService;
     SessionManager* const m_session;

@@ -130,6 +130,22 @@ private Q_SLOTS:
         QCOMPARE(h->posted.first().userInfo.value(QStringLiteral("changedItemIDs")).toStringList(), QStringList{"1"});
     }
 
+    // Both replies are compared on the worker before either is applied: the later one must be
+    // compared again with the snapshot the earlier one left, not announce the change a second time.
+    void overlappingPollsAnnounceAChangeOnce() {
+        auto poller = seeded({{1, QStringLiteral("Cat Mug"), 20, 0}, kOther});
+        QVERIFY(poller);
+        setItems({{1, QStringLiteral("Cat Cup"), 20, 0}, kOther});
+        QSignalSpy finished(poller.get(), &ChangePoller::pollFinished);
+        poller->tick();
+        poller->tick();
+        QTRY_COMPARE(finished.size(), 2);
+        QCOMPARE(h->delivered().size(), 1);
+        QCOMPARE(h->delivered().first().title, QStringLiteral("✅ Item renamed ✏️"));
+        QCOMPARE(h->posted.size(), 1);
+        QCOMPARE(poller->lastKnownItems().value(QStringLiteral("1")).name, QStringLiteral("Cat Cup"));
+    }
+
     void newAndRemoved() {
         auto poller = seeded({{1, QStringLiteral("Cat Mug"), 20, 0}, kOther});
         QVERIFY(poller);

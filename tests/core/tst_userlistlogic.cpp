@@ -1,7 +1,8 @@
 // The users sidebar's list logic without widgets: name order and letter sections (any script, "#"
-// last, composed and decomposed forms together), the flat rows and row indexes, the filter against
-// the view model's own filteredUsers, chip labels and counts, the status toggles and "Clear
-// filters", the scrubber's hit mapping, the body state and the avatar address rule.
+// last, composed and decomposed forms together), the search scan of the folded keys, the flat rows
+// and row indexes, the filter against the view model's own filteredUsers, chip labels and counts,
+// the status toggles and "Clear filters", the scrubber's hit mapping, the body state and the
+// avatar address rule.
 #include "TestSupport.h"
 #include "api/ServiceConfig.h"
 #include "api/SessionManager.h"
@@ -10,6 +11,7 @@
 #include "viewmodels/UserListLogic.h"
 #include "viewmodels/UserListViewModel.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace quillmoor;
@@ -141,6 +143,77 @@ private Q_SLOTS:
         QVERIFY(UserListLogic::sectionKeyLess(QStringLiteral("\U0001D400"), QStringLiteral("#")));
         QVERIFY(!UserListLogic::sectionKeyLess(QStringLiteral("#"), QStringLiteral("A")));
         QCOMPARE(UserListLogic::sortKey(kEAcute), UserListLogic::sortKey(kEDecomposed));
+    }
+
+    void searchScansNamesAndEmails_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("emails");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QList<int>>("found");
+        const QStringList two{QStringLiteral("ab"), QStringLiteral("Zed")};
+        const QStringList twoMails{QStringLiteral("cd@x"), QStringLiteral("zed@x")};
+        QTest::newRow("empty keeps all") << two << twoMails << QString() << QList<int>{0, 1};
+        QTest::newRow("in a name, any case") << two << twoMails << QStringLiteral("ZE") << QList<int>{1};
+        QTest::newRow("in an e-mail only") << two << twoMails << QStringLiteral("cd@") << QList<int>{0};
+        QTest::newRow("never across name and e-mail") << two << twoMails << QStringLiteral("bcd") << QList<int>{};
+        QTest::newRow("never across two users") << two << twoMails << QStringLiteral("xz") << QList<int>{};
+        QTest::newRow("at the very end") << two << twoMails << QStringLiteral("d@x") << QList<int>{0, 1};
+        QTest::newRow("folded, accents kept") << QStringList{QStringLiteral("Élodie"), QStringLiteral("elodie")}
+                                              << QStringList{QString(), QString()} << QStringLiteral("ÉLO")
+                                              << QList<int>{0};
+        // U+4E00's low byte is 0 (its high byte is 'N'): "Noor" must not match it.
+        QTest::newRow("a code unit with a zero byte")
+            << QStringList{QStringLiteral("一二"), QStringLiteral("Noor")} << QStringList{QString(), QString()}
+            << QStringLiteral("一") << QList<int>{0};
+        QTest::newRow("outside the basic plane") << QStringList{QStringLiteral("🐶 Rex"), QStringLiteral("Rex")}
+                                                 << QStringList{QString(), QString()} << QStringLiteral("🐶")
+                                                 << QList<int>{0};
+        const QString nul(QChar(0));
+        QTest::newRow("a NUL typed") << QStringList{QStringLiteral("a") + nul + QStringLiteral("b"), QStringLiteral("a")}
+                                     << QStringList{QString(), QStringLiteral("b")}
+                                     << QStringLiteral("a") + nul + QStringLiteral("b") << QList<int>{0};
+    }
+    void searchScansNamesAndEmails() {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, emails);
+        QFETCH(QString, search);
+        QFETCH(QList<int>, found);
+        QList<User> users;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            users.append(makeUser(i + 1, names[i], UserType::user, true, false, emails[i]));
+        const std::vector<char> matching = UserIndex(users).matching(search);
+        QList<int> got;
+        for (size_t i = 0; i < matching.size(); ++i)
+            if (matching[i])
+                got.append(int(i));
+        QCOMPARE(got, found);
+    }
+
+    // Against the plain rule (either key, folded, contains the folded text) on random lists.
+    void searchAgreesWithFoldedContains() {
+        const QString alphabet = QStringLiteral("aAbBßséÉ一N@. ") + QChar(0) + QChar(0xD83D) + QChar(0xDC36);
+        QRandomGenerator random(29);
+        const auto text = [&](int maxLength) {
+            QString t;
+            for (int n = int(random.bounded(maxLength + 1)); n > 0; --n)
+                t.append(alphabet[int(random.bounded(int(alphabet.size())))]);
+            return t;
+        };
+        for (int round = 0; round < 300; ++round) {
+            QList<User> users;
+            for (int i = 0; i < 12; ++i)
+                users.append(makeUser(i + 1, text(8), UserType::user, true, false, text(6)));
+            const UserIndex index(users);
+            const QString search = text(3);
+            const QString needle = search.toCaseFolded();
+            const std::vector<char> matching = index.matching(search);
+            for (qsizetype i = 0; i < users.size(); ++i) {
+                const bool expected = search.isEmpty() || users[i].name.toCaseFolded().contains(needle) ||
+                                      users[i].email.toCaseFolded().contains(needle);
+                QVERIFY2(bool(matching[size_t(i)]) == expected,
+                         qPrintable(QStringLiteral("round %1, user %2").arg(round).arg(i)));
+            }
+        }
     }
 
     void filterMatchesViewModel_data() {

@@ -3,8 +3,10 @@
 
 #include "platform/Log.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QStringList>
+#include <QThread>
 #include <qcoro/qcorotask.h>
 
 #include <exception>
@@ -57,14 +59,17 @@ std::optional<E> thrown(QCoro::Task<T> task) {
     return std::nullopt;
 }
 
-// Collects the program's log lines.
+// Collects the program's log lines, and for each whether the main thread wrote it.
 class LogLines {
 public:
     LogLines() {
         log::setSink([](const QString& text, void* context) {
             auto* self = static_cast<LogLines*>(context);
+            const QCoreApplication* app = QCoreApplication::instance();
+            const bool onMain = app && QThread::currentThread() == app->thread();
             QMutexLocker lock(&self->m_mutex);
             self->m_lines.append(text);
+            self->m_onMain.append(onMain);
         }, this);
     }
     ~LogLines() { log::setSink(nullptr, nullptr); }
@@ -81,9 +86,15 @@ public:
         return -1;
     }
 
+    bool writtenOnMainThread(qsizetype line) const {
+        QMutexLocker lock(&m_mutex);
+        return m_onMain.value(line, true);
+    }
+
 private:
     mutable QMutex m_mutex;
     QStringList m_lines;
+    QList<bool> m_onMain;
 };
 
 }  // namespace quillmoor::test

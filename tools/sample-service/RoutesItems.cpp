@@ -61,7 +61,7 @@ Response updateItem(const Request& request, const QStringList& captures, Data& d
 
 void registerItemRoutes(SampleService& service) {
     service.route("GET", QStringLiteral("/api/Items"), [](const Request&, const QStringList&, Data& data) {
-        return Response::json(makeItemListReply(data.items));
+        return listReply(data, QStringLiteral("items"), makeItemListReply(data.items));
     });
 
     service.route("POST", QStringLiteral("/api/Items/create"), [](const Request& request, const QStringList&, Data& data) {

@@ -6,7 +6,7 @@ namespace quillmoor::sample {
 // The portrait order list: { "Orders": [ … ] } over the in-memory orders.
 void registerOrderRoutes(SampleService& service) {
     service.route("GET", QStringLiteral("/api/orders"), [](const Request&, const QStringList&, Data& data) {
-        return Response::json(makeOrderListReply(data.orders));
+        return listReply(data, QStringLiteral("orders"), makeOrderListReply(data.orders));
     });
 }
 

@@ -47,7 +47,7 @@ QString text(const QJsonObject& body, const char* key) { return body.value(QLati
 
 void registerPrintOnDemandRoutes(SampleService& service) {
     service.route("GET", QStringLiteral("/api/printondemand"), [](const Request&, const QStringList&, Data& data) {
-        return Response::json(makePrintOnDemandListReply(data.podOrders));
+        return listReply(data, QStringLiteral("printondemand"), makePrintOnDemandListReply(data.podOrders));
     });
 
     service.route("POST", QStringLiteral("/api/printondemand/create"),

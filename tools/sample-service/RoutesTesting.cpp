@@ -11,10 +11,14 @@
 //       answers `code` with `text` as the body (none when absent)
 //   GET /api/testing/chunked?part=a&part=b&part=c
 //       answers 200 with chunked transfer encoding, one chunk per "part", in order
+//   GET /api/testing/long/{bytes}[?chunked=1]
+//       answers 200 with longTestBody(bytes), whole or in chunks of 64 KB
 
 namespace quillmoor::sample {
 
 namespace {
+
+constexpr qsizetype kLongTestChunk = 64 * 1024;
 
 int statusFrom(const QString& text, int fallback) {
     bool ok = false;
@@ -23,6 +27,18 @@ int statusFrom(const QString& text, int fallback) {
 }
 
 }  // namespace
+
+QByteArray longTestBody(qsizetype bytes) {
+    // Lines of 64 bytes, each naming its own offset: a piece out of place shows.
+    QByteArray body;
+    body.reserve(bytes);
+    while (body.size() < bytes) {
+        QByteArray line = "offset " + QByteArray::number(body.size()).rightJustified(12, '0') + ' ';
+        line = line.leftJustified(63, '.') + '\n';
+        body += line.left(bytes - body.size());
+    }
+    return body;
+}
 
 void registerTestingRoutes(SampleService& service) {
     const auto echo = [](const Request& request, const QStringList&, Data&) {
@@ -42,6 +58,21 @@ void registerTestingRoutes(SampleService& service) {
         if (!request.query.hasQueryItem(QStringLiteral("body")))
             return Response::empty(status);
         return Response::raw(status, request.query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded).toUtf8());
+    });
+
+    service.route("GET", QStringLiteral("/api/testing/long/{}"), [](const Request& request, const QStringList& captures, Data&) {
+        bool ok = false;
+        const qsizetype bytes = captures.value(0).toLongLong(&ok);
+        if (!ok || bytes < 0 || bytes > (qsizetype(256) << 20))
+            return Response::error(400, QStringLiteral("Invalid length"));
+        QByteArray body = longTestBody(bytes);
+        if (request.query.queryItemValue(QStringLiteral("chunked")) != QStringLiteral("1"))
+            return Response::raw(200, std::move(body), "text/plain");
+        Response response;
+        response.contentType = "text/plain";
+        for (qsizetype at = 0; at < body.size(); at += kLongTestChunk)
+            response.chunks.append(body.mid(at, kLongTestChunk));
+        return response;
     });
 
     service.route("GET", QStringLiteral("/api/testing/chunked"), [](const Request& request, const QStringList&, Data&) {

@@ -67,7 +67,7 @@ void registerUserRoutes(SampleService& service) {
     });
 
     service.route("GET", QStringLiteral("/api/user"), [](const Request&, const QStringList&, Data& data) {
-        return Response::json(makeUserListReply(data.users));
+        return listReply(data, QStringLiteral("users"), makeUserListReply(data.users));
     });
 
     service.route("POST", QStringLiteral("/api/block"), [](const Request& request, const QStringList&, Data& data) {

@@ -1,5 +1,7 @@
 #include "SampleItems.h"
 
+#include "SampleRepeat.h"
+
 #include <QJsonObject>
 
 #include <array>
@@ -80,6 +82,15 @@ QJsonArray makeSampleItems(const QString& siteRoot) {
         items.append(o);
     }
     return items;
+}
+
+QJsonArray repeatItems(const QJsonArray& base, int count) {
+    const qsizetype perCopy = base.size();
+    return repeatRecords(base, count, [perCopy](QJsonObject& item, int i) {
+        item.insert(u"id", 100000 + i);
+        if (const qsizetype copy = i / perCopy; copy > 0)
+            item.insert(u"name", QString(item.value(u"name").toString() + u' ' + QString::number(copy + 1)));
+    });
 }
 
 QJsonArray makeItemListReply(const QJsonArray& items) {

@@ -12,6 +12,11 @@ namespace quillmoor::sample {
 // Deterministic.
 QJsonArray makeSampleItems(const QString& siteRoot);
 
+// `base` repeated until there are `count` items, each with a fresh "id" (100000 + i); the copies
+// after the first carry their copy's number after the name ("Cat Mug 2"): the catalogue of a large
+// shop.
+QJsonArray repeatItems(const QJsonArray& base, int count);
+
 // The reply of GET "/api/Items": the bare JSON array of items (no envelope).
 QJsonArray makeItemListReply(const QJsonArray& items);
 

@@ -1,5 +1,6 @@
 #include "SampleOrders.h"
 
+#include "SampleRepeat.h"
 #include "SampleUsers.h"
 
 #include <QList>
@@ -336,16 +337,10 @@ QStringList sampleOrderImagePaths() {
 }
 
 QJsonArray repeatOrders(const QJsonArray& base, int count) {
-    QJsonArray orders;
-    if (base.isEmpty())
-        return orders;
-    for (int i = 0; i < count; ++i) {
-        QJsonObject order = base.at(i % base.size()).toObject();
+    return repeatRecords(base, count, [](QJsonObject& order, int i) {
         order.insert(QStringLiteral("ID"), 100000 + i);
         order.insert(QStringLiteral("Order_ID"), QStringLiteral("QM-%1").arg(100000 + i));
-        orders.append(order);
-    }
-    return orders;
+    });
 }
 
 }  // namespace quillmoor::sample

@@ -1,5 +1,7 @@
 #include "SamplePrintOnDemand.h"
 
+#include "SampleRepeat.h"
+
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -100,6 +102,13 @@ QJsonArray makeSamplePrintOnDemandOrders(const QDateTime& now, const QString& si
     for (auto it = orders.crbegin(); it != orders.crend(); ++it)
         newestFirst.append(*it);
     return newestFirst;
+}
+
+QJsonArray repeatPrintOnDemandOrders(const QJsonArray& base, int count) {
+    return repeatRecords(base, count, [](QJsonObject& order, int i) {
+        order.insert(u"id", QStringLiteral("66c%1").arg(i, 21, 16, QLatin1Char('0')));
+        order.insert(u"orderID", QStringLiteral("POD-%1").arg(100000 + i));
+    });
 }
 
 QJsonObject makePrintOnDemandListReply(const QJsonArray& orders) {

@@ -14,6 +14,10 @@ namespace quillmoor::sample {
 // dates are UTC RFC 3339 texts, some with and some without fractional seconds; prices are texts.
 QJsonArray makeSamplePrintOnDemandOrders(const QDateTime& now, const QString& siteRoot);
 
+// `base` repeated until there are `count` orders, each with fresh identifiers ("id" a 24-digit
+// hexadecimal text, "orderID" "POD-<100000 + i>"): the print-on-demand list of a large shop.
+QJsonArray repeatPrintOnDemandOrders(const QJsonArray& base, int count);
+
 // The reply of GET "/api/printondemand": {"success": true, "data": [order, …]}.
 QJsonObject makePrintOnDemandListReply(const QJsonArray& orders);
 

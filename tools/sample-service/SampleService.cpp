@@ -1,5 +1,7 @@
 #include "SampleService.h"
 
+#include "SampleJson.h"
+
 #include <QAbstractHttpServer>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -33,11 +35,39 @@ bool Request::hasHeader(const QByteArray& name) const {
 QJsonObject Request::jsonBody() const { return QJsonDocument::fromJson(body).object(); }
 
 Response Response::json(const QJsonObject& object, int status) {
-    return Response{status, "application/json", QJsonDocument(object).toJson(QJsonDocument::Compact), {}, {}};
+    return Response{status, "application/json", compactJson(object), {}, {}};
 }
 
 Response Response::json(const QJsonArray& array, int status) {
-    return Response{status, "application/json", QJsonDocument(array).toJson(QJsonDocument::Compact), {}, {}};
+    return Response{status, "application/json", compactJson(array), {}, {}};
+}
+
+namespace {
+
+template <typename Reply>
+Response cachedListReply(Data& data, const QString& key, const Reply& reply) {
+    auto it = data.listReplies.find(key);
+    if (it == data.listReplies.end()) {
+        it = data.listReplies.insert(key, {data.revision, compactJson(reply)});
+    } else if (it->first != data.revision) {
+        // Written into the last reply's buffer when no socket holds it any more.
+        QByteArray& bytes = it->second;
+        if (!bytes.isDetached())
+            bytes = QByteArray();
+        writeCompactJson(bytes, reply);
+        it->first = data.revision;
+    }
+    return Response::raw(200, it->second);
+}
+
+}  // namespace
+
+Response listReply(Data& data, const QString& key, const QJsonObject& reply) {
+    return cachedListReply(data, key, reply);
+}
+
+Response listReply(Data& data, const QString& key, const QJsonArray& reply) {
+    return cachedListReply(data, key, reply);
 }
 
 Response Response::error(int status, const QString& message, const char* key) {
@@ -178,7 +208,9 @@ void writeResponse(QTcpSocket* socket, const Response& response, Cut cut) {
         endCut(socket, cut);
         return;
     }
-    socket->write(head + response.body);
+    // Head and body in two writes: the socket keeps a large body as it is instead of copying it.
+    socket->write(head);
+    socket->write(response.body);
     socket->flush();
 }
 
@@ -245,6 +277,7 @@ void SampleService::clearFaults() {
 
 void SampleService::withData(const std::function<void(Data&)>& f) {
     QMutexLocker lock(&m_mutex);
+    ++m_data.revision;
     f(m_data);
 }
 
@@ -283,6 +316,8 @@ void SampleService::handle(const Request& request, QTcpSocket* socket) {
         response = Response::error(401, QStringLiteral("Missing or invalid proxy key"));
     } else {
         QMutexLocker lock(&m_mutex);
+        if (request.method != "GET" && request.method != "HEAD")
+            ++m_data.revision;
         response = dispatch(request);
     }
     if (fault && fault->dropAfterHandling) {

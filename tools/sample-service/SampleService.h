@@ -85,7 +85,18 @@ struct Data {
     QString adminPassword = QStringLiteral("portrait-admin-2026");
     QString sessionToken = QStringLiteral("sample-session-token-7f1d");
     qint64 nextId = 100000;
+
+    // The written replies of the list GETs, each with the revision it was written at, so a long list
+    // is written once per change instead of on every poll. `revision` goes up with every request
+    // that may change the data (any method but GET and HEAD) and every withData().
+    quint64 revision = 0;
+    QHash<QString, std::pair<quint64, QByteArray>> listReplies;
 };
+
+// The JSON reply of a list GET named `key`: written when the data changed since it was last written,
+// else the bytes written then.
+Response listReply(Data& data, const QString& key, const QJsonObject& reply);
+Response listReply(Data& data, const QString& key, const QJsonArray& reply);
 
 class SampleServer;
 
@@ -157,6 +168,9 @@ void registerUserRoutes(SampleService& service);       // login, users, block, r
 void registerDeviceTokenRoutes(SampleService& service);  // "/api/admin/device-token"
 void registerTestingRoutes(SampleService& service);    // "/api/testing/…": echo, statuses, chunked replies
 
+// The body of GET "/api/testing/long/{bytes}": `bytes` bytes of text in which every 64-byte line
+// names its own offset.
+QByteArray longTestBody(qsizetype bytes);
 // `bytes` compressed with deflate: windowBits 31 gives gzip, 15 a zlib stream ("deflate"), -15 raw
 // deflate data (zlib's own numbering).
 QByteArray compressed(const QByteArray& bytes, int windowBits);

@@ -1,5 +1,7 @@
 #include "SampleUsers.h"
 
+#include "SampleRepeat.h"
+
 #include <array>
 
 namespace quillmoor::sample {
@@ -164,6 +166,22 @@ QJsonArray makeSampleUsers(const QDateTime& now, const QString& siteRoot) {
         users.append(o);
     }
     return users;
+}
+
+QJsonArray repeatUsers(const QJsonArray& base, int count) {
+    const qsizetype perCopy = base.size();
+    return repeatRecords(base, count, [perCopy](QJsonObject& user, int i) {
+        user.insert(u"ID", 100000 + i);
+        const qsizetype copy = i / perCopy;
+        if (copy == 0)
+            return;
+        const QString number = QString::number(copy + 1);
+        user.insert(u"Name", QString(user.value(u"Name").toString() + u' ' + number));
+        const QString email = user.value(u"email").toString();
+        const qsizetype at = email.indexOf(u'@');
+        if (at > 0)
+            user.insert(u"email", QString(email.left(at) + u'+' + number + email.mid(at)));
+    });
 }
 
 QJsonObject makeUserListReply(const QJsonArray& users) {

@@ -19,6 +19,11 @@ inline constexpr char16_t kSampleAdminEmail[] = u"admin@quillmoor.example";
 // under `siteRoot` + "/uploads/sample/".
 QJsonArray makeSampleUsers(const QDateTime& now, const QString& siteRoot = QString());
 
+// `base` repeated until there are `count` accounts, each with a fresh "ID" (100000 + i); the copies
+// after the first carry their copy's number after the name ("Iris Calloway 2") and in the e-mail
+// address ("iris.calloway+2@mail.example"): the user base of a large shop.
+QJsonArray repeatUsers(const QJsonArray& base, int count);
+
 // The reply of GET "/api/user": {"Users": [user, …]}.
 QJsonObject makeUserListReply(const QJsonArray& users);
 

@@ -1,16 +1,36 @@
 // quillmoor-sample-service: the local web service for tests and scripts/run.
-//   --port N        listen on 127.0.0.1:N (0 = any free port; the port is printed)
-//   --proxy-key K   the "X-Proxy-Key" value the service requires
-//   --orders N      serve N portrait orders (the sample orders repeated with fresh numbers)
+//   --port N            listen on 127.0.0.1:N (0 = any free port; the port is printed)
+//   --proxy-key K       the "X-Proxy-Key" value the service requires
+//   --orders N          serve N portrait orders (the sample orders repeated with fresh numbers)
+//   --printondemand N   serve N print-on-demand orders (likewise)
+//   --items N           serve N catalogue items (likewise)
+//   --users N           serve N user accounts (likewise)
+#include "SampleItems.h"
 #include "SampleOrders.h"
+#include "SamplePrintOnDemand.h"
 #include "SampleService.h"
+#include "SampleUsers.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// One list whose length a command-line option sets.
+struct ListOption {
+    QCommandLineOption option;
+    QJsonArray quillmoor::sample::Data::*list;
+    QJsonArray (*repeat)(const QJsonArray& base, int count);
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    using namespace quillmoor::sample;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quillmoor-sample-service"));
     QCommandLineParser parser;
@@ -20,14 +40,23 @@ int main(int argc, char** argv) {
                                   QStringLiteral("N"), QStringLiteral("0"));
     QCommandLineOption keyOption(QStringLiteral("proxy-key"), QStringLiteral("Proxy key the service requires."),
                                  QStringLiteral("K"));
-    QCommandLineOption ordersOption(QStringLiteral("orders"), QStringLiteral("Number of portrait orders to serve."),
-                                    QStringLiteral("N"));
+    const auto countOption = [](const char* name, const char* what) {
+        return QCommandLineOption(QString::fromLatin1(name), QStringLiteral("Number of %1 to serve.").arg(QLatin1String(what)),
+                                  QStringLiteral("N"));
+    };
+    const std::vector<ListOption> lists{
+        {countOption("orders", "portrait orders"), &Data::orders, &repeatOrders},
+        {countOption("printondemand", "print-on-demand orders"), &Data::podOrders, &repeatPrintOnDemandOrders},
+        {countOption("items", "catalogue items"), &Data::items, &repeatItems},
+        {countOption("users", "user accounts"), &Data::users, &repeatUsers},
+    };
     parser.addOption(portOption);
     parser.addOption(keyOption);
-    parser.addOption(ordersOption);
+    for (const ListOption& list : lists)
+        parser.addOption(list.option);
     parser.process(app);
 
-    quillmoor::sample::SampleService::Options options;
+    SampleService::Options options;
     if (parser.isSet(keyOption))
         options.proxyKey = parser.value(keyOption);
     bool ok = false;
@@ -36,25 +65,34 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Invalid port: %s\n", qPrintable(parser.value(portOption)));
         return 2;
     }
-    int orderCount = -1;
-    if (parser.isSet(ordersOption)) {
-        orderCount = parser.value(ordersOption).toInt(&ok);
-        if (!ok || orderCount < 0) {
-            std::fprintf(stderr, "Invalid order count: %s\n", qPrintable(parser.value(ordersOption)));
+    std::vector<std::optional<int>> counts;
+    for (const ListOption& list : lists) {
+        if (!parser.isSet(list.option)) {
+            counts.emplace_back();
+            continue;
+        }
+        const QString name = list.option.names().constFirst();
+        const int count = parser.value(list.option).toInt(&ok);
+        if (!ok || count < 0) {
+            std::fprintf(stderr, "Invalid --%s count: %s\n", qPrintable(name), qPrintable(parser.value(list.option)));
             return 2;
         }
+        counts.emplace_back(count);
     }
-    quillmoor::sample::SampleService service(options);
+    SampleService service(options);
     const quint16 bound = service.listen(quint16(port));
     if (bound == 0) {
         std::fprintf(stderr, "❌ Could not listen on 127.0.0.1:%u\n", port);
         return 1;
     }
     // The sample data (with links to this service) exists once it listens.
-    if (orderCount >= 0)
-        service.withData([&](quillmoor::sample::Data& d) { d.orders = quillmoor::sample::repeatOrders(d.orders, orderCount); });
+    service.withData([&](Data& d) {
+        for (size_t i = 0; i < lists.size(); ++i)
+            if (counts[i])
+                d.*lists[i].list = lists[i].repeat(d.*lists[i].list, *counts[i]);
+    });
     QString admin, password;
-    service.withData([&](quillmoor::sample::Data& d) {
+    service.withData([&](Data& d) {
         admin = d.adminEmail;
         password = d.adminPassword;
     });

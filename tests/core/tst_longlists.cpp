@@ -1,0 +1,239 @@
+// Long lists from the service: bodies long enough to be taken out of the reply in pieces as they
+// arrive, logged from the background worker and decoded there. Callers get what they get for a
+// short list, and every log line keeps its text and its place; the sample service writes long list
+// replies as Qt would.
+#include "CoroSupport.h"
+#include "SampleItems.h"
+#include "SamplePrintOnDemand.h"
+#include "SampleServiceFixture.h"
+#include "SampleUsers.h"
+#include "TestSupport.h"
+#include "api/Http.h"
+#include "api/ItemAPIService.h"
+#include "api/PrintondemandAPIService.h"
+#include "api/ReplyBody.h"
+#include "api/SessionManager.h"
+#include "api/TransportError.h"
+#include "api/UploadNotificationManager.h"
+#include "api/UserAPIService.h"
+#include "platform/Log.h"
+#include "platform/NoticeSink.h"
+#include "platform/SettingsStore.h"
+#include "records/Json.h"
+#include "viewmodels/ItemViewModel.h"
+#include "viewmodels/PrintondemandViewModel.h"
+#include "viewmodels/UserListViewModel.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QTest>
+
+#include <functional>
+
+using namespace quillmoor;
+
+namespace {
+
+constexpr int kRows = 3000;
+
+using test::LogLines;
+
+Http::Result get(const test::SampleServiceFixture& fx, const QString& path) {
+    const QUrl url(fx.siteRoot() + path);
+    return test::await(Http::send(Http::manager(), "GET", Http::request(url, Http::Header::ProxyKey, fx.config())));
+}
+
+// The checks every long list shares: the reply's lines in their order, the body's own line whole
+// and written off the main thread, then the caller's lines.
+void verifyReplyLines(const LogLines& log, const QString& request, const QString& bodyLabel, const QByteArray& body,
+                      const QStringList& after) {
+    const QStringList lines = log.lines();
+    const qsizetype start = lines.indexOf(request);
+    QVERIFY2(start >= 0, qPrintable(request));
+    QCOMPARE(lines.value(start + 1), QStringLiteral("   ↓ Status: 200"));
+    QVERIFY(lines.value(start + 2) == bodyLabel + QString::fromUtf8(body));  // megabytes: no QCOMPARE dump
+    QVERIFY(!log.writtenOnMainThread(start + 2));
+    for (qsizetype i = 0; i < after.size(); ++i)
+        QCOMPARE(lines.value(start + 3 + i), after[i]);
+}
+
+// The sample service with one list made long, its reply as sent, and the notices the services need.
+struct LongList {
+    test::SampleServiceFixture fx;
+    MemorySettingsStore settings;
+    RecordingNoticeSink sink;
+    UploadNotificationManager notices{settings, sink};
+    QByteArray body;
+
+    LongList(const std::function<void(sample::Data&)>& lengthen, const QString& path) {
+        fx->withData(lengthen);
+        body = get(fx, path).body;
+    }
+};
+
+}  // namespace
+
+class TestLongLists : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { test::useEnglishUSLocale(); }
+
+    void bodiesArriveWhole_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qsizetype>("bytes");
+        const qsizetype mb = 1 << 20;
+        QTest::newRow("declared length") << QStringLiteral("/api/testing/long/%1").arg(mb) << mb;
+        QTest::newRow("chunked, no length") << QStringLiteral("/api/testing/long/%1?chunked=1").arg(mb) << mb;
+        const qsizetype edge = Http::ReplyBody::kLongBody;
+        QTest::newRow("just short") << QStringLiteral("/api/testing/long/%1").arg(edge - 1) << edge - 1;
+        QTest::newRow("just long") << QStringLiteral("/api/testing/long/%1").arg(edge) << edge;
+    }
+    void bodiesArriveWhole() {
+        QFETCH(QString, path);
+        QFETCH(qsizetype, bytes);
+        test::SampleServiceFixture fx;
+        const Http::Result result = get(fx, path);
+        QCOMPARE(result.status, 200);
+        QVERIFY(!TransportError::from(result));
+        QCOMPARE(result.body.size(), bytes);
+        QVERIFY(result.body == sample::longTestBody(bytes));
+        // Parsed where it lies.
+        QVERIFY(result.body.capacity() - result.body.size() >= kJsonReadPastEnd);
+    }
+
+    void longBodyAfterARedirectIsTheTargetsAlone() {
+        test::SampleServiceFixture fx;
+        sample::Fault redirect;
+        redirect.redirectTo = (fx.siteRoot() + QStringLiteral("/api/testing/long/1048576")).toUtf8();
+        fx->setFault(QStringLiteral("/api/testing/long/70000"), redirect);
+        const Http::Result result = get(fx, QStringLiteral("/api/testing/long/70000"));
+        QCOMPARE(result.status, 200);
+        QVERIFY(result.body == sample::longTestBody(1 << 20));
+    }
+
+    void bodyCutShortIsATransportFailureWhateverItsLength() {
+        test::SampleServiceFixture fx;
+        std::optional<int> code;
+        for (const QString& path : {QStringLiteral("/api/testing/long/1000"), QStringLiteral("/api/testing/long/1048576")}) {
+            sample::Fault cut;
+            cut.partialBody = true;
+            fx->setFault(path, cut);
+            const std::optional<TransportError> failure = TransportError::from(get(fx, path));
+            QVERIFY2(failure, qPrintable(path));
+            if (code)
+                QCOMPARE(failure->code(), *code);
+            code = failure->code();
+        }
+    }
+
+    void catalogue() {
+        LongList list([](sample::Data& d) { d.items = sample::repeatItems(d.items, kRows); }, QStringLiteral("/api/Items"));
+        QVERIFY(list.body.size() > Http::ReplyBody::kLongBody);
+        ItemAPIService service(list.fx.config(), &list.notices);
+        ItemViewModel vm(&service);
+        LogLines log;
+        test::await(vm.syncItems());
+
+        QCOMPARE(vm.items().size(), kRows);
+        QCOMPARE(vm.items().first().id, 100000);
+        QCOMPARE(vm.items().last().id, 100000 + kRows - 1);
+        const QList<QuillmoorItemDTO> wire = test::await(service.fetchItems());
+        QCOMPARE(vm.items()[kRows / 2], wire[kRows / 2].toItem());
+        const QString address = service.kBaseURL();
+        verifyReplyLines(log, QStringLiteral("🌐 [Items] GET → ") + address, QStringLiteral("   ↓ Body: "), list.body,
+                         {QStringLiteral("✅ [Items] GET ") + address + QStringLiteral(" succeeded"),
+                          QStringLiteral("✅ [ItemVM] Fetched %1 items").arg(kRows)});
+    }
+
+    void printOnDemand() {
+        LongList list([](sample::Data& d) { d.podOrders = sample::repeatPrintOnDemandOrders(d.podOrders, kRows); },
+                      QStringLiteral("/api/printondemand"));
+        QVERIFY(list.body.size() > Http::ReplyBody::kLongBody);
+        PrintondemandAPIService service(list.fx.config(), &list.notices);
+        PrintondemandViewModel vm(&service);
+        LogLines log;
+        test::await(vm.syncOrders());
+
+        QCOMPARE(vm.orders().size(), kRows);
+        QCOMPARE(vm.orders().first().orderID, QStringLiteral("POD-100000"));
+        QCOMPARE(vm.orders().last().orderID, QStringLiteral("POD-%1").arg(100000 + kRows - 1));
+        const QList<PrintondemandOrderDTO> wire = test::await(service.fetchAllOrders());
+        const PrintondemandOrder expected = PrintondemandOrder::fromDto(wire[kRows / 2]);
+        const PrintondemandOrder& got = vm.orders()[kRows / 2];
+        QCOMPARE(got.id, expected.id);
+        QCOMPARE(got.status, expected.status);
+        QCOMPARE(got.estimatedDelivery, expected.estimatedDelivery);
+        QCOMPARE(got.productImageURL, expected.productImageURL);
+        const QString address = service.kBaseURL();
+        verifyReplyLines(log, QStringLiteral("🌐 [POD] GET → ") + address, QStringLiteral("   ↓ Response: "), list.body,
+                         {QStringLiteral("✅ [POD] GET ") + address + QStringLiteral(" succeeded"),
+                          QStringLiteral("✅ [VM] Fetched %1 orders from API").arg(kRows)});
+    }
+
+    void users() {
+        const int kUsers = 1000;  // a third of a megabyte: its "Raw JSON" line goes to the console
+        test::SampleServiceFixture fx;
+        fx->withData([&](sample::Data& d) { d.users = sample::repeatUsers(d.users, kUsers); });
+        SessionManager session(fx.config());
+        MemorySettingsStore settings;
+        LogLines log;
+        UserListViewModel vm(UserAPIService(fx.config()), session, settings);
+        QTRY_VERIFY_WITH_TIMEOUT(!vm.users().isEmpty() && !vm.isLoading(), 20000);
+        QCOMPARE(vm.users().size(), kUsers);
+        QCOMPARE(vm.userIndex()->users().size(), kUsers);
+        vm.setSearchText(QStringLiteral("CALLOWAY+2@"));
+        const QList<User> found = vm.filteredUsers();
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().email, QStringLiteral("iris.calloway+2@mail.example"));
+
+        // One broken account fails the whole list: its body is logged whole, off the main thread.
+        fx->withData([&](sample::Data& d) {
+            QJsonObject user = d.users.at(kUsers - 10).toObject();
+            user.remove(u"phone");
+            d.users.replace(kUsers - 10, user);
+        });
+        const QByteArray body = get(fx, QStringLiteral("/api/user")).body;
+        test::await(vm.fetchUsers());
+        QCOMPARE(vm.errorMessage(), std::optional<QString>(QStringLiteral("Failed to decode response")));
+        QCOMPARE(vm.users().size(), kUsers);
+        const qsizetype raw = log.find(QStringLiteral("Raw JSON: "));
+        QVERIFY(raw >= 0);
+        QVERIFY(log.lines()[raw] == QStringLiteral("Raw JSON: ") + QString::fromUtf8(body));
+        QVERIFY(!log.writtenOnMainThread(raw));
+    }
+
+    void listRepliesAreQtsCompactJsonAndFollowChanges() {
+        test::SampleServiceFixture fx;
+        QByteArray expected;
+        fx->withData([&](sample::Data& d) {
+            d.items = sample::repeatItems(d.items, 500);
+            // Texts Qt escapes, lone surrogates, numbers of every form.
+            QJsonObject odd = d.items.at(0).toObject();
+            odd.insert(u"name", QString(QStringLiteral("Quote \" back\\slash\b\f\n\r\t \x01\x1f\x7f é 😀 ") +
+                                       QChar(0xD800) + u'x' + QChar(0xDC00)));
+            odd.insert(u"price", 1e21);
+            odd.insert(u"discount", -0.0);
+            odd.insert(u"item_ID", qint64(1) << 53);
+            odd.insert(u"Url", 0.1);
+            d.items.replace(0, odd);
+            expected = QJsonDocument(d.items).toJson(QJsonDocument::Compact);
+        });
+        QCOMPARE(get(fx, QStringLiteral("/api/Items")).body, expected);
+
+        // A change through the API shows in the next reply.
+        const QUrl rename(fx.siteRoot() + QStringLiteral("/api/Items/100003/name"));
+        const Http::Result renamed = test::await(
+            Http::send(Http::manager(), "PUT",
+                       Http::request(rename, Http::Header::ProxyKey | Http::Header::ContentTypeJson, fx.config()),
+                       QByteArray("{\"name\":\"Renamed\"}")));
+        QCOMPARE(renamed.status, 200);
+        fx->withData([&](sample::Data& d) { expected = QJsonDocument(d.items).toJson(QJsonDocument::Compact); });
+        QVERIFY(expected.contains("\"Renamed\""));
+        QCOMPARE(get(fx, QStringLiteral("/api/Items")).body, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLongLists)
+#include "tst_longlists.moc"
