@@ -1,15 +1,13 @@
 #include "catalogue/CatalogueLogic.h"
 
+#include "platform/SearchFolding.h"
 #include "records/WireText.h"
 #include "viewmodels/UserListLogic.h"
 
 #include <unicode/locid.h>
-#include <unicode/uchar.h>
 #include <unicode/unum.h>
-#include <unicode/ustring.h>
 
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -94,24 +92,7 @@ QString summaryDiscountText(double discount) {
 
 std::optional<QUrl> webAddress(const std::optional<QString>& text) { return UserListLogic::avatarAddress(text); }
 
-QString ItemSearch::fold(const QString& text) {
-    if (text.isEmpty())
-        return text;
-    const char* language = icu::Locale::getDefault().getLanguage();
-    const uint32_t options = (std::strcmp(language, "tr") == 0 || std::strcmp(language, "az") == 0)
-                                 ? U_FOLD_CASE_EXCLUDE_SPECIAL_I
-                                 : U_FOLD_CASE_DEFAULT;
-    // Full folding can grow a text (ß -> ss); three times the length always suffices.
-    QString folded(text.size() * 3, Qt::Uninitialized);
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length =
-        u_strFoldCase(reinterpret_cast<UChar*>(folded.data()), int32_t(folded.size()),
-                      reinterpret_cast<const UChar*>(text.constData()), int32_t(text.size()), options, &status);
-    if (U_FAILURE(status))
-        return text.toCaseFolded();
-    folded.truncate(length);
-    return folded;
-}
+QString ItemSearch::fold(const QString& text) { return foldForSearch(text); }
 
 void ItemSearch::setItems(const QList<QuillmoorItem>& items) {
     m_folded.clear();
