@@ -134,8 +134,14 @@ bool ItemForm::isValid() const {
         return false;
     if (!wire::parseAmount(wire::trimBlanks(price)))
         return false;
+    return discountNumber().has_value();
+}
+
+std::optional<double> ItemForm::discountNumber() const {
     const QString d = wire::trimBlanks(discount);
-    return d.isEmpty() || wire::parseAmount(d, wire::kMaxPercentage).has_value();
+    if (d.isEmpty())
+        return 0.0;
+    return wire::parseAmount(d, wire::kMaxPercentage);
 }
 
 bool ItemForm::nameMarked() const { return showValidationError && wire::trimBlanks(name).isEmpty(); }
@@ -144,16 +150,13 @@ bool ItemForm::priceMarked() const {
     return showValidationError && !price.isEmpty() && !wire::parseAmount(price);
 }
 
-bool ItemForm::discountMarked() const {
-    const QString d = wire::trimBlanks(discount);
-    return showValidationError && !d.isEmpty() && !wire::parseAmount(d, wire::kMaxPercentage);
-}
+bool ItemForm::discountMarked() const { return showValidationError && !discountNumber(); }
 
 std::optional<ItemForm::Preview> ItemForm::preview() const {
     const auto p = wire::parseAmount(price);
     if (!p || !(*p > 0))
         return std::nullopt;
-    const double d = wire::parseAmount(discount, wire::kMaxPercentage).value_or(0.0);
+    const double d = discountNumber().value_or(0.0);
     // The preview takes any typed discount as it is: a negative one raises the price.
     Preview preview{*p * (d / -100.0 + 1.0), std::nullopt};
     if (d > 0)
@@ -167,7 +170,7 @@ QString ItemForm::downloadPlanTitle() const {
 
 ItemForm::Values ItemForm::values() const {
     return {wire::trimBlanks(name), wire::parseAmount(wire::trimBlanks(price)).value_or(0.0),
-            wire::parseAmount(wire::trimBlanks(discount), wire::kMaxPercentage).value_or(0.0)};
+            discountNumber().value_or(0.0)};
 }
 
 QuillmoorItem liveItem(const QList<QuillmoorItem>& items, const QuillmoorItem& item) {

@@ -375,6 +375,47 @@ private Q_SLOTS:
         QVERIFY(sheet.isVisible());
     }
 
+    // The "Customer pays" preview reads the discount as the save does: what it shows is what the
+    // saved item costs. A discount that is no number shows no discount and saves nothing.
+    void previewShowsWhatIsSaved_data() {
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("10") << "10" << true;
+        QTest::newRow("10 and a space") << "10 " << true;
+        QTest::newRow("a space and 10") << " 10" << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("letters") << "abc" << false;
+    }
+    void previewShowsWhatIsSaved() {
+        QFETCH(QString, discount);
+        QFETCH(bool, saves);
+        Harness h;
+        ItemAddView sheet(h.vm);
+        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QTest::keyClicks(sheet.nameField()->input(), QStringLiteral("Mug"));
+        QTest::keyClicks(sheet.priceField()->input(), QStringLiteral("20"));
+        QTest::keyClicks(sheet.discountField()->input(), discount);
+        QVERIFY(sheet.isPreviewShown());
+        const QString preview = sheet.previewTexts().last();
+        h.fx->clearRequests();
+        click(sheet.scrollArea(), sheet.saveButton());
+        if (!saves) {
+            QVERIFY(h.nothingSent());
+            QVERIFY(sheet.isValidationBannerShown() && sheet.discountField()->showError());
+            QCOMPARE(preview, money::aud(20.0));
+            return;
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !sheet.isVisible(); }, 10000));
+        const auto created = h.requests(kCreate);
+        QCOMPARE(created.size(), 1);
+        const QJsonObject body = created.first().jsonBody();
+        const double price = body.value(QStringLiteral("price")).toString().toDouble();
+        const double saved = body.value(QStringLiteral("discount")).toString().toDouble();
+        QCOMPARE(preview, money::aud(pricing::customerPrice(price, saved)));
+    }
+
     void picksBeyondTheBoundsAreRefusedWithAMessage_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("acceptedAtOnce");  // passes the quick look; refused after decoding
