@@ -263,6 +263,8 @@ private Q_SLOTS:
         QVERIFY(sheet->isPlanShown());
         QCOMPARE(sheet->planTexts().mid(3, 2),
                  (QStringList{QStringLiteral("Part 1"), QStringLiteral("Reusing display image")}));
+        sheet->scrollArea()->verticalScrollBar()->setValue(240);
+        shot(sheet, QStringLiteral("catalogue-add-plan-reusing"));
         // A file that is no image changes nothing.
         QFile text(h.dir.filePath(QStringLiteral("notes.png")));
         QVERIFY(text.open(QIODevice::WriteOnly));
