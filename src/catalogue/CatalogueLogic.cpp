@@ -1,15 +1,13 @@
 #include "catalogue/CatalogueLogic.h"
 
+#include "platform/SearchFolding.h"
 #include "records/WireText.h"
 #include "viewmodels/UserListLogic.h"
 
 #include <unicode/locid.h>
-#include <unicode/uchar.h>
 #include <unicode/unum.h>
-#include <unicode/ustring.h>
 
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -94,24 +92,7 @@ QString summaryDiscountText(double discount) {
 
 std::optional<QUrl> webAddress(const std::optional<QString>& text) { return UserListLogic::avatarAddress(text); }
 
-QString ItemSearch::fold(const QString& text) {
-    if (text.isEmpty())
-        return text;
-    const char* language = icu::Locale::getDefault().getLanguage();
-    const uint32_t options = (std::strcmp(language, "tr") == 0 || std::strcmp(language, "az") == 0)
-                                 ? U_FOLD_CASE_EXCLUDE_SPECIAL_I
-                                 : U_FOLD_CASE_DEFAULT;
-    // Full folding can grow a text (ß -> ss); three times the length always suffices.
-    QString folded(text.size() * 3, Qt::Uninitialized);
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length =
-        u_strFoldCase(reinterpret_cast<UChar*>(folded.data()), int32_t(folded.size()),
-                      reinterpret_cast<const UChar*>(text.constData()), int32_t(text.size()), options, &status);
-    if (U_FAILURE(status))
-        return text.toCaseFolded();
-    folded.truncate(length);
-    return folded;
-}
+QString ItemSearch::fold(const QString& text) { return foldForSearch(text); }
 
 void ItemSearch::setItems(const QList<QuillmoorItem>& items) {
     m_folded.clear();
@@ -153,8 +134,14 @@ bool ItemForm::isValid() const {
         return false;
     if (!wire::parseAmount(wire::trimBlanks(price)))
         return false;
+    return discountNumber().has_value();
+}
+
+std::optional<double> ItemForm::discountNumber() const {
     const QString d = wire::trimBlanks(discount);
-    return d.isEmpty() || wire::parseAmount(d, wire::kMaxPercentage).has_value();
+    if (d.isEmpty())
+        return 0.0;
+    return wire::parseAmount(d, wire::kMaxPercentage);
 }
 
 bool ItemForm::nameMarked() const { return showValidationError && wire::trimBlanks(name).isEmpty(); }
@@ -163,16 +150,13 @@ bool ItemForm::priceMarked() const {
     return showValidationError && !price.isEmpty() && !wire::parseAmount(price);
 }
 
-bool ItemForm::discountMarked() const {
-    const QString d = wire::trimBlanks(discount);
-    return showValidationError && !d.isEmpty() && !wire::parseAmount(d, wire::kMaxPercentage);
-}
+bool ItemForm::discountMarked() const { return showValidationError && !discountNumber(); }
 
 std::optional<ItemForm::Preview> ItemForm::preview() const {
     const auto p = wire::parseAmount(price);
     if (!p || !(*p > 0))
         return std::nullopt;
-    const double d = wire::parseAmount(discount, wire::kMaxPercentage).value_or(0.0);
+    const double d = discountNumber().value_or(0.0);
     // The preview takes any typed discount as it is: a negative one raises the price.
     Preview preview{*p * (d / -100.0 + 1.0), std::nullopt};
     if (d > 0)
@@ -186,7 +170,7 @@ QString ItemForm::downloadPlanTitle() const {
 
 ItemForm::Values ItemForm::values() const {
     return {wire::trimBlanks(name), wire::parseAmount(wire::trimBlanks(price)).value_or(0.0),
-            wire::parseAmount(wire::trimBlanks(discount), wire::kMaxPercentage).value_or(0.0)};
+            discountNumber().value_or(0.0)};
 }
 
 QuillmoorItem liveItem(const QList<QuillmoorItem>& items, const QuillmoorItem& item) {

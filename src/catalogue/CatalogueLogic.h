@@ -93,6 +93,10 @@ struct ItemForm {
     // Name trimmed not empty, price trimmed an amount, discount trimmed empty or a percentage (both
     // numbers of a bounded size: wire::parseAmount).
     bool isValid() const;
+    // The discount as the form reads it, for the preview and for what Save sends alike: trimmed of
+    // blanks, 0 when nothing is left, else a percentage within ±wire::kMaxPercentage; nullopt for a
+    // text that is no such number (the form is then invalid and the field marked).
+    std::optional<double> discountNumber() const;
     bool nameMarked() const;
     // The price as typed is not empty and not a number (so "29.99 " is marked while valid).
     bool priceMarked() const;
@@ -100,8 +104,8 @@ struct ItemForm {
     bool discountMarked() const;
     bool bannerShown() const { return showValidationError && !isValid(); }
 
-    // The customer price preview: shown for a price (as typed) above 0; the discount as typed (0 when
-    // it is no number) taken off, or added when negative.
+    // The customer price preview: shown for a price (as typed) above 0; the discount (discountNumber,
+    // 0 when it is no number) taken off, or added when negative.
     struct Preview {
         double customerPrice;
         std::optional<double> struckPrice;  // the undiscounted price while a discount counts
@@ -114,7 +118,7 @@ struct ItemForm {
     // A download file without a display image cannot be uploaded: the plan says so before Save.
     bool downloadNeedsDisplay() const { return hasDownloadFile && !hasDisplayImage; }
 
-    // What a save sends (valid forms only): name and price trimmed, the discount trimmed or 0.
+    // What a save sends (valid forms only): name and price trimmed, the discount as discountNumber.
     struct Values {
         QString name;
         double price;

@@ -90,4 +90,13 @@ void styleLineEdit(QLineEdit* input, const QFont& font, const QColor& tint) {
     input->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
 }
 
+void styleFieldLineEdit(QLineEdit* input, const QFont& font, const QColor& tint) {
+    styleLineEdit(input, font, tint);
+    const QString sheet = QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 6px; "
+                                         "padding: 4px 8px; } QLineEdit:focus { border-color: %3; }")
+                              .arg(background(0.6).name(QColor::HexArgb), ui::white(0.14).name(QColor::HexArgb),
+                                   ui::withOpacity(tint, 0.8).name(QColor::HexArgb));
+    input->setStyleSheet(sheet);
+}
+
 }  // namespace quillmoor::catalogue

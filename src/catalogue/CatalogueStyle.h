@@ -30,6 +30,9 @@ void paintScreenBackground(QPainter& painter, const QRect& rect, double glowOpac
 QScrollArea* sheetScrollArea(QWidget* page, QWidget* parent, double glowOpacity, double glowRadius);
 // A borderless input on a transparent ground: primary text, tertiary placeholder, selection in `tint`.
 void styleLineEdit(QLineEdit* input, const QFont& font, const QColor& tint);
+// The same input with the look of a plain text field: a sunken fill inside a thin rounded border that
+// takes `tint` while the input has the focus.
+void styleFieldLineEdit(QLineEdit* input, const QFont& font, const QColor& tint);
 
 // A label with a fixed font and colour, plain text.
 using ui::makeLabel;

@@ -1,6 +1,7 @@
 #include "catalogue/EditableRow.h"
 
 #include "catalogue/CatalogueStyle.h"
+#include "ui/CrossFadeBox.h"
 #include "ui/InfoRow.h"
 #include "ui/PaintedButton.h"
 #include "ui/Palette.h"
@@ -34,10 +35,14 @@ EditableRow::EditableRow(const QString& icon, QColor accent, const QString& labe
     header->addWidget(m_edit);
     column->addLayout(header);
 
-    m_display = new ui::InfoRow(icon, accent, label, QString(), ui::InfoRowLook::sheet(), this);
-    column->addWidget(m_display);
+    // The display line and the editor trade places with a fade while the row's height follows.
+    m_modes = new ui::CrossFadeBox(this);
+    column->addWidget(m_modes);
+    m_display = new ui::InfoRow(icon, accent, label, QString(), ui::InfoRowLook::sheet());
+    m_modes->addPage(m_display);
 
-    m_editor = new QWidget(this);
+    m_editor = new QWidget;
+    m_editor->setAttribute(Qt::WA_TranslucentBackground);
     auto* editor = new QVBoxLayout(m_editor);
     editor->setContentsMargins(0, 0, 0, 0);
     editor->setSpacing(0);
@@ -48,7 +53,7 @@ EditableRow::EditableRow(const QString& icon, QColor accent, const QString& labe
     editIcon->setFixedWidth(20);
     fieldLine->addWidget(editIcon);
     m_input = new QLineEdit(m_editor);
-    styleLineEdit(m_input, typeface(13), themeColor(Theme::purple()));
+    styleFieldLineEdit(m_input, typeface(13), themeColor(Theme::purple()));
     m_input->setPlaceholderText(placeholder);
     fieldLine->addWidget(m_input, 1);
     editor->addLayout(fieldLine);
@@ -66,8 +71,7 @@ EditableRow::EditableRow(const QString& icon, QColor accent, const QString& labe
     saveRow->setContentsMargins(16, 16, 16, 16);
     saveRow->addWidget(m_save);
     editor->addLayout(saveRow);
-    m_editor->hide();
-    column->addWidget(m_editor);
+    m_modes->addPage(m_editor);
 
     connect(m_edit, &QAbstractButton::clicked, this, [this] {
         if (m_editing)
@@ -95,8 +99,7 @@ void EditableRow::setEditing(bool editing) {
         return;
     m_editing = editing;
     m_edit->setSymbolAndText(QString(), editing ? QStringLiteral("Cancel") : QStringLiteral("Edit"));
-    m_display->setVisible(!editing);
-    m_editor->setVisible(editing);
+    m_modes->setCurrentPage(editing ? m_editor : m_display, ui::CrossFade{0.2, ui::easeInOut(), std::nullopt});
     if (editing)
         m_input->setFocus();
 }

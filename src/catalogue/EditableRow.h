@@ -9,6 +9,7 @@ class QAbstractButton;
 class QLineEdit;
 
 namespace quillmoor::ui {
+class CrossFadeBox;
 class InfoRow;
 class PaintedButton;
 }  // namespace quillmoor::ui
@@ -17,8 +18,9 @@ namespace quillmoor::catalogue {
 
 // One inline-editable value: a header line with "Edit" / "Cancel" at the trailing edge; in display
 // mode the symbol, the label and the value; in edit mode the symbol and a text input, and under
-// them the full-width "Save <label>" button ("Saving..." while busy). The row only reports clicks;
-// its owner sets the mode and the draft.
+// them the full-width "Save <label>" button ("Saving..." while busy). A change of mode cross-fades
+// the two over 0.2 s (ease in-out) while the row's height follows. The row only reports clicks; its
+// owner sets the mode and the draft.
 class EditableRow final : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +39,8 @@ public:
     QAbstractButton* editButton() const;
     ui::PaintedButton* saveButton() const { return m_save; }
     QLineEdit* input() const { return m_input; }
+    // The box in which display line and editor trade places.
+    ui::CrossFadeBox* modes() const { return m_modes; }
 
 Q_SIGNALS:
     void editClicked();
@@ -49,6 +53,7 @@ private:
     PlatformKeyboardType m_keyboardType;
     bool m_editing = false;
     ui::PaintedButton* m_edit;
+    ui::CrossFadeBox* m_modes;
     ui::InfoRow* m_display;
     QWidget* m_editor;
     QLineEdit* m_input;

@@ -5,18 +5,21 @@
 #include <QColor>
 #include <QWidget>
 
-class QLabel;
 class QLineEdit;
 
 namespace quillmoor::ui {
+class AnimatedValue;
 class SymbolLabel;
-}
+}  // namespace quillmoor::ui
 
 namespace quillmoor::catalogue {
 
+class RequiredMark;
+
 // One text input of the new item form: the symbol, the input with its placeholder, and the "*"
-// marker of a required field. The symbol takes the accent while the input has focus and red while
-// the form marks the field; the row takes a faint accent tint while focused.
+// marker of a required field. While the input has the focus the row takes a faint accent tint and
+// the symbol the accent, both easing in and out over 0.15 s; while the form marks the field the
+// symbol and the marker are red at once.
 class ItemAddField final : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +33,11 @@ public:
     PlatformKeyboardType keyboardType() const { return m_keyboardType; }
     // The marker's text ("*"), empty when the field is not required.
     QString markerText() const;
+    QWidget* marker() const;
+    // How far the focus look has come: 0 unfocused, 1 focused.
+    double focusAmount() const;
+    QColor symbolColor() const;
+    QColor rowTint() const;
 
 Q_SIGNALS:
     void textChanged(const QString& text);
@@ -45,10 +53,10 @@ private:
     bool m_required;
     PlatformKeyboardType m_keyboardType;
     bool m_showError = false;
-    bool m_focused = false;
+    ui::AnimatedValue* m_focus;
     ui::SymbolLabel* m_icon;
     QLineEdit* m_input;
-    QLabel* m_marker = nullptr;
+    RequiredMark* m_marker = nullptr;
 };
 
 }  // namespace quillmoor::catalogue

@@ -478,6 +478,9 @@ ItemAddView::ItemAddView(ItemViewModel& vm, QWidget* parent)
     m_validationPresence = presence(m_validation->parentWidget(), {true, 1.0, 0.2, ui::easeInOut()});
     m_failurePresence = presence(m_failure->parentWidget(), {true, 1.0, 0.2, ui::easeInOut()});
     setFailure(std::nullopt);
+    m_validity = new ui::AnimatedValue(0.0, this);
+    connect(m_validity, &ui::AnimatedValue::valueChanged, this, &ItemAddView::paintSaveButton);
+    paintSaveButton(0.0);
     refresh();
 }
 
@@ -551,15 +554,24 @@ void ItemAddView::refresh() {
     m_previewPresence->setShown(preview.has_value());
     m_validationPresence->setShown(f.bannerShown());
 
-    const bool valid = f.isValid();
-    PaintedButton::Look look = m_save->look();
-    look.fill = valid ? mint() : textTertiary(0.35);
-    look.fillEnd = valid ? mint(0.7) : textTertiary(0.25);
-    m_save->setLook(look);
-    m_save->setShadow(valid ? mint(0.3) : Qt::transparent, 10, QPointF(0, 4));
+    // A change of validity eases the Save button's gradient and glow over 0.2 s.
+    const double valid = f.isValid() ? 1.0 : 0.0;
+    if (m_validity->target() != valid)
+        m_validity->animateTo(valid, 0.2, ui::easeInOut());
     m_save->setBusy(m_vm.isLoading(), QStringLiteral("Saving..."));
     m_save->setEnabled(!m_vm.isLoading());
 }
+
+void ItemAddView::paintSaveButton(double validity) {
+    const double v = std::clamp(validity, 0.0, 1.0);
+    PaintedButton::Look look = m_save->look();
+    look.fill = mixColor(textTertiary(0.35), mint(), v);
+    look.fillEnd = mixColor(textTertiary(0.25), mint(0.7), v);
+    m_save->setLook(look);
+    m_save->setShadow(mint(0.3 * v), 10, QPointF(0, 4));
+}
+
+double ItemAddView::saveValidity() const { return m_validity->value(); }
 
 void ItemAddView::setFailure(const std::optional<QString>& message) {
     if (message)

@@ -22,6 +22,7 @@ namespace quillmoor {
 class ItemViewModel;
 
 namespace ui {
+class AnimatedValue;
 class PaintedButton;
 class Presence;
 class Reveal;
@@ -60,6 +61,8 @@ public:
     ItemAddField* priceField() const { return m_price; }
     ItemAddField* discountField() const { return m_discount; }
     ui::PaintedButton* saveButton() const { return m_save; }
+    // How valid the Save button looks: 0 grey, 1 green (eased over 0.2 s when validity changes).
+    double saveValidity() const;
     ui::PaintedButton* closeButton() const { return m_close; }
     QAbstractButton* pickButton(Slot slot) const;
     bool isPlanShown() const;
@@ -84,6 +87,7 @@ private:
     void refresh();
     void setPick(Slot slot, PickedImage picked);
     void setFailure(const std::optional<QString>& message);
+    void paintSaveButton(double validity);
 
     ItemViewModel& m_vm;
     bool m_appeared = false;
@@ -105,6 +109,7 @@ private:
     ui::PaintedButton* m_save = nullptr;
     ui::PaintedButton* m_close = nullptr;
     ui::Reveal* m_reveal = nullptr;
+    ui::AnimatedValue* m_validity = nullptr;
     ui::Presence* m_planPresence = nullptr;
     ui::Presence* m_previewPresence = nullptr;
     ui::Presence* m_validationPresence = nullptr;

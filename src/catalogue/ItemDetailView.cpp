@@ -335,15 +335,25 @@ ItemDetailView::ItemDetailView(QuillmoorItem item, ItemViewModel& vm, QWidget* p
         column->addLayout(row);
     };
 
-    m_error = new BannerRow(red(), QStringLiteral("exclamationmark.circle.fill"), content);
-    m_success = new BannerRow(mint(), QStringLiteral("checkmark.circle.fill"), content);
-    addAligned(m_error);
-    addAligned(m_success);
+    // The first banner shown keeps 16 points above it (the success banner none below the error one).
+    auto bannerBox = [&](BannerRow* banner) {
+        auto* box = new QWidget(content);
+        box->setAttribute(Qt::WA_TranslucentBackground);
+        auto* layout = new QVBoxLayout(box);
+        layout->setContentsMargins(0, 16, 0, 0);
+        banner->setParent(box);
+        layout->addWidget(banner);
+        addAligned(box);
+        box->hide();
+        return box;
+    };
+    m_error = new BannerRow(red(), QStringLiteral("exclamationmark.circle.fill"));
+    m_success = new BannerRow(mint(), QStringLiteral("checkmark.circle.fill"));
+    QWidget* errorBox = bannerBox(m_error);
+    m_successBox = bannerBox(m_success);
     // Both banners come in from the top edge while fading in, and leave the same way.
-    m_error->hide();
-    m_success->hide();
-    m_errorPresence = new ui::Presence(m_error, {true, 1.0, 0.2, ui::easeInOut()});
-    m_successPresence = new ui::Presence(m_success, {true, 1.0, 0.2, ui::easeInOut()});
+    m_errorPresence = new ui::Presence(errorBox, {true, 1.0, 0.2, ui::easeInOut()});
+    m_successPresence = new ui::Presence(m_successBox, {true, 1.0, 0.2, ui::easeInOut()});
     auto dismissBanners = [this] {
         m_vm.setErrorMessage(std::nullopt);
         m_vm.setSuccessMessage(std::nullopt);
@@ -496,6 +506,7 @@ void ItemDetailView::refreshBanners() {
     m_errorPresence->setShown(m_vm.errorMessage().has_value());
     if (m_vm.successMessage())
         m_success->setText(*m_vm.successMessage());
+    m_successBox->layout()->setContentsMargins(0, m_vm.errorMessage() ? 0 : 16, 0, 0);
     m_successPresence->setShown(m_vm.successMessage().has_value());
 }
 

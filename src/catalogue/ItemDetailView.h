@@ -127,6 +127,7 @@ private:
     QScrollArea* m_scroll = nullptr;
     BannerRow* m_error = nullptr;
     BannerRow* m_success = nullptr;
+    QWidget* m_successBox = nullptr;
     ui::Presence* m_errorPresence = nullptr;
     ui::Presence* m_successPresence = nullptr;
     MediaCard* m_displayCard = nullptr;

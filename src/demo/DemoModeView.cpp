@@ -10,6 +10,7 @@
 #include "ui/Animations.h"
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
+#include "ui/FadingPicture.h"
 #include "ui/Hairline.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
@@ -20,7 +21,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPixmap>
 #include <QPropertyAnimation>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
@@ -166,40 +166,23 @@ void DemoModeView::selectTab(DemoTab tab) {
 namespace {
 
 // The last look of a replaced tab screen, fading out over its successor with the tab's 0.18 s
-// change; it lets the pointer through and goes when the fade ends.
-class FadingSnapshot final : public QWidget {
-public:
-    FadingSnapshot(const QPixmap& shot, const QRect& geometry, int ms, QWidget* parent)
-        : QWidget(parent), m_shot(shot) {
-        setObjectName(QStringLiteral("fadingTabScreen"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setGeometry(geometry);
-        auto* fade = new QVariantAnimation(this);
-        fade->setDuration(ms);
-        fade->setStartValue(1.0);
-        fade->setEndValue(0.0);
-        fade->setEasingCurve(ui::easeInOut());
-        connect(fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-            m_opacity = value.toDouble();
-            update();
-        });
-        connect(fade, &QVariantAnimation::finished, this, &QObject::deleteLater);
-        show();
-        raise();
-        fade->start();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setOpacity(m_opacity);
-        p.drawPixmap(0, 0, m_shot);
-    }
-
-private:
-    QPixmap m_shot;
-    double m_opacity = 1.0;
-};
+// change, then gone.
+void fadeOut(QWidget* screen, int ms, QWidget* parent) {
+    auto* shot = new ui::FadingPicture(screen->grab(), parent);
+    shot->setObjectName(QStringLiteral("fadingTabScreen"));
+    shot->setGeometry(screen->geometry());
+    auto* fade = new QVariantAnimation(shot);
+    fade->setDuration(ms);
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    fade->setEasingCurve(ui::easeInOut());
+    QObject::connect(fade, &QVariantAnimation::valueChanged, shot,
+                     [shot](const QVariant& value) { shot->setOpacity(value.toDouble()); });
+    QObject::connect(fade, &QVariantAnimation::finished, shot, &QObject::deleteLater);
+    shot->show();
+    shot->raise();
+    fade->start();
+}
 
 }  // namespace
 
@@ -207,7 +190,7 @@ void DemoModeView::showScreen() {
     // The old screen fades out while the new one fades in (both with the tab's own change).
     const int ms = ui::Animations::durationMs(0.18);
     if (m_screen && ms > 0 && isVisible() && m_screen->isVisible())
-        new FadingSnapshot(m_screen->grab(), m_screen->geometry(), ms, this);
+        fadeOut(m_screen, ms, this);
     delete m_screen;
     switch (m_selected) {
     case DemoTab::users: m_screen = new DemoUsersView(this); break;

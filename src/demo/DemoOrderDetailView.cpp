@@ -8,6 +8,7 @@
 #include "platform/DateStyle.h"
 #include "records/Theme.h"
 #include "ui/AnimatedValue.h"
+#include "ui/CrossFadeBox.h"
 #include "ui/Cursor.h"
 #include "ui/Hairline.h"
 #include "ui/Palette.h"
@@ -26,6 +27,9 @@
 namespace quillmoor::demo {
 
 namespace {
+
+// The motion of a change of item: the selector's highlight and the item card's exchange.
+constexpr ui::Spring kSelectionSpring{0.3, 0.75};
 
 // The item status chip: a check for "Completed", a dot symbol otherwise, in the item-status colour.
 DemoBadge* itemStatusChip(const DemoOrderItem& item, QWidget* parent) {
@@ -88,7 +92,7 @@ public:
             return;
         m_selected = selected;
         applyNameColor();
-        m_selection->springTo(selected ? 1.0 : 0.0, {0.3, 0.75});
+        m_selection->springTo(selected ? 1.0 : 0.0, kSelectionSpring);
     }
     bool isSelected() const { return m_selected; }
 
@@ -133,10 +137,9 @@ DemoOrderDetailView::DemoOrderDetailView(const DemoOrder& order, QWidget* parent
     column()->addWidget(padded(makeHeaderCard(), 16, 0, 16, 0));
     if (m_order.items.size() >= 2)
         column()->addWidget(makeSelector());
-    m_itemSlot = new QWidget;
-    auto* slot = new QVBoxLayout(m_itemSlot);
-    slot->setContentsMargins(16, 0, 16, 0);
-    column()->addWidget(m_itemSlot);
+    m_itemBox = new ui::CrossFadeBox;
+    m_itemBox->setPageMargins(QMargins(16, 0, 16, 0));
+    column()->addWidget(m_itemBox);
     column()->addWidget(padded(makeSummaryCard(), 16, 0, 16, 0));
     column()->addSpacing(40);
     column()->addStretch(1);
@@ -216,14 +219,17 @@ void DemoOrderDetailView::setSelectedItem(int index) {
 }
 
 void DemoOrderDetailView::showItem() {
+    // The selector's highlight and the exchange of the item card move with one spring.
     for (qsizetype i = 0; i < m_itemButtons.size(); ++i)
         static_cast<ItemChoice*>(m_itemButtons[i])->setSelected(i == m_selectedItem);
-    delete m_itemCard;
+    DemoDetailCard* old = m_itemCard;
     m_itemCard = nullptr;
     const DemoOrderItem* item = demoItemAt(m_order, m_selectedItem);
-    m_itemSlot->setVisible(item != nullptr);
-    if (!item)
+    m_itemBox->setVisible(item != nullptr);
+    if (!item) {
+        delete old;
         return;
+    }
     const QColor lilac = qcolor(demoLilac());
     QList<QWidget*> rows{
         new DemoInfoRow(QStringLiteral("pawprint"), QStringLiteral("Pet Name"), item->petName, qcolor(Theme::pink())),
@@ -254,7 +260,9 @@ void DemoOrderDetailView::showItem() {
     line->addWidget(itemStatusChip(*item, statusRow));
     rows.append(statusRow);
     m_itemCard = new DemoDetailCard(item->itemID, QStringLiteral("pawprint.fill"), rowsWithDividers(rows));
-    m_itemSlot->layout()->addWidget(m_itemCard);
+    m_itemBox->addPage(m_itemCard);
+    m_itemBox->setCurrentPage(m_itemCard, ui::CrossFade{0.0, ui::easeInOut(), kSelectionSpring});
+    delete old;
 }
 
 }  // namespace quillmoor::demo

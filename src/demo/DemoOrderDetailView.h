@@ -12,6 +12,10 @@
 
 class QAbstractButton;
 
+namespace quillmoor::ui {
+class CrossFadeBox;
+}
+
 namespace quillmoor::demo {
 
 class DemoOrderDetailView final : public DemoDetailSheet {
@@ -25,6 +29,8 @@ public:
     const QList<QAbstractButton*>& itemButtons() const { return m_itemButtons; }
     // The card of the shown item, or nullptr when there is none.
     DemoDetailCard* itemCard() const { return m_itemCard; }
+    // The box in which one item's card gives way to another's.
+    ui::CrossFadeBox* itemBox() const { return m_itemBox; }
 
 private:
     QWidget* makeHeaderCard();
@@ -35,7 +41,7 @@ private:
     DemoOrder m_order;
     int m_selectedItem = 0;
     QList<QAbstractButton*> m_itemButtons;
-    QWidget* m_itemSlot = nullptr;
+    ui::CrossFadeBox* m_itemBox = nullptr;
     DemoDetailCard* m_itemCard = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "records/Theme.h"
 #include "ui/Colors.h"
 
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace quillmoor {
@@ -24,6 +25,15 @@ DemoSheet::DemoSheet(QWidget* parent) : QDialog(parent) {
     m_view = new demo::DemoModeView(DemoTab::users, this);
     column->addWidget(m_view);
     connect(m_view, &demo::DemoModeView::closeRequested, this, &QDialog::reject);
+}
+
+void DemoSheet::keyPressEvent(QKeyEvent* event) {
+    // Only the banner's close button ends the demo: Escape does not throw the visitor out.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 }  // namespace quillmoor

@@ -1,7 +1,8 @@
 #pragma once
 // The sheet that hosts the demo over the sign-in screen: a window-modal dialog of at least 480 × 680
-// holding the demo (DemoModeView, starting on its Users tab). The demo's banner close button (or
-// Escape) closes it, which ends demo mode on the sign-in screen.
+// holding the demo (DemoModeView, starting on its Users tab). The demo's banner close button closes
+// it, which ends demo mode on the sign-in screen; the sheet has no keyboard shortcut (Escape leaves it
+// open).
 
 #include <QDialog>
 
@@ -17,6 +18,9 @@ public:
     explicit DemoSheet(QWidget* parent);
 
     demo::DemoModeView* demoView() const { return m_view; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     demo::DemoModeView* m_view;

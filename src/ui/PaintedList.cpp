@@ -268,6 +268,8 @@ void PaintedList::ambientFrame() {
         delete m_ambient.data();
 }
 
+double PaintedList::dimAmount() const { return m_dim->value(); }
+
 void PaintedList::setDimmed(bool dimmed) {
     if (dimmed == m_dimmed)
         return;

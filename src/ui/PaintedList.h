@@ -50,6 +50,8 @@ public:
     // Dims the rows (the veil fades over 0.2 s).
     void setDimmed(bool dimmed);
     bool isDimmed() const { return m_dimmed; }
+    // How far the veil has come: 0 clear, 1 at its full 15 %.
+    double dimAmount() const;
 
     int hoveredRow() const { return m_hover.hoveredRow(); }
     // The eased hover amount of a row (0 at rest, 1 hovered).

@@ -55,7 +55,7 @@ constexpr Entry kTable[] = {
     {u"chevron.left", 0xe5cb},  // chevron_left
     {u"chevron.right", 0xe5cc},  // chevron_right
     {u"chevron.up", 0xe5ce},  // expand_less
-    {u"circle", 0xef4a},  // circle
+    {u"circle", 0xe836},  // radio_button_unchecked
     {u"circle.fill", 0xef4a},  // circle
     {u"clock", 0xe8b5},  // schedule
     {u"clock.arrow.circlepath", 0xe889},  // history

@@ -1,5 +1,6 @@
 #include "viewmodels/DemoLogic.h"
 
+#include "platform/SearchFolding.h"
 #include "records/Theme.h"
 #include "records/WireText.h"
 
@@ -12,9 +13,11 @@
 namespace quillmoor {
 
 bool matchesDemoSearch(QStringView primary, QStringView secondary, QStringView search) {
-    if (primary.contains(search, Qt::CaseInsensitive))
+    // The lists hold a handful of rows: each call folds its texts afresh.
+    const QString needle = foldForSearch(search);
+    if (foldForSearch(primary).contains(needle))
         return true;
-    return secondary.contains(search, Qt::CaseInsensitive);
+    return foldForSearch(secondary).contains(needle);
 }
 
 bool matchesDemoSearch(const DemoUser& user, QStringView search) {

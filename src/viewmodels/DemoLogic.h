@@ -17,8 +17,9 @@ namespace quillmoor {
 
 // --- Search -----------------------------------------------------------------------------------
 
-// Case-insensitive containment of `search` in the primary text, then in the secondary one. The
-// search text is used as typed (not trimmed); callers keep every element for an empty search.
+// Containment of `search` in the primary text, then in the secondary one, without regard to case
+// under the user's locale (foldForSearch, as the other searches). The search text is used as typed
+// (not trimmed); callers keep every element for an empty search.
 bool matchesDemoSearch(QStringView primary, QStringView secondary, QStringView search);
 bool matchesDemoSearch(const DemoUser& user, QStringView search);        // name, then e-mail address
 bool matchesDemoSearch(const DemoOrder& order, QStringView search);      // order number, then customer

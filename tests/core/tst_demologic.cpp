@@ -9,6 +9,7 @@
 #include "viewmodels/DemoData.h"
 #include "viewmodels/DemoLogic.h"
 
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 
@@ -286,6 +287,30 @@ private Q_SLOTS:
         QVERIFY(matchesDemoSearch(u"ORD-4821", u"Oliver Bennett", u"BENN"));
         QVERIFY(!matchesDemoSearch(u"ORD-4821", u"Oliver Bennett", u"ord 4821"));
         QVERIFY(matchesDemoSearch(u"Zoë", u"", u"ZOË"));
+        QVERIFY(matchesDemoSearch(u"", u"Große Straße", u"STRASSE"));  // full folding, as the other searches
+    }
+
+    // Case is ignored by the rules of the user's locale: in Turkish, I pairs with dotless ı and İ with i.
+    void searchFollowsTheLocale_data() {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("tr: I finds ı") << QByteArray("tr_TR") << "Işıl Kaya" << "IŞIL" << true;
+        QTest::newRow("tr: İ finds i") << QByteArray("tr_TR") << "istanbul" << "İSTANBUL" << true;
+        QTest::newRow("tr: I is no i") << QByteArray("tr_TR") << "istanbul" << "ISTANBUL" << false;
+        QTest::newRow("en: I is i") << QByteArray("en_US") << "istanbul" << "ISTANBUL" << true;
+        QTest::newRow("en: I is no ı") << QByteArray("en_US") << "Işıl Kaya" << "IŞIL" << false;
+    }
+    void searchFollowsTheLocale() {
+        QFETCH(QByteArray, locale);
+        QFETCH(QString, text);
+        QFETCH(QString, search);
+        QFETCH(bool, matches);
+        test::useLocale(locale.constData());
+        const auto restore = qScopeGuard([] { test::useEnglishUSLocale(); });
+        QCOMPARE(matchesDemoSearch(text, u"", search), matches);
+        QCOMPARE(matchesDemoSearch(u"", text, search), matches);
     }
 
     void orderStatusMarks_data() {

@@ -13,6 +13,7 @@
 #include "api/UploadNotificationManager.h"
 #include "api/UserAPIService.h"
 #include "catalogue/BannerRow.h"
+#include "catalogue/CatalogueStyle.h"
 #include "catalogue/EditableRow.h"
 #include "catalogue/ItemAddField.h"
 #include "catalogue/ItemAddView.h"
@@ -22,6 +23,8 @@
 #include "platform/NoticeSink.h"
 #include "platform/SettingsStore.h"
 #include "ui/Animations.h"
+#include "ui/CrossFadeBox.h"
+#include "ui/Palette.h"
 #include "ui/PaintedButton.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
@@ -260,6 +263,8 @@ private Q_SLOTS:
         QVERIFY(sheet->isPlanShown());
         QCOMPARE(sheet->planTexts().mid(3, 2),
                  (QStringList{QStringLiteral("Part 1"), QStringLiteral("Reusing display image")}));
+        sheet->scrollArea()->verticalScrollBar()->setValue(240);
+        shot(sheet, QStringLiteral("catalogue-add-plan-reusing"));
         // A file that is no image changes nothing.
         QFile text(h.dir.filePath(QStringLiteral("notes.png")));
         QVERIFY(text.open(QIODevice::WriteOnly));
@@ -373,6 +378,47 @@ private Q_SLOTS:
         // Escape does not throw the form away.
         QTest::keyClick(&sheet, Qt::Key_Escape);
         QVERIFY(sheet.isVisible());
+    }
+
+    // The "Customer pays" preview reads the discount as the save does: what it shows is what the
+    // saved item costs. A discount that is no number shows no discount and saves nothing.
+    void previewShowsWhatIsSaved_data() {
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("10") << "10" << true;
+        QTest::newRow("10 and a space") << "10 " << true;
+        QTest::newRow("a space and 10") << " 10" << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("letters") << "abc" << false;
+    }
+    void previewShowsWhatIsSaved() {
+        QFETCH(QString, discount);
+        QFETCH(bool, saves);
+        Harness h;
+        ItemAddView sheet(h.vm);
+        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QTest::keyClicks(sheet.nameField()->input(), QStringLiteral("Mug"));
+        QTest::keyClicks(sheet.priceField()->input(), QStringLiteral("20"));
+        QTest::keyClicks(sheet.discountField()->input(), discount);
+        QVERIFY(sheet.isPreviewShown());
+        const QString preview = sheet.previewTexts().last();
+        h.fx->clearRequests();
+        click(sheet.scrollArea(), sheet.saveButton());
+        if (!saves) {
+            QVERIFY(h.nothingSent());
+            QVERIFY(sheet.isValidationBannerShown() && sheet.discountField()->showError());
+            QCOMPARE(preview, money::aud(20.0));
+            return;
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !sheet.isVisible(); }, 10000));
+        const auto created = h.requests(kCreate);
+        QCOMPARE(created.size(), 1);
+        const QJsonObject body = created.first().jsonBody();
+        const double price = body.value(QStringLiteral("price")).toString().toDouble();
+        const double saved = body.value(QStringLiteral("discount")).toString().toDouble();
+        QCOMPARE(preview, money::aud(pricing::customerPrice(price, saved)));
     }
 
     void picksBeyondTheBoundsAreRefusedWithAMessage_data() {
@@ -535,6 +581,19 @@ private Q_SLOTS:
         QVERIFY(!sheet.hasPick(ItemDetailView::Slot::display));
         QVERIFY(h.vm.errorMessage().has_value());
         QVERIFY(sheet.successBanner()->isVisible());
+        // The first banner keeps 16 points above it (under the column's 8); the success banner
+        // follows the error banner 16 points on, and takes its place when it is alone.
+        auto top = [&](QWidget* w) { return w->mapTo(sheet.scrollArea()->widget(), QPoint(0, 0)).y(); };
+        sheet.scrollArea()->verticalScrollBar()->setValue(0);
+        test::step(0);
+        QCOMPARE(top(sheet.errorBanner()), 8 + 16);
+        QCOMPARE(top(sheet.successBanner()), top(sheet.errorBanner()) + sheet.errorBanner()->height() + 16);
+        shot(&sheet, QStringLiteral("catalogue-detail-banners"));
+        const QString error = *h.vm.errorMessage();
+        h.vm.setErrorMessage(std::nullopt);
+        test::step(0);
+        QCOMPARE(top(sheet.successBanner()), 8 + 16);
+        h.vm.setErrorMessage(error);
         // Closing either banner clears both messages.
         click(sheet.scrollArea(), sheet.errorBanner()->closeButton());
         QVERIFY(!h.vm.errorMessage() && !h.vm.successMessage());
@@ -728,6 +787,117 @@ private Q_SLOTS:
         QVERIFY(!sheet.isPreviewShown());
         QCOMPARE(transitions(), 0);
         ui::Animations::setEnabled(false);
+    }
+
+    // The catalogue's motion on the held clock, sampled part-way (40 ms in) and at rest: a field's
+    // focus look (0.15 s), the Save button's validity (0.2 s), an inline edit's change of mode
+    // (0.2 s) and the list's dimming while a load runs (0.2 s).
+    void motionPartWayAndAtRest() {
+        Harness h;
+        ui::Animations::setEnabled(true);
+        const auto off = qScopeGuard([] { ui::Animations::setEnabled(false); });
+        auto between = [](double v) { return v > 0.0 && v < 1.0; };
+
+        ItemAddView sheet(h.vm);
+        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        sheet.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        test::step(2500);
+        ItemAddField* name = sheet.nameField();
+        ItemAddField* price = sheet.priceField();
+        name->input()->setFocus(Qt::TabFocusReason);
+        QVERIFY(test::stepUntil([&] { return name->focusAmount() == 1.0; }, 1000));
+        QCOMPARE(name->symbolColor().rgba(), mint().rgba());
+        QCOMPARE(name->rowTint().rgba(), ui::withOpacity(mint(), 0.04).rgba());
+        QCOMPARE(price->symbolColor().rgba(), ui::textTertiary().rgba());
+        price->input()->setFocus(Qt::TabFocusReason);
+        test::step(40);
+        QVERIFY(between(price->focusAmount()) && between(name->focusAmount()));
+        QVERIFY(price->symbolColor().rgba() != ui::textTertiary().rgba() && price->symbolColor().rgba() != mint().rgba());
+        QVERIFY(price->rowTint().alphaF() > 0.0 && price->rowTint().alphaF() < 0.04);
+        test::step(150);
+        QCOMPARE(price->focusAmount(), 1.0);
+        QCOMPARE(name->focusAmount(), 0.0);
+        QCOMPARE(price->symbolColor().rgba(), mint().rgba());
+        QCOMPARE(name->symbolColor().rgba(), ui::textTertiary().rgba());
+        QCOMPARE(name->rowTint().alpha(), 0);
+
+        // Validity: the Save button's gradient and glow turn green, and back.
+        QCOMPARE(sheet.saveValidity(), 0.0);
+        QTest::keyClicks(name->input(), QStringLiteral("Mug"));
+        QTest::keyClicks(price->input(), QStringLiteral("12"));
+        test::step(40);
+        QVERIFY(between(sheet.saveValidity()));
+        test::step(200);
+        QCOMPARE(sheet.saveValidity(), 1.0);
+        QCOMPARE(sheet.saveButton()->look().fill.rgba(), mint().rgba());
+        shot(&sheet, QStringLiteral("catalogue-add-focused-valid"));
+        price->input()->clear();
+        test::step(40);
+        QVERIFY(between(sheet.saveValidity()));
+        test::step(200);
+        QCOMPARE(sheet.saveValidity(), 0.0);
+        QCOMPARE(sheet.saveButton()->look().fill.rgba(), ui::textTertiary(0.35).rgba());
+
+        // An inline edit: display line and editor cross-fade while the row grows.
+        h.fx->withData([&](sample::Data& d) { d.items = QJsonArray{wireItem(9, QStringLiteral("Fox"), 30, 0)}; });
+        h.vm.syncItems();
+        QVERIFY(QTest::qWaitFor([&] { return h.vm.items().size() == 1 && !h.vm.isLoading(); }, 10000));
+        ItemDetailView detail(h.vm.items().first(), h.vm);
+        detail.setAttribute(Qt::WA_DeleteOnClose, false);
+        detail.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&detail));
+        test::step(2500);
+        EditableRow* row = detail.row(ItemDetailView::Field::price);
+        ui::CrossFadeBox* modes = row->modes();
+        const int displayHeight = modes->height();
+        click(detail.scrollArea(), row->editButton());
+        QVERIFY(row->isEditing());
+        test::step(40);
+        QVERIFY(modes->isChanging());
+        QVERIFY(between(modes->progress()));
+        QVERIFY(modes->outgoingPicture());
+        QVERIFY(row->input()->parentWidget()->graphicsEffect());
+        const int partWay = modes->height();
+        QVERIFY(partWay > displayHeight);
+        shot(&detail, QStringLiteral("catalogue-detail-edit-changing"));
+        test::step(200);
+        QVERIFY(!modes->isChanging());
+        QVERIFY(!modes->outgoingPicture());
+        QVERIFY(!row->input()->parentWidget()->graphicsEffect());
+        const int editorHeight = modes->height();
+        QVERIFY(editorHeight > partWay);
+        QCOMPARE(editorHeight, modes->currentPage()->height());
+        click(detail.scrollArea(), row->editButton());  // Cancel
+        test::step(40);
+        QVERIFY(modes->isChanging());
+        QVERIFY(modes->height() > displayHeight && modes->height() < editorHeight);
+        test::step(200);
+        QVERIFY(!modes->isChanging());
+        QCOMPARE(modes->height(), displayHeight);
+        detail.close();
+
+        // The list's veil fades in while a load runs and out when it ends.
+        ItemsListView view(h.vm, &h.images);
+        view.resize(720, 600);
+        view.show();
+        QVERIFY(QTest::qWaitFor([&] { return view.model()->rowCount() == 1 && !h.vm.isLoading(); }, 10000));
+        test::step(3000);
+        QCOMPARE(view.itemsList()->dimAmount(), 0.0);
+        h.fault(kItems, std::nullopt, 800);
+        view.refreshItems();
+        QVERIFY(QTest::qWaitFor([&] { return h.vm.isLoading(); }, 10000));
+        test::step(40);
+        QVERIFY(between(view.itemsList()->dimAmount()));
+        test::step(200);
+        QCOMPARE(view.itemsList()->dimAmount(), 1.0);
+        QVERIFY(h.waitIdle());
+        test::step(40);
+        QVERIFY(between(view.itemsList()->dimAmount()));
+        test::step(200);
+        QCOMPARE(view.itemsList()->dimAmount(), 0.0);
     }
 
     void itemsToolOfTheMainWindow() {

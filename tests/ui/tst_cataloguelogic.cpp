@@ -174,7 +174,9 @@ private Q_SLOTS:
         QTest::newRow("-10 raises") << "20" << "-10" << true << "A$22.00" << "";
         QTest::newRow("no discount") << "20" << "" << true << "A$20.00" << "";
         QTest::newRow("letters discount") << "20" << "abc" << true << "A$20.00" << "";
-        QTest::newRow("discount with space reads 0") << "20" << "10 " << true << "A$20.00" << "";
+        // The preview reads the discount as the save does: trimmed.
+        QTest::newRow("discount with a trailing space") << "20" << "10 " << true << "A$18.00" << "A$20.00";
+        QTest::newRow("discount with a leading tab") << "20" << "\t10" << true << "A$18.00" << "A$20.00";
         QTest::newRow("price with space: none") << "29.99 " << "" << false << "" << "";
         QTest::newRow("zero price: none") << "0" << "" << false << "" << "";
         QTest::newRow("negative price: none") << "-5" << "" << false << "" << "";

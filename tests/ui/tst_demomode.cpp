@@ -1,8 +1,10 @@
 // The demo mode driven through its widgets from the sign-in screen: "Explore Demo Mode" opens it on
 // the Users tab, every tab switches (and comes back fresh), searches and chips narrow the lists, a
-// row opens its detail sheet and the sheet's close button closes it, the banner's close button
-// returns to the sign-in screen, and the sample service sees no request meanwhile. Saves pictures
-// of every tab and of the detail sheets.
+// row opens its detail sheet and the sheet's close button closes it, the cards carry their marks
+// and dates, the chip band reaches its last chip at the narrowest width, another item of an order
+// springs in, Escape leaves the demo open while the banner's close button returns to the sign-in
+// screen, and the sample service sees no request meanwhile. Saves pictures of every tab and of the
+// detail sheets.
 #include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
@@ -22,19 +24,25 @@
 #include "demo/DemoDetailCard.h"
 #include "demo/DemoDetailSheet.h"
 #include "demo/DemoFilterChip.h"
+#include "demo/DemoHorizontalBand.h"
+#include "demo/DemoRowCard.h"
 #include "demo/DemoInfoRow.h"
 #include "platform/Clock.h"
+#include "platform/DateStyle.h"
 #include "shell/DemoSheet.h"
 #include "shell/LoginView.h"
 #include "ui/Animations.h"
+#include "ui/CrossFadeBox.h"
 #include "ui/DarkTheme.h"
 #include "ui/Switch.h"
+#include "viewmodels/DemoData.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace quillmoor;
 using namespace quillmoor::demo;
@@ -322,6 +330,118 @@ private Q_SLOTS:
         d.closeSheet(out);
     }
 
+    // The account marks of the user cards: only user 3 carries "Restricted", only user 6 "Blocked".
+    void userRowsCarryTheirAccountMarks_data() {
+        QTest::addColumn<int>("user");  // position in the sample list, from 1
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("restricted");
+        for (int user = 1; user <= 8; ++user)
+            QTest::addRow("user %d", user) << user << (user == 6 ? "Blocked" : "Active") << (user == 3);
+    }
+    void userRowsCarryTheirAccountMarks() {
+        QFETCH(int, user);
+        QFETCH(QString, status);
+        QFETCH(bool, restricted);
+        DemoUsersView view;
+        DemoRowCard* row = view.rows().at(user - 1);
+        QCOMPARE(row->accessibleName(), demoUsers().at(user - 1).name);
+        QStringList marks;
+        for (auto* badge : row->findChildren<DemoBadge*>())
+            marks << badge->text();
+        const QString role = demoUsers().at(user - 1).role;
+        QStringList expected{role, status};
+        if (restricted)
+            expected << QStringLiteral("Restricted");
+        QCOMPARE(marks, expected);
+    }
+
+    // Each print-order card ends with the day of its last update, not of its estimated delivery
+    // (the lists are built at 10 March 2026, 15:30 UTC).
+    void printOrderRowsShowTheirLastUpdate_data() {
+        QTest::addColumn<QString>("orderID");
+        QTest::addColumn<QString>("updated");
+        QTest::addColumn<QString>("delivery");
+        QTest::newRow("POD-1042") << "POD-1042" << "Mar 7, 2026" << "Mar 7, 2026";
+        QTest::newRow("POD-1038") << "POD-1038" << "Mar 10, 2026" << "Mar 11, 2026";
+        QTest::newRow("POD-1031") << "POD-1031" << "Mar 9, 2026" << "Mar 14, 2026";
+        QTest::newRow("POD-1025") << "POD-1025" << "Mar 10, 2026" << "Mar 17, 2026";
+        QTest::newRow("POD-1019") << "POD-1019" << "Mar 1, 2026" << "Feb 28, 2026";
+    }
+    void printOrderRowsShowTheirLastUpdate() {
+        QFETCH(QString, orderID);
+        QFETCH(QString, updated);
+        QFETCH(QString, delivery);
+        DemoPODView view;
+        DemoPODRow* row = nullptr;
+        for (auto* r : view.rows())
+            if (r->accessibleName() == orderID)
+                row = qobject_cast<DemoPODRow*>(r);
+        QVERIFY(row);
+        QCOMPARE(DateStyle::abbreviatedDate(row->order().estDelivery), delivery);
+        QStringList texts;
+        for (auto* label : row->findChildren<QLabel*>())
+            texts << label->text();
+        QCOMPARE(labelText(row, "updatedAt"), updated);
+        QVERIFY(updated == delivery || !texts.contains(delivery));
+    }
+
+    // At the sheet's narrowest width the print orders' chips run past the edge; a vertical wheel
+    // scrolls the band sideways until "Delivered" is in view, and the chip works there.
+    void deliveredChipIsReachableAtTheNarrowestWidth() {
+        Demo d;
+        QCOMPARE(d.sheet->width(), 480);
+        d.choose(DemoTab::pod);
+        auto* band = d.mode()->currentScreen()->findChild<DemoHorizontalBand*>();
+        QVERIFY(band);
+        DemoFilterChip* delivered = d.chip(QStringLiteral("Delivered"));
+        auto inView = [&] {
+            const QRect chip(delivered->mapTo(band->viewport(), QPoint(0, 0)), delivered->size());
+            return band->viewport()->rect().contains(chip);
+        };
+        QVERIFY(!inView());
+        for (int i = 0; i < 20 && !inView(); ++i) {
+            const QPointF at(band->viewport()->width() / 2.0, band->viewport()->height() / 2.0);
+            QWheelEvent wheel(at, band->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(band->viewport(), &wheel);
+        }
+        QVERIFY(inView());
+        QTest::mouseClick(delivered, Qt::LeftButton);
+        QCOMPARE(d.shown(), (QStringList{"POD-1042", "POD-1019"}));
+        d.shoot(d.sheet, "demo-print-orders-narrow-delivered");
+    }
+
+    // Choosing another item of an order springs the selector's highlight and exchanges the item
+    // card with the same spring (response 0.3 s, damping 0.75): the old card fades out over the
+    // new one. Sampled 40 ms in and at rest.
+    void itemCardChangesWithTheSelectorsSpring() {
+        ui::Animations::setEnabled(true);
+        const auto off = qScopeGuard([] { ui::Animations::setEnabled(false); });
+        Demo d;
+        d.choose(DemoTab::orders);
+        test::step(3000);
+        auto* order = qobject_cast<DemoOrderDetailView*>(d.openRow(QStringLiteral("ORD-4821")));
+        QVERIFY(order);
+        test::step(2000);
+        ui::CrossFadeBox* box = order->itemBox();
+        QVERIFY(!box->isChanging());
+        QTest::mouseClick(order->itemButtons()[1], Qt::LeftButton);
+        QCOMPARE(order->itemCard()->title(), QStringLiteral("ITM-4821-02"));
+        test::step(40);
+        QVERIFY(box->isChanging());
+        QVERIFY(box->progress() > 0.0 && box->progress() < 1.0);
+        QVERIFY(box->outgoingPicture());
+        QVERIFY(order->itemCard()->graphicsEffect());
+        d.shoot(order, "demo-order-item-changing");
+        QVERIFY(test::stepUntil([&] { return !box->isChanging(); }, 2000));
+        QVERIFY(!box->outgoingPicture());
+        QVERIFY(!order->itemCard()->graphicsEffect());
+        QCOMPARE(box->progress(), 1.0);
+        QCOMPARE(box->height(), box->currentPage()->height());
+        QVERIFY(infoValues(order->itemCard()).contains(QStringLiteral("No. of Pets=2")));
+        d.closeSheet(order);
+    }
+
     void entrancesEndInPlace() {
         ui::Animations::setEnabled(true);
         const auto off = qScopeGuard([] { ui::Animations::setEnabled(false); });
@@ -352,7 +472,7 @@ private Q_SLOTS:
         d.shoot(d.sheet, "demo-sales-animated");
     }
 
-    void theBannerCloseReturnsToSignInAndNothingWasSent() {
+    void onlyTheBannerCloseEndsTheDemoAndNothingWasSent() {
         Demo d;
         // A walk through everything the demo offers.
         d.closeSheet(d.openRow(QStringLiteral("Priya Raman")));
@@ -360,6 +480,12 @@ private Q_SLOTS:
             d.choose(tab);
             d.closeSheet(d.openRow(d.shown().first()));
         }
+        // Escape, on the sheet or in its search field, leaves the demo open.
+        QTest::keyClick(d.list()->searchField(), Qt::Key_Escape);
+        QTest::keyClick(d.sheet, Qt::Key_Escape);
+        test::step(0);
+        QVERIFY(d.sheet->isVisible());
+        QVERIFY(d.view.isDemoMode());
         d.choose(DemoTab::sales);
         QPointer<QDialog> sheet(d.sheet);
         QTest::mouseClick(d.mode()->closeButton(), Qt::LeftButton);

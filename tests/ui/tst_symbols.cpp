@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QRegularExpression>
 #include <QTest>
@@ -64,6 +66,30 @@ private Q_SLOTS:
         for (const char* name : {"envelope.fill", "lock.fill", "eye.fill", "eye.slash.fill", "arrow.right.circle.fill",
                                  "wifi.slash", "xmark.circle.fill"})
             QVERIFY2(used.contains(QString::fromLatin1(name)), name);
+    }
+
+    // "circle" is an open ring (a part the upload plan lacks), "circle.fill" a disc: the centre is
+    // clear in one and painted in the other, while both paint their rim.
+    void circleIsARingAndCircleFillADisc_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("circle") << "circle" << false;
+        QTest::newRow("circle.fill") << "circle.fill" << true;
+    }
+    void circleIsARingAndCircleFillADisc() {
+        QFETCH(QString, name);
+        QFETCH(bool, filled);
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            ui::Symbols::paint(p, QRectF(0, 0, 40, 40), name, Qt::white, 28);
+        }
+        int rim = 0;  // the widest painted run across the middle row
+        for (int x = 0; x < 40; ++x)
+            rim += qAlpha(image.pixel(x, 20)) > 128 ? 1 : 0;
+        QVERIFY(rim > 0);
+        QCOMPARE(qAlpha(image.pixel(20, 20)) > 128, filled);
     }
 };
 
