@@ -22,7 +22,6 @@
 #include "ui/Animations.h"
 #include "ui/Colors.h"
 #include "ui/DarkTheme.h"
-#include "ui/charts/ChartTimeline.h"
 #include "viewmodels/SalesDashboardViewModel.h"
 
 #include <QAbstractAnimation>
@@ -205,23 +204,15 @@ private Q_SLOTS:
             Stage stage(donut, {360, 300});
             stage.show();
             QVERIFY(QTest::qWaitForWindowExposed(&stage));
-            auto* clock = donut->findChild<ui::charts::ChartTimeline*>();
-            QVERIFY(clock);
-            // Between 0.25 s and 0.45 s the first row is already on its way (it would still wait for
-            // 0.45 s if its delay counted from the ring's opening).
-            bool early = false;
-            bool tooEarly = false;
-            QVERIFY(QTest::qWaitFor([&] {
-                const double t = clock->elapsed();
-                if (t > 0.27 && t < 0.44 && donut->legendRowProgress(0) > 0.0 && donut->legendRowProgress(0) < 1.0)
-                    early = true;
-                if (t < 0.25 && donut->legendRowProgress(0) != 0.0)
-                    tooEarly = true;
-                return t >= 0.44 || early;
-            }, 3000));
-            QVERIFY2(early, "no frame fell between 0.25 s and 0.45 s");
-            QVERIFY(!tooEarly);
-            QVERIFY(QTest::qWaitFor([&] { return !clock->isRunning(); }, 3000));
+            // At 0.24 s no row has moved; at 0.35 s the first is on its way (it would still wait
+            // until 0.45 s if its delay counted from the ring's opening) and the last not yet.
+            test::step(240);
+            QCOMPARE(donut->legendRowProgress(0), 0.0);
+            test::step(110);
+            QVERIFY2(donut->legendRowProgress(0) > 0.0 && donut->legendRowProgress(0) < 1.0,
+                     qPrintable(QString::number(donut->legendRowProgress(0))));
+            QCOMPARE(donut->legendRowProgress(3), 0.0);
+            QVERIFY(test::stepUntil([&] { return donut->legendRowProgress(3) == 1.0; }, 3000));
             for (int i = 0; i < 4; ++i)
                 QCOMPARE(donut->legendRowProgress(i), 1.0);
         }
