@@ -128,12 +128,15 @@ FadingPicture::FadingPicture(QWidget* leaving, ui::Spring spring)
     });
     raise();
     show();
-    m_timeline->start(ui::charts::ChartTimeline::springLength(m_spring));
 }
 
 double FadingPicture::opacity() const { return std::clamp(1.0 - m_timeline->spring(0.0, m_spring), 0.0, 1.0); }
 
 void FadingPicture::paintEvent(QPaintEvent*) {
+    // The fade starts with its first frame (building what replaces the picture may hold the event
+    // loop for a moment first).
+    if (!m_timeline->isStarted())
+        m_timeline->start(ui::charts::ChartTimeline::springLength(m_spring));
     const double shown = opacity();
     if (shown <= 0.0)
         return;

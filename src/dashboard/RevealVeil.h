@@ -55,7 +55,7 @@ private:
 };
 
 // The leaving half of a cross-fade: a picture of `leaving`, taken when it is made, lies over the
-// place where `leaving` stood and fades away under `spring`, then deletes itself. The caller removes
+// place where `leaving` stood and fades away under `spring` from its first frame, then deletes itself. The caller removes
 // or replaces `leaving` right after (and may veil what comes in). Nothing is made while animations
 // are off or while `leaving` is not on screen.
 class FadingPicture final : public QWidget {

@@ -407,7 +407,7 @@ private Q_SLOTS:
             section->setLoading(false);
             QWidget* trendHolder = section->trendCard()->content()->parentWidget();
             const auto swapVeil = [&] { return trendHolder->findChild<RevealVeil*>(QString(), Qt::FindDirectChildrenOnly); };
-            // Part-way (two frames in): the leaving picture half gone, the new chart half unveiled.
+            // Part-way: the leaving picture partly faded, the new chart partly unveiled.
             test::step(100);
             auto* leaving = section->findChild<FadingPicture*>();
             QVERIFY(leaving);
