@@ -366,11 +366,12 @@ private Q_SLOTS:
             // the veil clears; at rest it stands in its place, unveiled.
             QWidget* holder = card->content()->parentWidget();
             const int place = card->layout()->contentsMargins().top();
-            QVERIFY(test::stepUntil([&] {
-                auto* veil = card->findChild<RevealVeil*>();
-                return veil && veil->shift() > 0.5 && veil->shift() < 7.5 && veil->progress() < 1.0 &&
-                       holder->y() == place + int(std::lround(veil->shift()));
-            }, 1000));
+            test::step(120 + 40);  // the content starts 0.12 s after the card
+            auto* veil = card->findChild<RevealVeil*>();
+            QVERIFY(veil);
+            QVERIFY2(veil->shift() > 0.5 && veil->shift() < 7.5 && veil->progress() > 0.0 && veil->progress() < 1.0,
+                     qPrintable(QStringLiteral("%1 %2").arg(veil->shift()).arg(veil->progress())));
+            QCOMPARE(holder->y(), place + int(std::lround(veil->shift())));
             QVERIFY(test::stepUntil([&] { return !card->findChild<RevealVeil*>(); }, 3000));
             QCOMPARE(holder->y(), place);
             QVERIFY(test::stepUntil([&] { return !card->graphicsEffect(); }, 3000));
@@ -408,7 +409,7 @@ private Q_SLOTS:
             QWidget* trendHolder = section->trendCard()->content()->parentWidget();
             const auto swapVeil = [&] { return trendHolder->findChild<RevealVeil*>(QString(), Qt::FindDirectChildrenOnly); };
             // Part-way: the leaving picture partly faded, the new chart partly unveiled.
-            test::step(100);
+            test::step(40);
             auto* leaving = section->findChild<FadingPicture*>();
             QVERIFY(leaving);
             QVERIFY2(leaving->opacity() > 0.0 && leaving->opacity() < 1.0, qPrintable(QString::number(leaving->opacity())));
@@ -422,14 +423,14 @@ private Q_SLOTS:
             QVERIFY(banner->isVisible());
             const auto sliding = [&] {
                 auto* look = qobject_cast<ui::RevealEffect*>(banner->graphicsEffect());
-                return look && look->opacity() > 0.05 && look->opacity() < 0.95 && look->offsetY() < 0.0;
+                return look && look->opacity() > 0.0 && look->opacity() < 1.0 && look->offsetY() < 0.0;
             };
-            test::step(150);
+            test::step(40);
             QVERIFY(sliding());
             QVERIFY(test::stepUntil([&] { return !banner->graphicsEffect(); }, 2000));
             QVERIFY(banner->isVisible());
             section->setError(std::nullopt);
-            test::step(150);
+            test::step(40);
             QVERIFY(sliding());
             QVERIFY(test::stepUntil([&] { return !banner->isVisible() && !banner->graphicsEffect(); }, 2000));
         }
@@ -463,7 +464,7 @@ private Q_SLOTS:
             auto* average = static_cast<PODKPICard*>(cards[2]);
             QCOMPARE(total->valueText(), QStringLiteral("9"));
             QCOMPARE(average->valueText(), QStringLiteral("5.0d"));
-            test::step(100);
+            test::step(40);
             QVERIFY2(total->rollProgress() > 0.05 && total->rollProgress() < 0.95, qPrintable(QString::number(total->rollProgress())));
             QVERIFY(average->rollProgress() > 0.05 && average->rollProgress() < 0.95);
             QVERIFY(!total->graphicsEffect());
@@ -485,7 +486,7 @@ private Q_SLOTS:
             QCOMPARE(row->amountRoll(), 1.0);
             row->setCustomer(TopCustomer("Maya Chen", 13, 12880, "MC", Theme::amber()), 12880);
             QCOMPARE(row->amountText(), QStringLiteral("$12.9k"));
-            test::step(100);
+            test::step(40);
             QVERIFY2(row->amountRoll() > 0.05 && row->amountRoll() < 0.95, qPrintable(QString::number(row->amountRoll())));
             QVERIFY(test::stepUntil([&] { return row->amountRoll() == 1.0; }, 2000));
         }

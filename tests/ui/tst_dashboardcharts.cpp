@@ -204,11 +204,11 @@ private Q_SLOTS:
             Stage stage(donut, {360, 300});
             stage.show();
             QVERIFY(QTest::qWaitForWindowExposed(&stage));
-            // At 0.24 s no row has moved; at 0.35 s the first is on its way (it would still wait
+            // At 0.24 s no row has moved; at 0.29 s the first is on its way (it would still wait
             // until 0.45 s if its delay counted from the ring's opening) and the last not yet.
             test::step(240);
             QCOMPARE(donut->legendRowProgress(0), 0.0);
-            test::step(110);
+            test::step(10 + 40);
             QVERIFY2(donut->legendRowProgress(0) > 0.0 && donut->legendRowProgress(0) < 1.0,
                      qPrintable(QString::number(donut->legendRowProgress(0))));
             QCOMPARE(donut->legendRowProgress(3), 0.0);

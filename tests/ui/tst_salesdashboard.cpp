@@ -482,11 +482,12 @@ private Q_SLOTS:
                 return nullptr;
             };
             const auto place = [&] { return page->kpiGrid()->geometry().bottom() + 1; };
-            QVERIFY(test::stepUntil([&] {
-                dashboard::RevealVeil* veil = forecastVeil();
-                return veil && veil->shift() > 1.0 && veil->shift() < 17.0 && veil->progress() > 0.0 && veil->progress() < 1.0 &&
-                       forecast->y() == place() + int(std::lround(veil->shift()));
-            }, 1500));
+            test::step(220 + 40);  // its reveal starts 0.22 s after the page is shown
+            dashboard::RevealVeil* veil = forecastVeil();
+            QVERIFY(veil);
+            QVERIFY2(veil->shift() > 1.0 && veil->shift() < 17.0 && veil->progress() > 0.0 && veil->progress() < 1.0,
+                     qPrintable(QStringLiteral("%1 %2").arg(veil->shift()).arg(veil->progress())));
+            QCOMPARE(forecast->y(), place() + int(std::lround(veil->shift())));
             test::step(400);
             test::saveScreenshot(page, QStringLiteral("salesdashboard-entering"));
             QVERIFY(w.waitLoaded());
