@@ -10,53 +10,24 @@
 // window at the start of the run and after 1, 3 and 6 seconds (to look at; the pictures cost CPU, so
 // do not measure with it).
 
+#include "IdleScreenBench.h"
 #include "api/ServiceConfig.h"
 #include "api/SessionManager.h"
 #include "shell/LoginView.h"
-#include "ui/Animations.h"
-#include "ui/DarkTheme.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <cstdio>
-#include <cstdlib>
 
 using namespace quillmoor;
 
-namespace {
-
-struct Usage {
-    double cpuSeconds = 0;
-    long switches = 0;
-};
-
-Usage usage() {
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    Usage u;
-    u.cpuSeconds = double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-    u.switches = r.ru_nvcsw + r.ru_nivcsw;
-    return u;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::preferOffscreenPlatform();
     QApplication app(argc, argv);
-    ui::applyDarkTheme(app);
-    if (qEnvironmentVariableIntValue("QUILLMOOR_NO_ANIMATIONS") == 1)
-        ui::Animations::setEnabled(false);
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
-    const int width = argc > 2 ? std::atoi(argv[2]) : 1280;
-    const int height = argc > 3 ? std::atoi(argv[3]) : 800;
+    const auto [seconds, width, height] = bench::setUpIdleRun(app, argc, argv, 1280, 800);
 
     ServiceConfig config = ServiceConfig::shared();
     SessionManager session(config);
@@ -69,7 +40,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(2000, &warmUp, &QEventLoop::quit);
     warmUp.exec();
 
-    const Usage before = usage();
+    const bench::ProcessUsage before = bench::processUsage();
     QElapsedTimer wall;
     wall.start();
     QTimer::singleShot(int(seconds * 1000), &app, &QCoreApplication::quit);
@@ -82,7 +53,7 @@ int main(int argc, char** argv) {
         }
     }
     app.exec();
-    const Usage after = usage();
+    const bench::ProcessUsage after = bench::processUsage();
     const double elapsed = double(wall.nsecsElapsed()) / 1e9;
     std::printf("sign-in screen %dx%d, %.1f s: %.2f %% of a core, %.0f context switches a second\n", width, height,
                 elapsed, 100.0 * (after.cpuSeconds - before.cpuSeconds) / elapsed,

@@ -12,7 +12,9 @@ namespace quillmoor::dashboard {
 
 AdaptiveGrid::AdaptiveGrid(double minimum, double maximum, double spacing, int maxColumns, QWidget* parent)
     : QWidget(parent), m_minimum(minimum), m_maximum(maximum), m_spacing(spacing), m_maxColumns(maxColumns) {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The height follows the width alone: a fixed vertical policy would cap the grid at its size
+    // hint's height (the widest grid, one row) and cut off the rows a narrower grid wraps into.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
@@ -67,7 +69,10 @@ QSize AdaptiveGrid::sizeHint() const {
     return {w, heightForWidth(w)};
 }
 
-QSize AdaptiveGrid::minimumSizeHint() const { return {int(m_minimum), heightForWidth(int(m_minimum))}; }
+// The least height the grid takes at any width (all columns used): the height it really takes follows
+// the width (heightForWidth). A one-column height here would become the minimum of every layout
+// that holds the grid, and a scroll area would scroll on past the end of the page.
+QSize AdaptiveGrid::minimumSizeHint() const { return {int(m_minimum), heightForWidth(QWIDGETSIZE_MAX)}; }
 
 void AdaptiveGrid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);

@@ -1,7 +1,6 @@
 #include "dashboard/AdaptiveHStack.h"
 
 #include <QBoxLayout>
-#include <QResizeEvent>
 
 #include <cmath>
 
@@ -14,23 +13,5 @@ AdaptiveHStack::AdaptiveHStack(double spacing, QWidget* parent) : QWidget(parent
 }
 
 void AdaptiveHStack::addWidget(QWidget* widget) { m_layout->addWidget(widget, 1, Qt::AlignTop); }
-
-void AdaptiveHStack::setStackBelow(int width) {
-    m_stackBelow = width;
-    arrange(this->width());
-}
-
-void AdaptiveHStack::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    arrange(event->size().width());
-}
-
-void AdaptiveHStack::arrange(int width) {
-    const bool stacked = stacksAt(width, m_stackBelow);
-    if (stacked == m_stacked)
-        return;
-    m_stacked = stacked;
-    m_layout->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-}
 
 }  // namespace quillmoor::dashboard

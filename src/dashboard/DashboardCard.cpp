@@ -27,6 +27,8 @@ constexpr double kPadSide = 20, kPadTop = 20, kPadBottom = 16;
 constexpr double kBarWidth = 3, kBarHeight = 20, kBarRadius = 3;
 constexpr double kDot = 4, kDotSpacing = 4;
 constexpr double kTitleSpacing = 2;
+constexpr double kContentRise = 8;
+constexpr double kDividerHeight = 0.5;
 constexpr double kSubtitleSeconds = 0.35;
 
 const ui::Spring kCardSpring{0.65, 0.8};
@@ -68,9 +70,9 @@ DashboardCard::DashboardCard(QString title, std::optional<QString> subtitle, QCo
     if (ui::Animations::enabled()) {
         m_cardEffect = new ui::RevealEffect(this);
         setGraphicsEffect(m_cardEffect);
-        // The content fades in under a veil of the card's own colour: effects do not nest, and the
-        // content may hold entering views with effects of their own.
-        RevealVeil::attach(m_holder, m_delay + 0.12, kContentSpring, ui::toQColor(Theme::surface()));
+        // The content fades in under a veil of the card's own colour while rising 8 points: effects
+        // do not nest, and the content may hold entering views with effects of their own.
+        RevealVeil::attach(m_holder, m_delay + 0.12, kContentSpring, ui::toQColor(Theme::surface()), kContentRise);
         applyEffects();
     }
 }
@@ -99,6 +101,7 @@ void DashboardCard::setSubtitle(std::optional<QString> subtitle) {
     m_subtitleShowing = m_subtitle.has_value();
     if (had != m_subtitleShowing)
         m_subtitleTimeline->start(kSubtitleSeconds);
+    ++m_layerVersion;
     applyLayout();
     update();
 }
@@ -156,7 +159,17 @@ void DashboardCard::applyEffects() {
 
 void DashboardCard::paintEvent(QPaintEvent*) {
     const Look l = look();
-    QPainter p(this);
+    const double subtitleProgress = m_subtitleTimeline->isStarted() ? m_subtitleTimeline->easeInOut(0.0, kSubtitleSeconds) : 1.0;
+    // Drawn into a layer once per change of its look: the small repaints of what moves over the card
+    // (pulsing rings, the backdrop's drift) copy their rectangles of it.
+    QPainter painter(this);
+    m_layer.paint(painter, *this,
+                  {l.appeared, l.barHeight, l.dotScale[0], l.dotScale[1], l.dotScale[2], l.divider, l.tint, l.shimmerPhase,
+                   subtitleProgress, double(m_layerVersion)},
+                  [this, &l, subtitleProgress](QPainter& layer) { paintLayer(layer, l, subtitleProgress); });
+}
+
+void DashboardCard::paintLayer(QPainter& p, const Look& l, double subtitleProgress) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect());
     const QPainterPath shape = ui::roundedRectPath(r, kCornerRadius);
@@ -203,7 +216,6 @@ void DashboardCard::paintEvent(QPaintEvent*) {
     const double textLeft = kPadSide + kBarWidth + 10;
     const double textWidth = std::max(0.0, r.width() - kPadSide - dotsWidth - 10 - textLeft);
     double block = tm.height();
-    const double subtitleProgress = m_subtitleTimeline->isStarted() ? m_subtitleTimeline->easeInOut(0.0, kSubtitleSeconds) : 1.0;
     const bool fadingOut = !m_subtitle && subtitleProgress < 1.0 && !m_fadingSubtitle.isEmpty();
     if (m_subtitle)
         block += kTitleSpacing + sm.height();
@@ -236,7 +248,7 @@ void DashboardCard::paintEvent(QPaintEvent*) {
 
     // Divider, drawn across from the leading edge.
     if (l.divider > 0.0)
-        p.fillRect(QRectF(0, headerHeight(), r.width() * l.divider, 1.0), ui::toQColor(Theme::hairline()));
+        p.fillRect(QRectF(0, headerHeight(), r.width() * l.divider, kDividerHeight), ui::toQColor(Theme::hairline()));
 }
 
 }  // namespace quillmoor::dashboard

@@ -8,7 +8,10 @@
 // rises 14 points, grows from 96 % and fades in; the accent bar grows to 20 points; the dots pop in
 // one after another; the divider draws across; the content fades in; the shimmer sweeps once across
 // the card. Every step runs once per card; with animations off the card shows
-// its final look at once.
+// its final look at once. The card's own painting is kept as a layer and drawn again only when it
+// changes.
+
+#include "ui/PaintCache.h"
 
 #include <QColor>
 #include <QPointer>
@@ -69,6 +72,7 @@ private:
     int headerHeight() const;
     void applyLayout();
     void applyEffects();
+    void paintLayer(QPainter& painter, const Look& look, double subtitleProgress);
 
     QString m_title;
     std::optional<QString> m_subtitle;
@@ -81,6 +85,8 @@ private:
     ui::charts::ChartTimeline* m_timeline;
     ui::charts::ChartTimeline* m_subtitleTimeline;
     bool m_subtitleShowing = false;
+    ui::PaintCache m_layer;  // background, header and divider
+    int m_layerVersion = 0;  // bumped when a text changes
 };
 
 }  // namespace quillmoor::dashboard

@@ -13,8 +13,10 @@
 #include "ui/charts/ChartTimeline.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillmoor::dashboard {
@@ -59,35 +61,53 @@ void DashboardHeader::showEvent(QShowEvent* event) {
     if (m_timeline->isStarted())
         return;
     m_timeline->start(0.15 + ui::charts::ChartTimeline::springLength(dashboardSpring()));
-    m_pulse.begin(this);
+    m_pulse.begin(this, 0.0, [this] { return pulseArea(); });
 }
 
-void DashboardHeader::paintEvent(QPaintEvent*) {
-    const double appeared = m_timeline->spring(0.05, dashboardSpring());
-    if (appeared <= 0.0)
-        return;
-    const double titleScale = mix(0.94, 1.0, m_timeline->spring(0.15, dashboardSpring()));
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(std::clamp(appeared, 0.0, 1.0));
-    p.translate(0, -10.0 * (1.0 - appeared));
+DashboardHeader::Look DashboardHeader::look() const {
+    return Look{m_timeline->spring(0.05, dashboardSpring()), mix(0.94, 1.0, m_timeline->spring(0.15, dashboardSpring()))};
+}
 
-    // The live badge, at the right.
+// The live badge at the right, slid 30 points right before the entrance (in the header's coordinates
+// before its own 10-point slide).
+QRectF DashboardHeader::badgeRect(double appeared) const {
+    // Measured once: the pulse asks for it on every ambient tick.
+    static const QSizeF badge = [] {
+        const QFontMetricsF lm(liveFont());
+        return QSizeF(12 + PulseDot::kSize + 6 + lm.horizontalAdvance(QStringLiteral("Live")) + 12,
+                      std::max(PulseDot::kSize, lm.height()) + 14);
+    }();
+    return QRectF(width() - kInset - badge.width() + 30.0 * (1.0 - appeared), (height() - badge.height()) / 2.0,
+                  badge.width(), badge.height());
+}
+
+QPointF DashboardHeader::pulseCentre(double appeared) const {
+    const QRectF badge = badgeRect(appeared);
+    return QPointF(badge.left() + 12 + PulseDot::kSize / 2, badge.center().y() - 10.0 * (1.0 - appeared));
+}
+
+QRect DashboardHeader::pulseArea() const {
+    const double reach = PulseDot::kSize * PulseDot::kGrowth / 2.0 + 1.0;
+    return QRectF(pulseCentre(look().appeared) - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).toAlignedRect();
+}
+
+// Everything but the pulsing dot (in place of the dot, only the badge's capsule lies there).
+void DashboardHeader::paintLayer(QPainter& p, const Look& l) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setOpacity(std::clamp(l.appeared, 0.0, 1.0));
+    p.translate(0, -10.0 * (1.0 - l.appeared));
+
     const QColor green = ui::toQColor(Theme::green());
     const QFontMetricsF lm(liveFont());
     const QString live = QStringLiteral("Live");
-    const QSizeF badge(12 + PulseDot::kSize + 6 + lm.horizontalAdvance(live) + 12, std::max(PulseDot::kSize, lm.height()) + 14);
-    const QRectF badgeRect(width() - kInset - badge.width() + 30.0 * (1.0 - appeared), (height() - badge.height()) / 2.0,
-                           badge.width(), badge.height());
-    const QPainterPath capsule = ui::roundedRectPath(badgeRect, badge.height() / 2);
+    const QRectF badgeRect = this->badgeRect(l.appeared);
+    const QPainterPath capsule = ui::roundedRectPath(badgeRect, badgeRect.height() / 2);
     p.fillPath(capsule, ui::withOpacity(green, 0.12));
     p.setPen(QPen(ui::withOpacity(green, 0.25), 1));
-    p.drawPath(ui::roundedRectPath(badgeRect.adjusted(0.5, 0.5, -0.5, -0.5), (badge.height() - 1) / 2));
-    PulseDot::paint(p, QPointF(badgeRect.left() + 12 + PulseDot::kSize / 2, badgeRect.center().y()), green,
-                    m_pulse.seconds());
+    p.drawPath(ui::roundedRectPath(badgeRect.adjusted(0.5, 0.5, -0.5, -0.5), (badgeRect.height() - 1) / 2));
     p.setFont(liveFont());
     p.setPen(green);
-    p.drawText(QRectF(badgeRect.left() + 12 + PulseDot::kSize + 6, badgeRect.top(), lm.horizontalAdvance(live) + 1, badge.height()),
+    p.drawText(QRectF(badgeRect.left() + 12 + PulseDot::kSize + 6, badgeRect.top(), lm.horizontalAdvance(live) + 1, badgeRect.height()),
                Qt::AlignLeft | Qt::AlignVCenter, live);
 
     // Greeting and title.
@@ -97,14 +117,24 @@ void DashboardHeader::paintEvent(QPaintEvent*) {
     p.setPen(ui::toQColor(Theme::textSecondary()));
     p.drawText(QRectF(kInset, 0, width, gm.height()), Qt::AlignLeft | Qt::AlignVCenter, gm.elidedText(greetingLine(), Qt::ElideRight, width));
     const QRectF title(kInset, gm.height() + 4, width, tm.height());
-    p.save();
     p.translate(title.left(), title.center().y());
-    p.scale(titleScale, titleScale);
+    p.scale(l.titleScale, l.titleScale);
     p.translate(-title.left(), -title.center().y());
     p.setFont(titleFont());
     p.setPen(Qt::white);
     p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, tm.elidedText(QStringLiteral("Sales Dashboard"), Qt::ElideRight, width));
-    p.restore();
+}
+
+void DashboardHeader::paintEvent(QPaintEvent*) {
+    const Look l = look();
+    if (l.appeared <= 0.0)
+        return;
+    QPainter p(this);
+    // The greeting is part of the key: a new one (the loading flag changed) draws the layer again.
+    m_layer.paint(p, *this, {l.appeared, l.titleScale, double(qHash(m_greeting))},
+                  [this, &l](QPainter& layer) { paintLayer(layer, l); });
+    p.setOpacity(std::clamp(l.appeared, 0.0, 1.0));
+    PulseDot::paint(p, pulseCentre(l.appeared), ui::toQColor(Theme::green()), m_pulse.seconds());
 }
 
 }  // namespace quillmoor::dashboard

@@ -5,13 +5,17 @@
 // (dashboard spring, after 0.05 s); the title grows from 94 % a tenth of a second later.
 //
 // The greeting is computed from the injected clock when the header is built and again whenever
-// the loading flag changes; there is no timer.
+// the loading flag changes; there is no timer. Everything but the pulsing dot is painted into a
+// cached layer: the dot's pulse repaints only its own small rectangle.
 
 #include "dashboard/DashboardMotion.h"
+#include "ui/PaintCache.h"
 
 #include <QWidget>
 
 #include <memory>
+
+class QPainter;
 
 namespace quillmoor {
 class Clock;
@@ -32,6 +36,8 @@ public:
     // The greeting line as shown ("Good evening 🐾").
     QString greetingLine() const;
     bool appeared() const;
+    // The rectangle the pulsing dot repaints (at rest, the dot grown to its largest).
+    QRect pulseArea() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -41,11 +47,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct Look {
+        double appeared = 0.0;    // opacity, header and badge offsets
+        double titleScale = 1.0;
+    };
+    Look look() const;
+    QRectF badgeRect(double appeared) const;
+    QPointF pulseCentre(double appeared) const;
+    void paintLayer(QPainter& painter, const Look& look);
+
     std::shared_ptr<const Clock> m_clock;
     bool m_loading;
     QString m_greeting;
     ui::charts::ChartTimeline* m_timeline;
     AmbientStart m_pulse;
+    ui::PaintCache m_layer;
 };
 
 }  // namespace quillmoor::dashboard

@@ -2,32 +2,71 @@
 
 #include "ui/Animations.h"
 #include "ui/FrameClock.h"
+#include "ui/PaintCache.h"
 
+#include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillmoor::dashboard {
 
 ui::Spring dashboardSpring() { return ui::Spring{0.55, 0.78}; }
 
-void repaintOnAmbientTicks(QWidget* widget) {
-    ui::FrameClock::shared().subscribe(widget, [widget](double) {
-        if (widget->isVisible())
+void repaintOnAmbientTicks(QWidget* widget, AmbientArea area) {
+    ui::FrameClock::shared().subscribe(widget, [widget, area = std::move(area)](double) {
+        // Scrolled out of its scroll area, or on a window that is not shown: no frame.
+        if (!ui::isOnScreen(widget) || widget->visibleRegion().isEmpty())
+            return;
+        if (area)
+            widget->update(area());
+        else
             widget->update();
     });
 }
 
-bool AmbientStart::begin(QWidget* widget, double delay) {
+bool AmbientStart::begin(QWidget* widget, double delay, AmbientArea area) {
     if (m_started || !ui::Animations::enabled())
         return false;
     m_started = true;
     m_at = ui::FrameClock::shared().now() + delay;
-    repaintOnAmbientTicks(widget);
+    repaintOnAmbientTicks(widget, std::move(area));
     return true;
 }
 
 double AmbientStart::seconds() const { return m_started ? ui::FrameClock::shared().now() - m_at : -1.0; }
+
+AmbientFrames::AmbientFrames(double reach, Draw draw) : m_reach(reach), m_draw(std::move(draw)) {}
+
+void AmbientFrames::paint(QPainter& painter, QPointF centre, double progress) {
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (dpr != m_dpr) {
+        m_dpr = dpr;
+        m_frames = QList<QImage>(kSteps + 1);
+    }
+    const int index = progress < 0.0 ? kSteps : std::clamp(int(progress * kSteps), 0, kSteps - 1);
+    QImage& frame = m_frames[index];
+    const double side = 2.0 * std::ceil(m_reach + 1.0);
+    if (frame.isNull()) {
+        frame = QImage(QSize(int(std::ceil(side * dpr)), int(std::ceil(side * dpr))), QImage::Format_ARGB32_Premultiplied);
+        frame.setDevicePixelRatio(dpr);
+        frame.fill(Qt::transparent);
+        QPainter p(&frame);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(side / 2.0, side / 2.0);
+        m_draw(p, index == kSteps ? -1.0 : double(index) / kSteps);
+    }
+    // Unscaled at whole device pixels: the raster engine copies the picture as it is, on this thread.
+    painter.save();
+    QPointF topLeft = centre - QPointF(side / 2.0, side / 2.0);
+    if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
+        const QPointF device = painter.deviceTransform().map(topLeft);
+        topLeft += (QPointF(std::round(device.x()), std::round(device.y())) - device) / dpr;
+    }
+    ui::blitExposed(painter, frame, topLeft);
+    painter.restore();
+}
 
 double cycleProgress(double since, double period) {
     if (!(period > 0.0))

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quillmoor::dashboard {
 
@@ -73,6 +74,9 @@ DonutChartView::DonutChartView(QWidget* parent)
     : RisingChart(parent), m_centreFade(new ui::AnimatedValue(1.0, this)) {
     connect(m_centreFade, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     setMouseTracking(true);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void DonutChartView::setData(const QList<RevenueCategory>& data) {
@@ -156,28 +160,73 @@ double DonutChartView::ringMargin() const {
     return std::max(kRingPadding, ((m_lineWidth + 4.0) / 2.0) * 1.06 + 6.0 + kRingSize * 0.03);
 }
 
-double DonutChartView::contentHeight() const {
-    const double legend = m_data.isEmpty() ? 0.0
-                                           : m_data.size() * legendRowHeight() + (m_data.size() - 1) * kRowSpacing;
-    return std::max(kRingSize + 2 * ringMargin(), legend);
+double DonutChartView::legendHeight() const {
+    return m_data.isEmpty() ? 0.0 : m_data.size() * legendRowHeight() + (m_data.size() - 1) * kRowSpacing;
 }
 
-QSize DonutChartView::sizeHint() const { return {380, int(std::ceil(contentHeight()))}; }
+// The legend stands right of the ring while it keeps room to read (kReadableLegend); in a narrower
+// card it stands below the ring, the full width, so its names still read.
+bool DonutChartView::legendBelowAt(double width) const {
+    return width < kRingSize + 2 * ringMargin() + kSpacing + kReadableLegend;
+}
+
+bool DonutChartView::legendBelow() const { return legendBelowAt(width()); }
+
+double DonutChartView::ringSizeAt(double width) const {
+    if (!legendBelowAt(width))
+        return kRingSize;
+    return std::clamp(width - 2 * ringMargin(), kSmallestRing, kRingSize);
+}
+
+double DonutChartView::contentHeightAt(double width) const {
+    if (!legendBelowAt(width))
+        return std::max(kRingSize + 2 * ringMargin(), legendHeight());
+    return ringSizeAt(width) + 2 * ringMargin() + legendHeight();
+}
+
+QSize DonutChartView::sizeHint() const { return {380, int(std::ceil(contentHeightAt(380)))}; }
 QSize DonutChartView::minimumSizeHint() const {
-    return {int(kRingSize + 2 * ringMargin() + 120), int(std::ceil(contentHeight()))};
+    const int narrowest = int(std::ceil(kSmallestRing + 2 * ringMargin()));
+    return {narrowest, int(std::ceil(std::max(contentHeightAt(380), contentHeightAt(narrowest))))};
+}
+
+int DonutChartView::heightForWidth(int width) const {
+    return std::max(minimumHeight(), int(std::ceil(contentHeightAt(width))));
 }
 
 QRectF DonutChartView::ringRect() const {
-    return QRectF(ringMargin(), (height() - kRingSize) / 2.0, kRingSize, kRingSize);
+    const double side = ringSizeAt(width());
+    if (legendBelow())
+        return QRectF((width() - side) / 2.0, ringMargin(), side, side);
+    return QRectF(ringMargin(), (height() - side) / 2.0, side, side);
 }
 
 QPointF DonutChartView::ringCentre() const { return ringRect().center(); }
 
 QRectF DonutChartView::legendRowRect(int index) const {
+    const double step = legendRowHeight() + kRowSpacing;
+    if (legendBelow()) {
+        const double top = ringRect().bottom() + ringMargin() + index * step;
+        return QRectF(0.0, top, width(), legendRowHeight());
+    }
     const double left = kRingSize + 2 * ringMargin() + kSpacing;
-    const double rows = m_data.size() * legendRowHeight() + std::max<qsizetype>(0, m_data.size() - 1) * kRowSpacing;
-    const double top = (height() - rows) / 2.0 + index * (legendRowHeight() + kRowSpacing);
+    const double top = (height() - legendHeight()) / 2.0 + index * step;
     return QRectF(left, top, std::max(0.0, width() - left), legendRowHeight());
+}
+
+QList<quillmoor::charts::StrokedArc> DonutChartView::drawnArcs() const {
+    // As paintEvent draws them: swept in, and a selected arc wider and grown about the centre.
+    const double progress = timeline()->easeOut(kDelay, kDuration);
+    QList<quillmoor::charts::StrokedArc> arcs;
+    if (!(progress > 0.0))
+        return arcs;
+    for (int i = 0; i < m_arcs.size() && i < m_data.size(); ++i) {
+        const double s = selectedness(i);
+        const double scale = 1.0 + 0.06 * s;
+        const quillmoor::charts::ArcSpan span{m_arcs[i].start, quillmoor::charts::sweptEnd(m_arcs[i], progress)};
+        arcs.append({span, ringRadius() * scale, (m_lineWidth + 4.0 * s) * scale});
+    }
+    return arcs;
 }
 
 std::optional<int> DonutChartView::hitIndex(QPointF position) const {
@@ -185,15 +234,27 @@ std::optional<int> DonutChartView::hitIndex(QPointF position) const {
         if (legendRowRect(i).contains(position))
             return i;
     }
-    const double thickness = m_lineWidth + 4.0;
-    return quillmoor::charts::ringHitIndex(m_arcs, ringCentre(), ringRadius(), thickness, position);
+    return quillmoor::charts::strokedArcAt(drawnArcs(), ringCentre(), position);
 }
 
+std::optional<int> DonutChartView::arcAt(QPointF position) const {
+    return quillmoor::charts::strokedArcAt(drawnArcs(), ringCentre(), position);
+}
+
+// Like a button: the category under the press is selected when the button is released over it.
 void DonutChartView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
-    if (const auto index = hitIndex(event->position()))
-        toggleSelection(*index);
+    m_pressed = hitIndex(event->position());
+    event->accept();
+}
+
+void DonutChartView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseReleaseEvent(event);
+    const std::optional<int> pressed = std::exchange(m_pressed, std::nullopt);
+    if (pressed && hitIndex(event->position()) == pressed)
+        toggleSelection(*pressed);
     event->accept();
 }
 
@@ -244,14 +305,15 @@ void DonutChartView::paintEvent(QPaintEvent*) {
         const double captionHeight = QFontMetricsF(captionFont).height();
         const double valueHeight = QFontMetricsF(valueFont).height();
         const double top = centre.y() - (captionHeight + 2.0 + valueHeight) / 2.0;
-        const double innerWidth = std::max(20.0, kRingSize - m_lineWidth - 8.0);
+        const double side = ring.width();
+        const double innerWidth = std::max(20.0, side - m_lineWidth - 8.0);
         painter.save();
         painter.setOpacity(opacity);
         const QString caption = QFontMetricsF(captionFont).elidedText(text.caption, Qt::ElideRight, innerWidth);
         paintText(painter, QRectF(centre.x() - innerWidth / 2.0, top, innerWidth, captionHeight), Qt::AlignCenter,
                   caption, captionFont,
                   ui::toQColor(selected ? Theme::textSecondary() : Theme::textTertiary()));
-        paintText(painter, QRectF(centre.x() - kRingSize / 2.0, top + captionHeight + 2.0, kRingSize, valueHeight),
+        paintText(painter, QRectF(centre.x() - side / 2.0, top + captionHeight + 2.0, side, valueHeight),
                   Qt::AlignCenter, text.value, valueFont, text.valueColor.value_or(QColor(Qt::white)));
         painter.restore();
     };

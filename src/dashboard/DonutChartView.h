@@ -1,11 +1,14 @@
 #pragma once
 // How revenue divides over order categories: a hand-drawn ring of one arc per category, the overall
 // "Mix" caption (or the selected category's name and share) in the middle, and a legend with one row
-// per category and its percentage. Clicking an arc or a legend row selects that category (again
-// clears it): the arc thickens, glows and grows slightly and its row is tinted.
+// per category and its percentage. Clicking an arc (where it is drawn, its round caps included) or a
+// legend row selects that category on release (again clears it): the arc thickens, glows and grows
+// slightly and its row is tinted.
 // Data: setData(QList<RevenueCategory>) — the view model's revenueCategories; setLineWidth(double)
 // for the ring's thickness (32 by default). The arcs sweep in when first shown and whenever the
-// values change; the selection survives data changes.
+// values change; the selection survives data changes. The legend stands right of the ring; in a card
+// too narrow for both it stands below the ring (the widget grows to fit: height for width) and long
+// names elide.
 
 #include "dashboard/RisingChart.h"
 #include "records/AnalyticsRecords.h"
@@ -58,11 +61,17 @@ public:
 
     // Where things are (for tests): the ring's centre and middle radius, a legend row's rectangle.
     QPointF ringCentre() const;
-    double ringRadius() const { return kRingSize / 2.0; }
+    double ringRadius() const { return ringRect().width() / 2.0; }
     QRectF legendRowRect(int index) const;
+    // True when the legend stands below the ring (a card too narrow for both side by side).
+    bool legendBelow() const;
+    // The arc drawn at `position` (round caps included, the topmost winning), if any.
+    std::optional<int> arcAt(QPointF position) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 Q_SIGNALS:
     void selectedIndexChanged();
@@ -71,20 +80,27 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     double riseLength() const override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     static constexpr double kRingSize = 130.0;
     static constexpr double kRingPadding = 10.0;
+    static constexpr double kReadableLegend = 150.0;  // the legend's least width beside the ring
+    static constexpr double kSmallestRing = 96.0;     // a ring above its legend narrows down to this
     // Room around the ring for the stroke (centred on the ring's line) and its glow.
     double ringMargin() const;
 
     std::optional<int> hitIndex(QPointF position) const;
+    QList<quillmoor::charts::StrokedArc> drawnArcs() const;
     double selectedness(int index) const;
     void syncSelectionAnimations();
     QRectF ringRect() const;
     double legendRowHeight() const;
-    double contentHeight() const;
+    double legendHeight() const;
+    bool legendBelowAt(double width) const;
+    double ringSizeAt(double width) const;
+    double contentHeightAt(double width) const;
 
     void paintArcGlow(QPainter& painter, int index, const QPainterPath& arc, const QPen& pen, const QColor& color,
                       double radius) const;
@@ -110,6 +126,7 @@ private:
     double m_lineWidth = kDefaultLineWidth;
     std::optional<int> m_selected;
     std::optional<int> m_previousSelected;
+    std::optional<int> m_pressed;  // the category under the press, selected on release
     QList<ui::AnimatedValue*> m_selection;  // per arc, 0 … 1
     ui::AnimatedValue* m_centreFade;        // 0 old centre … 1 new centre
 };

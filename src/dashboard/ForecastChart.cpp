@@ -110,7 +110,24 @@ QString ForecastChart::peakBadgeText() const {
            charts::compactDollarLabel(m_scale.peakActualRevenue);
 }
 
-double ForecastChart::headerHeight() const { return kButton + 12.0; }
+// The legend's width in the header row.
+double ForecastChart::legendWidth() const {
+    const QFont font = ui::Fonts::font(10, QFont::Medium);
+    return 7.0 + 5.0 + textWidth(font, QStringLiteral("Actual")) + 12.0 + 19.0 + 5.0 + textWidth(font, QStringLiteral("Forecast"));
+}
+
+// Where the legend and the pager do not fit side by side (a narrow card), the pager takes a row of
+// its own under the legend, at the right, instead of being painted over it.
+bool ForecastChart::pagerOnOwnRow() const {
+    if (!showsPager())
+        return false;
+    const double pager = kButton + 2.0 + pageMenuWidth() + 2.0 + kButton;
+    return legendWidth() + 12.0 + pager > width();
+}
+
+double ForecastChart::pagerTop() const { return pagerOnOwnRow() ? kButton + 4.0 : 0.0; }
+
+double ForecastChart::headerHeight() const { return pagerTop() + kButton + 12.0; }
 
 double ForecastChart::badgeHeight() const {
     if (!showsPeakBadge())
@@ -118,19 +135,21 @@ double ForecastChart::badgeHeight() const {
     return QFontMetricsF(ui::Fonts::font(10, QFont::Medium)).height() + 10.0 + 8.0;
 }
 
-QRectF ForecastChart::nextButtonRect() const { return QRectF(width() - kButton, 0.0, kButton, kButton); }
+QRectF ForecastChart::nextButtonRect() const { return QRectF(width() - kButton, pagerTop(), kButton, kButton); }
+
+double ForecastChart::pageMenuWidth() const {
+    return 10.0 + textWidth(menuFont(), pageMenuLabel()) + 4.0 + ui::Symbols::glyphPixelSize(9) + 10.0;
+}
 
 QRectF ForecastChart::pageMenuRect() const {
-    const QFont font = menuFont();
-    const double chevron = ui::Symbols::glyphPixelSize(9);
-    const double w = 10.0 + textWidth(font, pageMenuLabel()) + 4.0 + chevron + 10.0;
-    const double h = std::max(QFontMetricsF(font).height(), chevron) + 12.0;
+    const double h = std::max(QFontMetricsF(menuFont()).height(), double(ui::Symbols::glyphPixelSize(9))) + 12.0;
+    const double w = pageMenuWidth();
     const QRectF next = nextButtonRect();
-    return QRectF(next.left() - 2.0 - w, (kButton - h) / 2.0, w, h);
+    return QRectF(next.left() - 2.0 - w, next.top() + (kButton - h) / 2.0, w, h);
 }
 
 QRectF ForecastChart::previousButtonRect() const {
-    return QRectF(pageMenuRect().left() - 2.0 - kButton, 0.0, kButton, kButton);
+    return QRectF(pageMenuRect().left() - 2.0 - kButton, pagerTop(), kButton, kButton);
 }
 
 QRectF ForecastChart::chartArea() const {
@@ -255,13 +274,7 @@ void ForecastChart::paintPage(QPainter& painter, const QRectF& area, int page, d
     const int count = std::max(0, end - first);
     const double bound = m_scale.upperBound;
 
-    ValueAxis yAxis;
-    yAxis.ticks = m_scale.ticks();
-    for (double t : yAxis.ticks)
-        yAxis.labels.append(std::isfinite(t) ? charts::compactDollarLabel(t) : QString());
-    yAxis.font = ui::Fonts::font(10);
-    yAxis.color = ui::toQColor(Theme::textTertiary());
-    yAxis.gridPen = dashedPen(ui::toQColor(Theme::hairline()), 0.5, 4.0, 4.0);
+    const ValueAxis yAxis = dashboardValueAxis(m_scale.ticks(), charts::compactDollarLabel);
 
     QStringList months;
     int projected = 0;

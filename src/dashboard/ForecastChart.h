@@ -54,6 +54,9 @@ public:
     QRectF previousButtonRect() const;
     QRectF nextButtonRect() const;
     QRectF pageMenuRect() const;
+    // True when the card is too narrow for the legend and the pager side by side: the pager then
+    // stands on a row of its own under the legend.
+    bool pagerOnOwnRow() const;
 
     QSize sizeHint() const override { return {520, 240}; }
     QSize minimumSizeHint() const override { return {240, 200}; }
@@ -71,6 +74,9 @@ private:
     void changePage(int page, bool slideLeading);
     void openMenu();
     double headerHeight() const;
+    double legendWidth() const;
+    double pageMenuWidth() const;
+    double pagerTop() const;
     double badgeHeight() const;
     QRectF chartArea() const;
     void paintHeader(QPainter& painter);

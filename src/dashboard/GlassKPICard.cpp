@@ -2,6 +2,7 @@
 
 #include "dashboard/DashboardMotion.h"
 #include "dashboard/PulseDot.h"
+#include "dashboard/RollingText.h"
 #include "records/Theme.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Card.h"
@@ -37,9 +38,10 @@ QColor accent(const Color& color, double opacity = 1.0) { return ui::withOpacity
 
 GlassKPICard::GlassKPICard(QWidget* parent)
     : QWidget(parent),
-      m_appear(new ui::AnimatedValue(0.0, this)),
       m_hover(new ui::AnimatedValue(0.0, this)),
-      m_roll(new ui::AnimatedValue(1.0, this)) {
+      m_figure(new RollingText(this, kRoll)),
+      m_dot(new PulseDot(Qt::white, this)) {
+    m_dot->setBackdrop(ui::toQColor(Theme::surface()));
     setAttribute(Qt::WA_Hover);
     setMinimumHeight(150);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -47,7 +49,7 @@ GlassKPICard::GlassKPICard(QWidget* parent)
         syncShadow();
         update();
     });
-    connect(m_roll, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+    m_figure->setText(figureText());
 }
 
 GlassKPICard::GlassKPICard(const GlassKPIData& data, QWidget* parent) : GlassKPICard(parent) { setData(data); }
@@ -55,38 +57,36 @@ GlassKPICard::GlassKPICard(const GlassKPIData& data, QWidget* parent) : GlassKPI
 GlassKPICard::~GlassKPICard() = default;
 
 void GlassKPICard::setData(const GlassKPIData& data) {
-    const QString before = figureText();
     const double oldValue = m_data.rawValue;
     m_data = data;
     m_data.rawValue = oldValue;
+    ++m_layerVersion;
+    m_dot->setColor(ui::toQColor(m_data.color));
     setRawValue(data.rawValue);
-    if (figureText() == before)
-        update();
+    update();
     syncShadow();
 }
 
 void GlassKPICard::setRawValue(double value) {
-    const QString before = figureText();
     m_data.rawValue = value;
     const QString after = figureText();
-    if (after != before) {
-        // The old figure rolls out upwards while the new one rolls in from below.
-        m_previousFigure = before;
-        m_roll->setValue(0.0);
-        m_roll->springTo(1.0, kRoll);
-    }
+    if (after == m_figure->text())
+        return;
+    // The changed digits roll: the old ones out upwards, the new ones in from below.
+    m_figure->rollTo(after);
+    ++m_layerVersion;
     update();
 }
 
 QString GlassKPICard::figureText() const { return charts::formattedKPIValue(m_data.rawValue); }
 
+double GlassKPICard::figureRoll() const { return m_figure->progress(); }
+
 void GlassKPICard::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     syncShadow();
-    m_pulse.begin(this);
     if (!m_appearStarted) {
         m_appearStarted = true;
-        m_appear->setValue(1.0);
         m_reveal = new ui::Reveal(this);
         m_reveal->add(this, ui::RevealStep{m_data.delay, 16.0, 0.88});
         m_reveal->start(kEntrance);
@@ -105,7 +105,11 @@ void GlassKPICard::leaveEvent(QEvent* event) {
     m_hover->animateTo(0.0, 0.25);
 }
 
-void GlassKPICard::resizeEvent(QResizeEvent* event) { QWidget::resizeEvent(event); }
+void GlassKPICard::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const QPointF c = pulseCentre();
+    m_dot->move(int(std::lround(c.x() - m_dot->width() / 2.0)), int(std::lround(c.y() - m_dot->height() / 2.0)));
+}
 
 void GlassKPICard::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
@@ -165,24 +169,23 @@ void GlassKPICard::paintFigure(QPainter& painter, const QRectF& row) {
         painter.drawText(QPointF(x, baseline - 4.0), m_data.prefix);
         x += textWidth(prefixFont, m_data.prefix) + 1.0;
     }
-    painter.save();
-    painter.setClipRect(QRectF(x, row.top(), row.right() - x + 40.0, row.height()));
-    painter.setFont(figureFont);
-    const double roll = m_roll->value();
-    const double shift = row.height() * 0.6;
-    if (roll < 1.0 && !m_previousFigure.isEmpty()) {
-        painter.setOpacity(std::clamp(1.0 - roll, 0.0, 1.0));
-        painter.setPen(Qt::white);
-        painter.drawText(QPointF(x, baseline - shift * roll), m_previousFigure);
-    }
-    painter.setOpacity(std::clamp(roll, 0.0, 1.0));
-    painter.setPen(Qt::white);
-    painter.drawText(QPointF(x, baseline + shift * (1.0 - roll)), figureText());
-    painter.restore();
+    m_figure->paint(painter, QRectF(x, row.top(), row.right() - x + 40.0, row.height()), Qt::AlignLeft, figureFont,
+                    Qt::white);
 }
 
-void GlassKPICard::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+QRectF GlassKPICard::titleRow() const {
+    const QRectF content = QRectF(rect()).adjusted(kPadding, kPadding, -kPadding, -kPadding);
+    const double titleHeight = std::max(PulseDot::kSize, QFontMetricsF(ui::Fonts::font(12, QFont::Medium)).height());
+    return QRectF(content.left(), content.bottom() - titleHeight, content.width(), titleHeight);
+}
+
+QPointF GlassKPICard::pulseCentre() const {
+    const QRectF row = titleRow();
+    return QPointF(row.left() + PulseDot::kSize / 2.0, row.center().y());
+}
+
+// The card without its pulsing dot.
+void GlassKPICard::paintLayer(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect());
     const double h = m_hover->value();
@@ -201,17 +204,20 @@ void GlassKPICard::paintEvent(QPaintEvent*) {
     const QRectF content = card.adjusted(kPadding, kPadding, -kPadding, -kPadding);
     paintTopRow(painter, content);
 
-    // Title row at the bottom, the figure above it.
-    const QFont titleFont = ui::Fonts::font(12, QFont::Medium);
-    const double titleHeight = std::max(PulseDot::kSize, QFontMetricsF(titleFont).height());
-    const QRectF titleRow(content.left(), content.bottom() - titleHeight, content.width(), titleHeight);
-    PulseDot::paint(painter, QPointF(titleRow.left() + PulseDot::kSize / 2.0, titleRow.center().y()),
-                    ui::toQColor(m_data.color), m_pulse.seconds());
-    paintText(painter, titleRow.adjusted(PulseDot::kSize + 6.0, 0.0, 0.0, 0.0), Qt::AlignLeft | Qt::AlignVCenter,
-              m_data.title, titleFont, ui::toQColor(Theme::textSecondary()));
-
+    // Title row at the bottom (after the dot), the figure above it.
+    const QRectF row = titleRow();
+    paintText(painter, row.adjusted(PulseDot::kSize + 6.0, 0.0, 0.0, 0.0), Qt::AlignLeft | Qt::AlignVCenter, m_data.title,
+              ui::Fonts::font(12, QFont::Medium), ui::toQColor(Theme::textSecondary()));
     const double figureHeight = QFontMetricsF(ui::Fonts::font(28, QFont::Bold, ui::FontDesign::Rounded)).height();
-    paintFigure(painter, QRectF(content.left(), titleRow.top() - 14.0 - figureHeight, content.width(), figureHeight));
+    paintFigure(painter, QRectF(content.left(), row.top() - 14.0 - figureHeight, content.width(), figureHeight));
+}
+
+void GlassKPICard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    // The layer is drawn again only when its figure, texts, hover or size change (the pulsing dot is
+    // a child of its own).
+    m_layer.paint(painter, *this, {double(m_layerVersion), m_hover->value(), m_figure->progress()},
+                  [this](QPainter& layer) { paintLayer(layer); });
 }
 
 }  // namespace quillmoor::dashboard

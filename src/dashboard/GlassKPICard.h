@@ -3,15 +3,18 @@
 // figure in large rounded digits (rolling when it changes) and a caption with a pulsing dot below.
 // Data: setData(GlassKPIData) for everything at once, setRawValue(double) for the figure alone (a
 // counting-up total). The card rises and fades in after its delay when first shown; hovering deepens
-// its shadow and brightens its border.
+// its shadow and brightens its border. Everything but the pulsing dot is painted once per change into
+// a cached layer; the dot is an opaque child over the card's plain surface, so its pulse repaints
+// only the dot's own small square.
 
 #include "dashboard/DashboardMotion.h"
 #include "records/Color.h"
+#include "ui/PaintCache.h"
 
 #include <QString>
+#include <QWidget>
 
 class QPainter;
-#include <QWidget>
 
 namespace quillmoor::ui {
 class AnimatedValue;
@@ -20,6 +23,9 @@ class Reveal;
 }  // namespace quillmoor::ui
 
 namespace quillmoor::dashboard {
+
+class PulseDot;
+class RollingText;
 
 struct GlassKPIData {
     QString icon;        // badge text, typically one emoji
@@ -45,6 +51,10 @@ public:
 
     // The figure as shown (formattedKPIValue of the raw value).
     QString figureText() const;
+    // The roll of a changed figure: 0 as it starts … 1 at rest.
+    double figureRoll() const;
+    // The pulsing dot before the title.
+    PulseDot* pulseDot() const { return m_dot; }
     bool appeared() const { return m_appearStarted; }
     bool hovered() const { return m_hovered; }
 
@@ -61,17 +71,20 @@ protected:
 
 private:
     void syncShadow();
+    QRectF titleRow() const;
+    QPointF pulseCentre() const;
+    void paintLayer(QPainter& painter);
     void paintTopRow(QPainter& painter, const QRectF& content);
     void paintFigure(QPainter& painter, const QRectF& row);
 
     GlassKPIData m_data;
-    QString m_previousFigure;
-    ui::AnimatedValue* m_appear;  // 0 hidden … 1 in place (spring)
     ui::AnimatedValue* m_hover;   // 0 … 1 (ease in-out 0.25 s)
-    ui::AnimatedValue* m_roll;    // 0 … 1 while the figure's digits roll
+    RollingText* m_figure;        // the figure, rolling when it changes
+    ui::PaintCache m_layer;       // everything but the pulsing dot
+    int m_layerVersion = 0;       // bumped whenever what the layer shows changes
     ui::DropShadow* m_shadow = nullptr;
     ui::Reveal* m_reveal = nullptr;
-    AmbientStart m_pulse;  // the title dot's never-ending pulse
+    PulseDot* m_dot;       // the title dot, with its never-ending pulse
     bool m_appearStarted = false;
     bool m_hovered = false;
 };

@@ -113,13 +113,7 @@ GranularForecastChart::Layout GranularForecastChart::layout() const {
         largest = std::max(largest, finiteOrZero(p.revenue()));
         labels.append(p.label());
     }
-    const charts::Ticks ticks = charts::niceTicks(0.0, largest, 4);
-    l.yAxis.ticks = ticks.values;
-    for (double t : ticks.values)
-        l.yAxis.labels.append(money(t));
-    l.yAxis.font = ui::Fonts::font(10);
-    l.yAxis.color = ui::toQColor(Theme::textTertiary());
-    l.yAxis.gridPen = dashedPen(ui::toQColor(Theme::hairline()), 0.5, 4.0, 4.0);
+    l.yAxis = dashboardValueAxis(largest, 1.0, money);
     l.xAxis.font = ui::Fonts::font(10);
     l.xAxis.color = ui::toQColor(Theme::textSecondary());
     l.plot = plotRect(l.chart, &l.yAxis, &l.xAxis);
@@ -127,7 +121,7 @@ GranularForecastChart::Layout GranularForecastChart::layout() const {
     l.plot.setTop(l.plot.top() + 14.0);
     l.x = charts::BandScale(labels, l.plot.left(), l.plot.right(), 0.0, 0.0);
     l.xAxis.labels = l.x.categories();
-    l.y = charts::LinearScale(ticks.min, ticks.max, l.plot.bottom(), l.plot.top());
+    l.y = charts::LinearScale(l.yAxis.domainMin(), l.yAxis.domainMax(), l.plot.bottom(), l.plot.top());
     return l;
 }
 

@@ -35,6 +35,8 @@ LoadingOverlay::LoadingOverlay(QWidget* parent)
         if (m_fadeOut->isStarted() && !m_fadeOut->isRunning())
             deleteLater();
     });
+    m_materialTimer.setInterval(200);
+    connect(&m_materialTimer, &QTimer::timeout, this, &LoadingOverlay::takeMaterial);
     m_spin.setInterval(16);
     m_spin.setTimerType(Qt::PreciseTimer);
     connect(&m_spin, &QTimer::timeout, this, [this] {
@@ -53,7 +55,17 @@ void LoadingOverlay::dismiss() {
     if (m_dismissing)
         return;
     m_dismissing = true;
+    // The loaded page shows through the material once more as the overlay fades out.
+    takeMaterial();
+    m_materialTimer.stop();
     m_fadeOut->start(kFadeSeconds);
+}
+
+void LoadingOverlay::takeMaterial() {
+    if (!isVisible())
+        return;
+    m_material = ui::blurredBackdrop(*this, kMaterialBlur);
+    update();
 }
 
 void LoadingOverlay::showEvent(QShowEvent* event) {
@@ -61,9 +73,12 @@ void LoadingOverlay::showEvent(QShowEvent* event) {
     if (m_timeline->isStarted())
         return;
     m_timeline->start(std::max(kFadeSeconds, ui::charts::ChartTimeline::springLength(dashboardSpring())));
+    // The page under the overlay is laid out by the time the event loop turns.
+    QTimer::singleShot(0, this, &LoadingOverlay::takeMaterial);
     if (ui::Animations::enabled()) {
         m_spinSince = ui::FrameClock::shared().now();
         m_spin.start();
+        m_materialTimer.start();
     }
 }
 
@@ -95,8 +110,11 @@ void LoadingOverlay::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(fade);
 
-    // The dimming layer.
-    p.fillRect(rect(), ui::black(0.25));
+    // The material (the page under the overlay, blurred) and the dimming layer over it.
+    if (!m_material.isNull())
+        p.drawImage(QPointF(0, 0), m_material);
+    else
+        p.fillRect(rect(), ui::black(0.25));
     p.fillRect(rect(), ui::withOpacity(ui::toQColor(Theme::background()), 0.7));
 
     // The card, grown from 70 % and fading in.

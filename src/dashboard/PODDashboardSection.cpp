@@ -11,6 +11,7 @@
 #include "dashboard/PODRecentOrderRow.h"
 #include "dashboard/PODStatusDonut.h"
 #include "dashboard/PODTrendChart.h"
+#include "dashboard/RevealVeil.h"
 #include "records/Theme.h"
 #include "ui/Animations.h"
 #include "ui/Blur.h"
@@ -18,6 +19,8 @@
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
 #include "ui/FrameClock.h"
+#include "ui/PaintCache.h"
+#include "ui/Presence.h"
 #include "ui/Reveal.h"
 #include "ui/Spinner.h"
 #include "ui/Symbols.h"
@@ -37,6 +40,9 @@ namespace {
 
 constexpr int kGap = 14;
 constexpr int kChartHeight = 220;
+// Placeholders and content swap under this spring: the leaving view fades out while the new one
+// fades in (cards and rows entering on their own).
+constexpr ui::Spring kSwap{0.45, 0.8};
 
 QColor violet() { return ui::toQColor(Color::fromHex(u"#A78BFA")); }
 
@@ -75,7 +81,8 @@ protected:
             m_pulseSince = ui::FrameClock::shared().now() + 0.5;
             m_liveSince = ui::FrameClock::shared().now();
             m_ambient = true;
-            repaintOnAmbientTicks(this);
+            // Only the glow behind the tile and the live dot move.
+            repaintOnAmbientTicks(this, [this] { return glowArea().united(liveDotArea()); });
         }
     }
 
@@ -88,22 +95,59 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor purple = violet();
-        const QRectF tile(0, (height() - 32) / 2.0, 32, 32);
-        // Glow behind the tile: breathes between 0.08 and 0.22 opacity, blur 2 and 6, scale 1 and 1.3.
+        const QRectF tile = tileRect();
+        // Glow behind the tile: breathes between 0.08 and 0.22 opacity, blur 2 and 6, scale 1 and 1.3
+        // (its pictures are made once per step and reused).
         double pulse = 0.0;
         const double since = ui::FrameClock::shared().now() - m_pulseSince;
         if (m_ambient && since > 0.0)
             pulse = ui::easeInOutValue(ui::autoreverse(since, 1.8));
-        const double scale = mix(1.0, 1.3, pulse);
-        const QRectF glow(tile.center() - QPointF(16 * scale, 16 * scale), QSizeF(32 * scale, 32 * scale));
-        ui::paintShadow(p, glow, 8 * scale, ui::ShadowSpec{ui::withOpacity(purple, mix(0.08, 0.22, pulse)), mix(2.0, 6.0, pulse), QPointF()});
-        p.fillPath(ui::roundedRectPath(tile, 8), ui::withOpacity(purple, 0.12));
-        ui::Symbols::paint(p, tile, u"shippingbox.fill", purple, 14);
+        // The glow with the tile and its symbol over it, one picture per step.
+        static AmbientFrames glows(16 * 1.3 + ui::blurMargin(6.0), [](QPainter& glow, double amount) {
+            const double a = std::max(amount, 0.0);
+            const double scale = mix(1.0, 1.3, a);
+            ui::paintShadow(glow, QRectF(-16 * scale, -16 * scale, 32 * scale, 32 * scale), 8 * scale,
+                            ui::ShadowSpec{ui::withOpacity(violet(), mix(0.08, 0.22, a)), mix(2.0, 6.0, a), QPointF()});
+            const QRectF tile(-16, -16, 32, 32);
+            glow.fillPath(ui::roundedRectPath(tile, 8), ui::withOpacity(violet(), 0.12));
+            ui::Symbols::paint(glow, tile, u"shippingbox.fill", violet(), 14);
+        });
+        glows.paint(p, tile.center(), pulse);
 
+        // The titles, laid out once.
+        m_titles.paint(p, *this, {}, [this](QPainter& layer) { paintTitles(layer); });
+
+        if (!m_loading) {
+            // The live dot: 7 points, its halo swelling to 2.2× while fading, every 1.4 s.
+            static AmbientFrames dots(3.5 * 2.2, [](QPainter& dot, double progress) {
+                const double t = progress < 0.0 ? 0.0 : ui::easeOut().valueForProgress(progress);
+                dot.setPen(Qt::NoPen);
+                dot.setBrush(ui::withOpacity(violet(), mix(0.35, 0.0, t)));
+                dot.drawEllipse(QPointF(0, 0), 3.5 * mix(1.0, 2.2, t), 3.5 * mix(1.0, 2.2, t));
+                dot.setBrush(violet());
+                dot.drawEllipse(QPointF(0, 0), 3.5, 3.5);
+            });
+            const double live = ui::FrameClock::shared().now() - m_liveSince;
+            dots.paint(p, liveDotCentre(), m_ambient && live > 0.0 ? std::fmod(live, 1.4) / 1.4 : -1.0);
+        }
+    }
+
+private:
+    QRectF tileRect() const { return QRectF(0, (height() - 32) / 2.0, 32, 32); }
+    QPointF liveDotCentre() const { return QPointF(width() - 2 - 8.5, height() / 2.0); }
+    QRect glowArea() const {
+        const double reach = 16 * 1.3 + ui::blurMargin(6.0) + 1.0;
+        return QRectF(tileRect().center() - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).toAlignedRect();
+    }
+    QRect liveDotArea() const {
+        const double reach = 3.5 * 2.2 + 1.0;
+        return QRectF(liveDotCentre() - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).toAlignedRect();
+    }
+
+    void paintTitles(QPainter& p) const {
         const QFont title = ui::Fonts::font(16, QFont::Bold), subtitle = ui::Fonts::font(12);
         const QFontMetricsF tm(title), sm(subtitle);
-        const double left = tile.right() + 10;
+        const double left = tileRect().right() + 10;
         const double width = std::max(0.0, this->width() - left - 30);
         double y = (height() - (tm.height() + 2 + sm.height())) / 2;
         p.setFont(title);
@@ -113,26 +157,8 @@ protected:
         p.setFont(subtitle);
         p.setPen(ui::toQColor(Theme::textSecondary()));
         p.drawText(QRectF(left, y, width, sm.height()), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Fulfillment analytics"));
-
-        if (!m_loading) {
-            // The live dot: 7 points, its halo swelling to 2.2× while fading, every 1.4 s.
-            const QPointF c(this->width() - 2 - 8.5, height() / 2.0);
-            double haloScale = 1.0, haloOpacity = 0.35;
-            const double live = ui::FrameClock::shared().now() - m_liveSince;
-            if (m_ambient && live > 0.0) {
-                const double t = ui::easeOut().valueForProgress(std::fmod(live, 1.4) / 1.4);
-                haloScale = mix(1.0, 2.2, t);
-                haloOpacity = mix(0.35, 0.0, t);
-            }
-            p.setPen(Qt::NoPen);
-            p.setBrush(ui::withOpacity(purple, haloOpacity));
-            p.drawEllipse(c, 3.5 * haloScale, 3.5 * haloScale);
-            p.setBrush(purple);
-            p.drawEllipse(c, 3.5, 3.5);
-        }
     }
 
-private:
     void applyEntrance() {
         if (!m_effect)
             return;
@@ -146,6 +172,7 @@ private:
     }
 
     ui::charts::ChartTimeline* m_timeline;
+    ui::PaintCache m_titles;
     ui::RevealEffect* m_effect = nullptr;
     ui::Spinner* m_spinner;
     bool m_loading = false;
@@ -210,6 +237,8 @@ PODDashboardSection::PODDashboardSection(QWidget* parent) : QWidget(parent) {
     m_banner = new ErrorBanner(this);
     m_banner->hide();
     column->addWidget(m_banner);
+    // The banner slides in from (out to) the top edge while fading.
+    m_bannerPresence = new ui::Presence(m_banner, ui::PresenceLook{true, 1.0, 0.35, ui::easeInOut()});
 
     m_grid = new AdaptiveGrid(155, 260, kGap, 4, this);
     column->addWidget(m_grid);
@@ -239,7 +268,7 @@ void PODDashboardSection::setKpis(const PODKPIs& kpis) {
     m_kpis = kpis;
     if (m_loading)
         return;
-    // The cards stay; a new figure shows at once, without a count-up.
+    // The cards stay (no second entrance or count-up); a new figure springs and rolls into place.
     const QList<QWidget*> cells = m_grid->cells();
     if (cells.size() != 4)
         return rebuildGrid();
@@ -247,11 +276,8 @@ void PODDashboardSection::setKpis(const PODKPIs& kpis) {
     static_cast<PODKPICard*>(cells[0])->setSub(inProgressText(kpis.inProgress));
     static_cast<PODKPICard*>(cells[1])->setValue(kpis.delivered);
     static_cast<PODKPICard*>(cells[1])->setSub(deliveryRateText(kpis.deliveryRate));
+    static_cast<PODKPICard*>(cells[2])->setDisplayText(fulfillDaysText(kpis.avgFulfillDays));
     static_cast<PODKPICard*>(cells[3])->setValue(kpis.inProgress);
-    // The third card shows a text; a new text is a new card.
-    const QString days = fulfillDaysText(kpis.avgFulfillDays);
-    if (static_cast<PODKPICard*>(cells[2])->data().displayText != days)
-        rebuildGrid();
 }
 
 void PODDashboardSection::setTrendData(const QList<PODMonthlyTrend>& data) {
@@ -277,15 +303,25 @@ void PODDashboardSection::setLoading(bool loading) {
     if (loading == m_loading)
         return;
     m_loading = loading;
+    // The leaving views fade out over their places while the new ones come in.
+    FadingPicture::cover(m_grid, kSwap);
+    for (DashboardCard* card : {m_trendCard, m_statusCard, m_recentCard})
+        FadingPicture::cover(card->content(), kSwap);
     rebuildGrid();
     rebuildCharts();
     rebuildRecent();
+    if (isVisible()) {
+        const QColor surface = ui::toQColor(Theme::surface());
+        for (DashboardCard* card : {m_trendCard, m_statusCard, m_recentCard})
+            RevealVeil::attach(card->content(), 0.0, kSwap, surface);
+    }
 }
 
 void PODDashboardSection::setError(const std::optional<QString>& error) {
     m_error = error;
-    static_cast<ErrorBanner*>(m_banner)->setText(error.value_or(QString()));
-    m_banner->setVisible(error.has_value());
+    if (error)
+        static_cast<ErrorBanner*>(m_banner)->setText(*error);  // a leaving banner keeps its text
+    m_bannerPresence->setShown(error.has_value());
 }
 
 void PODDashboardSection::rebuildGrid() {

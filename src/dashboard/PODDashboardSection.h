@@ -2,13 +2,13 @@
 // The print-on-demand block of the sales dashboard, five stacked blocks 14 apart:
 //  1. header: the box tile with a breathing glow, "Print on Demand" / "Fulfillment analytics", and a
 //     spinner while loading, else a pulsing live dot;
-//  2. the error banner, only while an error text is given;
+//  2. the error banner, only while an error text is given (it slides in from the top, fading);
 //  3. four KPI cards in adaptive columns (155–260 wide, at most four), or their placeholders;
-//  4. "Order Trend" and "Status Mix" cards side by side (stacked when narrow), or bar placeholders;
+//  4. "Order Trend" and "Status Mix" cards side by side, or bar placeholders;
 //  5. "Recent POD Orders": the rows with separators, "No orders yet", or four row placeholders.
 // Everything shown is given by the dashboard through the setters; the section owns no data and calls
-// nothing. Placeholders and content are swapped whenever the loading flag changes; the new views play
-// their own entrances.
+// nothing. Placeholders and content are swapped whenever the loading flag changes, cross-fading under
+// a spring (response 0.45 s, damping 0.8); the new views play their own entrances.
 
 #include "viewmodels/PODAnalyticsEngine.h"
 #include "records/PrintondemandOrder.h"
@@ -21,6 +21,10 @@
 
 class QLabel;
 class QVBoxLayout;
+
+namespace quillmoor::ui {
+class Presence;
+}
 
 namespace quillmoor::dashboard {
 
@@ -68,6 +72,7 @@ private:
 
     QWidget* m_header;
     QWidget* m_banner;
+    ui::Presence* m_bannerPresence;
     AdaptiveGrid* m_grid;
     AdaptiveHStack* m_chartRow;
     DashboardCard* m_trendCard;

@@ -1,6 +1,7 @@
 #include "dashboard/PODKPICard.h"
 
 #include "dashboard/DashboardMotion.h"
+#include "dashboard/RollingText.h"
 #include "records/Theme.h"
 #include "ui/Animations.h"
 #include "ui/Card.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr double kRadius = 24, kPad = 16, kSpacing = 10;
 constexpr double kCountSeconds = 0.35;
 const ui::Spring kAppearSpring{0.5, 0.75};
+const ui::Spring kChangeSpring{0.4, 0.8};
 
 QFont iconFont() { return ui::Fonts::font(22); }
 QFont valueFont() { return ui::Fonts::font(28, QFont::Bold, ui::FontDesign::Rounded); }
@@ -33,7 +35,7 @@ QFont subFont() { return ui::Fonts::font(11); }
 }  // namespace
 
 PODKPICard::PODKPICard(Data data, QWidget* parent)
-    : QWidget(parent), m_data(std::move(data)), m_timeline(new ui::charts::ChartTimeline(this)) {
+    : QWidget(parent), m_data(std::move(data)), m_rolling(new RollingText(this, kChangeSpring)), m_timeline(new ui::charts::ChartTimeline(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_timeline, &ui::charts::ChartTimeline::changed, this, [this] {
@@ -63,10 +65,34 @@ qint64 PODKPICard::countUpValue(qint64 value, double seconds) {
 void PODKPICard::setValue(std::optional<qint64> value) {
     if (!value || value == m_data.value)
         return;
+    const QString before = shownText();
     m_data.value = value;
     m_fixedValue = value;
+    rollFrom(before);
+}
+
+void PODKPICard::setDisplayText(std::optional<QString> text) {
+    if (text == m_data.displayText)
+        return;
+    const QString before = shownText();
+    m_data.displayText = std::move(text);
+    rollFrom(before);
+}
+
+QString PODKPICard::shownText() const { return m_rolling->text().isEmpty() ? valueText() : m_rolling->text(); }
+
+// From the text shown before the change (mid count-up, say) to the new one; before the card has
+// been shown there is nothing to roll from.
+void PODKPICard::rollFrom(const QString& before) {
+    m_rolling->setText(before);
+    if (m_timeline->isStarted())
+        m_rolling->rollTo(valueText());
+    else
+        m_rolling->setText(valueText());
     update();
 }
+
+double PODKPICard::rollProgress() const { return m_rolling->progress(); }
 
 void PODKPICard::setSub(const QString& sub) {
     if (sub == m_data.sub)
@@ -168,10 +194,14 @@ void PODKPICard::paintEvent(QPaintEvent*) {
         const double factor = std::max(0.7, w / natural);
         vf.setPixelSize(std::max(1, int(std::floor(vf.pixelSize() * factor))));
     }
-    p.setFont(vf);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(kPad, y, w, valueHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetricsF(vf).elidedText(value, Qt::ElideRight, w));
+    if (m_rolling->text().isEmpty()) {
+        p.setFont(vf);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(kPad, y, w, valueHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetricsF(vf).elidedText(value, Qt::ElideRight, w));
+    } else {
+        m_rolling->paint(p, QRectF(kPad, y, w, valueHeight), Qt::AlignLeft, vf, Qt::white);
+    }
     y += valueHeight + kSpacing;
 
     const QFontMetricsF tm(titleFont()), sm(subFont());

@@ -12,6 +12,7 @@
 #include "ui/charts/ChartTimeline.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 
 #include <cmath>
@@ -57,38 +58,67 @@ void PODRecentOrderRow::showEvent(QShowEvent* event) {
         return;
     m_timeline->start(m_delay + 0.44 + ui::charts::ChartTimeline::springLength(kRowSpring));
     if (hasPulseRing())
-        m_pulse.begin(this, m_delay);
+        m_pulse.begin(this, m_delay, [this] { return pulseArea(); });
+}
+
+namespace {
+// The status symbol on its tinted tile.
+void paintTile(QPainter& p, const QRectF& tile, const PODStatusStyle& style) {
+    p.fillPath(ui::roundedRectPath(tile, 10), ui::withOpacity(style.color, 0.12));
+    ui::Symbols::paint(p, tile, style.symbol, style.color, 13);
+}
+}  // namespace
+
+QRectF PODRecentOrderRow::tileRect() const {
+    const QRectF r = QRectF(rect()).adjusted(16, 10, -16, -10);
+    return QRectF(r.left(), r.center().y() - kTile / 2, kTile, kTile);
+}
+
+QRect PODRecentOrderRow::pulseArea() const {
+    const double reach = kTile / 2 * 1.7 + 1.5;
+    return QRectF(tileRect().center() - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).toAlignedRect();
 }
 
 void PODRecentOrderRow::paintEvent(QPaintEvent*) {
     const double shown = m_timeline->spring(m_delay + 0.44, kRowSpring);
     if (shown <= 0.0)
         return;
-    const PODStatusStyle style = podStatusStyle(m_order.status);
     QPainter p(this);
+    // The texts (and a delivered order's tile) come from a layer made once (again only while the row
+    // slides in); the pulsing icon from pictures made once per pulse step.
+    m_texts.paint(p, *this, {shown}, [this, shown](QPainter& layer) { paintTexts(layer, shown); });
+    if (!hasPulseRing())
+        return;
+    const PODStatusStyle style = podStatusStyle(m_order.status);
+    static QHash<int, AmbientFrames*> icons;
+    AmbientFrames*& frames = icons[int(m_order.status)];
+    if (!frames) {
+        frames = new AmbientFrames(kTile / 2 * 1.7 + 1.0, [style](QPainter& icon, double progress) {
+            // The ring, then the tile over it.
+            const double eased = progress < 0.0 ? 0.0 : ui::easeOut().valueForProgress(progress);
+            icon.setPen(QPen(ui::withOpacity(style.color, mix(0.4, 0.0, eased)), 1.5));
+            icon.setBrush(Qt::NoBrush);
+            const double radius = kTile / 2 * mix(1.0, 1.7, eased) - 0.75;
+            icon.drawEllipse(QPointF(0, 0), radius, radius);
+            paintTile(icon, QRectF(-kTile / 2, -kTile / 2, kTile, kTile), style);
+        });
+    }
+    p.setOpacity(std::clamp(shown, 0.0, 1.0));
+    p.translate(-16.0 * (1.0 - shown), 0);
+    const double since = m_pulse.seconds();
+    frames->paint(p, tileRect().center(), since > 0.0 ? std::fmod(since, kPulsePeriod) / kPulsePeriod : -1.0);
+}
+
+void PODRecentOrderRow::paintTexts(QPainter& p, double shown) const {
+    const PODStatusStyle style = podStatusStyle(m_order.status);
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(std::clamp(shown, 0.0, 1.0));
     p.translate(-16.0 * (1.0 - shown), 0);
     const QRectF r = QRectF(rect()).adjusted(16, 10, -16, -10);
     const double mid = r.center().y();
-
-    // Icon: the pulse ring (orders on their way), then the tile.
-    const QRectF tile(r.left(), mid - kTile / 2, kTile, kTile);
-    if (hasPulseRing()) {
-        double scale = 1.0, opacity = 0.4;
-        const double since = m_pulse.seconds();
-        if (since > 0.0) {
-            const double progress = ui::easeOut().valueForProgress(std::fmod(since, kPulsePeriod) / kPulsePeriod);
-            scale = mix(1.0, 1.7, progress);
-            opacity = mix(0.4, 0.0, progress);
-        }
-        p.setPen(QPen(ui::withOpacity(style.color, opacity), 1.5));
-        p.setBrush(Qt::NoBrush);
-        const double radius = kTile / 2 * scale - 0.75;
-        p.drawEllipse(tile.center(), radius, radius);
-    }
-    p.fillPath(ui::roundedRectPath(tile, 10), ui::withOpacity(style.color, 0.12));
-    ui::Symbols::paint(p, tile, style.symbol, style.color, 13);
+    const QRectF tile = tileRect();
+    if (!hasPulseRing())
+        paintTile(p, tile, style);
 
     // Status column (right), measured first so the texts on the left give way to it.
     const QFont pillFont = ui::Fonts::font(10, QFont::DemiBold), dateFont = ui::Fonts::font(10);

@@ -6,6 +6,7 @@
 // Display only: no click, hover or keyboard behaviour.
 
 #include "dashboard/DashboardMotion.h"
+#include "ui/PaintCache.h"
 #include "records/PrintondemandOrder.h"
 
 #include <QColor>
@@ -37,16 +38,23 @@ public:
     QSize sizeHint() const override { return {360, 56}; }
     QSize minimumSizeHint() const override { return {220, 56}; }
 
+    // The rectangle the pulse ring repaints (the ring grown to its largest).
+    QRect pulseArea() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRectF tileRect() const;
+    void paintTexts(QPainter& painter, double shown) const;
+
     PrintondemandOrder m_order;
     double m_delay;
     QString m_dateText;
     ui::charts::ChartTimeline* m_timeline;
     AmbientStart m_pulse;
+    ui::PaintCache m_texts;  // pill, date, identifier and name, laid out once
 };
 
 }  // namespace quillmoor::dashboard

@@ -23,6 +23,9 @@ constexpr ui::Spring kOpen{0.8, 0.7};
 constexpr ui::Spring kRow{0.45, 0.8};
 constexpr double kRowDelay = 0.25;
 constexpr double kRowStagger = 0.07;
+// A legend row's slide follows its own spring, timed from the appearance (not from the ring's
+// delayed opening): row i starts 0.25 + 0.07 × i s after the donut is shown.
+double rowDelay(qsizetype i) { return kRowDelay + kRowStagger * double(i); }
 constexpr double kDonutHeight = 130.0;
 constexpr double kTopPadding = 8.0;
 constexpr double kSpacing = 8.0;
@@ -58,10 +61,12 @@ qint64 PODStatusDonut::displayedTotal() const {
     return qint64(std::llround(double(totalCount(m_buckets)) * progress));
 }
 
+double PODStatusDonut::legendRowProgress(int index) const { return timeline()->spring(rowDelay(index), kRow); }
+
 QSize PODStatusDonut::sizeHint() const { return {300, int(std::ceil(std::max(220.0, contentHeight(m_buckets.size()))))}; }
 
 double PODStatusDonut::riseLength() const {
-    const double rows = kOpenDelay + kRowDelay + kRowStagger * std::max<qsizetype>(0, m_buckets.size() - 1) +
+    const double rows = rowDelay(0) + kRowStagger * std::max<qsizetype>(0, m_buckets.size() - 1) +
                         ChartTimeline::springLength(kRow);
     return std::max(kOpenDelay + ChartTimeline::springLength(kOpen), rows);
 }
@@ -131,7 +136,7 @@ void PODStatusDonut::paintEvent(QPaintEvent*) {
     const double right = bounds.right() - 16.0;
     for (int i = 0; i < m_buckets.size(); ++i) {
         const PODStatusBucket& bucket = m_buckets[i];
-        const double p = timeline()->spring(kOpenDelay + kRowDelay + kRowStagger * i, kRow);
+        const double p = legendRowProgress(i);
         const double opacity = std::clamp(p, 0.0, 1.0);
         if (opacity > 0.0) {
             painter.save();

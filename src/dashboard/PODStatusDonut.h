@@ -26,6 +26,9 @@ public:
     bool donutAppeared() const { return appeared(); }
     // The number shown in the hole right now (counts up during the entrance).
     qint64 displayedTotal() const;
+    // How far legend row `index` has slid in (0 hidden … 1 in place; row i starts 0.25 + 0.07 × i s
+    // after the donut is shown).
+    double legendRowProgress(int index) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return {160, 150}; }

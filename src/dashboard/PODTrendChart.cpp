@@ -6,6 +6,7 @@
 #include "ui/charts/ChartAxes.h"
 #include "ui/charts/ChartPainter.h"
 #include "ui/charts/ChartTimeline.h"
+#include "viewmodels/charts/ChartLabels.h"
 #include "viewmodels/charts/ChartScales.h"
 
 #include <QPainter>
@@ -77,15 +78,8 @@ void PODTrendChart::paintEvent(QPaintEvent*) {
         largest = std::max(largest, m.orderCount());
         months.append(m.month());
     }
-    const quillmoor::charts::Ticks ticks = quillmoor::charts::niceTicks(0.0, double(largest), 4);
-
-    ValueAxis yAxis;
-    yAxis.ticks = ticks.values;
-    for (double t : ticks.values)
-        yAxis.labels.append(QString::number(qint64(t)));
-    yAxis.font = ui::Fonts::font(10);
-    yAxis.color = ui::toQColor(Theme::textTertiary());
-    yAxis.gridPen = dashedPen(ui::toQColor(Theme::hairline()), 0.5, 4.0, 4.0);
+    // Counts: ticks step by whole orders.
+    const ValueAxis yAxis = dashboardValueAxis(double(largest), 1.0, quillmoor::charts::integerText);
     CategoryAxis xAxis;
     xAxis.font = ui::Fonts::font(10);
     xAxis.color = ui::toQColor(Theme::textTertiary());
@@ -98,7 +92,7 @@ void PODTrendChart::paintEvent(QPaintEvent*) {
     xAxis.labels = x.categories();
     const QRectF plot = plotRect(area, &yAxis, &xAxis);
     const BandScale bands(months, plot.left(), plot.right(), 0.35, 0.1);
-    const LinearScale y(ticks.min, ticks.max, plot.bottom(), plot.top());
+    const LinearScale y(yAxis.domainMin(), yAxis.domainMax(), plot.bottom(), plot.top());
 
     paintValueAxis(painter, plot, y, yAxis);
     paintCategoryAxis(painter, plot, bands, xAxis);

@@ -3,6 +3,7 @@
 #include "dashboard/DashboardMotion.h"
 #include "ui/Animations.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include <cmath>
@@ -39,17 +40,23 @@ double PulseDot::haloOpacity(double seconds) {
 }
 
 void PulseDot::paint(QPainter& painter, QPointF centre, const QColor& color, double pulseSeconds) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const double halo = kSize * haloScale(pulseSeconds) / 2.0;
-    QColor haloColor = color;
-    haloColor.setAlphaF(float(color.alphaF() * 0.3 * haloOpacity(pulseSeconds)));
-    painter.setBrush(haloColor);
-    painter.drawEllipse(centre, halo, halo);
-    painter.setBrush(color);
-    painter.drawEllipse(centre, kCore / 2.0, kCore / 2.0);
-    painter.restore();
+    // One set of pictures per colour (the dashboard uses a handful).
+    static QHash<QRgb, AmbientFrames*> frames;
+    AmbientFrames*& set = frames[color.rgba()];
+    if (!set) {
+        set = new AmbientFrames(kSize * kGrowth / 2.0, [color](QPainter& p, double progress) {
+            const double seconds = progress < 0.0 ? -1.0 : progress * kPeriod;
+            const double halo = kSize * haloScale(seconds) / 2.0;
+            QColor haloColor = color;
+            haloColor.setAlphaF(float(color.alphaF() * 0.3 * haloOpacity(seconds)));
+            p.setPen(Qt::NoPen);
+            p.setBrush(haloColor);
+            p.drawEllipse(QPointF(0, 0), halo, halo);
+            p.setBrush(color);
+            p.drawEllipse(QPointF(0, 0), kCore / 2.0, kCore / 2.0);
+        });
+    }
+    set->paint(painter, centre, pulseSeconds < 0.0 ? -1.0 : std::fmod(pulseSeconds, kPeriod) / kPeriod);
 }
 
 void PulseDot::showEvent(QShowEvent* event) {
@@ -57,8 +64,17 @@ void PulseDot::showEvent(QShowEvent* event) {
     m_pulse.begin(this);
 }
 
+void PulseDot::setBackdrop(const QColor& color) {
+    m_backdrop = color;
+    setAttribute(Qt::WA_TranslucentBackground, !color.isValid());
+    setAttribute(Qt::WA_OpaquePaintEvent, color.isValid() && color.alpha() == 255);
+    update();
+}
+
 void PulseDot::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (m_backdrop.isValid())
+        p.fillRect(rect(), m_backdrop);
     paint(p, QRectF(rect()).center(), m_color, m_pulse.seconds());
 }
 

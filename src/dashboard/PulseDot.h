@@ -3,9 +3,11 @@
 // screen the halo grows to 1.8 times its size while fading out, with an ease-out curve of 1.4 s,
 // then starts again, for as long as the dot is shown. The core never moves.
 //
-// Painted views draw it with PulseDot::paint at the place of their choice. The PulseDot widget is
-// for layouts: it is 26 × 26 — the 14-point dot and kOverhang on every side, room for the grown
-// halo — so subtract kOverhang from the spacing on both sides to place the 14-point dot.
+// Painted views draw it with PulseDot::paint at the place of their choice (from pictures made once
+// per pulse step). The PulseDot widget is for layouts: it is 26 × 26 — the 14-point dot and
+// kOverhang on every side, room for the grown halo — so subtract kOverhang from the spacing on both
+// sides to place the 14-point dot. Over a plain colour (setBackdrop) the widget is opaque: a pulse
+// frame then repaints the dot's 26 × 26 square and nothing under it.
 
 #include "dashboard/DashboardMotion.h"
 
@@ -28,6 +30,8 @@ public:
     explicit PulseDot(QColor color, QWidget* parent = nullptr);
 
     void setColor(const QColor& color);
+    // The plain colour the dot stands on: the widget paints it and counts as opaque.
+    void setBackdrop(const QColor& color);
     bool pulsing() const { return m_pulse.started(); }
 
     // Halo scale and opacity `seconds` into the pulse (the resting halo before it starts: scale 1,
@@ -46,6 +50,7 @@ protected:
 
 private:
     QColor m_color;
+    QColor m_backdrop;
     AmbientStart m_pulse;
 };
 

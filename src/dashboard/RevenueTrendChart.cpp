@@ -44,14 +44,8 @@ void RevenueTrendChart::paintEvent(QPaintEvent*) {
         largest = std::max(largest, finiteOrZero(m.revenue()));
         months.append(m.month());
     }
-    const quillmoor::charts::Ticks ticks = quillmoor::charts::niceTicks(0.0, largest, 4);
-    ValueAxis yAxis;
-    yAxis.ticks = ticks.values;
-    for (double t : ticks.values)
-        yAxis.labels.append(quillmoor::charts::thousandsLabel(t));
-    yAxis.font = ui::Fonts::font(10);
-    yAxis.color = ui::toQColor(Theme::textTertiary());
-    yAxis.gridPen = dashedPen(ui::toQColor(Theme::hairline()), 0.5, 4.0, 4.0);
+    // Labels read whole thousands ("$12k"): ticks step by whole thousands.
+    const ValueAxis yAxis = dashboardValueAxis(largest, 1000.0, quillmoor::charts::thousandsLabel);
     CategoryAxis xAxis;
     xAxis.font = ui::Fonts::font(11);
     xAxis.color = ui::toQColor(Theme::textSecondary());
@@ -60,7 +54,7 @@ void RevenueTrendChart::paintEvent(QPaintEvent*) {
     xAxis.labels = categories.categories();
     const QRectF plot = plotRect(QRectF(rect()).adjusted(0.0, 2.0, -4.0, -2.0), &yAxis, &xAxis);
     const quillmoor::charts::BandScale x(months, plot.left(), plot.right(), 0.0, 0.0);
-    const quillmoor::charts::LinearScale y(ticks.min, ticks.max, plot.bottom(), plot.top());
+    const quillmoor::charts::LinearScale y(yAxis.domainMin(), yAxis.domainMax(), plot.bottom(), plot.top());
     paintValueAxis(painter, plot, y, yAxis);
     paintCategoryAxis(painter, plot, x, xAxis);
     if (m_data.isEmpty())

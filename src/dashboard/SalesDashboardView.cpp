@@ -109,21 +109,16 @@ void SalesDashboardView::build() {
     m_scroll->setObjectName(QStringLiteral("salesDashboardScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
+    // The page scrolls without scroll indicators (wheel, touchpad and keys).
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setAttribute(Qt::WA_TranslucentBackground);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea#salesDashboardScroll { background: transparent; }"
-        "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }"
-        "QScrollBar::handle:vertical { background: rgba(255,255,255,40); border-radius: 2px; min-height: 32px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea#salesDashboardScroll { background: transparent; }"));
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("salesDashboardContent"));
     content->setAttribute(Qt::WA_TranslucentBackground);
-    content->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(kInset, 8, kInset, 0);
     // The gaps are laid explicitly: the headline grid keeps its gap inside itself, where the cards'
@@ -189,7 +184,7 @@ void SalesDashboardView::build() {
     weekly->setData(m_vm->weeklyRevenue());
     m_weeklyCard = new DashboardCard(QStringLiteral("Weekly Revenue"), QStringLiteral("This week"), ui::toQColor(Theme::purple()), 0.32, weekly);
     auto* mix = new DonutChartView;
-    mix->setFixedHeight(220);
+    mix->setMinimumHeight(220);  // taller when its legend stands below the ring (a narrow card)
     mix->setData(m_vm->revenueCategories());
     m_mixCard = new DashboardCard(QStringLiteral("Revenue Mix"), QStringLiteral("By category"), ui::toQColor(Theme::pink()), 0.36, mix);
     m_revenueRow->addWidget(m_weeklyCard);
@@ -228,11 +223,15 @@ void SalesDashboardView::build() {
     column->addStretch(1);
 
     m_scroll->setWidget(content);
+    // setWidget turns auto-fill on, which makes Qt take the content for opaque and scroll it by
+    // copying pixels; the content paints nothing between its cards (the backdrop shows there), so
+    // copied pixels would stay behind in those gaps. Off again, after setWidget.
+    content->setAutoFillBackground(false);
     // The forecast card and the section hold entering cards: they fade in under veils of the
-    // backdrop's colour (graphics effects do not nest).
+    // backdrop's colour (graphics effects do not nest) while rising 18 points.
     const QColor backdrop = ui::toQColor(Theme::background());
-    RevealVeil::attach(m_forecast, 0.22, dashboardSpring(), backdrop);
-    RevealVeil::attach(m_pod, 0.55, dashboardSpring(), backdrop);
+    RevealVeil::attach(m_forecast, 0.22, dashboardSpring(), backdrop, kRevealOffset);
+    RevealVeil::attach(m_pod, 0.55, dashboardSpring(), backdrop, kRevealOffset);
 }
 
 void SalesDashboardView::connectViewModel() {

@@ -3,8 +3,10 @@
 // SalesDashboardViewModel, starts the order load and then the print-on-demand load each time it is
 // shown, and lays out, top to bottom, 22 apart:
 //   header · four headline cards · forecast card · "Revenue Trend" · "Weekly Revenue" and
-//   "Revenue Mix" side by side (stacked when narrow) · "Top Customers" · "Artist Performance" ·
+//   "Revenue Mix" side by side (at every width) · "Top Customers" · "Artist Performance" ·
 //   the "PRINT ON DEMAND" divider · the print-on-demand section · 40 points of space.
+// The page scrolls without scroll indicators and ends 62 points (the gap and the space) below its
+// last card.
 // While the view model's isLoading is true a loading card covers the page. The page formats no
 // figure: every card formats its own. It computes only the largest revenue of each ranked list.
 //

@@ -1,6 +1,7 @@
 #include "dashboard/TopCustomerRow.h"
 
 #include "dashboard/DashboardLogic.h"
+#include "dashboard/RollingText.h"
 #include "records/Theme.h"
 #include "ui/Blur.h"
 #include "ui/Card.h"
@@ -20,6 +21,7 @@ namespace quillmoor::dashboard {
 namespace {
 const ui::Spring kRowSpring{0.55, 0.78};
 const ui::Spring kBarSpring{0.8, 0.75};
+const ui::Spring kAmountSpring{0.5, 1.0};
 }  // namespace
 
 TopCustomerRow::TopCustomerRow(TopCustomer customer, int rank, double maxRevenue, QWidget* parent)
@@ -27,13 +29,22 @@ TopCustomerRow::TopCustomerRow(TopCustomer customer, int rank, double maxRevenue
                 std::max(0.07 * rank + ui::charts::ChartTimeline::springLength(kRowSpring),
                          0.08 * rank + ui::charts::ChartTimeline::springLength(kBarSpring)),
                 parent),
-      m_customer(std::move(customer)) {}
+      m_customer(std::move(customer)),
+      m_amount(new RollingText(this, kAmountSpring)) {
+    m_amount->setText(amountText());
+}
 
 void TopCustomerRow::setCustomer(TopCustomer customer, double maxRevenue) {
     m_customer = std::move(customer);
     m_maxRevenue = maxRevenue;
+    if (appeared())
+        m_amount->rollTo(amountText());
+    else
+        m_amount->setText(amountText());
     update();
 }
+
+double TopCustomerRow::amountRoll() const { return m_amount->progress(); }
 
 QString TopCustomerRow::rankText() const { return QLatin1Char('#') + QString::number(rank()); }
 
@@ -76,11 +87,10 @@ void TopCustomerRow::paintEvent(QPaintEvent*) {
     const QFont amountFont = ui::Fonts::font(14, QFont::Bold, ui::FontDesign::Rounded), captionFont = ui::Fonts::font(9, QFont::Medium);
     const QFontMetricsF am(amountFont), cm(captionFont);
     const QString amount = amountText();
-    const double columnWidth = std::max(am.horizontalAdvance(amount), cm.horizontalAdvance(QStringLiteral("lifetime")));
+    const double columnWidth = std::max({am.horizontalAdvance(amount), am.horizontalAdvance(m_amount->previousText()),
+                                         cm.horizontalAdvance(QStringLiteral("lifetime"))});
     double y = mid - (am.height() + 2 + cm.height()) / 2;
-    p.setFont(amountFont);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(r.right() - columnWidth, y, columnWidth, am.height()), Qt::AlignRight | Qt::AlignVCenter, amount);
+    m_amount->paint(p, QRectF(r.right() - columnWidth, y, columnWidth, am.height()), Qt::AlignRight, amountFont, Qt::white);
     y += am.height() + 2;
     p.setFont(captionFont);
     p.setPen(ui::toQColor(Theme::textTertiary()));

@@ -4,12 +4,14 @@
 // and under them a thin bar of the customer's revenue against the best customer's. The row fades in
 // sliding from 16 points to the left (rank × 0.07 s after it is first shown) and its bar grows from
 // nothing (rank × 0.08 s). Bar fraction: revenue / maxRevenue clamped to [0, 1], 0 when maxRevenue
-// is not above 0.
+// is not above 0. A new amount for a row on screen rolls its changed digits into place.
 
 #include "dashboard/RankedRow.h"
 #include "records/AnalyticsRecords.h"
 
 namespace quillmoor::dashboard {
+
+class RollingText;
 
 class TopCustomerRow final : public RankedRow {
     Q_OBJECT
@@ -23,6 +25,8 @@ public:
     QString rankText() const;
     QColor rankColor() const;
     QString amountText() const;
+    // The amount's roll after a change: 0 as it starts … 1 at rest.
+    double amountRoll() const;
     QString ordersText() const;
     // The bar fill's fraction of the track once the entrance has run.
     double barFraction() const;
@@ -35,6 +39,7 @@ protected:
 
 private:
     TopCustomer m_customer;
+    RollingText* m_amount;
 };
 
 }  // namespace quillmoor::dashboard

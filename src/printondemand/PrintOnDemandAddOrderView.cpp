@@ -297,11 +297,11 @@ PrintOnDemandAddOrderView::PrintOnDemandAddOrderView(PrintondemandViewModel& vm,
 
     m_scroll = buildSheetFrame(this, 16, 28, 11);
     auto* formHost = new QWidget;
-    formHost->setAutoFillBackground(false);
     auto* form = new QVBoxLayout(formHost);
     form->setContentsMargins(0, 16, 0, 0);
     form->setSpacing(16);
     m_scroll->setWidget(formHost);
+    formHost->setAutoFillBackground(false);  // setWidget turns it on
 
     QLabel* title = makeLabel(QStringLiteral("New Order"), ui::Fonts::font(18, QFont::Bold), themeColor(Theme::textPrimary()), formHost);
     form->addWidget(padded(title, formHost, 16, 0, 16, 0));

@@ -91,13 +91,13 @@ PrintondemandOrderDetailView::PrintondemandOrderDetailView(PrintondemandViewMode
     m_scroll = buildSheetFrame(this, kOuterPadding, 26, 10);
 
     m_columnHost = new QWidget;
-    m_columnHost->setAutoFillBackground(false);
     auto* hostRow = new QHBoxLayout(m_columnHost);
     hostRow->setContentsMargins(0, 0, 0, 0);
     m_column = new QWidget(m_columnHost);
     m_column->setMaximumWidth(760);
     hostRow->addWidget(m_column);
     m_scroll->setWidget(m_columnHost);
+    m_columnHost->setAutoFillBackground(false);  // setWidget turns it on
 
     if (!current)
         return;  // the order left the list: no content (Escape or the toolbar closes the sheet)

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -136,6 +137,34 @@ void paintShadow(QPainter& painter, const QRectF& shapeRect, double cornerRadius
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !plain);
     painter.drawPixmap(target, pm, QRectF(pm.rect()));
     painter.restore();
+}
+
+QImage blurredBackdrop(const QWidget& overlay, double radius) {
+    const QWidget* parent = overlay.parentWidget();
+    if (!parent || overlay.width() <= 0 || overlay.height() <= 0)
+        return {};
+    constexpr double kScale = 0.25;
+    const qreal dpr = overlay.devicePixelRatioF();
+    const QSize small(std::max(1, int(std::ceil(overlay.width() * kScale))), std::max(1, int(std::ceil(overlay.height() * kScale))));
+    QImage image(small, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.scale(kScale, kScale);
+        // Siblings are listed in their stacking order: everything before the overlay lies under it.
+        for (QObject* child : parent->children()) {
+            if (child == &overlay)
+                break;
+            auto* sibling = qobject_cast<QWidget*>(child);
+            if (!sibling || !sibling->isVisible() || !sibling->geometry().intersects(overlay.geometry()))
+                continue;
+            sibling->render(&p, sibling->pos() - overlay.pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        }
+    }
+    blurImage(image, radius * kScale);
+    QImage full = image.scaled((QSizeF(overlay.size()) * dpr).toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    full.setDevicePixelRatio(dpr);
+    return full;
 }
 
 }  // namespace quillmoor::ui

@@ -10,6 +10,7 @@
 #include <QSizeF>
 
 class QPainter;
+class QWidget;
 
 namespace quillmoor::ui {
 
@@ -37,5 +38,11 @@ struct ShadowSpec {
 // Paints the shadow (or glow) of a rounded rectangle or ellipse placed at `shapeRect`.
 void paintShadow(QPainter& painter, const QRectF& shapeRect, double cornerRadius, const ShadowSpec& shadow,
                  Silhouette kind = Silhouette::RoundedRect);
+
+// The translucent material of an overlay: what lies under `overlay` in its parent (the siblings
+// stacked below it, with their children) rendered and blurred with `radius`, as an image of the
+// overlay's size to draw at its origin. The work is done at a quarter of the size (a blurred picture
+// has no fine detail to lose) and brought to full size once, so drawing it is a plain copy.
+QImage blurredBackdrop(const QWidget& overlay, double radius);
 
 }  // namespace quillmoor::ui

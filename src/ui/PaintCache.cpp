@@ -1,5 +1,6 @@
 #include "ui/PaintCache.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QWidget>
 
@@ -22,11 +23,36 @@ const QImage& PaintCache::image(const QWidget& widget, const Key& key, const std
 }
 
 void PaintCache::paint(QPainter& painter, const QWidget& widget, const Key& key, const std::function<void(QPainter&)>& draw) {
-    const QImage& layer = image(widget, key, draw);
+    blitExposed(painter, image(widget, key, draw), QPointF(0, 0));
+}
+
+void blitExposed(QPainter& painter, const QImage& image, QPointF topLeft) {
     painter.save();
     // Without smoothing the raster engine blends an unscaled image in one pass on this thread.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QPoint(0, 0), layer);
+    const QTransform& toDevice = painter.deviceTransform();
+    const QRegion exposed = painter.paintEngine() ? painter.paintEngine()->systemClip() : QRegion();
+    if (exposed.isEmpty() || toDevice.type() > QTransform::TxTranslate || exposed.rectCount() > 16) {
+        painter.drawImage(topLeft, image);
+        painter.restore();
+        return;
+    }
+    // Rectangle by rectangle of what is being repainted: under a clip of several rectangles the raster
+    // engine takes its general path and hands the blend to its thread pool, even for a few pixels.
+    const qreal dpr = image.devicePixelRatio();
+    const QRectF imageRect(topLeft, QSizeF(image.size()) / dpr);
+    const QTransform toLocal = toDevice.inverted();
+    for (const QRect& part : exposed) {
+        const QRectF local = toLocal.mapRect(QRectF(part)).intersected(imageRect);
+        const QRect source = QRectF((local.topLeft() - topLeft) * dpr, local.size() * dpr).toAlignedRect().intersected(image.rect());
+        if (source.isEmpty())
+            continue;
+        const QRectF target(topLeft + QPointF(source.topLeft()) / dpr, QSizeF(source.size()) / dpr);
+        painter.save();
+        painter.setClipRect(target, Qt::IntersectClip);
+        painter.drawImage(target, image, source);
+        painter.restore();
+    }
     painter.restore();
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QPainter;
+class QPointF;
 class QWidget;
 
 namespace quillmoor::ui {
@@ -29,5 +30,10 @@ private:
     QImage m_image;
     Key m_key;
 };
+
+// Draws `image` unscaled at `topLeft` (in the painter's coordinates), only where the painter's device
+// is being repainted and one rectangle at a time, so a small repaint of a large picture is a plain
+// copy of a few pixels on this thread.
+void blitExposed(QPainter& painter, const QImage& image, QPointF topLeft);
 
 }  // namespace quillmoor::ui

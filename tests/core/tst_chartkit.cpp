@@ -8,11 +8,13 @@
 #include "viewmodels/charts/ChartScales.h"
 #include "viewmodels/charts/DashboardChartRules.h"
 
+#include <QSet>
 #include <QTest>
 #include <QTimeZone>
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 using namespace quillmoor;
 using namespace quillmoor::charts;
@@ -110,6 +112,45 @@ private Q_SLOTS:
         QCOMPARE(ticks.max, expected.last());
     }
 
+    // The value axes' rule: ticks step by whole units of what their labels show and span at least one
+    // unit, so no label repeats — for counts, for "$Nk" thousands and for the compact amounts.
+    void axisLabelsNeverRepeat_data() {
+        QTest::addColumn<double>("largest");
+        QTest::addColumn<QString>("labels");  // "counts", "thousands" or "compact"
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("count 0") << 0.0 << "counts" << QStringList{"0", "1"};
+        QTest::newRow("count 1") << 1.0 << "counts" << QStringList{"0", "1"};
+        QTest::newRow("count 2") << 2.0 << "counts" << QStringList{"0", "1", "2"};
+        QTest::newRow("count 7") << 7.0 << "counts" << QStringList{"0", "2", "4", "6", "8"};
+        QTest::newRow("thousands 0") << 0.0 << "thousands" << QStringList{"$0k", "$1k"};
+        QTest::newRow("thousands 400") << 400.0 << "thousands" << QStringList{"$0k", "$1k"};
+        QTest::newRow("thousands 1,900") << 1900.0 << "thousands" << QStringList{"$0k", "$1k", "$2k"};
+        QTest::newRow("thousands 38,000") << 38000.0 << "thousands" << QStringList{"$0k", "$10k", "$20k", "$30k", "$40k"};
+        QTest::newRow("compact 0") << 0.0 << "compact" << QStringList{"$0", "$1"};
+        QTest::newRow("compact 400") << 400.0 << "compact" << QStringList{"$0", "$100", "$200", "$300", "$400"};
+        QTest::newRow("compact 1,900") << 1900.0 << "compact" << QStringList{"$0", "$500", "$1.0k", "$1.5k", "$2.0k"};
+        QTest::newRow("compact 38,000") << 38000.0 << "compact" << QStringList{"$0", "$10.0k", "$20.0k", "$30.0k", "$40.0k"};
+    }
+    void axisLabelsNeverRepeat() {
+        QFETCH(double, largest);
+        QFETCH(QString, labels);
+        QFETCH(QStringList, expected);
+        const double unit = labels == QStringLiteral("thousands") ? 1000.0 : 1.0;
+        const Ticks ticks = charts::axisTicks(largest, unit);
+        QStringList shown;
+        for (double t : ticks.values) {
+            if (labels == QStringLiteral("counts"))
+                shown.append(charts::integerText(t));
+            else if (labels == QStringLiteral("thousands"))
+                shown.append(charts::thousandsLabel(t));
+            else
+                shown.append(QLatin1Char('$') + charts::compactAmount(t));
+        }
+        QCOMPARE(shown, expected);
+        QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), shown.size());
+        QVERIFY(ticks.max >= largest);  // the data stays inside the axis
+    }
+
     void niceTicksWithoutZeroWidenAZeroRange() {
         const Ticks ticks = charts::niceTicks(5.0, 5.0, 4, false);
         QVERIFY(ticks.min < 5.0 && ticks.max > 5.0);
@@ -157,6 +198,38 @@ private Q_SLOTS:
         QCOMPARE(ringHitIndex(arcs, c, 65, 32, c), std::nullopt);                  // the hole
         QCOMPARE(ringHitIndex(arcs, c, 65, 32, QPointF(190, 100)), std::nullopt);  // outside
         QCOMPARE(ringHitIndex({}, c, 65, 32, QPointF(165, 100)), std::nullopt);
+    }
+
+    // Arcs as drawn: stroked with round caps, later arcs over earlier ones. A point inside a later
+    // arc's cap belongs to that arc even where the angle lies in its neighbour's span.
+    void strokedArcsHitWhatIsDrawn() {
+        const QList<ArcSpan> spans = proportionalArcs({50, 30, 20});  // −90…90, 90…198, 198…270
+        const QPointF c(100, 100);
+        QList<StrokedArc> arcs;
+        for (const ArcSpan& span : spans)
+            arcs.append({span, 65, 32});
+        const auto on = [&](double degrees, double radius = 65) {
+            const double rad = degrees * std::numbers::pi / 180.0;
+            return c + QPointF(std::cos(rad), std::sin(rad)) * radius;
+        };
+        QCOMPARE(strokedArcAt(arcs, c, on(0)), std::optional<int>(0));
+        QCOMPARE(strokedArcAt(arcs, c, on(150)), std::optional<int>(1));
+        // 8° before the third arc starts (9 points along the ring): the third arc's cap lies there.
+        QCOMPARE(strokedArcAt(arcs, c, on(190)), std::optional<int>(2));
+        // 28° before the third arc: beyond its cap's reach, the second arc.
+        QCOMPARE(strokedArcAt(arcs, c, on(170)), std::optional<int>(1));
+        // The first arc's start at twelve o'clock lies under the last arc's end cap.
+        QCOMPARE(strokedArcAt(arcs, c, on(-85)), std::optional<int>(2));
+        QCOMPARE(strokedArcAt(arcs, c, on(-60)), std::optional<int>(0));
+        // Across the ring's width: inside the stroke, then just outside it.
+        QCOMPARE(strokedArcAt(arcs, c, on(0, 65 + 15.5)), std::optional<int>(0));
+        QCOMPARE(strokedArcAt(arcs, c, on(0, 65 + 16.5)), std::nullopt);
+        QCOMPARE(strokedArcAt(arcs, c, c), std::nullopt);  // the hole
+        // A single arc that only begins to sweep in: its two caps and nothing beyond.
+        const QList<StrokedArc> start{{ArcSpan{-90, -80}, 65, 32}};
+        QCOMPARE(strokedArcAt(start, c, on(-100)), std::optional<int>(0));  // the start cap
+        QCOMPARE(strokedArcAt(start, c, on(-40)), std::nullopt);
+        QCOMPARE(strokedArcAt({{ArcSpan{0, 0}, 65, 32}}, c, on(0)), std::nullopt);  // no sweep, not drawn
     }
 
     void paging() {

@@ -20,11 +20,13 @@
 #include "dashboard/PODKPICard.h"
 #include "dashboard/PODRecentOrderRow.h"
 #include "dashboard/PulseDot.h"
+#include "dashboard/RevealVeil.h"
 #include "dashboard/TopCustomerRow.h"
 #include "platform/Clock.h"
 #include "records/Theme.h"
 #include "ui/Animations.h"
 #include "ui/Colors.h"
+#include "ui/Reveal.h"
 #include "ui/DarkTheme.h"
 #include "ui/Spinner.h"
 
@@ -58,6 +60,39 @@ QList<PrintondemandOrder> fiveOrders() {
             podOrder("POD-1040", "Ava Brooks", PrintondemandOrderStatus::outForDelivery),
             podOrder("POD-1039", "Noah Patel", PrintondemandOrderStatus::delivered),
             podOrder("POD-1038", "Emma Stone", PrintondemandOrderStatus::delivered)};
+}
+
+// The dashboard's own backdrop at the page's width, holding `content` with the page's 20-point insets,
+// as tall as the content needs.
+class DashboardStage final : public QWidget {
+public:
+    explicit DashboardStage(QWidget* content, int width = 920) : m_backdrop(new BackgroundView(this)) {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(20, 20, 20, 20);
+        layout->addWidget(content);
+        resize(width, 400);
+        fit();
+    }
+    void fit() { resize(width(), std::max(200, layout()->totalHeightForWidth(width()))); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        m_backdrop->setGeometry(rect());
+    }
+
+private:
+    BackgroundView* m_backdrop;
+};
+
+PODKPIs someKpis() {
+    PODKPIs kpis;
+    kpis.totalOrders = 5;
+    kpis.delivered = 2;
+    kpis.inProgress = 3;
+    kpis.deliveryRate = 0.4;
+    kpis.avgFulfillDays = 3.46;
+    return kpis;
 }
 
 int countOf(QWidget* w, const char* className) {
@@ -239,12 +274,15 @@ private Q_SLOTS:
     }
 
     void podSectionForms() {
-        PODDashboardSection section;
-        section.resize(900, 1200);
+        // On the dashboard's own backdrop, at the page's width.
+        auto* sectionWidget = new PODDashboardSection;
+        PODDashboardSection& section = *sectionWidget;
+        DashboardStage stage(sectionWidget);
         section.setLoading(true);
         section.setError(QStringLiteral("The print orders could not be loaded."));
-        section.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        stage.fit();
+        stage.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stage));
         QVERIFY(section.errorBanner()->isVisible());
         QVERIFY(section.header()->findChild<ui::Spinner*>()->isVisible());
         QCOMPARE(countOf(section.kpiGrid(), "PODKPICardSkeleton"), 4);
@@ -252,7 +290,7 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<ChartSkeleton*>(section.statusCard()->content()));
         QCOMPARE(countOf(section.recentCard()->content(), "OrderRowSkeleton"), 4);
         QCOMPARE(countOf(section.recentCard()->content(), "IndentedSeparator"), 3);
-        test::saveScreenshot(&section, QStringLiteral("dashboard-pod-loading-error"));
+        test::saveScreenshot(&stage, QStringLiteral("dashboard-pod-loading-error"));
 
         // Loaded, nothing to show.
         section.setError(std::nullopt);
@@ -272,19 +310,15 @@ private Q_SLOTS:
         QCOMPARE(static_cast<PODKPICard*>(cards[1])->data().sub, QStringLiteral("0% rate"));
         QCOMPARE(static_cast<PODKPICard*>(cards[2])->valueText(), QStringLiteral("0.0d"));
         QCOMPARE(static_cast<PODKPICard*>(cards[3])->valueText(), QStringLiteral("0"));
-        test::saveScreenshot(&section, QStringLiteral("dashboard-pod-empty"));
+        stage.fit();
+        test::step(0);
+        test::saveScreenshot(&stage, QStringLiteral("dashboard-pod-empty"));
 
         // One order: one row, no separator; five: five rows and four separators.
         section.setRecentOrders(fiveOrders().mid(0, 1));
         QCOMPARE(countOf(section.recentCard()->content(), "PODRecentOrderRow"), 1);
         QCOMPARE(countOf(section.recentCard()->content(), "IndentedSeparator"), 0);
-        PODKPIs kpis;
-        kpis.totalOrders = 5;
-        kpis.delivered = 2;
-        kpis.inProgress = 3;
-        kpis.deliveryRate = 0.4;
-        kpis.avgFulfillDays = 3.46;
-        section.setKpis(kpis);
+        section.setKpis(someKpis());
         section.setRecentOrders(fiveOrders());
         QCOMPARE(countOf(section.recentCard()->content(), "PODRecentOrderRow"), 5);
         QCOMPARE(countOf(section.recentCard()->content(), "IndentedSeparator"), 4);
@@ -293,8 +327,9 @@ private Q_SLOTS:
         QCOMPARE(static_cast<PODKPICard*>(filled[1])->data().sub, QStringLiteral("40% rate"));
         QCOMPARE(static_cast<PODKPICard*>(filled[2])->valueText(), QStringLiteral("3.5d"));
         QCOMPARE(static_cast<PODKPICard*>(filled[3])->valueText(), QStringLiteral("3"));
+        stage.fit();
         test::step(0);
-        test::saveScreenshot(&section, QStringLiteral("dashboard-pod-filled"));
+        test::saveScreenshot(&stage, QStringLiteral("dashboard-pod-filled"));
     }
 
     void orderRowStyles() {
@@ -327,6 +362,18 @@ private Q_SLOTS:
             host.show();
             QVERIFY(QTest::qWaitForWindowExposed(&host));
             QVERIFY(card->entranceStarted());
+            // Part-way, the content sits below its place by the veil's shift (up to 8 points) while
+            // the veil clears; at rest it stands in its place, unveiled.
+            QWidget* holder = card->content()->parentWidget();
+            const int place = card->layout()->contentsMargins().top();
+            test::step(120 + 40);  // the content starts 0.12 s after the card
+            auto* veil = card->findChild<RevealVeil*>();
+            QVERIFY(veil);
+            QVERIFY2(veil->shift() > 0.5 && veil->shift() < 7.5 && veil->progress() > 0.0 && veil->progress() < 1.0,
+                     qPrintable(QStringLiteral("%1 %2").arg(veil->shift()).arg(veil->progress())));
+            QCOMPARE(holder->y(), place + int(std::lround(veil->shift())));
+            QVERIFY(test::stepUntil([&] { return !card->findChild<RevealVeil*>(); }, 3000));
+            QCOMPARE(holder->y(), place);
             QVERIFY(test::stepUntil([&] { return !card->graphicsEffect(); }, 3000));
             const DashboardCard::Look look = card->look();
             QCOMPARE(look.appeared, 1.0);
@@ -344,18 +391,155 @@ private Q_SLOTS:
         ui::Animations::setEnabled(false);
     }
 
-    void adaptiveRowStacksWhenNarrow() {
+    // When the figures arrive, the placeholders fade out over their places while the content fades in
+    // (spring 0.45 s, 0.8); the error banner slides in from the top while fading, and out again.
+    void podSectionSwapsAndSlidesItsBanner() {
+        ui::Animations::setEnabled(true);
+        {
+            auto* section = new PODDashboardSection;
+            DashboardStage stage(section);
+            section->setLoading(true);
+            stage.fit();
+            stage.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&stage));
+            test::step(300);
+            section->setKpis(someKpis());
+            section->setRecentOrders(fiveOrders());
+            section->setLoading(false);
+            QWidget* trendHolder = section->trendCard()->content()->parentWidget();
+            const auto swapVeil = [&] { return trendHolder->findChild<RevealVeil*>(QString(), Qt::FindDirectChildrenOnly); };
+            // Part-way: the leaving picture partly faded, the new chart partly unveiled.
+            test::step(40);
+            auto* leaving = section->findChild<FadingPicture*>();
+            QVERIFY(leaving);
+            QVERIFY2(leaving->opacity() > 0.0 && leaving->opacity() < 1.0, qPrintable(QString::number(leaving->opacity())));
+            QVERIFY(swapVeil());
+            QVERIFY2(swapVeil()->progress() > 0.0 && swapVeil()->progress() < 1.0, qPrintable(QString::number(swapVeil()->progress())));
+            QVERIFY(test::stepUntil([&] { return !section->findChild<FadingPicture*>() && !swapVeil(); }, 3000));
+            QVERIFY(section->trendChart());
+
+            QWidget* banner = section->errorBanner();
+            section->setError(QStringLiteral("The print orders could not be loaded."));
+            QVERIFY(banner->isVisible());
+            const auto sliding = [&] {
+                auto* look = qobject_cast<ui::RevealEffect*>(banner->graphicsEffect());
+                return look && look->opacity() > 0.0 && look->opacity() < 1.0 && look->offsetY() < 0.0;
+            };
+            test::step(40);
+            QVERIFY(sliding());
+            QVERIFY(test::stepUntil([&] { return !banner->graphicsEffect(); }, 2000));
+            QVERIFY(banner->isVisible());
+            section->setError(std::nullopt);
+            test::step(40);
+            QVERIFY(sliding());
+            QVERIFY(test::stepUntil([&] { return !banner->isVisible() && !banner->graphicsEffect(); }, 2000));
+        }
+        ui::Animations::setEnabled(false);
+    }
+
+    // New figures for cards on screen never repeat their entrance or count-up (the "Avg Fulfill" text
+    // included): the same cards take them, the number springing and rolling into place.
+    void podKpiChangesRollWithoutAnEntrance() {
+        ui::Animations::setEnabled(true);
+        {
+            auto* section = new PODDashboardSection;
+            DashboardStage stage(section);
+            section->setKpis(someKpis());
+            stage.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&stage));
+            const QList<QWidget*> cards = section->kpiGrid()->cells();
+            QCOMPARE(cards.size(), 4);
+            QVERIFY(test::stepUntil([&] {
+                for (QWidget* card : cards)
+                    if (card->graphicsEffect())
+                        return false;
+                return true;
+            }, 3000));
+            PODKPIs changed = someKpis();
+            changed.totalOrders = 9;
+            changed.avgFulfillDays = 5.0;
+            section->setKpis(changed);
+            QCOMPARE(section->kpiGrid()->cells(), cards);
+            auto* total = static_cast<PODKPICard*>(cards[0]);
+            auto* average = static_cast<PODKPICard*>(cards[2]);
+            QCOMPARE(total->valueText(), QStringLiteral("9"));
+            QCOMPARE(average->valueText(), QStringLiteral("5.0d"));
+            test::step(40);
+            QVERIFY2(total->rollProgress() > 0.05 && total->rollProgress() < 0.95, qPrintable(QString::number(total->rollProgress())));
+            QVERIFY(average->rollProgress() > 0.05 && average->rollProgress() < 0.95);
+            QVERIFY(!total->graphicsEffect());
+            QVERIFY(test::stepUntil([&] { return total->rollProgress() == 1.0 && average->rollProgress() == 1.0; }, 2000));
+            QVERIFY(!average->graphicsEffect());
+        }
+        ui::Animations::setEnabled(false);
+    }
+
+    // A new amount for a customer row on screen rolls its changed digits into place.
+    void customerAmountRolls() {
+        ui::Animations::setEnabled(true);
+        {
+            auto* row = new TopCustomerRow(TopCustomer("Maya Chen", 12, 12480, "MC", Theme::amber()), 1, 12480);
+            DashboardStage stage(row, 500);
+            stage.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&stage));
+            QVERIFY(row->appeared());
+            QCOMPARE(row->amountRoll(), 1.0);
+            row->setCustomer(TopCustomer("Maya Chen", 13, 12880, "MC", Theme::amber()), 12880);
+            QCOMPARE(row->amountText(), QStringLiteral("$12.9k"));
+            test::step(40);
+            QVERIFY2(row->amountRoll() > 0.05 && row->amountRoll() < 0.95, qPrintable(QString::number(row->amountRoll())));
+            QVERIFY(test::stepUntil([&] { return row->amountRoll() == 1.0; }, 2000));
+        }
+        ui::Animations::setEnabled(false);
+    }
+
+    // The loading overlay's material: the page under it, blurred (a sharp white square under the
+    // overlay comes out soft-edged), under the 70 % dimming layer.
+    void loadingOverlayBlursThePageUnderIt() {
+        QWidget stage;
+        stage.resize(400, 300);
+        auto* backdrop = new BackgroundView(&stage);
+        backdrop->setGeometry(stage.rect());
+        auto* square = new QWidget(&stage);
+        square->setAutoFillBackground(true);
+        QPalette palette = square->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        square->setPalette(palette);
+        square->setGeometry(100, 100, 100, 100);
+        auto* overlay = new LoadingOverlay(&stage);
+        overlay->setGeometry(stage.rect());
+        stage.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stage));
+        QVERIFY(QTest::qWaitFor([&] { return !overlay->material().isNull(); }, 2000));
+        const QImage material = overlay->material();
+        QCOMPARE(material.size(), overlay->size());
+        const int inside = qGray(material.pixel(150, 150));
+        const int edge = qGray(material.pixel(100, 150));
+        const int away = qGray(material.pixel(20, 150));
+        QVERIFY2(inside > 200, qPrintable(QString::number(inside)));
+        QVERIFY2(edge > away + 40 && edge < inside - 40, qPrintable(QStringLiteral("%1 %2 %3").arg(away).arg(edge).arg(inside)));
+        test::saveScreenshot(&stage, QStringLiteral("dashboard-loading-overlay-material"));
+    }
+
+    // Side by side, top-aligned, 14 apart, sharing the width, at every width (it never stacks).
+    void adaptiveRowKeepsOneRow_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 900;
+        QTest::newRow("narrow") << 300;
+    }
+    void adaptiveRowKeepsOneRow() {
+        QFETCH(int, width);
         AdaptiveHStack row(14);
-        row.addWidget(new QLabel(QStringLiteral("a")));
-        row.addWidget(new QLabel(QStringLiteral("b")));
-        row.resize(900, 100);
+        auto* a = new QLabel(QStringLiteral("a"));
+        auto* b = new QLabel(QStringLiteral("b"));
+        row.addWidget(a);
+        row.addWidget(b);
+        row.resize(width, 100);
         row.show();
         QVERIFY(QTest::qWaitForWindowExposed(&row));
-        QVERIFY(!row.isStacked());
-        row.resize(400, 200);
-        QVERIFY(row.isStacked());
-        row.setStackBelow(0);
-        QVERIFY(!row.isStacked());
+        QCOMPARE(a->y(), b->y());
+        QCOMPARE(b->x() - a->geometry().right() - 1, 14);
+        QVERIFY(std::abs(a->width() - b->width()) <= 1);
     }
 
     void gallery() {

@@ -162,6 +162,89 @@ private Q_SLOTS:
         QCOMPARE(donut->centreValue(), QStringLiteral("100%"));
     }
 
+    // A click selects the arc drawn where it lands: a later arc's round cap lies over its neighbour's
+    // end, and there the later arc (the one the pointer is on, pink "Other") is selected. Selection
+    // happens on release, over the category pressed.
+    void donutClickOnACapSelectsTheArcDrawnThere_data() {
+        QTest::addColumn<double>("degrees");
+        QTest::newRow("Other's end cap over Completed's start") << -87.0;
+        QTest::newRow("Other's start cap over Ongoing's end") << 236.0;
+    }
+    void donutClickOnACapSelectsTheArcDrawnThere() {
+        QFETCH(double, degrees);
+        auto* donut = new DonutChartView;
+        donut->setData(revenueCategories());  // 48.6, 27.3, 15.8, 8.3: Other runs from 240.1° to 270°
+        Stage stage(donut, {520, 240});
+        stage.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stage));
+        const QPoint cap = ringPoint(*donut, degrees);
+        const QColor drawn = donut->grab().toImage().pixelColor(cap);
+        const QColor pink = ui::toQColor(Theme::pink());
+        QVERIFY2(std::abs(drawn.red() - pink.red()) + std::abs(drawn.green() - pink.green()) + std::abs(drawn.blue() - pink.blue()) < 30,
+                 qPrintable(drawn.name()));
+        QTest::mousePress(donut, Qt::LeftButton, {}, cap);
+        QCOMPARE(donut->selectedIndex(), std::nullopt);  // not on press
+        QTest::mouseRelease(donut, Qt::LeftButton, {}, cap);
+        QCOMPARE(donut->selectedIndex(), std::optional<int>(3));
+        QCOMPARE(donut->centreCaption(), QStringLiteral("Other"));
+        // Pressed on one arc and released over another: nothing changes.
+        QTest::mousePress(donut, Qt::LeftButton, {}, ringPoint(*donut, 0));
+        QTest::mouseRelease(donut, Qt::LeftButton, {}, ringPoint(*donut, 135));
+        QCOMPARE(donut->selectedIndex(), std::optional<int>(3));
+    }
+
+    // The status donut's legend rows slide in 0.25 s + 0.07 s per row after the donut is shown (their
+    // own timing, not added to the ring's 0.2 s delay), and rest in place.
+    void statusDonutRowsSlideInFromTheAppearance() {
+        ui::Animations::setEnabled(true);
+        {
+            auto* donut = new PODStatusDonut;
+            donut->setBuckets(podBuckets());
+            donut->setFixedHeight(220);
+            Stage stage(donut, {360, 300});
+            stage.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&stage));
+            // At 0.24 s no row has moved; at 0.29 s the first is on its way (it would still wait
+            // until 0.45 s if its delay counted from the ring's opening) and the last not yet.
+            test::step(240);
+            QCOMPARE(donut->legendRowProgress(0), 0.0);
+            test::step(10 + 40);
+            QVERIFY2(donut->legendRowProgress(0) > 0.0 && donut->legendRowProgress(0) < 1.0,
+                     qPrintable(QString::number(donut->legendRowProgress(0))));
+            QCOMPARE(donut->legendRowProgress(3), 0.0);
+            QVERIFY(test::stepUntil([&] { return donut->legendRowProgress(3) == 1.0; }, 3000));
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(donut->legendRowProgress(i), 1.0);
+        }
+        ui::Animations::setEnabled(false);
+    }
+
+    // In a card too narrow for the legend and the pager side by side, the pager stands on a row of its
+    // own under the legend (nothing painted over the legend), and still pages.
+    void pagedChartPagerMovesUnderTheLegendWhenNarrow_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("ownRow");
+        QTest::newRow("wide") << 720 << false;
+        QTest::newRow("narrow") << 260 << true;
+    }
+    void pagedChartPagerMovesUnderTheLegendWhenNarrow() {
+        QFETCH(int, width);
+        QFETCH(bool, ownRow);
+        auto* chart = new ForecastChart;
+        chart->setData(monthlyRevenue(15, 3));
+        chart->setFixedSize(width, 260);
+        Stage stage(chart, {width + 48, 308});
+        stage.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stage));
+        QCOMPARE(chart->pagerOnOwnRow(), ownRow);
+        QVERIFY(chart->previousButtonRect().left() >= 0.0);
+        if (ownRow)
+            QVERIFY(chart->previousButtonRect().top() >= 32.0);  // below the legend's row
+        QTest::mouseClick(chart, Qt::LeftButton, {}, chart->previousButtonRect().center().toPoint());
+        QCOMPARE(chart->currentPage(), 1);
+        test::saveScreenshot(&stage, QStringLiteral("paged_forecast_%1").arg(width));
+    }
+
     void pagedChartPagesForwardAndBackAndClamps() {
         auto* chart = new ForecastChart;
         chart->setData(monthlyRevenue(15, 3));

@@ -15,12 +15,14 @@
 #include "dashboard/AdaptiveGrid.h"
 #include "dashboard/AdaptiveHStack.h"
 #include "dashboard/ArtistPerformanceRow.h"
+#include "dashboard/DashboardCard.h"
 #include "dashboard/DashboardHeader.h"
 #include "dashboard/ForecastCard.h"
 #include "dashboard/GlassKPICard.h"
 #include "dashboard/LoadingOverlay.h"
 #include "dashboard/PODDashboardSection.h"
 #include "dashboard/PODKPICard.h"
+#include "dashboard/RevealVeil.h"
 #include "dashboard/SalesDashboardView.h"
 #include "dashboard/TopCustomerRow.h"
 #include "platform/Clock.h"
@@ -41,7 +43,10 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <ctime>
@@ -170,6 +175,58 @@ QString screenshotWholePage(SalesDashboardView* page, int width, const QString& 
     const QString path = test::saveScreenshot(page, name);
     Q_UNUSED(host);
     return path;
+}
+
+// The two cards of a row stand side by side, top-aligned, 14 apart.
+bool sideBySide(QWidget* row) {
+    const QList<QWidget*> cards = row->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<QWidget*> shown;
+    for (QWidget* card : cards)
+        if (card->isVisible())
+            shown.append(card);
+    return shown.size() == 2 && shown[0]->y() == shown[1]->y() && shown[1]->x() - shown[0]->geometry().right() - 1 == 14;
+}
+
+// Where a screenshot named `name` goes (beside the ones test::saveScreenshot writes).
+QString screenshotPath(const QString& name) {
+    QString dir = qEnvironmentVariable("QUILLMOOR_SCREENSHOTS");
+    if (dir.isEmpty())
+        dir = QDir::current().absoluteFilePath(QStringLiteral("screenshots"));
+    QDir().mkpath(dir);
+    return QDir(dir).absoluteFilePath(name + QStringLiteral(".png"));
+}
+
+// What the window shows: its backing store (the offscreen screen grabs it), not a fresh render.
+QImage shownByWindow(QWidget* window) {
+    return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels of `area` where what the window shows differs from a fresh render of the window.
+int stalePixels(QWidget* window, const QRect& area) {
+    const QImage shown = shownByWindow(window);
+    const QImage fresh = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int stale = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = fresh.pixel(x, y);
+            stale += (std::abs(qRed(a) - qRed(b)) > 12 || std::abs(qGreen(a) - qGreen(b)) > 12 || std::abs(qBlue(a) - qBlue(b)) > 12) ? 1 : 0;
+        }
+    }
+    return stale;
+}
+
+// A turn of the mouse wheel over `widget` (negative: down the page).
+void turnWheel(QWidget* widget, int delta) {
+    const QPoint at = widget->rect().center();
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+// The bottom of the page's last card (the print-on-demand section's "Recent POD Orders"), in the
+// scroll content's coordinates.
+int lastCardBottom(SalesDashboardView* page) {
+    QWidget* last = page->podSection()->recentCard();
+    return last->mapTo(page->scrollArea()->widget(), QPoint(0, last->height())).y();
 }
 
 }  // namespace
@@ -324,9 +381,10 @@ private Q_SLOTS:
             SalesDashboardView* page = w.dashboard();
             test::saveScreenshot(w.root.get(), QStringLiteral("salesdashboard-window"));
             screenshotWholePage(page, 1100, QStringLiteral("salesdashboard-wide"));
-            QVERIFY(!page->revenueRow()->isStacked());
+            QVERIFY(sideBySide(page->revenueRow()));
+            // Weekly Revenue and Revenue Mix stay side by side at every width.
             screenshotWholePage(page, 520, QStringLiteral("salesdashboard-narrow"));
-            QVERIFY(page->revenueRow()->isStacked());
+            QVERIFY(sideBySide(page->revenueRow()));
             delete page;
         }
         {
@@ -342,6 +400,70 @@ private Q_SLOTS:
         }
     }
 
+    // Scrolling by the wheel: what the window shows matches a fresh render after every step, down the
+    // page and back (no stale copies of cards, bars or texts left in the gaps between cards).
+    void wheelScrollingLeavesNothingBehind_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("900x600") << QSize(900, 600);
+        QTest::newRow("wide") << QSize(1600, 900);
+    }
+    void wheelScrollingLeavesNothingBehind() {
+        QFETCH(QSize, window);
+        Page w;
+        w.root->resize(window);
+        w.clickTool(QStringLiteral("Sales"));
+        QVERIFY(w.waitLoaded());
+        SalesDashboardView* page = w.dashboard();
+        QVERIFY(QTest::qWaitFor([&] { return !page->loadingOverlay(); }, 10000));
+        test::step(kCountUpMs);  // the headline figures' count-up, over
+        const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+        shownByWindow(w.root.get()).save(screenshotPath(QStringLiteral("salesdashboard-%1-settled").arg(size)));
+        QScrollArea* scroll = page->scrollArea();
+        QWidget* viewport = scroll->viewport();
+        const QRect area(viewport->mapTo(w.root.get(), QPoint(0, 0)), viewport->size());
+        QVERIFY(!scroll->verticalScrollBar()->isVisible());  // no scroll indicator
+        const int pageEnd = scroll->verticalScrollBar()->maximum();
+        QVERIFY(pageEnd > 0);
+        for (int step = 0; step < 8; ++step) {
+            turnWheel(viewport, -120);
+            test::step(20);
+            QCOMPARE(stalePixels(w.root.get(), area), 0);
+            if (step == 3)
+                shownByWindow(w.root.get()).save(screenshotPath(QStringLiteral("salesdashboard-%1-midscroll").arg(size)));
+        }
+        QVERIFY(scroll->verticalScrollBar()->value() > 0);
+        for (int step = 0; step < 4; ++step) {
+            turnWheel(viewport, 120);
+            test::step(20);
+            QCOMPARE(stalePixels(w.root.get(), area), 0);
+        }
+    }
+
+    // The page ends 62 points below its last card (22 between blocks and 40 of room), whatever its
+    // width; the scroll range stops there.
+    void pageEndsBelowItsLastCard_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("narrow page") << 960;
+        QTest::newRow("wide page") << 1600;
+    }
+    void pageEndsBelowItsLastCard() {
+        QFETCH(int, windowWidth);
+        Page w;
+        w.root->resize(windowWidth, 700);
+        w.clickTool(QStringLiteral("Sales"));
+        QVERIFY(w.waitLoaded());
+        SalesDashboardView* page = w.dashboard();
+        QVERIFY(QTest::qWaitFor([&] { return !page->loadingOverlay(); }, 10000));
+        test::step(0);
+        QWidget* content = page->scrollArea()->widget();
+        QCOMPARE(content->height() - lastCardBottom(page), 62);
+        QCOMPARE(page->scrollArea()->verticalScrollBar()->maximum(), content->height() - page->scrollArea()->viewport()->height());
+        // Scrolled to the end, the last card stands 62 above the page's bottom edge.
+        page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
+        QWidget* last = page->podSection()->recentCard();
+        QCOMPARE(page->height() - (last->mapTo(page, QPoint(0, last->height())).y()), 62);
+    }
+
     void entrancesRunOnceAndLeaveNoEffectsBehind() {
         ui::Animations::setEnabled(true);
         QTest::failOnWarning(QRegularExpression(QStringLiteral("Painter not active|one painter at a time")));
@@ -350,6 +472,22 @@ private Q_SLOTS:
             w.clickTool(QStringLiteral("Sales"));
             SalesDashboardView* page = w.dashboard();
             QVERIFY(page);
+            // The forecast card rises 18 points into its place (right under the headline grid) as
+            // its veil clears, and rests there.
+            QWidget* forecast = page->forecastCard();
+            const auto forecastVeil = [&]() -> dashboard::RevealVeil* {
+                for (auto* veil : forecast->parentWidget()->findChildren<dashboard::RevealVeil*>(QString(), Qt::FindDirectChildrenOnly))
+                    if (veil->element() == forecast)
+                        return veil;
+                return nullptr;
+            };
+            const auto place = [&] { return page->kpiGrid()->geometry().bottom() + 1; };
+            test::step(220 + 40);  // its reveal starts 0.22 s after the page is shown
+            dashboard::RevealVeil* veil = forecastVeil();
+            QVERIFY(veil);
+            QVERIFY2(veil->shift() > 1.0 && veil->shift() < 17.0 && veil->progress() > 0.0 && veil->progress() < 1.0,
+                     qPrintable(QStringLiteral("%1 %2").arg(veil->shift()).arg(veil->progress())));
+            QCOMPARE(forecast->y(), place() + int(std::lround(veil->shift())));
             test::step(400);
             test::saveScreenshot(page, QStringLiteral("salesdashboard-entering"));
             QVERIFY(w.waitLoaded());
@@ -361,6 +499,7 @@ private Q_SLOTS:
                 return true;
             }, 6000));
             test::saveScreenshot(page, QStringLiteral("salesdashboard-settled"));
+            QCOMPARE(forecast->y(), place());
         }
         ui::Animations::setEnabled(false);
     }

@@ -1,11 +1,15 @@
 #include "ui/charts/ChartAxes.h"
 
+#include "records/Theme.h"
+#include "ui/Colors.h"
+#include "ui/Fonts.h"
 #include "ui/charts/ChartPainter.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillmoor::ui::charts {
 
@@ -15,6 +19,21 @@ double ValueAxis::labelColumnWidth() const {
     for (const QString& label : labels)
         width = std::max(width, metrics.horizontalAdvance(label));
     return width;
+}
+
+ValueAxis dashboardValueAxis(const QList<double>& ticks, const std::function<QString(double)>& label) {
+    ValueAxis axis;
+    axis.ticks = ticks;
+    for (double t : ticks)
+        axis.labels.append(std::isfinite(t) ? label(t) : QString());
+    axis.font = ui::Fonts::font(10);
+    axis.color = ui::toQColor(Theme::textTertiary());
+    axis.gridPen = dashedPen(ui::toQColor(Theme::hairline()), 0.5, 4.0, 4.0);
+    return axis;
+}
+
+ValueAxis dashboardValueAxis(double largest, double unit, const std::function<QString(double)>& label) {
+    return dashboardValueAxis(quillmoor::charts::axisTicks(largest, unit).values, label);
 }
 
 double CategoryAxis::rowHeight() const { return QFontMetricsF(font).height(); }

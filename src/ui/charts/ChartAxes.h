@@ -10,6 +10,8 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <functional>
+
 class QPainter;
 
 namespace quillmoor::ui::charts {
@@ -23,7 +25,17 @@ struct ValueAxis {
     double labelGap = 6.0;  // between the labels and the plot
     // Width of the label column.
     double labelColumnWidth() const;
+    // The value domain the ticks span (0 … 1 without ticks).
+    double domainMin() const { return ticks.isEmpty() ? 0.0 : ticks.first(); }
+    double domainMax() const { return ticks.isEmpty() ? 1.0 : ticks.last(); }
 };
+
+// The value axis of the dashboard's charts over [0, largest]: ticks by the axis rule
+// (quillmoor::charts::axisTicks, whole `unit`s of what `label` shows, so no two labels repeat), in
+// 10-point labels of the tertiary text colour, with dashed hairline grid lines.
+ValueAxis dashboardValueAxis(double largest, double unit, const std::function<QString(double)>& label);
+// The same look over ticks the caller chose.
+ValueAxis dashboardValueAxis(const QList<double>& ticks, const std::function<QString(double)>& label);
 
 struct CategoryAxis {
     QStringList labels;  // one per category; an empty text is skipped

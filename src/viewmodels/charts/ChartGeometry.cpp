@@ -68,6 +68,34 @@ std::optional<int> sectorHitIndex(const QList<ArcSpan>& arcs, QPointF center, do
     return arcAt(arcs, clockwiseAngleFromTwelve(center, point));
 }
 
+std::optional<int> strokedArcAt(const QList<StrokedArc>& arcs, QPointF center, QPointF point) {
+    const double distance = std::hypot(point.x() - center.x(), point.y() - center.y());
+    const double angle = clockwiseAngleFromTwelve(center, point);
+    const auto at = [&](double radius, double degrees) {
+        const double rad = degrees * std::numbers::pi / 180.0;
+        return QPointF(center.x() + radius * std::cos(rad), center.y() + radius * std::sin(rad));
+    };
+    for (qsizetype i = arcs.size() - 1; i >= 0; --i) {
+        const StrokedArc& arc = arcs[i];
+        const double sweep = arc.span.sweep();
+        if (!(sweep > 0.0) || !(arc.width > 0.0))
+            continue;
+        const double half = arc.width / 2.0;
+        // Along the arc: the distance to its circle; past its ends: the distance to the nearer end.
+        const double along = std::fmod(angle - arc.span.start + 720.0, 360.0);
+        double reach;
+        if (sweep >= 360.0 || along <= sweep) {
+            reach = std::abs(distance - arc.radius);
+        } else {
+            const QPointF a = at(arc.radius, arc.span.start), b = at(arc.radius, arc.span.end);
+            reach = std::min(std::hypot(point.x() - a.x(), point.y() - a.y()), std::hypot(point.x() - b.x(), point.y() - b.y()));
+        }
+        if (reach <= half)
+            return int(i);
+    }
+    return std::nullopt;
+}
+
 double angularInsetDegrees(double halfGap, double radius, double sweepDegrees) {
     if (!(radius > 0.0) || !(halfGap > 0.0))
         return 0.0;

@@ -40,6 +40,17 @@ std::optional<int> ringHitIndex(const QList<ArcSpan>& arcs, QPointF center, doub
 std::optional<int> sectorHitIndex(const QList<ArcSpan>& arcs, QPointF center, double innerRadius,
                                   double outerRadius, QPointF point);
 
+// One arc of a ring as it is drawn: stroked along the circle of `radius` around the ring's centre,
+// `width` wide, with round caps at both ends (so a cap reaches width / 2 past the arc's ends).
+struct StrokedArc {
+    ArcSpan span;
+    double radius = 0.0;
+    double width = 0.0;
+};
+// The arc whose drawn stroke (caps included) covers `point`; when strokes overlap, the one drawn last
+// (the topmost) wins. Arcs without sweep are not drawn and never hit.
+std::optional<int> strokedArcAt(const QList<StrokedArc>& arcs, QPointF center, QPointF point);
+
 // Angle of `point` around `center` in the convention above, normalised to [−90, 270).
 double clockwiseAngleFromTwelve(QPointF center, QPointF point);
 

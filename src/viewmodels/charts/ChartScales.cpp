@@ -7,6 +7,20 @@ namespace quillmoor::charts {
 
 namespace {
 double finiteOr0(double v) { return std::isfinite(v) ? v : 0.0; }
+
+// Multiples of `step` from the one at or below `lo` to the one at or above `hi`.
+Ticks stepped(double lo, double hi, double step) {
+    Ticks ticks;
+    ticks.step = step;
+    const double first = std::floor(lo / step + 1e-9);
+    const double last = std::ceil(hi / step - 1e-9);
+    ticks.min = first * step;
+    ticks.max = last * step;
+    const int count = int(std::min(1000.0, last - first)) + 1;
+    for (int i = 0; i < count; ++i)
+        ticks.values.append((first + i) * step);
+    return ticks;
+}
 }  // namespace
 
 BandScale::BandScale(const QStringList& categories, double start, double end, double paddingInner,
@@ -93,16 +107,20 @@ Ticks niceTicks(double lo, double hi, int desired, bool includeZero) {
             hi += half;
         }
     }
-    Ticks ticks;
-    ticks.step = niceStep(hi - lo, desired);
-    const double first = std::floor(lo / ticks.step + 1e-9);
-    const double last = std::ceil(hi / ticks.step - 1e-9);
-    ticks.min = first * ticks.step;
-    ticks.max = last * ticks.step;
-    const int count = int(std::min(1000.0, last - first)) + 1;
-    for (int i = 0; i < count; ++i)
-        ticks.values.append((first + i) * ticks.step);
-    return ticks;
+    return stepped(lo, hi, niceStep(hi - lo, desired));
+}
+
+Ticks axisTicks(double largest, double unit, int desired) {
+    unit = (std::isfinite(unit) && unit > 0.0) ? unit : 1.0;
+    double lo = std::min(0.0, finiteOr0(largest));
+    double hi = std::max(0.0, finiteOr0(largest));
+    hi = std::max(hi, lo + unit);
+    double units = niceStep(hi - lo, desired) / unit;
+    if (units < 1.0)
+        units = 1.0;
+    else if (std::abs(units - std::round(units)) > 1e-9)
+        units = 5.0;  // the only nice step with a fraction is 2.5
+    return stepped(lo, hi, std::round(units) * unit);
 }
 
 QList<double> evenTicks(double bound, int parts) {

@@ -75,6 +75,13 @@ Ticks niceTicks(double lo, double hi, int desired = 5, bool includeZero = true);
 // The nice step (1, 2, 2.5, 5 × 10^k) nearest above span / desired.
 double niceStep(double span, int desired);
 
+// The value axes' rule: ticks over [0, largest] (about `desired` of them) for labels that show whole
+// `unit`s of the value (1 for counts and whole dollars, 1000 for "$Nk"). The step is a whole number of
+// units (a nice step below one unit becomes one unit, 2.5 units become 5) and the range spans at
+// least one unit, so no two labels read alike: a largest count of 1 gives 0 and 1; revenue of 1,900
+// labelled in thousands gives $0k, $1k, $2k; nothing at all gives 0 and one unit.
+Ticks axisTicks(double largest, double unit, int desired = 4);
+
 // Ticks at fixed fractions of a bound: i × bound / parts for i = 0 … parts.
 QList<double> evenTicks(double bound, int parts);
 
