@@ -18,13 +18,13 @@ namespace quillmoor::dashboard {
 
 namespace {
 const ui::Spring kRowSpring{0.55, 0.75};
-const ui::Spring kBarSpring{0.8, 0.75};
+const ui::Spring kArtistBarSpring{0.8, 0.75};
 }  // namespace
 
 ArtistPerformanceRow::ArtistPerformanceRow(ArtistPerformance artist, int rank, double maxRevenue, QWidget* parent)
     : RankedRow(rank, maxRevenue,
                 std::max(0.08 * rank + ui::charts::ChartTimeline::springLength(kRowSpring),
-                         0.08 * rank + 0.2 + ui::charts::ChartTimeline::springLength(kBarSpring)),
+                         0.08 * rank + 0.2 + ui::charts::ChartTimeline::springLength(kArtistBarSpring)),
                 parent),
       m_artist(std::move(artist)) {}
 
@@ -41,7 +41,7 @@ void ArtistPerformanceRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (!beginPaint(p, kRowSpring, d, 20.0))
         return;
-    const double fill = timeline().spring(d + 0.2, kBarSpring);
+    const double fill = timeline().spring(d + 0.2, kArtistBarSpring);
     const QColor accent = ui::toQColor(m_artist.accentColor());
     const QRectF r = QRectF(rect()).adjusted(4, 8, -4, -8);
     const double mid = r.center().y();

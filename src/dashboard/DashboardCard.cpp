@@ -32,12 +32,12 @@ constexpr double kDividerHeight = 0.5;
 constexpr double kSubtitleSeconds = 0.35;
 
 const ui::Spring kCardSpring{0.65, 0.8};
-const ui::Spring kBarSpring{0.5, 0.72};
+const ui::Spring kCardBarSpring{0.5, 0.72};
 const ui::Spring kDotSpring{0.4, 0.6};
 const ui::Spring kContentSpring{0.6, 0.82};
 
-QFont titleFont() { return ui::Fonts::font(15, QFont::DemiBold); }
-QFont subtitleFont() { return ui::Fonts::font(11); }
+QFont cardTitleFont() { return ui::Fonts::font(15, QFont::DemiBold); }
+QFont cardSubtitleFont() { return ui::Fonts::font(11); }
 
 }  // namespace
 
@@ -111,7 +111,7 @@ DashboardCard::Look DashboardCard::look() const {
     const double d = m_delay;
     Look look;
     look.appeared = tl.spring(d, kCardSpring);
-    look.barHeight = kBarHeight * tl.spring(d + 0.08, kBarSpring);
+    look.barHeight = kBarHeight * tl.spring(d + 0.08, kCardBarSpring);
     for (int i = 0; i < 3; ++i)
         look.dotScale[size_t(i)] = tl.spring(d + 0.18 + 0.07 * i, kDotSpring);
     look.divider = tl.easeOut(d + 0.15, 0.45);
@@ -125,16 +125,16 @@ bool DashboardCard::entranceStarted() const { return m_timeline->isStarted(); }
 
 double DashboardCard::entranceEnd(double d) {
     using ui::charts::ChartTimeline;
-    return std::max({d + 1.0, d + ChartTimeline::springLength(kCardSpring), d + 0.08 + ChartTimeline::springLength(kBarSpring),
+    return std::max({d + 1.0, d + ChartTimeline::springLength(kCardSpring), d + 0.08 + ChartTimeline::springLength(kCardBarSpring),
                      d + 0.32 + ChartTimeline::springLength(kDotSpring),
                      d + 0.12 + ChartTimeline::springLength(kContentSpring)});
 }
 
 int DashboardCard::headerHeight() const {
-    const QFontMetricsF title(titleFont());
+    const QFontMetricsF title(cardTitleFont());
     double block = title.height();
     if (m_subtitle)
-        block += kTitleSpacing + QFontMetricsF(subtitleFont()).height();
+        block += kTitleSpacing + QFontMetricsF(cardSubtitleFont()).height();
     return int(std::ceil(kPadTop + std::max(block, kBarHeight) + kPadBottom));
 }
 
@@ -199,7 +199,7 @@ void DashboardCard::paintLayer(QPainter& p, const Look& l, double subtitleProgre
     p.drawPath(ui::roundedRectPath(r.adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius - 0.5));
 
     // Header row.
-    const QFontMetricsF tm(titleFont()), sm(subtitleFont());
+    const QFontMetricsF tm(cardTitleFont()), sm(cardSubtitleFont());
     const double rowTop = kPadTop;
     const double rowHeight = headerHeight() - kPadTop - kPadBottom;
     const double rowMid = rowTop + rowHeight / 2.0;
@@ -221,7 +221,7 @@ void DashboardCard::paintLayer(QPainter& p, const Look& l, double subtitleProgre
         block += kTitleSpacing + sm.height();
     double y = rowMid - block / 2.0;
     p.setPen(ui::toQColor(Theme::textPrimary()));
-    p.setFont(titleFont());
+    p.setFont(cardTitleFont());
     p.drawText(QRectF(textLeft, y, textWidth, tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                tm.elidedText(m_title, Qt::ElideRight, textWidth));
     y += tm.height() + kTitleSpacing;
@@ -231,7 +231,7 @@ void DashboardCard::paintLayer(QPainter& p, const Look& l, double subtitleProgre
         p.save();
         p.setOpacity(shown);
         p.setPen(ui::toQColor(Theme::textSecondary()));
-        p.setFont(subtitleFont());
+        p.setFont(cardSubtitleFont());
         p.drawText(QRectF(textLeft, y + 6.0 * (1.0 - shown), textWidth, sm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                    sm.elidedText(text, Qt::ElideRight, textWidth));
         p.restore();

@@ -24,7 +24,7 @@ namespace quillmoor::dashboard {
 namespace {
 constexpr double kInset = 20;
 QFont greetingFont() { return ui::Fonts::font(13, QFont::Medium); }
-QFont titleFont() { return ui::Fonts::font(26, QFont::Bold, ui::FontDesign::Rounded); }
+QFont headerTitleFont() { return ui::Fonts::font(26, QFont::Bold, ui::FontDesign::Rounded); }
 QFont liveFont() { return ui::Fonts::font(12, QFont::DemiBold); }
 }  // namespace
 
@@ -50,7 +50,7 @@ QString DashboardHeader::greetingLine() const { return m_greeting + QStringLiter
 bool DashboardHeader::appeared() const { return m_timeline->isStarted(); }
 
 QSize DashboardHeader::sizeHint() const {
-    const double h = QFontMetricsF(greetingFont()).height() + 4 + QFontMetricsF(titleFont()).height();
+    const double h = QFontMetricsF(greetingFont()).height() + 4 + QFontMetricsF(headerTitleFont()).height();
     return {600, int(std::ceil(h))};
 }
 
@@ -111,7 +111,7 @@ void DashboardHeader::paintLayer(QPainter& p, const Look& l) {
                Qt::AlignLeft | Qt::AlignVCenter, live);
 
     // Greeting and title.
-    const QFontMetricsF gm(greetingFont()), tm(titleFont());
+    const QFontMetricsF gm(greetingFont()), tm(headerTitleFont());
     const double width = std::max(0.0, badgeRect.left() - 8 - kInset);
     p.setFont(greetingFont());
     p.setPen(ui::toQColor(Theme::textSecondary()));
@@ -120,7 +120,7 @@ void DashboardHeader::paintLayer(QPainter& p, const Look& l) {
     p.translate(title.left(), title.center().y());
     p.scale(l.titleScale, l.titleScale);
     p.translate(-title.left(), -title.center().y());
-    p.setFont(titleFont());
+    p.setFont(headerTitleFont());
     p.setPen(Qt::white);
     p.drawText(title, Qt::AlignLeft | Qt::AlignVCenter, tm.elidedText(QStringLiteral("Sales Dashboard"), Qt::ElideRight, width));
 }

@@ -24,7 +24,7 @@ using namespace quillmoor::ui::charts;
 constexpr double kDelay = 0.15;
 constexpr double kDuration = 0.9;
 constexpr ui::Spring kSelectSpring{0.35, 0.7};
-constexpr double kSpacing = 20.0;
+constexpr double kLegendGap = 20.0;
 constexpr double kRowSpacing = 10.0;
 
 }  // namespace
@@ -167,7 +167,7 @@ double DonutChartView::legendHeight() const {
 // The legend stands right of the ring while it keeps room to read (kReadableLegend); in a narrower
 // card it stands below the ring, the full width, so its names still read.
 bool DonutChartView::legendBelowAt(double width) const {
-    return width < kRingSize + 2 * ringMargin() + kSpacing + kReadableLegend;
+    return width < kRingSize + 2 * ringMargin() + kLegendGap + kReadableLegend;
 }
 
 bool DonutChartView::legendBelow() const { return legendBelowAt(width()); }
@@ -209,7 +209,7 @@ QRectF DonutChartView::legendRowRect(int index) const {
         const double top = ringRect().bottom() + ringMargin() + index * step;
         return QRectF(0.0, top, width(), legendRowHeight());
     }
-    const double left = kRingSize + 2 * ringMargin() + kSpacing;
+    const double left = kRingSize + 2 * ringMargin() + kLegendGap;
     const double top = (height() - legendHeight()) / 2.0 + index * step;
     return QRectF(left, top, std::max(0.0, width() - left), legendRowHeight());
 }

@@ -6,6 +6,7 @@
 #include "ui/Blur.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
+#include "ui/Palette.h"
 #include "ui/Symbols.h"
 #include "ui/charts/ChartAxes.h"
 #include "ui/charts/ChartPainter.h"
@@ -31,7 +32,7 @@ constexpr double kRiseDuration = 0.9;
 constexpr double kSlideDuration = 0.22;
 constexpr double kButton = 32.0;
 
-QColor purple(double opacity = 1.0) { return ui::withOpacity(ui::toQColor(Theme::purple()), opacity); }
+using ui::purple;
 
 QFont menuFont() { return ui::Fonts::font(11, QFont::DemiBold, ui::FontDesign::Rounded); }
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ui/Card.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
+#include "ui/Palette.h"
 #include "ui/charts/ChartAxes.h"
 #include "ui/charts/ChartPainter.h"
 #include "ui/charts/ChartTimeline.h"
@@ -26,11 +27,11 @@ namespace quillmoor::dashboard {
 
 namespace {
 using namespace quillmoor::ui::charts;
-constexpr double kSpacing = 16.0;
+constexpr double kBlockSpacing = 16.0;
 constexpr double kSummaryHeight = 50.0;
 
-QColor purple(double opacity = 1.0) { return ui::withOpacity(ui::toQColor(Theme::purple()), opacity); }
-QColor amber(double opacity = 1.0) { return ui::withOpacity(ui::toQColor(Theme::amber()), opacity); }
+using ui::amber;
+using ui::purple;
 QString money(double value) { return QStringLiteral("$") + charts::compactAmount(value); }
 
 double legendHeight() { return std::max(12.0, QFontMetricsF(ui::Fonts::font(10, QFont::Medium)).height()); }
@@ -91,8 +92,8 @@ QString GranularForecastChart::ordersInPeriodText() const {
 }
 
 QSize GranularForecastChart::sizeHint() const {
-    const double summary = showsSummary() ? kSummaryHeight + kSpacing : 0.0;
-    return {520, int(std::ceil(summary + kChartHeight + kSpacing + legendHeight()))};
+    const double summary = showsSummary() ? kSummaryHeight + kBlockSpacing : 0.0;
+    return {520, int(std::ceil(summary + kChartHeight + kBlockSpacing + legendHeight()))};
 }
 
 QSize GranularForecastChart::minimumSizeHint() const { return {240, sizeHint().height()}; }
@@ -102,10 +103,10 @@ GranularForecastChart::Layout GranularForecastChart::layout() const {
     double top = 0.0;
     if (showsSummary()) {
         l.summary = QRectF(0.0, 0.0, width(), kSummaryHeight);
-        top = kSummaryHeight + kSpacing;
+        top = kSummaryHeight + kBlockSpacing;
     }
     l.chart = QRectF(0.0, top, width(), kChartHeight);
-    l.legend = QRectF(0.0, l.chart.bottom() + kSpacing, width(), legendHeight());
+    l.legend = QRectF(0.0, l.chart.bottom() + kBlockSpacing, width(), legendHeight());
 
     double largest = 0.0;
     QStringList labels;

@@ -21,7 +21,7 @@
 namespace quillmoor::dashboard {
 
 namespace {
-constexpr double kSpinner = 52, kPad = 32, kSpacing = 20;
+constexpr double kSpinner = 52, kPad = 32, kTextSpacing = 20;
 QFont textFont() { return ui::Fonts::font(13, QFont::Medium); }
 QFont pawFont() { return ui::Fonts::font(20); }
 }  // namespace
@@ -89,7 +89,7 @@ void LoadingOverlay::wheelEvent(QWheelEvent* event) { event->accept(); }
 QRectF LoadingOverlay::cardRect() const {
     const QFontMetricsF fm(textFont());
     const double w = std::max(kSpinner, fm.horizontalAdvance(text())) + 2 * kPad;
-    const double h = kSpinner + kSpacing + fm.height() + 2 * kPad;
+    const double h = kSpinner + kTextSpacing + fm.height() + 2 * kPad;
     return QRectF((width() - w) / 2.0, (height() - h) / 2.0, w, h);
 }
 
@@ -165,7 +165,7 @@ void LoadingOverlay::paintEvent(QPaintEvent*) {
     const QFontMetricsF fm(textFont());
     p.setFont(textFont());
     p.setPen(ui::toQColor(Theme::textSecondary()));
-    p.drawText(QRectF(card.left(), spinner.bottom() + kSpacing, card.width(), fm.height()), Qt::AlignCenter, text());
+    p.drawText(QRectF(card.left(), spinner.bottom() + kTextSpacing, card.width(), fm.height()), Qt::AlignCenter, text());
     p.restore();
 }
 

@@ -22,14 +22,14 @@ namespace quillmoor::dashboard {
 
 namespace {
 
-constexpr double kRadius = 24, kPad = 16, kSpacing = 10;
+constexpr double kRadius = 24, kPad = 16, kLineSpacing = 10;
 constexpr double kCountSeconds = 0.35;
 const ui::Spring kAppearSpring{0.5, 0.75};
 const ui::Spring kChangeSpring{0.4, 0.8};
 
 QFont iconFont() { return ui::Fonts::font(22); }
 QFont valueFont() { return ui::Fonts::font(28, QFont::Bold, ui::FontDesign::Rounded); }
-QFont titleFont() { return ui::Fonts::font(12, QFont::DemiBold); }
+QFont kpiTitleFont() { return ui::Fonts::font(12, QFont::DemiBold); }
 QFont subFont() { return ui::Fonts::font(11); }
 
 }  // namespace
@@ -115,8 +115,8 @@ QString PODKPICard::valueText() const {
 
 QSize PODKPICard::sizeHint() const {
     const double icon = std::max(QFontMetricsF(iconFont()).height(), 20.0);
-    const double h = kPad + icon + kSpacing + QFontMetricsF(valueFont()).height() + kSpacing +
-                     QFontMetricsF(titleFont()).height() + 2 + QFontMetricsF(subFont()).height() + kPad;
+    const double h = kPad + icon + kLineSpacing + QFontMetricsF(valueFont()).height() + kLineSpacing +
+                     QFontMetricsF(kpiTitleFont()).height() + 2 + QFontMetricsF(subFont()).height() + kPad;
     return {200, int(std::ceil(h))};
 }
 
@@ -182,7 +182,7 @@ void PODKPICard::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(ui::withOpacity(m_data.color, 0.25));
     p.drawRoundedRect(QRectF(kPad + w - 3, y + (iconRow - 20) / 2, 3, 20), 1.5, 1.5);
-    y += iconRow + kSpacing;
+    y += iconRow + kLineSpacing;
 
     // The value: one line, shrinking down to 70 % when it does not fit.
     QFont vf = valueFont();
@@ -202,10 +202,10 @@ void PODKPICard::paintEvent(QPaintEvent*) {
     } else {
         m_rolling->paint(p, QRectF(kPad, y, w, valueHeight), Qt::AlignLeft, vf, Qt::white);
     }
-    y += valueHeight + kSpacing;
+    y += valueHeight + kLineSpacing;
 
-    const QFontMetricsF tm(titleFont()), sm(subFont());
-    p.setFont(titleFont());
+    const QFontMetricsF tm(kpiTitleFont()), sm(subFont());
+    p.setFont(kpiTitleFont());
     p.setPen(ui::toQColor(Theme::textSecondary()));
     p.drawText(QRectF(kPad, y, w, tm.height()), Qt::AlignLeft | Qt::AlignVCenter, tm.elidedText(m_data.title, Qt::ElideRight, w));
     y += tm.height() + 2;

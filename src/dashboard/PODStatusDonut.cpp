@@ -28,7 +28,7 @@ constexpr double kRowStagger = 0.07;
 double rowDelay(qsizetype i) { return kRowDelay + kRowStagger * double(i); }
 constexpr double kDonutHeight = 130.0;
 constexpr double kTopPadding = 8.0;
-constexpr double kSpacing = 8.0;
+constexpr double kLegendSpacing = 8.0;
 constexpr double kRowSpacing = 6.0;
 constexpr double kInnerRatio = 0.58;
 
@@ -36,7 +36,7 @@ double rowHeight() { return std::max(11.0, QFontMetricsF(ui::Fonts::font(11)).he
 
 double contentHeight(qsizetype rows) {
     const double legend = rows > 0 ? rows * rowHeight() + (rows - 1) * kRowSpacing + 8.0 : 0.0;
-    return kTopPadding + kDonutHeight + kSpacing + legend;
+    return kTopPadding + kDonutHeight + kLegendSpacing + legend;
 }
 
 qint64 totalCount(const QList<PODStatusBucket>& buckets) {
@@ -131,7 +131,7 @@ void PODStatusDonut::paintEvent(QPaintEvent*) {
     const QFont countFont = ui::Fonts::font(11, QFont::DemiBold);
     const QFontMetricsF labelMetrics(labelFont);
     const double rowH = rowHeight();
-    double y = donut.bottom() + kSpacing;
+    double y = donut.bottom() + kLegendSpacing;
     const double left = bounds.left() + 16.0;
     const double right = bounds.right() - 16.0;
     for (int i = 0; i < m_buckets.size(); ++i) {

@@ -18,8 +18,6 @@ namespace quillmoor::printondemand {
 
 namespace {
 
-QColor statusColor(PrintondemandOrderStatus s) { return themeColor(statusStyle(s).color); }
-
 constexpr int kInset = 16;
 constexpr int kNode = 28;
 constexpr int kMaxLabelWidth = 78;

@@ -1,6 +1,7 @@
 #include "printondemand/PodStyle.h"
 
 #include "platform/Calendar.h"
+#include "printondemand/PrintondemandLogic.h"
 #include "records/Theme.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
@@ -41,6 +42,8 @@ QString bestPattern(const char* skeleton, const QString& fallback) {
 }  // namespace
 
 QColor themeColor(const Color& color) { return ui::toQColor(color); }
+
+QColor statusColor(PrintondemandOrderStatus status) { return themeColor(statusStyle(status).color); }
 
 QWidget* padded(QWidget* inner, QWidget* parent, int left, int top, int right, int bottom) {
     auto* host = new QWidget(parent);

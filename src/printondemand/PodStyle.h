@@ -4,6 +4,7 @@
 // style of their text fields.
 
 #include "records/Color.h"
+#include "records/PrintondemandOrderStatus.h"
 #include "ui/Labels.h"
 
 #include <QColor>
@@ -24,6 +25,8 @@ namespace quillmoor::printondemand {
 
 // A palette colour as QColor.
 QColor themeColor(const Color& color);
+// The colour a print-on-demand status is shown in.
+QColor statusColor(PrintondemandOrderStatus status);
 // A plain-text label in a font and colour.
 using ui::makeLabel;
 // `inner` in a host widget with these margins.

@@ -16,12 +16,6 @@
 
 namespace quillmoor::printondemand {
 
-namespace {
-
-QColor statusColor(PrintondemandOrderStatus s) { return themeColor(statusStyle(s).color); }
-
-}  // namespace
-
 ShippingHistoryLog::ShippingHistoryLog(const PrintondemandOrder& order, QList<PrintondemandOrderStatus> steps,
                                        QWidget* parent)
     : QWidget(parent), m_order(order), m_steps(std::move(steps)) {

@@ -17,8 +17,6 @@ namespace quillmoor::printondemand {
 
 namespace {
 
-QColor statusColor(PrintondemandOrderStatus s) { return themeColor(statusStyle(s).color); }
-
 // Surface, radius 24, hairline ring and a still shadow (black 0.14, blur 8, drop 3).
 ui::SectionCardLook pickerLook() {
     ui::SectionCardLook look;

@@ -16,8 +16,8 @@
 namespace quillmoor {
 
 namespace {
-constexpr double kRadius = 18;
-constexpr double kSymbolSize = 14;
+constexpr double kFieldRadius = 18;
+constexpr double kFieldSymbolSize = 14;
 
 QColor mix(const QColor& a, const QColor& b, double t) {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
@@ -36,9 +36,9 @@ public:
     void paintShadow(QPainter& painter, const QRectF& rect) const override {
         const double f = m_focus->value();
         if (f < 1.0)
-            ui::paintShadow(painter, rect, kRadius, {ui::black(0.25 * (1.0 - f)), 6, {0, 6}});
+            ui::paintShadow(painter, rect, kFieldRadius, {ui::black(0.25 * (1.0 - f)), 6, {0, 6}});
         if (f > 0.0)
-            ui::paintShadow(painter, rect, kRadius, {ui::white(0.2 * f), 14, {0, 6}});
+            ui::paintShadow(painter, rect, kFieldRadius, {ui::white(0.2 * f), 14, {0, 6}});
     }
 
 protected:
@@ -50,10 +50,10 @@ protected:
             const QRectF r = rect();
             painter.setPen(Qt::NoPen);
             painter.setBrush(ui::white(0.05));
-            painter.drawPath(ui::roundedRectPath(r, kRadius));
+            painter.drawPath(ui::roundedRectPath(r, kFieldRadius));
             painter.setBrush(Qt::NoBrush);
             painter.setPen(QPen(mix(ui::white(0.1), ui::white(0.4), focus), 1.0));
-            painter.drawPath(ui::roundedRectPath(r.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 0.5));
+            painter.drawPath(ui::roundedRectPath(r.adjusted(0.5, 0.5, -0.5, -0.5), kFieldRadius - 0.5));
         });
     }
 
@@ -82,7 +82,7 @@ public:
     double opacity() const { return 1.0 - 0.15 * m_look->value(); }
 
     QSize sizeHint() const override {
-        const int side = ui::Symbols::glyphPixelSize(kSymbolSize) + 6;
+        const int side = ui::Symbols::glyphPixelSize(kFieldSymbolSize) + 6;
         return {side, side};
     }
 
@@ -95,7 +95,7 @@ protected:
         p.translate(c);
         p.scale(scale(), scale());
         p.translate(-c);
-        ui::Symbols::paint(p, rect(), m_symbol, ui::white(0.6), kSymbolSize);
+        ui::Symbols::paint(p, rect(), m_symbol, ui::white(0.6), kFieldSymbolSize);
     }
 
 private:
@@ -113,7 +113,7 @@ GlassyIconField::GlassyIconField(const QString& icon, const QString& placeholder
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);
 
-    m_icon = new ui::SymbolLabel(icon, kSymbolSize, ui::white(0.6), m_box);
+    m_icon = new ui::SymbolLabel(icon, kFieldSymbolSize, ui::white(0.6), m_box);
     row->addWidget(m_icon, 0, Qt::AlignVCenter);
 
     m_edit = new QLineEdit(m_box);

@@ -12,8 +12,8 @@ namespace quillmoor {
 namespace {
 constexpr int kHorizontalPadding = 16;
 constexpr int kVerticalPadding = 10;
-constexpr int kSpacing = 8;
-constexpr double kSymbolSize = 15;
+constexpr int kBannerSpacing = 8;
+constexpr double kBannerSymbolSize = 15;
 }  // namespace
 
 NoInternetBanner::NoInternetBanner(QWidget* parent) : QWidget(parent) {
@@ -31,8 +31,8 @@ void NoInternetBanner::setOpacity(double opacity) {
 
 QSize NoInternetBanner::sizeHint() const {
     const QFontMetrics fm(ui::Fonts::font(14, QFont::DemiBold));
-    const int content = std::max(fm.height(), ui::Symbols::glyphPixelSize(kSymbolSize));
-    return {2 * kHorizontalPadding + ui::Symbols::glyphPixelSize(kSymbolSize) + kSpacing + fm.horizontalAdvance(text()),
+    const int content = std::max(fm.height(), ui::Symbols::glyphPixelSize(kBannerSymbolSize));
+    return {2 * kHorizontalPadding + ui::Symbols::glyphPixelSize(kBannerSymbolSize) + kBannerSpacing + fm.horizontalAdvance(text()),
             content + 2 * kVerticalPadding};
 }
 
@@ -42,12 +42,12 @@ void NoInternetBanner::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.fillRect(rect(), ui::SystemColor::red());
-    const int glyph = ui::Symbols::glyphPixelSize(kSymbolSize);
+    const int glyph = ui::Symbols::glyphPixelSize(kBannerSymbolSize);
     const QRectF symbolRect(kHorizontalPadding, (height() - glyph) / 2.0, glyph, glyph);
-    ui::Symbols::paint(p, symbolRect, u"wifi.slash", Qt::white, kSymbolSize);
+    ui::Symbols::paint(p, symbolRect, u"wifi.slash", Qt::white, kBannerSymbolSize);
     p.setFont(ui::Fonts::font(14, QFont::DemiBold));
     p.setPen(Qt::white);
-    const QRectF textRect(symbolRect.right() + kSpacing, 0, width() - symbolRect.right() - kSpacing - kHorizontalPadding,
+    const QRectF textRect(symbolRect.right() + kBannerSpacing, 0, width() - symbolRect.right() - kBannerSpacing - kHorizontalPadding,
                           height());
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text());
 }

@@ -45,7 +45,7 @@ SplitDetailPlaceholder::SplitDetailPlaceholder(QWidget* parent)
 
 void SplitDetailPlaceholder::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), background());
+    p.fillRect(rect(), ui::background());
 }
 
 void SplitDetailPlaceholder::showEvent(QShowEvent* event) {

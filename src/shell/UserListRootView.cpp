@@ -63,7 +63,7 @@ UserListRootView::UserListRootView(SessionManager& session, UserListViewModel* v
     });
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, background());
+    pal.setColor(QPalette::Window, ui::background());
     setPalette(pal);
 
     m_splitter = new QSplitter(Qt::Horizontal, this);

@@ -17,7 +17,7 @@ constexpr std::array kStatuses{"Order Generated", "Tracking ID Added", "Out for 
 QString nowText() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs); }
 
 // Index of the order with this order number, -1 when there is none.
-qsizetype findOrder(const QJsonArray& orders, const QString& orderID) {
+qsizetype findPrintOrder(const QJsonArray& orders, const QString& orderID) {
     for (qsizetype i = 0; i < orders.size(); ++i)
         if (orders.at(i).toObject().value(QStringLiteral("orderID")).toString() == orderID)
             return i;
@@ -29,7 +29,7 @@ Response notFound() { return Response::error(404, QStringLiteral("Order not foun
 // Applies `change` to the order named by the first capture and answers with the changed order.
 template <typename Change>
 Response updateOrder(const QStringList& captures, Data& data, Change change) {
-    const qsizetype index = findOrder(data.podOrders, captures.value(0));
+    const qsizetype index = findPrintOrder(data.podOrders, captures.value(0));
     if (index < 0)
         return notFound();
     QJsonObject order = data.podOrders.at(index).toObject();
@@ -56,7 +56,7 @@ void registerPrintOnDemandRoutes(SampleService& service) {
                       const QString orderID = text(body, "orderID");
                       if (orderID.isEmpty() || text(body, "userName").isEmpty())
                           return Response::error(400, QStringLiteral("orderID and userName are required"));
-                      if (findOrder(data.podOrders, orderID) >= 0)
+                      if (findPrintOrder(data.podOrders, orderID) >= 0)
                           return Response::error(409, QStringLiteral("Order ID already exists"));
                       const QString now = nowText();
                       QJsonObject order{
