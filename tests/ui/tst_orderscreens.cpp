@@ -697,8 +697,12 @@ private Q_SLOTS:
         f.fx->setFault(QStringLiteral("/api/order/item/ongoing/QM-2001-ITM-2"), slow);
         f.fx->clearRequests();
 
-        // The keyboard starts the call: Space on the focused "Set Item Ongoing".
-        actionButton(view, "Set Item Ongoing")->setFocus(Qt::TabFocusReason);
+        // The keyboard starts the call: Space on the focused "Set Item Ongoing" (the new bar's buttons
+        // show on the next turn of the loop).
+        ItemActionButton* ongoing = actionButton(view, "Set Item Ongoing");
+        QTRY_VERIFY(ongoing->isVisible());
+        ongoing->setFocus(Qt::TabFocusReason);
+        QCOMPARE(sheet->focusWidget(), ongoing);
         QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
         QVERIFY(f.vm->isUpdatingStatus());
         QTRY_VERIFY(view->busyOverlay()->isVisible());
@@ -831,25 +835,29 @@ private Q_SLOTS:
     void detailMotionPartWayAndAtRest() {
         Fixture f;
         AnimationsOn on;
+        ui::RemoteImageLoader::shared().clearCache();
         OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
         QVERIFY(view);
         QTRY_VERIFY(view->state().appeared);
         auto* entering = qobject_cast<ui::RevealEffect*>(view->progressCard()->graphicsEffect());
         QVERIFY(entering);
         QCOMPARE(entering->opacity(), 0.0);
-        test::step(60);  // the progress card starts after 0.06 s
-        test::step(40);
-        QCOMPARE(entering->opacity(), std::clamp(ui::Spring{0.5, 0.8}.value(0.04), 0.0, 1.0));
-        QVERIFY(test::stepUntil([&] { return !view->progressCard()->graphicsEffect(); }, 3000));
 
-        // The first thumbnail arrives from the network and fades in.
+        // The first thumbnail arrives from the network (the held clock has not moved) and fades in.
         ImageThumbnailCell* thumb = view->imagesCard()->cells().at(0);
         QTRY_COMPARE(thumb->phase(), RemotePicture::Phase::loaded);
         QCOMPARE(thumb->pictureOpacity(), 0.0);
+        QCOMPARE(entering->opacity(), 0.0);
+
+        // The entrance and the fade, on the same clock.
         test::step(40);
         QCOMPARE(thumb->pictureOpacity(), ui::easeIn().valueForProgress(40.0 / 250.0));
-        test::step(210);
+        test::step(20);  // the progress card starts after 0.06 s
+        test::step(40);
+        QCOMPARE(entering->opacity(), std::clamp(ui::Spring{0.5, 0.8}.value(0.04), 0.0, 1.0));
+        test::step(150);
         QCOMPARE(thumb->pictureOpacity(), 1.0);
+        QVERIFY(test::stepUntil([&] { return !view->progressCard()->graphicsEffect(); }, 3000));
 
         // Selecting the third item: the segments spring, the cards take their shadow.
         ProgressCard* progress = view->progressCard();
@@ -873,10 +881,10 @@ private Q_SLOTS:
         QVERIFY(test::stepUntil([&] { return !view->itemDetailCard()->graphicsEffect(); }, 3000));
         saveSheet(view->window(), QStringLiteral("order-detail-selected-shadow"));
 
-        // A picture not at hand (the memory cleared) fades in the viewer.
-        f.images.clearCache();
+        // A picture not at hand (the memory cleared after the thumbnails came) fades in the viewer.
         QTest::mouseClick(view->selectorCards().at(0), Qt::LeftButton);
         QVERIFY(test::stepUntil([&] { return !view->imagesCard()->graphicsEffect(); }, 3000));
+        ui::RemoteImageLoader::shared().clearCache();  // the order screens load through the shared one
         QTest::mouseClick(view->imagesCard()->cells().at(2), Qt::LeftButton);
         QTRY_VERIFY(view->imageViewer());
         ImageViewerSheet* viewer = view->imageViewer();
@@ -892,6 +900,7 @@ private Q_SLOTS:
     void artworkFadesIn() {
         Fixture f;
         AnimationsOn on;
+        ui::RemoteImageLoader::shared().clearCache();
         OrderDetailView* view = openDetail(f, QStringLiteral("QM-2002"));
         QVERIFY(view);
         QTRY_COMPARE(view->artworkCard()->phase(), RemotePicture::Phase::loaded);

@@ -31,6 +31,7 @@
 #include "printondemand/PodOrderList.h"
 #include "printondemand/PodButton.h"
 #include "printondemand/PodStyle.h"
+#include "printondemand/PrintondemandLogic.h"
 #include "printondemand/ProductImageBody.h"
 #include "printondemand/PrintOnDemandAddOrderView.h"
 #include "printondemand/PrintondemandOrderDetailView.h"
@@ -1088,20 +1089,26 @@ private Q_SLOTS:
         Harness h;
         LoadedList l(h);
         QVERIFY(l.load());
-        const QString id = h.orderIn(QStringLiteral("Order Generated"), false);
+        const QString id = h.orderIn(QStringLiteral("Tracking ID Added"), true);
+        QVERIFY(!id.isEmpty());
         l.view.setSearchText(id);
         l.view.openOrder(rowOf(l.view, id));
         PrintondemandOrderDetailView* sheet = l.view.detailSheet();
         QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
+        sheet->resize(680, 2600);  // the whole column in view: the picker and the tracking card
+        QApplication::processEvents();
         AnimationsOn on;
-        QCOMPARE(sheet->glowColor(), themeColor(Theme::purple()));
+        const QColor from = themeColor(statusStyle(PrintondemandOrderStatus::trackingIDAdded).color);
+        const QColor to = themeColor(statusStyle(PrintondemandOrderStatus::outForDelivery).color);
+        QVERIFY(from != to);
+        QCOMPARE(sheet->glowColor(), from);
         QTest::mouseClick(sheet->statusPicker()->rows().at(2), Qt::LeftButton);  // Out for Delivery
+        QCOMPARE(sheet->order()->status, PrintondemandOrderStatus::outForDelivery);
+        QCOMPARE(sheet->glowColor(), from);
         test::step(100);
-        const QColor violet = themeColor(Color::fromHex(u"#A78BFA"));
-        QCOMPARE(sheet->glowColor(), ui::mixColor(themeColor(Theme::purple()), violet,
-                                                  ui::easeInOut().valueForProgress(100.0 / 400.0)));
+        QCOMPARE(sheet->glowColor(), ui::mixColor(from, to, ui::easeInOut().valueForProgress(100.0 / 400.0)));
         test::step(300);
-        QCOMPARE(sheet->glowColor(), violet);
+        QCOMPARE(sheet->glowColor(), to);
 
         StatusOptionRow* row = sheet->statusPicker()->rows().at(3);
         hoverEnter(row);

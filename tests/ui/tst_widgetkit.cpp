@@ -478,27 +478,32 @@ private Q_SLOTS:
         QScrollBar* bar = band->scrollArea()->horizontalScrollBar();
         QVERIFY(bar->maximum() > 120);
         QCOMPARE(bar->value(), 0);
-        auto wheel = [](QWidget* over, QPoint angle) {
-            const QPointF at(5, 5);
-            QWheelEvent event(at, over->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+        // A wheel over a chip reaches the band's viewport (a real one climbs there from the chip; a
+        // sent one does not climb, so it goes to the viewport at the chip's place).
+        QWidget* port = band->scrollArea()->viewport();
+        auto wheel = [&](QPoint angle) {
+            const QPointF at = chips.first()->mapTo(port, QPointF(5, 5));
+            QWheelEvent event(at, port->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
                               Qt::NoScrollPhase, false);
-            QApplication::sendEvent(over, &event);
+            QApplication::sendEvent(port, &event);
             return event.isAccepted();
         };
         // One notch down over a chip: 60 points towards the end; up again: back.
-        QVERIFY(wheel(chips.first(), QPoint(0, -120)));
+        QVERIFY(wheel(QPoint(0, -120)));
         QCOMPARE(bar->value(), 60);
-        wheel(chips.first(), QPoint(0, -240));
+        wheel(QPoint(0, -240));
         QCOMPARE(bar->value(), 180);
-        wheel(chips.first(), QPoint(0, 120));
+        wheel(QPoint(0, 120));
         QCOMPARE(bar->value(), 120);
         // A sideways wheel scrolls it the same way.
-        wheel(chips.first(), QPoint(-120, 0));
+        wheel(QPoint(-120, 0));
         QCOMPARE(bar->value(), 180);
+        test::saveScreenshot(&host, QStringLiteral("chip-band-wheel-scrolled"));
 
         host.resize(2000, 120);
         QTRY_COMPARE(bar->maximum(), 0);
-        QVERIFY(!wheel(chips.first(), QPoint(0, -120)));
+        QVERIFY(!wheel(QPoint(0, -120)));
+        QCOMPARE(bar->value(), 0);
     }
 
     // The refresh button's symbol and ring take the accent over 0.2 s while a load runs, and ease
