@@ -897,6 +897,41 @@ private Q_SLOTS:
         QTRY_VERIFY(!view->imageViewer());
     }
 
+    // The "Refreshing…" banner of a reload comes in from the top while fading in, and leaves the
+    // same way once the load ends (0.2 s each way), sampled part-way and at rest.
+    void reloadBannerComesAndGoesWithItsTransition() {
+        Fixture f;
+        OrderListView* list = f.openOrdersTool();
+        QVERIFY(list && f.waitLoaded());
+        AnimationsOn on;
+        sample::Fault slow;
+        slow.delayMs = 600;
+        slow.times = 1;
+        f.fx->setFault(QStringLiteral("/api/orders"), slow);
+        QTest::mouseClick(list->refreshButton(), Qt::LeftButton);
+        QWidget* banner = list->reloadBanner();
+        QVERIFY(banner->isVisible());
+        auto presence = [&] {
+            auto* effect = qobject_cast<ui::RevealEffect*>(banner->graphicsEffect());
+            return effect ? effect->opacity() : (banner->isVisible() ? 1.0 : 0.0);
+        };
+        QCOMPARE(presence(), 0.0);
+        test::step(100);
+        QCOMPARE(presence(), ui::easeInOut().valueForProgress(0.5));
+        test::step(100);
+        QCOMPARE(presence(), 1.0);
+        QVERIFY(!banner->graphicsEffect());
+
+        // The load ends (real time; the held clock keeps the banner where it is), then it leaves.
+        QTRY_VERIFY_WITH_TIMEOUT(!f.vm->viewState().isLoading(), 10000);
+        QVERIFY(banner->isVisible());
+        test::step(100);
+        QVERIFY(banner->isVisible());
+        QCOMPARE(presence(), 1.0 - ui::easeInOut().valueForProgress(0.5));
+        test::step(100);
+        QVERIFY(!banner->isVisible());
+    }
+
     void artworkFadesIn() {
         Fixture f;
         AnimationsOn on;
