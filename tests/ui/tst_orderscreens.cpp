@@ -231,6 +231,15 @@ void saveSheet(QWidget* widget, const QString& name) {
     test::saveScreenshot(widget, name);
 }
 
+// A fault that refuses the next call once with a server error.
+sample::Fault refusedOnce() {
+    sample::Fault refused;
+    refused.status = 500;
+    refused.body = "{\"error\":\"boom\"}";
+    refused.times = 1;
+    return refused;
+}
+
 // Pixels of a widget that read as the system red: strong red, little green and blue.
 int redPixels(QWidget* widget) {
     const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
@@ -349,10 +358,7 @@ private Q_SLOTS:
         QVERIFY(!list->list()->isDimmed());
 
         // A failed reload keeps the list under the red banner.
-        sample::Fault broken;
-        broken.status = 500;
-        broken.body = "{\"error\":\"boom\"}";
-        broken.times = 1;
+        const sample::Fault broken = refusedOnce();
         f.fx->setFault(QStringLiteral("/api/orders"), broken);
         QTest::mouseClick(list->refreshButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(f.vm->viewState().isError(), 10000);
@@ -501,10 +507,7 @@ private Q_SLOTS:
 
         // A refused call: the item goes back, the banner shows the message; its close clears it.
         QTest::mouseClick(view->selectorCards().at(0), Qt::LeftButton);
-        sample::Fault refused;
-        refused.status = 500;
-        refused.body = "{\"error\":\"boom\"}";
-        refused.times = 1;
+        const sample::Fault refused = refusedOnce();
         f.fx->setFault(QStringLiteral("/api/order/item/ongoing/QM-2001-ITM-1"), refused);
         f.fx->clearRequests();
         QTest::mouseClick(actionButton(view, "Set Item Ongoing"), Qt::LeftButton);
@@ -787,10 +790,7 @@ private Q_SLOTS:
         QVERIFY(view);
         QCOMPARE(view->scrollArea()->verticalScrollBar()->value(), 0);
         QTest::mouseClick(view->selectorCards().at(1), Qt::LeftButton);
-        sample::Fault refused;
-        refused.status = 500;
-        refused.body = "{\"error\":\"boom\"}";
-        refused.times = 1;
+        const sample::Fault refused = refusedOnce();
         f.fx->setFault(QStringLiteral("/api/order/item/ongoing/QM-2001-ITM-2"), refused);
         QTest::mouseClick(actionButton(view, "Set Item Ongoing"), Qt::LeftButton);
         QVERIFY(f.fx->waitForRequests(1) && f.settle());

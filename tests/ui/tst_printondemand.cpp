@@ -147,6 +147,13 @@ struct Harness {
 
 bool waitIdle(PrintondemandViewModel& vm) { return QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000); }
 
+// Opens the add-order sheet from the list and waits until it is on screen (null if it is not).
+PrintOnDemandAddOrderView* openAddSheet(PrintondemandOrderListView& view) {
+    view.openAddOrder();
+    PrintOnDemandAddOrderView* sheet = view.addOrderSheet();
+    return sheet && QTest::qWaitForWindowExposed(sheet) ? sheet : nullptr;
+}
+
 int rowOf(const PrintondemandOrderListView& view, const QString& orderID) {
     for (int r = 0; r < view.model()->rowCount(); ++r)
         if (view.model()->order(r)->orderID == orderID)
@@ -760,9 +767,8 @@ private Q_SLOTS:
         Harness h;
         LoadedList l(h);
         QVERIFY(l.load());
-        l.view.openAddOrder();
-        PrintOnDemandAddOrderView* sheet = l.view.addOrderSheet();
-        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        PrintOnDemandAddOrderView* sheet = openAddSheet(l.view);
+        QVERIFY(sheet);
         QImage huge(12000, 12000, QImage::Format_Mono);
         huge.fill(0);
         QApplication::clipboard()->setImage(huge);
@@ -966,9 +972,8 @@ private Q_SLOTS:
         Harness h;
         LoadedList l(h);
         QVERIFY(l.load());
-        l.view.openAddOrder();
-        PrintOnDemandAddOrderView* sheet = l.view.addOrderSheet();
-        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        PrintOnDemandAddOrderView* sheet = openAddSheet(l.view);
+        QVERIFY(sheet);
         auto* notes = qobject_cast<GrowingNotes*>(sheet->notesField());
         QVERIFY(notes);
         QCOMPARE(notes->shownLines(), 3);
@@ -1045,9 +1050,8 @@ private Q_SLOTS:
         Harness h;
         LoadedList l(h);
         QVERIFY(l.load());
-        l.view.openAddOrder();
-        PrintOnDemandAddOrderView* sheet = l.view.addOrderSheet();
-        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        PrintOnDemandAddOrderView* sheet = openAddSheet(l.view);
+        QVERIFY(sheet);
         sheet->resize(520, 1500);
         QApplication::processEvents();
         AnimationsOn on;
