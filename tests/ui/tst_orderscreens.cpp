@@ -45,7 +45,9 @@
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
+#include "ui/Palette.h"
 #include "ui/Reveal.h"
+#include "ui/TextButton.h"
 #include "users/ToolGridChip.h"
 #include "shell/UserListRootView.h"
 #include "users/UserListView.h"
@@ -677,6 +679,14 @@ private Q_SLOTS:
         QTest::keyClick(sheet->windowHandle(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), sheet->confirmButton());
         saveSheet(sheet, QStringLiteral("order-assign-sheet-keyboard"));
+        // The confirm button is a plain one: pressed, it draws as at rest.
+        {
+            QAbstractButton* confirm = sheet->confirmButton();
+            const QImage atRest = confirm->grab().toImage();
+            confirm->setDown(true);
+            QCOMPARE(confirm->grab().toImage(), atRest);
+            confirm->setDown(false);
+        }
         QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
         QTRY_VERIFY(!view->assignSheet());
         QVERIFY(f.fx->waitForRequests(1) && f.settle());
@@ -930,6 +940,29 @@ private Q_SLOTS:
         QCOMPARE(presence(), 1.0 - ui::easeInOut().valueForProgress(0.5));
         test::step(100);
         QVERIFY(!banner->isVisible());
+    }
+
+    // Plain-style buttons draw the same pressed as at rest: no press tint.
+    void plainButtonsHaveNoPressHighlight_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"item action", "cancel order", "text"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void plainButtonsHaveNoPressHighlight() {
+        QFETCH(QString, kind);
+        std::unique_ptr<QAbstractButton> button;
+        if (kind == QLatin1String("item action"))
+            button = std::make_unique<ItemActionButton>(QStringLiteral("checkmark.circle"), QStringLiteral("Mark Item Complete"),
+                                                        ui::green(), false);
+        else if (kind == QLatin1String("cancel order"))
+            button = std::make_unique<CancelOrderButton>();
+        else
+            button = std::make_unique<ui::TextButton>(QStringLiteral("Cancel"), ui::typeface(15), ui::textSecondary());
+        button->resize(std::max(button->sizeHint().width(), 240), std::max(button->sizeHint().height(), 44));
+        const QImage atRest = button->grab().toImage();
+        button->setDown(true);
+        QVERIFY(button->isDown());
+        QCOMPARE(button->grab().toImage(), atRest);
     }
 
     void artworkFadesIn() {
