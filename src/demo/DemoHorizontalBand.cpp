@@ -2,9 +2,9 @@
 
 #include "demo/DemoStyle.h"
 #include "records/Theme.h"
+#include "ui/SidewaysWheel.h"
 
 #include <QPainter>
-#include <QScrollBar>
 #include <QWheelEvent>
 
 namespace quillmoor::demo {
@@ -17,10 +17,10 @@ DemoHorizontalBand::DemoHorizontalBand(QWidget* content, bool onSurface, QWidget
 }
 
 void DemoHorizontalBand::wheelEvent(QWheelEvent* event) {
-    const QPoint delta = event->angleDelta();
-    const int step = delta.x() != 0 ? delta.x() : delta.y();
-    horizontalScrollBar()->setValue(horizontalScrollBar()->value() - step / 2);
-    event->accept();
+    if (ui::scrollSideways(this, event))
+        event->accept();
+    else
+        event->ignore();
 }
 
 void DemoHorizontalBand::paintEvent(QPaintEvent* event) {

@@ -3,6 +3,7 @@
 #include "orders/ExternalUrl.h"
 #include "records/OrderItem.h"
 #include "ui/Card.h"
+#include "ui/FocusRing.h"
 #include "ui/Spinner.h"
 #include "ui/Symbols.h"
 #include "viewmodels/OrderDetailLogic.h"
@@ -22,7 +23,7 @@ namespace {
 // The link row, painted by the card: the button only takes the clicks (pointing hand over it).
 class LinkArea final : public QAbstractButton {
 public:
-    LinkArea(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+    LinkArea(const QString& text, QWidget* parent) : QAbstractButton(parent), m_focusRing(new ui::FocusRing(this)) {
         setText(text);
         setAccessibleName(text);
         setFocusPolicy(Qt::TabFocus);
@@ -30,7 +31,14 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {}
+    // The card paints the row; the link adds only its focus ring.
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        m_focusRing->paint(p, QRectF(rect()).adjusted(4, 2, -4, -2), 10);
+    }
+
+private:
+    ui::FocusRing* m_focusRing;
 };
 
 }  // namespace
@@ -48,7 +56,7 @@ double linkHeight() { return std::ceil(std::max(lineHeight(typeface(13, QFont::D
 }  // namespace
 
 ArtworkCard::ArtworkCard(ui::RemoteImageLoader* loader, QWidget* parent)
-    : DetailCardFrame(artworkLook(), 0.18, parent), m_picture(new RemotePicture(loader, this)),
+    : DetailCardFrame(artworkLook(), 0.18, parent), m_picture(new RemotePicture(loader, 0.3, this)),
       m_spinner(new ui::Spinner(this, 20, textTertiary())) {
     m_spinner->hide();
     // The card paints the link row; this button only takes its clicks.
@@ -58,6 +66,7 @@ ArtworkCard::ArtworkCard(ui::RemoteImageLoader* loader, QWidget* parent)
         if (m_fileUrl)
             openExternalUrl(*m_fileUrl);
     });
+    connect(m_picture, &RemotePicture::opacityChanged, this, qOverload<>(&QWidget::update));
     connect(m_picture, &RemotePicture::changed, this, [this] {
         m_spinner->setVisible(m_picture->phase() == RemotePicture::Phase::loading);
         syncHeight();
@@ -133,6 +142,7 @@ void ArtworkCard::paintContent(QPainter& p) {
                             fitted.width(), fitted.height());
         p.save();
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setOpacity(m_picture->opacity());
         p.setClipPath(ui::roundedRectPath(target, 16));
         p.drawImage(target, m_picture->image());
         p.restore();

@@ -24,6 +24,8 @@ public:
     ArtworkCard(ui::RemoteImageLoader* loader, QWidget* parent = nullptr);
     void setItem(const OrderItemPtr& item);
     RemotePicture::Phase phase() const { return m_picture->phase(); }
+    // The artwork's opacity while it fades in (ease in, 0.3 s; 1 at rest).
+    double pictureOpacity() const { return m_picture->opacity(); }
     QAbstractButton* downloadLink() const { return m_download; }
 
 protected:

@@ -4,6 +4,7 @@
 #include "orders/OrderStyle.h"
 #include "records/OrderItem.h"
 #include "ui/Cursor.h"
+#include "ui/FocusRing.h"
 #include "ui/TextButton.h"
 #include "ui/TintedBox.h"
 #include "viewmodels/OrderDetailLogic.h"
@@ -20,10 +21,11 @@ namespace quillmoor::orders {
 
 namespace {
 
-// "Assign & Set Active": white on purple, dimmed while there is no number.
+// "Assign & Set Active": white on purple, dimmed while there is no number (a plain button: no press
+// highlight).
 class ConfirmButton final : public QAbstractButton {
 public:
-    explicit ConfirmButton(QWidget* parent) : QAbstractButton(parent) {
+    explicit ConfirmButton(QWidget* parent) : QAbstractButton(parent), m_focusRing(new ui::FocusRing(this)) {
         setText(QStringLiteral("Assign & Set Active"));
         setAccessibleName(text());
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -35,9 +37,13 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        fillRounded(p, rect(), 16, isEnabled() ? purple(isDown() ? 0.8 : 1.0) : purple(0.4));
+        fillRounded(p, rect(), 16, isEnabled() ? purple() : purple(0.4));
         paintLine(p, rect(), text(), typeface(15, QFont::Bold), Qt::white, Qt::AlignCenter);
+        m_focusRing->paint(p, rect(), 16);
     }
+
+private:
+    ui::FocusRing* m_focusRing;
 };
 
 }  // namespace
@@ -104,6 +110,10 @@ AssignArtistSheet::AssignArtistSheet(OrderDetailView& screen, bool itemMode, QWi
     connect(m_confirm, &QAbstractButton::clicked, this, [this] { m_screen.assignArtist(m_itemMode); });
     connect(m_cancel, &QAbstractButton::clicked, this, [this] { m_screen.cancelAssign(m_itemMode); });
     refresh();
+    // The sheet opens ready for the number: typed digits go straight into the field.
+    setTabOrder(m_field, m_confirm);
+    setTabOrder(m_confirm, m_cancel);
+    m_field->setFocus(Qt::OtherFocusReason);
 }
 
 QString AssignArtistSheet::promptText() const { return m_prompt->text(); }

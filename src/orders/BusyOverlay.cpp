@@ -3,6 +3,8 @@
 #include "orders/OrderStyle.h"
 #include "ui/Spinner.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -13,6 +15,7 @@ namespace quillmoor::orders {
 
 BusyOverlay::BusyOverlay(QWidget* parent) : QWidget(parent), m_spinner(new ui::Spinner(this, 20, purple())) {
     setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
 }
 
 QRectF BusyOverlay::cardRect() const {
@@ -38,9 +41,44 @@ void BusyOverlay::paintEvent(QPaintEvent*) {
               QStringLiteral("Updating…"), typeface(12), textSecondary(), Qt::AlignCenter);
 }
 
-// The overlay takes every click and scroll while it is shown.
+void BusyOverlay::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The keys go to the overlay while it is up, wherever the focus was.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus != this && window()->isAncestorOf(focus))
+        m_focusBefore = focus;
+    // Handed over as to a popup: the widget gets it back as it had it (a keyboard focus keeps its ring).
+    setFocus(Qt::PopupFocusReason);
+    grabKeyboard();
+}
+
+void BusyOverlay::hideEvent(QHideEvent* event) {
+    releaseKeyboard();
+    if (hasFocus()) {
+        if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
+            m_focusBefore->setFocus(Qt::PopupFocusReason);
+        else
+            clearFocus();
+    }
+    m_focusBefore = nullptr;
+    QWidget::hideEvent(event);
+}
+
+// The overlay takes every click, scroll and key while it is shown. Escape goes on to the sheet.
 void BusyOverlay::mousePressEvent(QMouseEvent* event) { event->accept(); }
 void BusyOverlay::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 void BusyOverlay::wheelEvent(QWheelEvent* event) { event->accept(); }
+
+void BusyOverlay::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void BusyOverlay::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
+
+// Tab and Backtab stay on the overlay.
+bool BusyOverlay::focusNextPrevChild(bool) { return true; }
 
 }  // namespace quillmoor::orders

@@ -1,7 +1,12 @@
 #pragma once
-// "Cancel Entire Order": a full-width red tinted button.
+// "Cancel Entire Order": a full-width red tinted button (a plain button: no press highlight), the
+// focus ring while it has the focus from the keyboard.
 
 #include <QAbstractButton>
+
+namespace quillmoor::ui {
+class FocusRing;
+}  // namespace quillmoor::ui
 
 namespace quillmoor::orders {
 
@@ -13,6 +18,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    ui::FocusRing* m_focusRing;
 };
 
 }  // namespace quillmoor::orders

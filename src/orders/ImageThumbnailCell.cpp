@@ -4,6 +4,7 @@
 #include "records/OrderItem.h"
 #include "ui/Card.h"
 #include "ui/Cursor.h"
+#include "ui/FocusRing.h"
 #include "ui/Spinner.h"
 #include "ui/Symbols.h"
 #include "viewmodels/OrderDetailLogic.h"
@@ -41,8 +42,8 @@ double captionHeight() { return lineHeight(typeface(9, QFont::DemiBold)); }
 }  // namespace
 
 ImageThumbnailCell::ImageThumbnailCell(OrderImageKey key, ui::RemoteImageLoader* loader, QWidget* parent)
-    : QAbstractButton(parent), m_key(key), m_picture(new RemotePicture(loader, this)),
-      m_spinner(new ui::Spinner(this, 14, textTertiary())) {
+    : QAbstractButton(parent), m_key(key), m_picture(new RemotePicture(loader, 0.25, this)),
+      m_spinner(new ui::Spinner(this, 14, textTertiary())), m_focusRing(new ui::FocusRing(this)) {
     setText(od::slotName(key));
     setAccessibleName(od::slotName(key));
     setFocusPolicy(Qt::TabFocus);
@@ -50,6 +51,7 @@ ImageThumbnailCell::ImageThumbnailCell(OrderImageKey key, ui::RemoteImageLoader*
     ui::setPointingHandCursor(this);
     m_spinner->move(int(kThumb / 2 - 7), int(kThumb / 2 - 7));
     m_spinner->hide();
+    connect(m_picture, &RemotePicture::opacityChanged, this, qOverload<>(&QWidget::update));
     connect(m_picture, &RemotePicture::changed, this, [this] {
         m_spinner->setVisible(m_picture->phase() == RemotePicture::Phase::loading);
         setEnabled(m_picture->url().has_value());
@@ -73,7 +75,11 @@ void ImageThumbnailCell::paintEvent(QPaintEvent*) {
     fillRounded(p, preview, 16, background());
     const bool has = hasAddress();
     switch (m_picture->phase()) {
-    case RemotePicture::Phase::loaded: paintFilled(p, preview, m_picture->image(), 16); break;
+    case RemotePicture::Phase::loaded:
+        p.setOpacity(m_picture->opacity());
+        paintFilled(p, preview, m_picture->image(), 16);
+        p.setOpacity(1.0);
+        break;
     case RemotePicture::Phase::failed: {
         const double g = ui::Symbols::glyphPixelSize(18);
         const double h = g + 4 + lineHeight(typeface(8));
@@ -110,6 +116,7 @@ void ImageThumbnailCell::paintEvent(QPaintEvent*) {
     ui::Symbols::paint(p, QRectF(x, kThumb + 4, g, captionHeight()), od::slotSymbol(m_key), iconColor, 8);
     paintLine(p, QRectF(x + g + 3, kThumb + 4, kThumb - x - g - 3, captionHeight()), name, nameFont,
               has ? textSecondary() : textTertiary());
+    m_focusRing->paint(p, preview, 16);
 }
 
 }  // namespace quillmoor::orders

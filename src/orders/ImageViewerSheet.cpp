@@ -6,6 +6,7 @@
 #include "ui/Animations.h"
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
+#include "ui/FocusRing.h"
 #include "ui/Spinner.h"
 #include "ui/Spring.h"
 #include "ui/SymbolButton.h"
@@ -57,7 +58,7 @@ private:
 // A slot chip: black on white while current, white on a faint white otherwise.
 class SlotChip final : public QAbstractButton {
 public:
-    SlotChip(OrderImageKey key, QWidget* parent) : QAbstractButton(parent), m_key(key) {
+    SlotChip(OrderImageKey key, QWidget* parent) : QAbstractButton(parent), m_key(key), m_focusRing(new ui::FocusRing(this)) {
         setText(od::slotName(key));
         setAccessibleName(text());
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -79,11 +80,13 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         paintTextCapsule(p, rect(), text(), typeface(10, QFont::DemiBold), m_current ? Qt::black : Qt::white,
                          m_current ? QColor(Qt::white) : ui::white(0.15));
+        m_focusRing->paint(p, rect(), height() / 2.0);
     }
 
 private:
     OrderImageKey m_key;
     bool m_current = false;
+    ui::FocusRing* m_focusRing;
 };
 
 }  // namespace
@@ -153,6 +156,7 @@ protected:
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         const RemotePicture& picture = *m_sheet->m_picture;
         if (picture.phase() == RemotePicture::Phase::loaded) {
+            p.setOpacity(picture.opacity());
             p.drawImage(imageRect(), picture.image());
         } else if (picture.phase() == RemotePicture::Phase::failed) {
             const double g = ui::Symbols::glyphPixelSize(40);
@@ -181,7 +185,7 @@ private:
 
 ImageViewerSheet::ImageViewerSheet(OrderItemPtr item, Binding imageKey, ui::RemoteImageLoader* loader, QWidget* parent)
     : QDialog(parent), m_item(std::move(item)), m_binding(std::move(imageKey)),
-      m_picture(new RemotePicture(loader, this)), m_zoom(new ui::SpringAnimation(kZoomSpring, this)) {
+      m_picture(new RemotePicture(loader, 0.3, this)), m_zoom(new ui::SpringAnimation(kZoomSpring, this)) {
     setWindowTitle(QStringLiteral("Image"));
     setWindowModality(Qt::WindowModal);
     setMinimumSize(420, 360);
@@ -218,7 +222,7 @@ ImageViewerSheet::ImageViewerSheet(OrderItemPtr item, Binding imageKey, ui::Remo
 
     m_chipBar = new GradientBar(false, 0.55, this);
     m_chipRow = new QHBoxLayout(m_chipBar);
-    m_chipRow->setContentsMargins(16, 16, 16, 16);
+    m_chipRow->setContentsMargins(16, 0, 16, 16);
     m_chipRow->setSpacing(4);
 
     connect(m_close, &QAbstractButton::clicked, this, &QDialog::reject);
@@ -227,6 +231,7 @@ ImageViewerSheet::ImageViewerSheet(OrderItemPtr item, Binding imageKey, ui::Remo
             openExternalUrl(*url);
     });
     connect(m_picture, &RemotePicture::changed, this, [this] { m_layer->sync(); });
+    connect(m_picture, &RemotePicture::opacityChanged, m_layer, qOverload<>(&QWidget::update));
     connect(m_zoom, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setScale(v.toDouble()); });
     for (auto signal : {&OrderItem::petimg1Changed, &OrderItem::petimg2Changed, &OrderItem::petimg3Changed,
                         &OrderItem::petimg4Changed, &OrderItem::custombackgroundimgChanged})

@@ -3,9 +3,14 @@
 #include <QAbstractButton>
 #include <QColor>
 
+namespace quillmoor::ui {
+class FocusRing;
+}  // namespace quillmoor::ui
+
 namespace quillmoor::orders {
 
-// A full-width tinted button of the item action bar: symbol and label in its colour.
+// A full-width tinted button of the item action bar: symbol and label in its colour (a plain button:
+// no press highlight), the focus ring while it has the focus from the keyboard.
 class ItemActionButton final : public QAbstractButton {
     Q_OBJECT
 public:
@@ -23,6 +28,7 @@ private:
     QString m_icon;
     QColor m_color;
     bool m_destructive;
+    ui::FocusRing* m_focusRing;
 };
 
 }  // namespace quillmoor::orders

@@ -5,6 +5,8 @@
 #include "ui/AnimatedValue.h"
 #include "ui/Card.h"
 #include "ui/Cursor.h"
+#include "ui/DropShadow.h"
+#include "ui/FocusRing.h"
 #include "viewmodels/OrderDetailLogic.h"
 
 #include <QPainter>
@@ -32,8 +34,14 @@ ItemSelectorCard::ItemSelectorCard(OrderItemPtr item, qsizetype index, QWidget* 
       m_selection(new ui::AnimatedValue(0.0, this)),
       m_shownStatus(m_item->status()),
       m_fromStatus(m_shownStatus),
-      m_statusEase(new ui::AnimatedValue(1.0, this)) {
-    connect(m_selection, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+      m_statusEase(new ui::AnimatedValue(1.0, this)),
+      m_focusRing(new ui::FocusRing(this)) {
+    m_shadow = ui::DropShadow::attach(this, {shadowColor(), 6, QPointF(0, 2)}, 16);
+    connect(m_selection, &ui::AnimatedValue::valueChanged, this, [this] {
+        if (m_shadow)
+            m_shadow->setSpec({shadowColor(), 6, QPointF(0, 2)});
+        update();
+    });
     connect(m_statusEase, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     setText(m_item->petName());
     setAccessibleName(od::runningNumber(index));
@@ -48,6 +56,10 @@ void ItemSelectorCard::setSelected(bool selected) {
     m_selected = selected;
     m_selection->animateTo(selected ? 1.0 : 0.0, 0.15);
 }
+
+double ItemSelectorCard::selectionAmount() const { return std::clamp(m_selection->value(), 0.0, 1.0); }
+
+QColor ItemSelectorCard::shadowColor() const { return purple(0.08 * selectionAmount()); }
 
 void ItemSelectorCard::setSingle(bool single) {
     m_single = single;
@@ -93,9 +105,7 @@ void ItemSelectorCard::paintEvent(QPaintEvent*) {
     const double e = std::clamp(m_statusEase->value(), 0.0, 1.0);
     const BadgeLook badge = itemStatusBadgeLook(m_shownStatus);
     const BadgeLook fromBadge = itemStatusBadgeLook(m_fromStatus);
-    const QSizeF toSize = badgeSize(badge);
-    const QSizeF badgeFull(badgeSize(fromBadge).width() + (toSize.width() - badgeSize(fromBadge).width()) * e,
-                           toSize.height());
+    const QSizeF badgeFull = badgeSizeBetween(fromBadge, badge, e);
     const double rightWidth = std::max(textWidth(priceFont, price), badgeFull.width() * 0.85);
     const double rightHeight = lineHeight(priceFont) + 4 + badgeFull.height() * 0.85;
     double ry = inner.center().y() - rightHeight / 2;
@@ -105,14 +115,7 @@ void ItemSelectorCard::paintEvent(QPaintEvent*) {
     p.save();
     p.translate(inner.right(), ry);
     p.scale(0.85, 0.85);
-    const QRectF badgeRect(-badgeFull.width(), 0, badgeFull.width(), badgeFull.height());
-    if (e < 1.0) {
-        // While the width eases, the label of either status stays inside the capsule.
-        p.setClipPath(ui::roundedRectPath(badgeRect.adjusted(-1, -1, 1, 1), badgeRect.height() / 2 + 1));
-        paintBadge(p, badgeRect, fromBadge);
-        p.setOpacity(e);
-    }
-    paintBadge(p, badgeRect, badge);
+    paintBadgeChange(p, QRectF(-badgeFull.width(), 0, badgeFull.width(), badgeFull.height()), fromBadge, badge, e);
     p.restore();
 
     const double x = disc.right() + 8;
@@ -127,6 +130,7 @@ void ItemSelectorCard::paintEvent(QPaintEvent*) {
         paintCircle(p, QRectF(x + textWidth(numberFont, number) + 4, y + lineHeight(numberFont) / 2 - 2, 4, 4), purple(t));
     y += lineHeight(numberFont) + 3;
     paintLine(p, QRectF(x, y, w, lineHeight(nameFont)), name, nameFont, pick(textPrimary(), textSecondary()));
+    m_focusRing->paint(p, r, 16);
 }
 
 }  // namespace quillmoor::orders

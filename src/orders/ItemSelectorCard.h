@@ -1,6 +1,7 @@
 #pragma once
 // One item of the strip: letter disc, ITM-n, pet name, price and the status badge; the selected card
-// takes the accent.
+// takes the accent and a faint purple shadow (both ease over 0.15 s). The focus ring while it has the
+// focus from the keyboard.
 
 #include "records/Order.h"
 #include "records/OrderEnums.h"
@@ -9,6 +10,8 @@
 
 namespace quillmoor::ui {
 class AnimatedValue;
+class DropShadow;
+class FocusRing;
 }  // namespace quillmoor::ui
 
 namespace quillmoor::orders {
@@ -22,6 +25,10 @@ public:
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     void setSingle(bool single);
+    // The eased selection (0 not selected … 1 selected) that the colours and the shadow follow.
+    double selectionAmount() const;
+    // The shadow's colour now (purple at 8 % when selected, clear otherwise).
+    QColor shadowColor() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -38,6 +45,8 @@ private:
     ItemStatus m_shownStatus;
     ItemStatus m_fromStatus;
     ui::AnimatedValue* m_statusEase;
+    ui::DropShadow* m_shadow = nullptr;
+    ui::FocusRing* m_focusRing;
 };
 
 }  // namespace quillmoor::orders

@@ -18,10 +18,12 @@ void ItemStripHeader::setCountText(const QString& text) {
 
 QSize ItemStripHeader::sizeHint() const { return {300, 24}; }
 
+QRectF ItemStripHeader::tileRect() { return {20, 0, 24, 24}; }
+
 void ItemStripHeader::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF tile(20, 0, 24, 24);
+    const QRectF tile = tileRect();
     fillRounded(p, tile, 10, pink(0.12));
     ui::Symbols::paint(p, tile, u"square.stack.3d.up", pink(), 11);
     const QFont f = typeface(10, QFont::DemiBold);

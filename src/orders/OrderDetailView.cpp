@@ -25,6 +25,7 @@
 #include "viewmodels/OrderDetailLogic.h"
 #include "viewmodels/OrderViewModel.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -46,6 +47,25 @@ namespace {
 
 constexpr int kMaxColumnWidth = 760;
 
+// The card column: every card keeps the outer padding on either side, except the item strip, which
+// spans the column (its header and its cards keep the padding inside it, so the cards scroll to the
+// column's edges).
+class ColumnLayout final : public QVBoxLayout {
+public:
+    explicit ColumnLayout(QWidget* column) : QVBoxLayout(column) {}
+    void setFullWidth(QWidget* widget) { m_fullWidth = widget; }
+    void setGeometry(const QRect& rect) override {
+        QVBoxLayout::setGeometry(rect);
+        if (m_fullWidth && !m_fullWidth->isHidden()) {
+            const QRect placed = m_fullWidth->geometry();
+            m_fullWidth->setGeometry(rect.left(), placed.top(), rect.width(), placed.height());
+        }
+    }
+
+private:
+    QPointer<QWidget> m_fullWidth;
+};
+
 QColor actionColor(od::ItemAction action) {
     switch (action) {
     case od::ItemAction::setActive: return purple();
@@ -63,7 +83,7 @@ QMessageBox* confirmation(QWidget* parent, const QString& title, const QString& 
     box->setWindowTitle(title);
     box->setText(title);
     box->setInformativeText(message);
-    box->setIcon(QMessageBox::Warning);
+    box->setIcon(QMessageBox::NoIcon);
     *destructiveButton = box->addButton(destructive, QMessageBox::DestructiveRole);
     ui::styleDestructiveButton(*destructiveButton);
     QPushButton* keepButton = box->addButton(keep, QMessageBox::RejectRole);
@@ -154,7 +174,7 @@ QWidget* OrderDetailView::buildToolbar() {
 QWidget* OrderDetailView::buildColumn() {
     auto* column = new QWidget;
     column->setAutoFillBackground(false);
-    auto* layout = new QVBoxLayout(column);
+    auto* layout = new ColumnLayout(column);
     const int pad = int(OrderDetailState::outerPadding);
     layout->setContentsMargins(pad, 16, pad, 0);
     layout->setSpacing(16);
@@ -172,6 +192,7 @@ QWidget* OrderDetailView::buildColumn() {
     auto* strip = new QVBoxLayout(m_strip);
     strip->setContentsMargins(0, 4, 0, 0);
     strip->setSpacing(4);
+    layout->setFullWidth(m_strip);
     m_stripHeader = new ItemStripHeader(m_strip);
     m_stripHeader->setContentsMargins(0, 0, 0, 0);
     strip->addWidget(m_stripHeader);
@@ -185,7 +206,7 @@ QWidget* OrderDetailView::buildColumn() {
     m_stripCards = new QWidget;
     m_stripCards->setAutoFillBackground(false);
     auto* cards = new QHBoxLayout(m_stripCards);
-    cards->setContentsMargins(0, 4, 0, 4);
+    cards->setContentsMargins(pad, 4, pad, 4);
     cards->setSpacing(8);
     m_stripScroll->setWidget(m_stripCards);
     m_stripCards->setAutoFillBackground(false);
@@ -314,8 +335,13 @@ void OrderDetailView::refresh() {
     const auto error = m_vm.statusUpdateError();
     const bool bannerWasShown = m_errorBanner->isVisibleTo(m_column);
     m_errorBanner->setVisible(error.has_value());
-    if (error && !bannerWasShown && m_state.appeared)
-        enterOnce(m_errorBanner, -10);
+    if (error && !bannerWasShown) {
+        if (m_state.appeared)
+            enterOnce(m_errorBanner, -10);
+        // The banner sits under the summary, often below the fold: bring it into view so the
+        // failure is seen where the click was made.
+        QTimer::singleShot(0, this, &OrderDetailView::scrollToErrorBanner);
+    }
     if (error)
         m_errorBanner->setMessage(*error);
     m_cancelHolder->setVisible(od::offersOrderCancel(status));
@@ -328,6 +354,14 @@ void OrderDetailView::refresh() {
         m_assignSheet->refresh();
     m_column->updateGeometry();
     update();
+}
+
+void OrderDetailView::scrollToErrorBanner() {
+    if (!m_errorBanner->isVisibleTo(m_column))
+        return;
+    // Lay the column out first: the banner has only just taken its place.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_scroll->ensureWidgetVisible(m_errorBanner, 0, 20);
 }
 
 void OrderDetailView::rebuildStrip() {
@@ -538,7 +572,7 @@ void OrderDetailView::appear() {
     if (m_state.appeared)
         return;
     m_state.appeared = true;
-    m_reveal->start({0.6, 0.8});
+    m_reveal->start({0.5, 0.8});
 }
 
 void OrderDetailView::resizeEvent(QResizeEvent* event) {

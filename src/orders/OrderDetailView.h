@@ -136,6 +136,7 @@ private:
     void refresh();
     void rebuildStrip();
     void rebuildActionBar();
+    void scrollToErrorBanner();
     void presentCancelItem();
     void presentAssignSheet(bool itemMode);
     void presentImageViewer();

@@ -14,8 +14,13 @@ OrderStatusBadge::OrderStatusBadge(OrderStatus status, QWidget* parent)
     : QWidget(parent), m_status(status), m_previous(status), m_change(new ui::AnimatedValue(1.0, this)) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(text());
-    connect(m_change, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_change, &ui::AnimatedValue::valueChanged, this, [this] {
+        updateGeometry();
+        update();
+    });
 }
+
+double OrderStatusBadge::changeProgress() const { return std::clamp(m_change->value(), 0.0, 1.0); }
 
 QString OrderStatusBadge::text() const { return orderStatusBadgeLook(m_status).label; }
 
@@ -31,20 +36,16 @@ void OrderStatusBadge::setStatus(OrderStatus status) {
 }
 
 QSize OrderStatusBadge::sizeHint() const {
-    const QSizeF s = badgeSize(orderStatusBadgeLook(m_status));
+    const QSizeF s = badgeSizeBetween(orderStatusBadgeLook(m_previous), orderStatusBadgeLook(m_status), changeProgress());
     return {int(std::ceil(s.width())), int(std::ceil(s.height()))};
 }
 
 void OrderStatusBadge::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double t = std::clamp(m_change->value(), 0.0, 1.0);
-    if (t < 1.0) {
-        p.setOpacity(1.0 - t);
-        paintBadge(p, rect(), orderStatusBadgeLook(m_previous));
-    }
-    p.setOpacity(t);
-    paintBadge(p, rect(), orderStatusBadgeLook(m_status));
+    const QSizeF size = badgeSizeBetween(orderStatusBadgeLook(m_previous), orderStatusBadgeLook(m_status), changeProgress());
+    const QRectF capsule(width() - size.width(), (height() - size.height()) / 2.0, size.width(), size.height());
+    paintBadgeChange(p, capsule, orderStatusBadgeLook(m_previous), orderStatusBadgeLook(m_status), changeProgress());
 }
 
 }  // namespace quillmoor::orders

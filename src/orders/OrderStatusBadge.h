@@ -10,7 +10,8 @@ class AnimatedValue;
 
 namespace quillmoor::orders {
 
-// The capsule naming an order's status; eases to a new status over 0.25 s.
+// The capsule naming an order's status; eases to a new status over 0.25 s: its width and colours
+// move together while the old words and symbol fade into the new, inside the capsule.
 class OrderStatusBadge final : public QWidget {
     Q_OBJECT
 public:
@@ -18,6 +19,8 @@ public:
     OrderStatus status() const { return m_status; }
     QString text() const;
     void setStatus(OrderStatus status);
+    // Progress of the change to the current status (1 at rest).
+    double changeProgress() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

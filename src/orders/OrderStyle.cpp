@@ -62,13 +62,46 @@ QSizeF badgeSize(const BadgeLook& look) {
     return {2 * look.padX + glyph + look.spacing + textWidth(text, look.label), height};
 }
 
-void paintBadge(QPainter& painter, const QRectF& rect, const BadgeLook& look) {
-    fillRounded(painter, rect, capsuleRadius(rect), ui::withOpacity(look.color, 0.12), ui::withOpacity(look.color, 0.3));
+namespace {
+
+void paintBadgeContent(QPainter& painter, const QRectF& rect, const BadgeLook& look) {
     const double glyph = ui::Symbols::glyphPixelSize(look.symbolSize);
     ui::Symbols::paint(painter, QRectF(rect.left() + look.padX, rect.top(), glyph, rect.height()), look.symbol,
                        look.color, look.symbolSize);
     paintLine(painter, QRectF(rect.left() + look.padX + glyph + look.spacing, rect.top(), rect.width(), rect.height()),
               look.label, typeface(look.textSize, QFont::Bold), look.color);
+}
+
+}  // namespace
+
+void paintBadge(QPainter& painter, const QRectF& rect, const BadgeLook& look) {
+    fillRounded(painter, rect, capsuleRadius(rect), ui::withOpacity(look.color, 0.12), ui::withOpacity(look.color, 0.3));
+    paintBadgeContent(painter, rect, look);
+}
+
+QSizeF badgeSizeBetween(const BadgeLook& from, const BadgeLook& to, double t) {
+    const QSizeF a = badgeSize(from);
+    const QSizeF b = badgeSize(to);
+    return {a.width() + (b.width() - a.width()) * t, a.height() + (b.height() - a.height()) * t};
+}
+
+void paintBadgeChange(QPainter& painter, const QRectF& rect, const BadgeLook& from, const BadgeLook& to, double t) {
+    if (t >= 1.0) {
+        paintBadge(painter, rect, to);
+        return;
+    }
+    const QColor color = mixColor(from.color, to.color, t);
+    fillRounded(painter, rect, capsuleRadius(rect), ui::withOpacity(color, 0.12), ui::withOpacity(color, 0.3));
+    painter.save();
+    painter.setClipPath(ui::roundedRectPath(rect, capsuleRadius(rect)), Qt::IntersectClip);
+    const double base = painter.opacity();
+    for (const auto& [look, opacity] : {std::pair{&from, 1.0 - t}, std::pair{&to, t}}) {
+        if (opacity <= 0.0)
+            continue;
+        painter.setOpacity(base * opacity);
+        paintBadgeContent(painter, rect, *look);
+    }
+    painter.restore();
 }
 
 QSizeF textCapsuleSize(const QString& text, const QFont& font, double padX, double padY) {

@@ -48,6 +48,10 @@ BadgeLook orderStatusBadgeLook(OrderStatus status);
 BadgeLook itemStatusBadgeLook(ItemStatus status);
 QSizeF badgeSize(const BadgeLook& look);
 void paintBadge(QPainter& painter, const QRectF& rect, const BadgeLook& look);
+// A badge on its way from one look to another (`t` 0…1): the size between the two, the colours
+// mixed, and the two contents cross-fading inside the capsule (neither runs past its edge).
+QSizeF badgeSizeBetween(const BadgeLook& from, const BadgeLook& to, double t);
+void paintBadgeChange(QPainter& painter, const QRectF& rect, const BadgeLook& from, const BadgeLook& to, double t);
 
 // A text capsule: the text on `fill`, padded.
 QSizeF textCapsuleSize(const QString& text, const QFont& font, double padX, double padY);

@@ -1,12 +1,14 @@
 #include "orders/ProgressCard.h"
 
 #include "records/OrderItem.h"
+#include "ui/AnimatedValue.h"
 #include "ui/Card.h"
 #include "viewmodels/OrderDetailLogic.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillmoor::orders {
@@ -28,15 +30,27 @@ CardFrameLook progressLook() {
 }  // namespace
 
 ProgressCard::ProgressCard(OrderPtr order, QWidget* parent)
-    : DetailCardFrame(progressLook(), 0.16, parent), m_order(std::move(order)) {
+    : DetailCardFrame(progressLook(), 0.16, parent), m_order(std::move(order)),
+      m_selectionMove(new ui::AnimatedValue(1.0, this)) {
+    connect(m_selectionMove, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     setMouseTracking(true);
     setEasesStatusChanges(true);
     syncHeight();
 }
 
 void ProgressCard::setSelectedIndex(qsizetype index) {
-    m_selected = index;
+    if (index != m_selected) {
+        m_previous = m_selected;
+        m_selected = index;
+        m_selectionMove->setValue(0.0);
+        m_selectionMove->springTo(1.0, {0.3, 0.75});
+    }
     update();
+}
+
+double ProgressCard::segmentSelection(qsizetype index) const {
+    const double t = std::clamp(m_selectionMove->value(), 0.0, 1.0);
+    return std::clamp((index == m_selected ? t : 0.0) + (index == m_previous ? 1.0 - t : 0.0), 0.0, 1.0);
 }
 
 QStringList ProgressCard::chipTexts() const {
@@ -80,11 +94,11 @@ void ProgressCard::paintContent(QPainter& p) {
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QRectF r = segmentRect(i);
         const ItemStatus status = items.at(i)->status();
-        const bool selected = i == m_selected;
-        fillRounded(p, r, 3, itemStatusColor(status, selected ? 1.0 : 0.4));
-        if (selected) {
+        const double selected = segmentSelection(i);
+        fillRounded(p, r, 3, itemStatusColor(status, 0.4 + 0.6 * selected));
+        if (selected > 0.0) {
             p.save();
-            p.setPen(QPen(itemStatusColor(status), 1.5));
+            p.setPen(QPen(itemStatusColor(status, selected), 1.5));
             p.setBrush(Qt::NoBrush);
             p.drawPath(ui::roundedRectPath(r, 3));
             p.restore();

@@ -1,6 +1,7 @@
 #pragma once
 // The progress card: one segment per item in its status colour (a click picks that item), the status
-// chips and "d/t done".
+// chips and "d/t done". The selected segment is at full strength with a ring; a new selection springs
+// there (0.3 s, 0.75) while the old one lets go.
 
 #include "orders/DetailCardFrame.h"
 #include "records/Order.h"
@@ -16,6 +17,8 @@ public:
     QStringList chipTexts() const;
     QString doneText() const;
     QRectF segmentRect(qsizetype index) const;
+    // How selected a segment looks now (0 … 1): its fill's strength (0.4 … 1) and its ring follow it.
+    double segmentSelection(qsizetype index) const;
 
 Q_SIGNALS:
     void segmentClicked(qsizetype index);
@@ -30,6 +33,8 @@ protected:
 private:
     OrderPtr m_order;
     qsizetype m_selected = 0;
+    qsizetype m_previous = -1;
+    ui::AnimatedValue* m_selectionMove;
 };
 
 }  // namespace quillmoor::orders

@@ -1,5 +1,7 @@
 #pragma once
 // A remote picture in three phases (none, loading, loaded, failed), loaded through the shared loader.
+// A picture that arrives from the network fades in (ease in, over the time the owner gives); one that
+// is at hand at once (the loader's memory) shows without a fade.
 
 #include <QImage>
 #include <QObject>
@@ -8,6 +10,7 @@
 #include <optional>
 
 namespace quillmoor::ui {
+class AnimatedValue;
 class RemoteImageLoader;
 }  // namespace quillmoor::ui
 
@@ -17,22 +20,29 @@ class RemotePicture : public QObject {
     Q_OBJECT
 public:
     enum class Phase { none, loading, loaded, failed };
-    explicit RemotePicture(ui::RemoteImageLoader* loader, QObject* parent = nullptr);
+    RemotePicture(ui::RemoteImageLoader* loader, double fadeSeconds, QObject* parent = nullptr);
     // Loads `url` (none: no picture). The same address again keeps the current phase.
     void setUrl(const std::optional<QUrl>& url);
     Phase phase() const { return m_phase; }
     const QImage& image() const { return m_image; }
     std::optional<QUrl> url() const { return m_url; }
+    // The loaded picture's opacity now (1 once it has faded in).
+    double opacity() const;
 
 Q_SIGNALS:
     void changed();
+    // The fade moved: repaint.
+    void opacityChanged();
 
 private:
     ui::RemoteImageLoader* m_loader;
+    double m_fadeSeconds;
+    ui::AnimatedValue* m_fade;
     std::optional<QUrl> m_url;
     Phase m_phase = Phase::none;
     QImage m_image;
     int m_generation = 0;
+    bool m_loading = false;
 };
 
 }  // namespace quillmoor::orders

@@ -2,23 +2,63 @@
 
 #include "printondemand/DetailRow.h"
 #include "printondemand/PodStyle.h"
+#include "ui/AnimatedValue.h"
 #include "ui/Palette.h"
 #include "ui/Symbols.h"
 #include "ui/TextButton.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillmoor::printondemand {
 
-// The display and edit pages: only the page shown takes room.
+namespace {
+
+// Lies over the page that comes up and thins out: the page fades in from the card's surface (a veil,
+// not an effect, so it never nests inside the card's entrance).
+class Veil final : public QWidget {
+public:
+    explicit Veil(QWidget* parent) : QWidget(parent), m_fade(new ui::AnimatedValue(1.0, this)) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        connect(m_fade, &ui::AnimatedValue::valueChanged, this, [this](double v) {
+            setVisible(v < 1.0);
+            update();
+        });
+        hide();
+    }
+    double fade() const { return std::clamp(m_fade->value(), 0.0, 1.0); }
+    void start() {
+        setGeometry(parentWidget()->rect());
+        raise();
+        m_fade->setValue(0.0);
+        m_fade->animateTo(1.0, 0.2);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), ui::surface(1.0 - fade()));
+    }
+
+private:
+    ui::AnimatedValue* m_fade;
+};
+
+}  // namespace
+
+// The display and edit pages: only the page shown takes room; a page that comes up fades in.
 class EditableCardBody::ModeStack final : public QWidget {
 public:
-    explicit ModeStack(QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this)) {
+    explicit ModeStack(QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this)), m_veil(new Veil(this)) {
         m_layout->setContentsMargins(0, 0, 0, 0);
         m_layout->setSpacing(0);
     }
+    double fade() const { return m_veil->fade(); }
     // A new page with its column.
     QVBoxLayout* addPage(QWidget** page) {
         *page = new QWidget(this);
@@ -30,13 +70,25 @@ public:
         return column;
     }
     void setCurrentIndex(int index) {
+        const bool changed = index != m_current;
+        m_current = index;
         for (int i = 0; i < m_pages.size(); ++i)
             m_pages[i]->setVisible(i == index);
+        if (changed && isVisible())
+            m_veil->start();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        m_veil->setGeometry(rect());
     }
 
 private:
     QVBoxLayout* m_layout;
     QList<QWidget*> m_pages;
+    Veil* m_veil;
+    int m_current = -1;
 };
 
 EditableCardBody::EditableCardBody(QWidget* parent) : QWidget(parent) {
@@ -62,6 +114,8 @@ EditableCardBody::EditableCardBody(QWidget* parent) : QWidget(parent) {
     column->addWidget(m_modes);
     m_modes->setCurrentIndex(0);
 }
+
+double EditableCardBody::pageFade() const { return m_modes->fade(); }
 
 void EditableCardBody::setEditing(bool editing) {
     m_editing = editing;

@@ -1,7 +1,8 @@
 #pragma once
 // The body of an editable card of the order detail sheet: a header line with "Edit" (or "Cancel" while
 // editing) at the trailing edge over two pages, the display rows and the edit form; only the page
-// shown takes room. The body reports the header's and the Save button's clicks; the sheet decides.
+// shown takes room, and a page that comes up fades in over 0.2 s (ease in-out). The body reports the
+// header's and the Save button's clicks; the sheet decides.
 
 #include "printondemand/PodButton.h"
 
@@ -21,6 +22,8 @@ class EditableCardBody : public QWidget {
 public:
     void setEditing(bool editing);
     bool isEditing() const { return m_editing; }
+    // How far the page shown has faded in (1 at rest).
+    double pageFade() const;
     ui::TextButton* headerButton() const { return m_headerButton; }
 
 Q_SIGNALS:

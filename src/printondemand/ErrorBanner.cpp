@@ -6,17 +6,18 @@ namespace quillmoor::printondemand {
 
 namespace {
 
-ui::MessageBannerLook errorLook() {
+ui::MessageBannerLook errorLook(bool pointingHand) {
     ui::MessageBannerLook look;
     look.accent = ui::red();
     look.symbol = QStringLiteral("exclamationmark.circle.fill");
     look.selectable = true;
     look.insetOutline = true;
+    look.closePointingHand = pointingHand;
     return look;
 }
 
 }  // namespace
 
-ErrorBanner::ErrorBanner(QWidget* parent) : ui::MessageBanner(errorLook(), parent) {}
+ErrorBanner::ErrorBanner(bool pointingHand, QWidget* parent) : ui::MessageBanner(errorLook(pointingHand), parent) {}
 
 }  // namespace quillmoor::printondemand

@@ -9,7 +9,8 @@ namespace quillmoor::printondemand {
 class ErrorBanner final : public ui::MessageBanner {
     Q_OBJECT
 public:
-    explicit ErrorBanner(QWidget* parent = nullptr);
+    // `pointingHand`: whether the dismiss button shows the pointing hand (the list's does not).
+    explicit ErrorBanner(bool pointingHand = true, QWidget* parent = nullptr);
     QAbstractButton* dismissButton() const { return closeButton(); }
 };
 

@@ -3,10 +3,14 @@
 #include "printondemand/ItemTypeChip.h"
 #include "printondemand/PodStyle.h"
 #include "records/Theme.h"
+#include "ui/AnimatedValue.h"
 #include "ui/Card.h"
 #include "ui/Colors.h"
+#include "ui/Palette.h"
+#include "ui/Presence.h"
 #include "ui/Symbols.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -58,7 +62,7 @@ ItemTypePickerSection::ItemTypePickerSection(double symbolSize, QWidget* parent)
     for (PrintondemandItemType type : allCases<PrintondemandItemType>()) {
         auto* chip = new ItemTypeChip(type, green, symbolSize, m_grid);
         chip->setSelected(type == m_selected);
-        connect(chip, &QAbstractButton::clicked, this, [this, type] { setSelected(type); });
+        connect(chip, &QAbstractButton::clicked, this, [this, type] { setSelected(type, true); });
         m_chips.append(chip);
     }
 
@@ -77,6 +81,13 @@ ItemTypePickerSection::ItemTypePickerSection(double symbolSize, QWidget* parent)
     m_customErrorMark->hide();
     row->addWidget(m_customErrorMark);
     connect(m_customField, &QLineEdit::textChanged, this, &ItemTypePickerSection::customTextChanged);
+    rowHost->hide();
+    m_customPresence = new ui::Presence(rowHost, {true, 1.0, 0.2, ui::easeInOut()});
+    // The section keeps the row's room until the row has left.
+    rowHost->installEventFilter(this);
+    m_errorLook = new ui::AnimatedValue(0.0, this);
+    connect(m_errorLook, &ui::AnimatedValue::valueChanged, this, &ItemTypePickerSection::applyErrorLook);
+    applyErrorLook(0.0);
     updateCustomRow();
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -95,7 +106,7 @@ int ItemTypePickerSection::gridHeight(int width) const {
 
 int ItemTypePickerSection::heightForWidth(int width) const {
     int h = gridHeight(width) + 8;
-    if (m_selected == PrintondemandItemType::custom)
+    if (!m_customRow->isHidden())
         h += 8 + m_customRow->sizeHint().height();
     return h;
 }
@@ -120,17 +131,29 @@ void ItemTypePickerSection::layoutChips() {
         const int rowIndex = i / columns;
         const int x = kGridInset + int(std::lround(col * (chipWidth + kChipSpacing)));
         const int x2 = kGridInset + int(std::lround(col * (chipWidth + kChipSpacing) + chipWidth));
-        m_chips[i]->setGeometry(x, 8 + rowIndex * (chipHeight + kChipSpacing), x2 - x, chipHeight);
+        // The chip's widget reaches beyond its cell for its hover growth.
+        const QRect cell(x, 8 + rowIndex * (chipHeight + kChipSpacing), x2 - x, chipHeight);
+        const int room = ItemTypeChip::kRoom;
+        m_chips[i]->setGeometry(cell.adjusted(-room, -room, room, room));
     }
-    if (m_selected == PrintondemandItemType::custom)
+    if (!m_customRow->isHidden())
         m_customRow->setGeometry(16, gh + 8, w - 32, m_customRow->sizeHint().height());
 }
 
-void ItemTypePickerSection::setSelected(PrintondemandItemType type) {
+void ItemTypePickerSection::setSelected(PrintondemandItemType type, bool animated) {
     const bool changed = type != m_selected;
     m_selected = type;
     for (ItemTypeChip* chip : m_chips)
-        chip->setSelected(chip->type() == type);
+        chip->setSelected(chip->type() == type, animated);
+    const bool custom = type == PrintondemandItemType::custom;
+    if (animated) {
+        m_customPresence->setShown(custom);
+    } else if (custom != !m_customRow->isHidden()) {
+        // At once: the row shows or goes without its transition.
+        m_customRow->setVisible(custom);
+        m_customPresence->deleteLater();
+        m_customPresence = new ui::Presence(m_customRow, {true, 1.0, 0.2, ui::easeInOut()});
+    }
     updateCustomRow();
     updateGeometry();
     layoutChips();
@@ -152,15 +175,37 @@ void ItemTypePickerSection::setShowCustomError(bool show) {
     updateCustomRow();
 }
 
+double ItemTypePickerSection::customErrorAmount() const { return std::clamp(m_errorLook->value(), 0.0, 1.0); }
+
 void ItemTypePickerSection::updateCustomRow() {
+    // The error look eases over 0.2 s; a row that is not shown takes it at once.
+    const double target = m_customError ? 1.0 : 0.0;
+    if (m_errorLook->target() != target) {
+        if (m_customRow->isVisible())
+            m_errorLook->animateTo(target, 0.2);
+        else
+            m_errorLook->setValue(target);
+    }
+}
+
+void ItemTypePickerSection::applyErrorLook(double amount) {
+    const double e = std::clamp(amount, 0.0, 1.0);
     const QColor green = themeColor(Color::fromHex(u"#34D399"));
     const QColor red = themeColor(Theme::red());
-    m_customRow->setVisible(m_selected == PrintondemandItemType::custom);
-    m_pencil->setColor(m_customError ? red : green);
-    m_customErrorMark->setVisible(m_customError);
+    m_pencil->setColor(ui::mixColor(green, red, e));
+    m_customErrorMark->setOpacity(e);
+    m_customErrorMark->setVisible(e > 0.0);
     static_cast<OutlinedRow*>(m_customRow)
-        ->setColors(ui::withOpacity(m_customError ? red : green, 0.05),
-                    m_customError ? ui::withOpacity(red, 0.4) : ui::withOpacity(green, 0.25));
+        ->setColors(ui::withOpacity(ui::mixColor(green, red, e), 0.05),
+                    ui::mixColor(ui::withOpacity(green, 0.25), ui::withOpacity(red, 0.4), e));
+}
+
+bool ItemTypePickerSection::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_customRow && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        updateGeometry();
+        layoutChips();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace quillmoor::printondemand

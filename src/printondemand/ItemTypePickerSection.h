@@ -8,6 +8,8 @@
 class QLineEdit;
 
 namespace quillmoor::ui {
+class AnimatedValue;
+class Presence;
 class SymbolLabel;
 }
 
@@ -16,19 +18,24 @@ namespace quillmoor::printondemand {
 class ItemTypeChip;
 
 // The grid of the ten item types (as many columns of at least 90 points as fit, 8 apart) and,
-// while Custom is chosen, the custom-type row. Choosing a chip selects it; the custom text is kept
-// when another type is chosen.
+// while Custom is chosen, the custom-type row. Choosing a chip selects it (the chips' looks spring
+// there); the custom text is kept when another type is chosen. The custom row comes in from the top
+// edge while fading in and leaves the same way (0.2 s); its error colours ease over 0.2 s and its
+// error mark fades.
 class ItemTypePickerSection final : public QWidget {
     Q_OBJECT
 public:
     explicit ItemTypePickerSection(double symbolSize = 16, QWidget* parent = nullptr);
 
     PrintondemandItemType selected() const { return m_selected; }
-    void setSelected(PrintondemandItemType type);
+    // `animated`: as a click on a chip does (the looks spring, the custom row comes and goes).
+    void setSelected(PrintondemandItemType type, bool animated = false);
     QString customText() const;
     void setCustomText(const QString& text);
     void setShowCustomError(bool show);
     bool showsCustomError() const { return m_customError; }
+    // How far the custom row's colours have gone to the error look (0 … 1).
+    double customErrorAmount() const;
     QLineEdit* customField() const { return m_customField; }
     QWidget* customRow() const { return m_customRow; }
     const QList<ItemTypeChip*>& chips() const { return m_chips; }
@@ -45,11 +52,13 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layoutChips();
     int gridHeight(int width) const;
     void updateCustomRow();
+    void applyErrorLook(double amount);
 
     PrintondemandItemType m_selected = PrintondemandItemType::canvas;
     bool m_customError = false;
@@ -59,6 +68,8 @@ private:
     ui::SymbolLabel* m_pencil;
     ui::SymbolLabel* m_customErrorMark;
     QLineEdit* m_customField;
+    ui::Presence* m_customPresence;
+    ui::AnimatedValue* m_errorLook;
 };
 
 }  // namespace quillmoor::printondemand

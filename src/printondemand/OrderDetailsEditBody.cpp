@@ -2,6 +2,7 @@
 
 #include "printondemand/DetailRow.h"
 #include "printondemand/ItemTypePickerSection.h"
+#include "printondemand/GrowingNotes.h"
 #include "printondemand/PodStyle.h"
 #include "printondemand/PrintondemandLogic.h"
 #include "records/Theme.h"
@@ -33,23 +34,6 @@ void styleDateEdit(QDateEdit* edit) {
     QPalette pal = edit->palette();
     pal.setColor(QPalette::Highlight, ui::withOpacity(themeColor(Theme::purple()), 0.5));
     edit->setPalette(pal);
-}
-
-void styleNotes(QPlainTextEdit* notes, const QString& placeholder, int minLines, int maxLines) {
-    notes->setPlaceholderText(placeholder);
-    notes->setFrameShape(QFrame::NoFrame);
-    notes->setFont(ui::Fonts::font(13));
-    notes->setTabChangesFocus(true);
-    QPalette pal = notes->palette();
-    pal.setColor(QPalette::Base, Qt::transparent);
-    pal.setColor(QPalette::Text, themeColor(Theme::textPrimary()));
-    pal.setColor(QPalette::PlaceholderText, themeColor(Theme::textTertiary()));
-    pal.setColor(QPalette::Highlight, ui::withOpacity(themeColor(Theme::purple()), 0.45));
-    notes->setPalette(pal);
-    const int line = QFontMetrics(notes->font()).lineSpacing();
-    notes->setMinimumHeight(minLines * line + 8);
-    notes->setMaximumHeight(maxLines * line + 8);
-    notes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 // The date picker keeps the time of day of the value it was given.
@@ -151,8 +135,7 @@ OrderDetailsEditBody::OrderDetailsEditBody(const PrintondemandOrder& order, QWid
     editColumn->addWidget(makeFieldRow(new ui::SymbolLabel(u"calendar", 13, violet), deliveryControls, edit));
     editColumn->addWidget(new DetailDivider(edit));
 
-    m_notes = new QPlainTextEdit;
-    styleNotes(m_notes, QStringLiteral("Notes (optional)"), 2, 5);
+    m_notes = new GrowingNotes(QStringLiteral("Notes (optional)"), 2, 5);
     auto* notesSymbol = new ui::SymbolLabel(u"note.text", 13, tertiary);
     auto* notesRow = makeFieldRow(notesSymbol, m_notes, edit);
     notesRow->layout()->setAlignment(notesSymbol, Qt::AlignTop);

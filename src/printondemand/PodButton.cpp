@@ -14,7 +14,7 @@ PodButton::PodButton(const QString& icon, const QString& text, const Style& styl
     : ui::PaintedButton({}, parent), m_style(style) {
     setLook(lookFor(icon, text));
     if (style.shadow)
-        setShadow(*style.shadow, 10, QPointF(0, 4));
+        setShadow(*style.shadow, style.shadowRadius, QPointF(0, style.shadowY));
 }
 
 PodButton::Look PodButton::lookFor(const QString& icon, const QString& text) const {
@@ -33,7 +33,6 @@ PodButton::Look PodButton::lookFor(const QString& icon, const QString& text) con
     look.padding = QMargins(m_style.horizontalPadding, m_style.verticalPadding, m_style.horizontalPadding,
                             m_style.verticalPadding);
     look.fullWidth = true;
-    look.pressedOverlay = ui::black(0.12);
     look.pressedForeground = 1.0;
     look.disabledForeground = 0.6;
     look.spinnerSize = 16;
@@ -47,7 +46,7 @@ void PodButton::setStyle(const Style& style) {
     m_style = style;
     setLook(lookFor(look().symbol, look().text));
     if (style.shadow)
-        setShadow(*style.shadow, 10, QPointF(0, 4));
+        setShadow(*style.shadow, style.shadowRadius, QPointF(0, style.shadowY));
     else if (hadShadow)
         setShadow(Qt::transparent, 0, QPointF());
 }

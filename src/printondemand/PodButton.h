@@ -1,7 +1,7 @@
 #pragma once
 // The print-on-demand screens' painted button: the kit's painted button with the content centred
-// (symbol 8 points before the text), always as wide as its place, darkened while pressed and faded
-// while disabled, with a 16-point spinner in place of the symbol while busy. Its size and layout keep
+// (symbol 8 points before the text), always as wide as its place, a plain button (no press
+// highlight), faded while disabled, with a 16-point spinner in place of the symbol while busy. Its size and layout keep
 // the screens' measure of text in whole pixels.
 
 #include "ui/PaintedButton.h"
@@ -25,6 +25,8 @@ public:
         int textSize = 14;
         QFont::Weight textWeight = QFont::DemiBold;
         std::optional<QColor> shadow;  // coloured shadow under the button
+        double shadowRadius = 10;
+        double shadowY = 4;
     };
     PodButton(const QString& icon, const QString& text, const Style& style, QWidget* parent = nullptr);
 

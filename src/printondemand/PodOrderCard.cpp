@@ -9,32 +9,130 @@
 #include "ui/Fonts.h"
 #include "ui/Symbols.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace quillmoor::printondemand {
 
 namespace {
 
-constexpr int kPad = 16;
-constexpr int kLineGap = 6;
-constexpr int kHeaderLine = 18;
-constexpr int kCustomerLine = 15;
-constexpr int kEmailLine = 14;
-constexpr int kDetailsLine = 14;
+constexpr double kPad = 16;
+constexpr double kLineGap = 6;
+constexpr double kBadgeHeight = 18;
+constexpr double kChevronGap = 16;
 
-}  // namespace
+QFont idFont() { return ui::Fonts::font(13, QFont::Bold); }
+QFont nameFont() { return ui::Fonts::font(12); }
+QFont smallFont() { return ui::Fonts::font(11); }
+QFont dateFont() { return ui::Fonts::font(10); }
+QFont badgeFont() { return ui::Fonts::font(10, QFont::DemiBold); }
 
-int cardHeight(const PrintondemandOrder& order) {
-    int h = kPad + kHeaderLine + kLineGap + kCustomerLine + kLineGap + kDetailsLine + kPad;
-    if (!order.email.isEmpty())
-        h += kEmailLine + kLineGap;
-    return h;
+// The height of `text` wrapped at `width` in `font` (one line at least).
+double wrappedHeight(const QFont& font, const QString& text, double width) {
+    const QFontMetricsF metrics(font);
+    if (text.isEmpty() || width <= 1)
+        return metrics.height();
+    const QRectF r = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
+    return std::max(metrics.height(), std::ceil(r.height()));
 }
 
-namespace {
+// Where everything of a card goes, for its width (its top-left at 0, 0).
+struct CardLayout {
+    double left = 0;   // the text column's leading edge
+    double right = 0;  // the text column's trailing edge (the chevron beyond)
+    QRectF badge;
+    QRectF id;
+    QRectF nameSymbol;
+    QRectF name;
+    std::optional<QRectF> emailSymbol;
+    QRectF email;
+    double detailsTop = 0;
+    double detailsHeight = 0;
+    QRectF date;
+    std::optional<QRectF> courierSymbol;
+    QRectF courier;
+    std::optional<QRectF> trackingSymbol;
+    QRectF tracking;
+    double height = 0;
+};
+
+CardLayout layoutCard(const PrintondemandOrder& order, double width) {
+    CardLayout l;
+    const double chevron = ui::Symbols::glyphPixelSize(11);
+    l.left = kPad;
+    l.right = width - kChevronGap - chevron - kPad;
+    const double room = std::max(0.0, l.right - l.left);
+
+    // Header: the order number (wrapping) and the status badge at the trailing end.
+    const StatusStyle style = statusStyle(order.status);
+    const double badgeIcon = ui::Symbols::glyphPixelSize(9);
+    const double badgeWidth = 8 + badgeIcon + 4 + QFontMetricsF(badgeFont()).horizontalAdvance(style.title) + 8;
+    double y = kPad;
+    const double idRoom = std::max(1.0, room - badgeWidth - 8);
+    const double idHeight = wrappedHeight(idFont(), order.orderID, idRoom);
+    const double headerHeight = std::max(kBadgeHeight, idHeight);
+    l.badge = QRectF(l.right - badgeWidth, y + (headerHeight - kBadgeHeight) / 2, badgeWidth, kBadgeHeight);
+    l.id = QRectF(l.left, y + (headerHeight - idHeight) / 2, idRoom, idHeight);
+    y += headerHeight + kLineGap;
+
+    // Customer: always present, wrapping.
+    const double sym11 = ui::Symbols::glyphPixelSize(11);
+    const double textLeft = l.left + sym11 + 5;
+    const double nameLine = QFontMetricsF(nameFont()).height();
+    const double nameHeight = wrappedHeight(nameFont(), order.userName, l.right - textLeft);
+    l.nameSymbol = QRectF(l.left, y, sym11, nameLine);
+    l.name = QRectF(textLeft, y, l.right - textLeft, nameHeight);
+    y += nameHeight + kLineGap;
+
+    // E-mail: one line, shortened in the middle.
+    const double smallLine = QFontMetricsF(smallFont()).height();
+    if (!order.email.isEmpty()) {
+        l.emailSymbol = QRectF(l.left, y, sym11, smallLine);
+        l.email = QRectF(textLeft, y, l.right - textLeft, smallLine);
+        y += smallLine + kLineGap;
+    }
+
+    // Details: courier (wrapping), tracking number (one line), then the date at the trailing end.
+    const QString date = abbreviatedDate(order.updatedAt);
+    const double dateWidth = QFontMetricsF(dateFont()).horizontalAdvance(date) + 1;
+    const double limit = l.right - dateWidth - 16;
+    const double sym10 = ui::Symbols::glyphPixelSize(10);
+    const QFontMetricsF small(smallFont());
+    double x = l.left;
+    double height = smallLine;
+    double trackingWidth = 0;
+    if (!order.trackingNumber.isEmpty()) {
+        const double share = order.courierName.isEmpty() ? limit - x : (limit - x) / 2;
+        trackingWidth = std::max(0.0, std::min(sym10 + 4 + small.horizontalAdvance(order.trackingNumber) + 1, share));
+    }
+    if (!order.courierName.isEmpty()) {
+        const double courierRoom =
+            std::max(1.0, limit - x - sym10 - 4 - (trackingWidth > 0 ? trackingWidth + 16 : 0));
+        const double courierHeight = wrappedHeight(smallFont(), order.courierName, courierRoom);
+        const double used = std::min(courierRoom, std::ceil(small.boundingRect(QRectF(0, 0, courierRoom, 1e6),
+                                                                              Qt::TextWordWrap | Qt::TextWrapAnywhere,
+                                                                              order.courierName).width()) + 1);
+        l.courierSymbol = QRectF(x, y, sym10, smallLine);
+        l.courier = QRectF(x + sym10 + 4, y, used, courierHeight);
+        height = std::max(height, courierHeight);
+        x = l.courier.right() + 16;
+    }
+    if (trackingWidth > 0) {
+        l.trackingSymbol = QRectF(x, y, sym10, smallLine);
+        l.tracking = QRectF(x + sym10 + 4, y, std::max(0.0, trackingWidth - sym10 - 4), smallLine);
+    }
+    l.detailsTop = y;
+    l.detailsHeight = height;
+    l.date = QRectF(l.right - dateWidth, y, dateWidth, smallLine);
+    y += height + kPad;
+    l.height = std::ceil(y);
+    return l;
+}
 
 void paintSwipeAction(QPainter& p, const QRectF& card, const PrintondemandOrder& order, double swipe) {
     const auto next = nextStatus(order.status);
@@ -42,13 +140,13 @@ void paintSwipeAction(QPainter& p, const QRectF& card, const PrintondemandOrder&
         return;
     const StatusStyle cur = statusStyle(order.status);
     const StatusStyle style = statusStyle(*next);
-    const double w = std::min(-swipe, card.width());
-    const QRectF area(card.right() - w, card.top(), w, card.height());
+    const double w = std::min(swipe, card.width());
+    // The action takes the room the card has left at its leading side.
+    const QRectF area(card.left(), card.top(), w, card.height());
     p.fillPath(ui::roundedRectPath(area, 24), themeColor(cur.color));
     p.save();
     p.setClipRect(area);
-    const QRectF content(card.right() - std::max<double>(w, kSwipeActionWidth), card.top(),
-                         std::max<double>(w, kSwipeActionWidth), card.height());
+    const QRectF content(card.left(), card.top(), std::max<double>(w, kSwipeActionWidth), card.height());
     const double iconSide = ui::Symbols::glyphPixelSize(15);
     ui::Symbols::paint(p, QRectF(content.center().x() - iconSide / 2, content.center().y() - iconSide - 2, iconSide, iconSide),
                        style.icon, Qt::white, 15);
@@ -59,13 +157,28 @@ void paintSwipeAction(QPainter& p, const QRectF& card, const PrintondemandOrder&
     p.restore();
 }
 
+void drawWrapped(QPainter& p, const QRectF& rect, const QFont& font, const QColor& color, const QString& text) {
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
+}
+
+void drawOneLine(QPainter& p, const QRectF& rect, const QFont& font, const QColor& color, const QString& text,
+                 Qt::TextElideMode mode) {
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(rect, Qt::AlignVCenter | Qt::AlignLeft, QFontMetricsF(font).elidedText(text, mode, rect.width()));
+}
+
 }  // namespace
+
+int cardHeight(const PrintondemandOrder& order, double width) { return int(layoutCard(order, width).height); }
 
 void paintOrderCard(QPainter& p, const QRectF& cardIn, const PrintondemandOrder& order, const CardLook& look) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    if (look.swipe < 0)
+    if (look.swipe > 0)
         paintSwipeAction(p, cardIn, order, look.swipe);
     QRectF card = cardIn.translated(look.swipe, 0);
     const double scale = (1.0 + 0.004 * look.hover) * (1.0 - 0.015 * look.press);
@@ -89,81 +202,42 @@ void paintOrderCard(QPainter& p, const QRectF& cardIn, const PrintondemandOrder&
     // Accent bar.
     p.fillPath(ui::roundedRectPath(QRectF(card.left() + 8, card.top() + 8, 3, card.height() - 16), 2), statusColor);
 
-    const double chevronWidth = ui::Symbols::glyphPixelSize(11);
-    const double left = card.left() + kPad;
-    const double right = card.right() - 16 - chevronWidth - kPad;
-    double y = card.top() + kPad;
+    const CardLayout l = layoutCard(order, card.width());
+    p.translate(card.topLeft());
 
     // Header: order number, status badge.
-    const QFont badgeFont = ui::Fonts::font(10, QFont::DemiBold);
-    const QFontMetrics bm(badgeFont);
     const double badgeIcon = ui::Symbols::glyphPixelSize(9);
-    const double badgeWidth = 8 + badgeIcon + 4 + bm.horizontalAdvance(style.title) + 8;
-    const QRectF badge(right - badgeWidth, y, badgeWidth, kHeaderLine);
-    p.fillPath(ui::roundedRectPath(badge, kHeaderLine / 2.0), ui::withOpacity(statusColor, 0.12));
-    ui::Symbols::paint(p, QRectF(badge.left() + 8, badge.top(), badgeIcon, badge.height()), style.icon, statusColor, 9);
-    p.setFont(badgeFont);
-    p.setPen(statusColor);
-    p.drawText(QRectF(badge.left() + 8 + badgeIcon + 4, badge.top(), badge.width() - 16 - badgeIcon - 4, badge.height()),
-               Qt::AlignVCenter | Qt::AlignLeft, style.title);
-    const QFont idFont = ui::Fonts::font(13, QFont::Bold);
-    p.setFont(idFont);
-    p.setPen(themeColor(Theme::textPrimary()));
-    const double idRoom = badge.left() - 8 - left;
-    p.drawText(QRectF(left, y, idRoom, kHeaderLine), Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(idFont).elidedText(order.orderID, Qt::ElideRight, int(idRoom)));
-    y += kHeaderLine + kLineGap;
+    p.fillPath(ui::roundedRectPath(l.badge, kBadgeHeight / 2.0), ui::withOpacity(statusColor, 0.12));
+    ui::Symbols::paint(p, QRectF(l.badge.left() + 8, l.badge.top(), badgeIcon, l.badge.height()), style.icon, statusColor, 9);
+    drawOneLine(p, QRectF(l.badge.left() + 8 + badgeIcon + 4, l.badge.top(), l.badge.width() - 16 - badgeIcon - 4 + 1,
+                          l.badge.height()),
+                badgeFont(), statusColor, style.title, Qt::ElideNone);
+    drawWrapped(p, l.id, idFont(), themeColor(Theme::textPrimary()), order.orderID);
 
-    // Customer.
-    const double sym11 = ui::Symbols::glyphPixelSize(11);
-    ui::Symbols::paint(p, QRectF(left, y, sym11, kCustomerLine), u"person", tertiary, 11);
-    const QFont nameFont = ui::Fonts::font(12);
-    p.setFont(nameFont);
-    p.setPen(themeColor(Theme::textSecondary()));
-    const double nameLeft = left + sym11 + 5;
-    p.drawText(QRectF(nameLeft, y, right - nameLeft, kCustomerLine), Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetrics(nameFont).elidedText(order.userName, Qt::ElideRight, int(right - nameLeft)));
-    y += kCustomerLine + kLineGap;
-
-    // E-mail.
-    const QFont smallFont = ui::Fonts::font(11);
-    const QFontMetrics sm(smallFont);
-    if (!order.email.isEmpty()) {
-        ui::Symbols::paint(p, QRectF(left, y, sym11, kEmailLine), u"envelope", tertiary, 11);
-        p.setFont(smallFont);
-        p.setPen(tertiary);
-        p.drawText(QRectF(nameLeft, y, right - nameLeft, kEmailLine), Qt::AlignVCenter | Qt::AlignLeft,
-                   sm.elidedText(order.email, Qt::ElideMiddle, int(right - nameLeft)));
-        y += kEmailLine + kLineGap;
+    // Customer and e-mail.
+    ui::Symbols::paint(p, l.nameSymbol, u"person", tertiary, 11);
+    drawWrapped(p, l.name, nameFont(), themeColor(Theme::textSecondary()), order.userName);
+    if (l.emailSymbol) {
+        ui::Symbols::paint(p, *l.emailSymbol, u"envelope", tertiary, 11);
+        drawOneLine(p, l.email, smallFont(), tertiary, order.email, Qt::ElideMiddle);
     }
 
     // Details: courier, tracking number, last update.
-    const QFont dateFont = ui::Fonts::font(10);
-    const QString date = abbreviatedDate(order.updatedAt);
-    const double dateWidth = QFontMetrics(dateFont).horizontalAdvance(date) + 1;
-    p.setFont(dateFont);
+    if (l.courierSymbol) {
+        ui::Symbols::paint(p, *l.courierSymbol, u"truck.box", tertiary, 10);
+        drawWrapped(p, l.courier, smallFont(), tertiary, order.courierName);
+    }
+    if (l.trackingSymbol) {
+        ui::Symbols::paint(p, *l.trackingSymbol, u"barcode.viewfinder", tertiary, 10);
+        drawOneLine(p, l.tracking, smallFont(), tertiary, order.trackingNumber, Qt::ElideMiddle);
+    }
+    p.setFont(dateFont());
     p.setPen(tertiary);
-    p.drawText(QRectF(right - dateWidth, y, dateWidth, kDetailsLine), Qt::AlignVCenter | Qt::AlignRight, date);
-    double x = left;
-    const double limit = right - dateWidth - 16;
-    const double sym10 = ui::Symbols::glyphPixelSize(10);
-    p.setFont(smallFont);
-    auto item = [&](QStringView symbol, const QString& text, Qt::TextElideMode mode) {
-        if (text.isEmpty() || x >= limit)
-            return;
-        ui::Symbols::paint(p, QRectF(x, y, sym10, kDetailsLine), symbol, tertiary, 10);
-        x += sym10 + 4;
-        const double room = std::max(0.0, limit - x);
-        const QString shown = sm.elidedText(text, mode, int(room));
-        p.setPen(tertiary);
-        p.drawText(QRectF(x, y, room, kDetailsLine), Qt::AlignVCenter | Qt::AlignLeft, shown);
-        x += sm.horizontalAdvance(shown) + 16;
-    };
-    item(u"truck.box", order.courierName, Qt::ElideRight);
-    item(u"barcode.viewfinder", order.trackingNumber, Qt::ElideMiddle);
+    p.drawText(l.date, Qt::AlignVCenter | Qt::AlignRight, abbreviatedDate(order.updatedAt));
 
     // Chevron.
-    ui::Symbols::paint(p, QRectF(card.right() - 16 - chevronWidth, card.top(), chevronWidth, card.height()),
+    const double chevronWidth = ui::Symbols::glyphPixelSize(11);
+    ui::Symbols::paint(p, QRectF(card.width() - kChevronGap - chevronWidth, 0, chevronWidth, card.height()),
                        u"chevron.right", ui::withOpacity(tertiary, 0.5), 11);
     p.restore();
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The painted card of one print-on-demand order (`PODOrderCardRow`'s look): the status accent bar,
 // order number and status badge, customer, e-mail, courier, tracking number and last update, the
-// chevron; hover lifts it, a press shrinks it a little, and while it is swiped towards the leading
-// edge the next status's action shows behind it.
+// chevron; hover lifts it, a press shrinks it a little, and while it is swiped towards the trailing
+// edge the next status's action shows at its leading side. The order number, the customer's name
+// and the courier wrap onto further lines; the e-mail and the tracking number stay on one line,
+// shortened in the middle. The card is as tall as its lines at its width.
 
 #include "records/PrintondemandOrder.h"
 
@@ -15,13 +17,14 @@ namespace quillmoor::printondemand {
 struct CardLook {
     double hover = 0;  // 0…1
     double press = 0;  // 0…1 (springs, may pass 1): the press shrink, scale × (1 − 0.015 × press)
-    double swipe = 0;  // ≤ 0: the card moved towards the leading edge by this much
+    double swipe = 0;  // ≥ 0: the card moved towards the trailing edge by this much
 };
 constexpr int kCardSpacing = 8;
 constexpr int kCardInsetH = 16;
 constexpr int kSwipeActionWidth = 120;
-int cardHeight(const PrintondemandOrder& order);
-// The card in `card` (its own rectangle); the swipe action behind it when swiped.
+// The card's height at `width` (its own width, insets excluded).
+int cardHeight(const PrintondemandOrder& order, double width);
+// The card in `card` (its own rectangle); the swipe action beside it when swiped.
 void paintOrderCard(QPainter& painter, const QRectF& card, const PrintondemandOrder& order, const CardLook& look);
 
 }  // namespace quillmoor::printondemand

@@ -21,6 +21,7 @@ ui::PaintedList::Options listOptions() {
     ui::PaintedList::Options options;
     options.uniformRows = false;  // a card without an e-mail is one line shorter
     options.fill = themeColor(Theme::background());
+    options.trailingSpace = 64 - kCardSpacing;  // 16 and a further 48 after the last card (its row holds 8)
     return options;
 }
 
@@ -45,7 +46,8 @@ QMenu* PodOrderListWidget::contextMenu() const { return m_menu.data(); }
 
 int PodOrderListWidget::rowHeight(int row) const {
     const PrintondemandOrder* o = m_model->order(row);
-    return (o ? cardHeight(*o) : 92) + kCardSpacing;
+    const double width = std::max(1, viewport()->width() - 2 * kCardInsetH);
+    return (o ? cardHeight(*o, width) : 92) + kCardSpacing;
 }
 
 QMargins PodOrderListWidget::cardMargins(int) const { return {kCardInsetH, 0, kCardInsetH, kCardSpacing}; }
@@ -84,7 +86,7 @@ void PodOrderListWidget::mousePressEvent(QMouseEvent* event) {
     // A click on an open swipe action advances.
     if (m_swipeRow >= 0) {
         const QRect card = cardRect(m_swipeRow);
-        const QRect action(card.right() - int(-m_swipeOffset), card.top(), int(-m_swipeOffset), card.height());
+        const QRect action(card.left(), card.top(), int(m_swipeOffset), card.height());
         const int swiped = m_swipeRow;
         closeSwipe();
         if (action.contains(pos)) {
@@ -111,7 +113,8 @@ void PodOrderListWidget::mouseMoveEvent(QMouseEvent* event) {
     }
     if (m_dragging) {
         m_swipeRow = pressed;
-        m_swipeOffset = std::clamp(double(dx), -double(cardRect(pressed).width()), 0.0);
+        // Towards the trailing edge only: the action is on the leading side.
+        m_swipeOffset = std::clamp(double(dx), 0.0, double(cardRect(pressed).width()));
         viewport()->update();
     }
 }
@@ -128,12 +131,12 @@ void PodOrderListWidget::mouseReleaseEvent(QMouseEvent* event) {
     m_dragging = false;
     endPress();
     const double width = cardRect(m_swipeRow).width();
-    if (-m_swipeOffset >= width / 2) {
+    if (m_swipeOffset >= width / 2) {
         const int row = m_swipeRow;
         closeSwipe();
         Q_EMIT advanceRequested(row);
-    } else if (-m_swipeOffset >= kSwipeActionWidth / 2.0) {
-        m_swipeOffset = -kSwipeActionWidth;
+    } else if (m_swipeOffset >= kSwipeActionWidth / 2.0) {
+        m_swipeOffset = kSwipeActionWidth;
         viewport()->update();
     } else {
         closeSwipe();

@@ -1,10 +1,11 @@
 #pragma once
 // The list of order cards of the print-on-demand list: the painted list over PodOrderListModel,
-// each row a PodOrderCard (rows as tall as their card: the e-mail line comes and goes), with the
-// card's press shrink, the context menu ("Advance to " + the next status) and the swipe: dragging a
-// card towards the leading edge reveals a trailing action tinted in the status colour with the next
-// status; releasing past half the card advances at once, past half the action's width leaves it
-// open (click it to advance), otherwise the card slides back.
+// each row a PodOrderCard (rows as tall as their card at the list's width: lines wrap, the e-mail
+// line comes and goes), 16 points above the first card and 64 after the last, with the card's press
+// shrink, the context menu ("Advance to " + the next status) and the leading swipe: dragging a card
+// towards the trailing edge reveals, at its leading side, an action tinted in the status colour with
+// the next status; releasing past half the card advances at once, past half the action's width
+// leaves it open (click it to advance), otherwise the card slides back.
 
 #include "printondemand/PodOrderCard.h"
 #include "printondemand/PodOrderListModel.h"

@@ -109,8 +109,9 @@ QWidget* makeFieldRow(ui::SymbolLabel* symbol, QWidget* control, QWidget* parent
     return row;
 }
 
-ui::TextButton* podTextButton(const QString& text, const QColor& color, int pixelSize, QWidget* parent) {
-    auto* button = new ui::TextButton(text, ui::Fonts::font(pixelSize, QFont::DemiBold), color, true, parent);
+ui::TextButton* podTextButton(const QString& text, const QColor& color, int pixelSize, QWidget* parent,
+                              bool pointingHand) {
+    auto* button = new ui::TextButton(text, ui::Fonts::font(pixelSize, QFont::DemiBold), color, pointingHand, parent);
     button->setWholePixelSize(true);
     return button;
 }

@@ -45,8 +45,9 @@ QString abbreviatedDateTime(const QDateTime& instant);
 QWidget* makeFieldRow(ui::SymbolLabel* symbol, QWidget* control, QWidget* parent, QWidget* trailing = nullptr);
 
 // A plain text button ("Edit", "Cancel", "Clear filters"): semibold text in `color`, measured in whole
-// pixels, with the pointing hand.
-ui::TextButton* podTextButton(const QString& text, const QColor& color, int pixelSize, QWidget* parent);
+// pixels, with the pointing hand unless `pointingHand` is false.
+ui::TextButton* podTextButton(const QString& text, const QColor& color, int pixelSize, QWidget* parent,
+                              bool pointingHand = true);
 
 // Styles a line edit the way the sheets' fields look (13 points, primary text, purple caret and
 // selection, no frame).

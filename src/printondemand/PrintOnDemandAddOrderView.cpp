@@ -5,6 +5,7 @@
 #include "platform/Calendar.h"
 #include "platform/Log.h"
 #include "printondemand/AddCard.h"
+#include "printondemand/GrowingNotes.h"
 #include "printondemand/ItemTypePickerSection.h"
 #include "printondemand/PodButton.h"
 #include "printondemand/PodStyle.h"
@@ -14,7 +15,10 @@
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
 #include "ui/Fonts.h"
+#include "ui/AnimatedValue.h"
 #include "ui/FrameClock.h"
+#include "ui/Palette.h"
+#include "ui/Presence.h"
 #include "ui/Reveal.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
@@ -42,6 +46,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quillmoor::printondemand {
 
 namespace {
@@ -51,35 +57,42 @@ constexpr int kCardPadding = 16 - ui::SectionCard::kHoverRoom;
 
 QColor violet() { return themeColor(Color::fromHex(u"#A78BFA")); }
 
-// The paste button of a field: "doc.on.clipboard", or "checkmark" while it flashes.
+// The paste button of a field: "doc.on.clipboard", or "checkmark" while it flashes; the flash eases
+// in and out over 0.2 s.
 class PasteButton final : public QAbstractButton {
 public:
-    explicit PasteButton(QWidget* parent) : QAbstractButton(parent) {
+    explicit PasteButton(QWidget* parent) : QAbstractButton(parent), m_flash(new ui::AnimatedValue(0.0, this)) {
         setFixedSize(26, 22);
         setFocusPolicy(Qt::NoFocus);
         setAccessibleName(QStringLiteral("Paste"));
         ui::setPointingHandCursor(this);
+        connect(m_flash, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     }
-    void setFlash(bool flash) {
-        m_flash = flash;
-        update();
-    }
+    void setFlash(bool flash) { m_flash->animateTo(flash ? 1.0 : 0.0, 0.2); }
+    double flashAmount() const { return std::clamp(m_flash->value(), 0.0, 1.0); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        const double f = flashAmount();
         const QColor purple = themeColor(Theme::purple());
         const QPainterPath path = ui::roundedRectPath(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5);
-        p.fillPath(path, m_flash ? ui::withOpacity(purple, 0.12) : themeColor(Theme::surface()));
-        p.setPen(QPen(m_flash ? ui::withOpacity(purple, 0.4) : themeColor(Theme::hairline()), 1));
+        p.fillPath(path, ui::mixColor(themeColor(Theme::surface()), ui::withOpacity(purple, 0.12), f));
+        p.setPen(QPen(ui::mixColor(themeColor(Theme::hairline()), ui::withOpacity(purple, 0.4), f), 1));
         p.drawPath(path);
-        ui::Symbols::paint(p, rect(), m_flash ? u"checkmark" : u"doc.on.clipboard",
-                           m_flash ? purple : themeColor(Theme::textTertiary()), 11);
+        const QColor symbol = ui::mixColor(themeColor(Theme::textTertiary()), purple, f);
+        // The two symbols cross-fade.
+        for (const auto& [name, opacity] : {std::pair{u"doc.on.clipboard", 1.0 - f}, std::pair{u"checkmark", f}}) {
+            if (opacity <= 0.0)
+                continue;
+            p.setOpacity(opacity);
+            ui::Symbols::paint(p, rect(), name, symbol, 11);
+        }
     }
 
 private:
-    bool m_flash = false;
+    ui::AnimatedValue* m_flash;
 };
 
 // The image card's picture: the preview (aspect fill, 180 high) or the dashed placeholder (120 high).
@@ -194,7 +207,10 @@ bool isImageFile(const QUrl& url) {
 
 AddField::AddField(const QString& icon, const QColor& color, const QString& placeholder, bool isRequired,
                    bool allowsPaste, QWidget* parent)
-    : QWidget(parent), m_color(color) {
+    : QWidget(parent), m_color(color), m_focusLook(new ui::AnimatedValue(0.0, this)),
+      m_errorLook(new ui::AnimatedValue(0.0, this)), m_markLook(new ui::AnimatedValue(0.0, this)) {
+    for (ui::AnimatedValue* look : {m_focusLook, m_errorLook, m_markLook})
+        connect(look, &ui::AnimatedValue::valueChanged, this, &AddField::applyLook);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(16);
@@ -250,21 +266,40 @@ bool AddField::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+double AddField::focusAmount() const { return std::clamp(m_focusLook->value(), 0.0, 1.0); }
+double AddField::errorAmount() const { return std::clamp(m_errorLook->value(), 0.0, 1.0); }
+double AddField::flashAmount() const { return m_paste ? static_cast<PasteButton*>(m_paste)->flashAmount() : 0.0; }
+
 void AddField::updateLook() {
+    // Focus and error colour the icon over 0.15 s; the required mark follows the error over 0.2 s.
+    const double focus = m_field->hasFocus() ? 1.0 : 0.0;
+    const double error = m_showError ? 1.0 : 0.0;
+    if (m_focusLook->target() != focus)
+        m_focusLook->animateTo(focus, 0.15);
+    if (m_errorLook->target() != error)
+        m_errorLook->animateTo(error, 0.15);
+    if (m_markLook->target() != error)
+        m_markLook->animateTo(error, 0.2);
+    applyLook();
+}
+
+void AddField::applyLook() {
     const QColor red = themeColor(Theme::red());
-    const bool focused = m_field->hasFocus();
-    m_icon->setColor(m_showError ? red : focused ? m_color : themeColor(Theme::textTertiary()));
+    const QColor rest = ui::mixColor(themeColor(Theme::textTertiary()), m_color, focusAmount());
+    m_icon->setColor(ui::mixColor(rest, red, errorAmount()));
     if (m_required) {
         QPalette pal = m_required->palette();
-        pal.setColor(QPalette::WindowText, m_showError ? red : ui::withOpacity(themeColor(Theme::textTertiary()), 0.4));
+        pal.setColor(QPalette::WindowText, ui::mixColor(ui::withOpacity(themeColor(Theme::textTertiary()), 0.4), red,
+                                                        std::clamp(m_markLook->value(), 0.0, 1.0)));
         m_required->setPalette(pal);
     }
     update();
 }
 
 void AddField::paintEvent(QPaintEvent*) {
-    if (m_field->hasFocus())
-        QPainter(this).fillRect(rect(), ui::withOpacity(m_color, 0.04));
+    const double focus = focusAmount();
+    if (focus > 0.0)
+        QPainter(this).fillRect(rect(), ui::withOpacity(m_color, 0.04 * focus));
 }
 
 // ---- ErrorBullet
@@ -373,6 +408,8 @@ PrintOnDemandAddOrderView::PrintOnDemandAddOrderView(PrintondemandViewModel& vm,
                                  ui::Fonts::font(11), pink, m_note), 1);
     m_note->hide();
     shippingColumn->addWidget(m_note);
+    // The note comes in from the top edge while fading in, and leaves the same way.
+    m_notePresence = new ui::Presence(m_note, {true, 1.0, 0.2, ui::easeInOut()});
     auto* shippingCard = new AddCard(QStringLiteral("Shipping Info"), QStringLiteral("truck.box"), pink, shipping);
     form->addWidget(padded(shippingCard, formHost, kCardPadding, 0, kCardPadding, 0));
 
@@ -385,18 +422,7 @@ PrintOnDemandAddOrderView::PrintOnDemandAddOrderView(PrintondemandViewModel& vm,
     notesSymbol->setFixedWidth(20);
     notesSymbol->setContentsMargins(0, 2, 0, 0);
     notesRow->addWidget(notesSymbol, 0, Qt::AlignTop);
-    m_notes = new QPlainTextEdit(notesBody);
-    m_notes->setPlaceholderText(QStringLiteral("Add any notes… (optional)"));
-    m_notes->setFrameShape(QFrame::NoFrame);
-    m_notes->setFont(ui::Fonts::font(13));
-    m_notes->setTabChangesFocus(true);
-    QPalette np = m_notes->palette();
-    np.setColor(QPalette::Base, Qt::transparent);
-    np.setColor(QPalette::Text, themeColor(Theme::textPrimary()));
-    np.setColor(QPalette::PlaceholderText, themeColor(Theme::textTertiary()));
-    m_notes->setPalette(np);
-    const int line = QFontMetrics(m_notes->font()).lineSpacing();
-    m_notes->setFixedHeight(3 * line + 10);
+    m_notes = new GrowingNotes(QStringLiteral("Add any notes… (optional)"), 3, 6, notesBody);
     notesRow->addWidget(m_notes, 1);
     auto* notesCard = new AddCard(QStringLiteral("Notes"), QStringLiteral("note.text"), themeColor(Theme::textTertiary()), notesBody);
     form->addWidget(padded(notesCard, formHost, kCardPadding, 0, kCardPadding, 0));
@@ -417,6 +443,7 @@ PrintOnDemandAddOrderView::PrintOnDemandAddOrderView(PrintondemandViewModel& vm,
     bannerColumn->addLayout(m_bannerLines);
     form->addWidget(padded(m_banner, formHost, 16, 0, 16, 0));
     m_banner->parentWidget()->hide();
+    m_bannerPresence = new ui::Presence(m_banner->parentWidget(), {true, 1.0, 0.2, ui::easeInOut()});
 
     // This save's error.
     m_saveErrorLabel = makeLabel(QString(), ui::Fonts::font(12), themeColor(Theme::red()), formHost);
@@ -498,7 +525,7 @@ AddOrderValues PrintOnDemandAddOrderView::values() const {
 
 QStringList PrintOnDemandAddOrderView::bannerLines() const {
     QStringList lines;
-    if (!m_banner->parentWidget()->isVisibleTo(this))
+    if (!m_bannerPresence->isShown())
         return lines;
     for (ErrorBullet* bullet : m_banner->findChildren<ErrorBullet*>())
         lines << bullet->text();
@@ -525,18 +552,20 @@ void PrintOnDemandAddOrderView::refresh() {
     m_choose->setStyle(chooseStyle(imageError));
     m_choose->setIcon(m_image.isNull() ? QStringLiteral("photo.on.rectangle.angled") : QStringLiteral("arrow.triangle.2.circlepath"));
     m_choose->setLabel(m_image.isNull() ? QStringLiteral("Choose Image") : QStringLiteral("Replace Image"));
-    m_note->setVisible(hasTracking(v.trackingNumber, v.courierName));
+    m_notePresence->setShown(hasTracking(v.trackingNumber, v.courierName));
 
-    // The banner's lines follow the values once Save was pressed.
-    while (QLayoutItem* item = m_bannerLines->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    // The banner's lines follow the values once Save was pressed; a banner on its way out keeps the
+    // lines it had.
     const bool bannerShown = show && !v.isValid();
-    if (bannerShown)
+    if (bannerShown) {
+        while (QLayoutItem* item = m_bannerLines->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
         for (const QString& line : v.errors())
             m_bannerLines->addWidget(new ErrorBullet(line, m_banner));
-    m_banner->parentWidget()->setVisible(bannerShown);
+    }
+    m_bannerPresence->setShown(bannerShown);
     m_saveErrorLabel->setText(m_saveError);
     m_saveErrorLabel->parentWidget()->setVisible(!m_saveError.isEmpty());
     updateSaveButton();

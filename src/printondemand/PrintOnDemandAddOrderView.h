@@ -32,6 +32,8 @@ namespace quillmoor {
 class PrintondemandViewModel;
 
 namespace ui {
+class AnimatedValue;
+class Presence;
 class SymbolLabel;
 }
 
@@ -53,6 +55,11 @@ public:
     bool showsError() const { return m_showError; }
     QAbstractButton* pasteButton() const { return m_paste; }
     bool isPasteFlashing() const { return m_flash; }
+    // The eased looks (0 … 1): focus (icon colour and row tint, 0.15 s), error (icon, 0.15 s; the
+    // required mark, 0.2 s) and the paste flash (0.2 s).
+    double focusAmount() const;
+    double errorAmount() const;
+    double flashAmount() const;
     // The paste button's action: the clipboard's text replaces the field's (nothing without text).
     void pasteFromClipboard();
 
@@ -62,9 +69,13 @@ protected:
 
 private:
     void updateLook();
+    void applyLook();
     void setFlash(bool flash);
 
     QColor m_color;
+    ui::AnimatedValue* m_focusLook;
+    ui::AnimatedValue* m_errorLook;
+    ui::AnimatedValue* m_markLook;
     bool m_showError = false;
     bool m_flash = false;
     ui::SymbolLabel* m_icon;
@@ -172,6 +183,8 @@ private:
     QWidget* m_note = nullptr;
     QPlainTextEdit* m_notes = nullptr;
     QWidget* m_banner = nullptr;
+    ui::Presence* m_bannerPresence = nullptr;
+    ui::Presence* m_notePresence = nullptr;
     QVBoxLayout* m_bannerLines = nullptr;
     QLabel* m_saveErrorLabel = nullptr;
     PodButton* m_save = nullptr;

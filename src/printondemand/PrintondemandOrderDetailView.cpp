@@ -12,22 +12,27 @@
 #include "printondemand/StatusPickerCard.h"
 #include "printondemand/TrackingEditBody.h"
 #include "records/Theme.h"
+#include "ui/AnimatedValue.h"
 #include "ui/Card.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
 #include "ui/MetaChip.h"
+#include "ui/Palette.h"
 #include "ui/Reveal.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
 #include "viewmodels/PrintondemandViewModel.h"
 
 #include <QHBoxLayout>
+#include <QRadialGradient>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillmoor::printondemand {
 
@@ -87,6 +92,9 @@ PrintondemandOrderDetailView::PrintondemandOrderDetailView(PrintondemandViewMode
     const PrintondemandOrder shown = current.value_or(PrintondemandOrder{});
     m_lastStatus = current ? std::optional(current->status) : std::nullopt;
     m_orderColor = themeColor(statusStyle(shown.status).color);
+    m_glowFrom = m_orderColor;
+    m_glowChange = new ui::AnimatedValue(1.0, this);
+    connect(m_glowChange, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
 
     m_scroll = buildSheetFrame(this, kOuterPadding, 26, 10);
 
@@ -136,6 +144,7 @@ PrintondemandOrderDetailView::PrintondemandOrderDetailView(PrintondemandViewMode
                            padded(m_picker, nullptr, 16, 0, 16, 8));
 
     auto* advanceHost = new QWidget(m_column);
+    m_advanceHost = advanceHost;
     auto* advanceLayout = new QVBoxLayout(advanceHost);
     advanceLayout->setContentsMargins(kOuterPadding, 0, kOuterPadding, 0);
     m_hint = new HintRow(advanceHost);
@@ -219,7 +228,13 @@ void PrintondemandOrderDetailView::refresh() {
     if (!current)
         return;
     const PrintondemandOrder& o = *current;
-    m_orderColor = themeColor(statusStyle(o.status).color);
+    const QColor color = themeColor(statusStyle(o.status).color);
+    if (color != m_orderColor) {
+        m_glowFrom = glowColor();
+        m_glowChange->setValue(0.0);
+        m_glowChange->animateTo(1.0, 0.4);
+    }
+    m_orderColor = color;
     m_timeline->setCurrentStatus(o.status);
     m_image->setImageURL(o.productImageURL);
     m_details->setOrder(o);
@@ -230,7 +245,9 @@ void PrintondemandOrderDetailView::refresh() {
     m_history->setOrder(o);
     m_created->setValue(abbreviatedDateTime(o.createdAt));
     m_updated->setValue(abbreviatedDateTime(o.updatedAt));
-    const AdvanceArea area = advanceArea(o);
+    const AdvanceArea area = printondemand::advanceArea(o);
+    // A delivered order has no advance area at all (no empty row between the cards).
+    m_advanceHost->setVisible(area != AdvanceArea::none);
     m_hint->setVisible(area == AdvanceArea::trackingHint);
     m_advance->setVisible(area == AdvanceArea::button);
     if (const auto next = nextStatus(o.status)) {
@@ -360,11 +377,15 @@ void PrintondemandOrderDetailView::resizeEvent(QResizeEvent* event) {
 
 void PrintondemandOrderDetailView::layoutColumn() {}
 
+QColor PrintondemandOrderDetailView::glowColor() const {
+    return ui::mixColor(m_glowFrom, m_orderColor, std::clamp(m_glowChange->value(), 0.0, 1.0));
+}
+
 void PrintondemandOrderDetailView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), themeColor(Theme::background()));
     QRadialGradient glow(QPointF(width() / 2.0, 0), 420);
-    glow.setColorAt(0, ui::withOpacity(m_orderColor, 0.13));
+    glow.setColorAt(0, ui::withOpacity(glowColor(), 0.13));
     glow.setColorAt(1, Qt::transparent);
     p.fillRect(rect(), glow);
 }

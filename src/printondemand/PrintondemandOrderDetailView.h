@@ -5,7 +5,8 @@
 // view model's orders with its order number, so every answer the view model applies shows here at
 // once; each change goes through the view model. A change of the order's status, from the picker or
 // from a reply, is sent with setStatus, except a move to "Tracking ID Added" without complete
-// tracking data, which is undone.
+// tracking data, which is undone. The background's glow takes the status colour, easing to a new
+// one over 0.4 s.
 
 #include "records/PrintondemandOrder.h"
 
@@ -16,6 +17,7 @@
 class QScrollArea;
 
 namespace quillmoor::ui {
+class AnimatedValue;
 class MetaChip;
 }  // namespace quillmoor::ui
 
@@ -69,6 +71,10 @@ public:
     StatusPickerCard* statusPicker() const { return m_picker; }
     ShippingHistoryLog* history() const { return m_history; }
     QWidget* trackingHint() const { return m_hint; }
+    // The row of the hint or the advance button (hidden when the order has no next status).
+    QWidget* advanceArea() const { return m_advanceHost; }
+    // The glow's colour now (at full strength; it is painted at 13 %).
+    QColor glowColor() const;
     PodButton* advanceButton() const { return m_advance; }
     ui::MetaChip* createdChip() const { return m_created; }
     ui::MetaChip* updatedChip() const { return m_updated; }
@@ -93,6 +99,8 @@ private:
     std::optional<PrintondemandOrderStatus> m_lastStatus;
     bool m_appeared = false;
     QColor m_orderColor;
+    QColor m_glowFrom;
+    ui::AnimatedValue* m_glowChange = nullptr;
 
     QScrollArea* m_scroll = nullptr;
     QWidget* m_column = nullptr;
@@ -106,6 +114,7 @@ private:
     StatusPickerCard* m_picker = nullptr;
     DetailCard* m_statusCard = nullptr;
     ShippingHistoryLog* m_history = nullptr;
+    QWidget* m_advanceHost = nullptr;
     QWidget* m_hint = nullptr;
     PodButton* m_advance = nullptr;
     ui::MetaChip* m_created = nullptr;

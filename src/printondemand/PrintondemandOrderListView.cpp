@@ -7,6 +7,7 @@
 #include "printondemand/PrintOnDemandAddOrderView.h"
 #include "printondemand/PrintondemandOrderDetailView.h"
 #include "records/Theme.h"
+#include "ui/BackButton.h"
 #include "ui/FilterChip.h"
 #include "ui/Hairline.h"
 #include "ui/Labels.h"
@@ -40,6 +41,7 @@ ui::ListScreen::Look screenLook() {
 
 PrintondemandOrderListView::PrintondemandOrderListView(PrintondemandAPIService* service, QWidget* parent)
     : ui::ListScreen(screenLook(), parent), m_vm(new PrintondemandViewModel(service, this)) {
+    addToolbarButton(new ui::BackButton);
     // No hard minimum: the cards scroll, so at the window's smallest size the whole list stays reachable and
     // the users sidebar keeps its width.
     PodButton::Style addStyle;
@@ -49,6 +51,8 @@ PrintondemandOrderListView::PrintondemandOrderListView(PrintondemandAPIService* 
     addStyle.iconSize = 12;
     addStyle.textSize = 13;
     addStyle.shadow = ui::pink(0.3);
+    addStyle.shadowRadius = 8;
+    addStyle.shadowY = 3;
     m_addButton = new PodButton(QStringLiteral("plus"), QStringLiteral("Add Order"), addStyle, this);
     m_addButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     addHeaderButton(m_addButton);
@@ -62,7 +66,8 @@ PrintondemandOrderListView::PrintondemandOrderListView(PrintondemandAPIService* 
     buildChips();
     addUnderChips(new ui::Hairline(this));
 
-    m_banner = new ErrorBanner(this);
+    // This banner's dismiss button and "Clear filters" keep the arrow.
+    m_banner = new ErrorBanner(false, this);
     setErrorBanner(m_banner, [this](const QString& text) { m_banner->setText(text); });
     connect(m_banner, &ErrorBanner::dismissed, this, [this] {
         m_vm->setErrorMessage(std::nullopt);
@@ -103,7 +108,7 @@ void PrintondemandOrderListView::buildContent() {
     m_emptyTitle->setAlignment(Qt::AlignCenter);
     m_emptyMessage = makeLabel(QString(), ui::typeface(13), ui::textTertiary());
     m_emptyMessage->setAlignment(Qt::AlignCenter);
-    m_clearFilters = podTextButton(QStringLiteral("Clear filters"), ui::pink(), 12, nullptr);
+    m_clearFilters = podTextButton(QStringLiteral("Clear filters"), ui::pink(), 12, nullptr, false);
     connect(m_clearFilters, &QAbstractButton::clicked, this, &PrintondemandOrderListView::clearFilters);
     // One page for both: its texts say whether filters are on, not why nothing shows.
     QWidget* empty = makeStatePage(16, {m_emptySymbol, m_emptyTitle, m_emptyMessage, m_clearFilters});

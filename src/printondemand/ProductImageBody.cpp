@@ -3,6 +3,7 @@
 #include "printondemand/PodStyle.h"
 #include "printondemand/PrintondemandLogic.h"
 #include "records/Theme.h"
+#include "ui/AnimatedValue.h"
 #include "ui/Card.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
@@ -18,7 +19,9 @@
 namespace quillmoor::printondemand {
 
 ProductImageBody::ProductImageBody(std::optional<QString> imageURL, ui::RemoteImageLoader* loader, QWidget* parent)
-    : QWidget(parent), m_imageURL(std::move(imageURL)), m_loader(loader ? loader : &ui::RemoteImageLoader::shared()) {
+    : QWidget(parent), m_imageURL(std::move(imageURL)), m_change(new ui::AnimatedValue(1.0, this)),
+      m_loader(loader ? loader : &ui::RemoteImageLoader::shared()) {
+    connect(m_change, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     m_spinner = new ui::Spinner(this, 18, themeColor(Theme::textTertiary()));
     m_spinner->hide();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -42,7 +45,16 @@ void ProductImageBody::retry() {
     load();
 }
 
-void ProductImageBody::setPhase(Phase phase) {
+double ProductImageBody::phaseChange() const { return std::clamp(m_change->value(), 0.0, 1.0); }
+
+void ProductImageBody::setPhase(Phase phase, bool animated) {
+    if (animated && phase != m_phase) {
+        m_previousPhase = m_phase;
+        m_change->setValue(0.0);
+        m_change->animateTo(1.0, 0.25);
+    } else {
+        m_change->setValue(1.0);
+    }
     m_phase = phase;
     m_spinner->setVisible(phase == Phase::loading);
     setCursor(phase == Phase::failed ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -53,18 +65,26 @@ void ProductImageBody::setPhase(Phase phase) {
 
 void ProductImageBody::load() {
     const int generation = ++m_generation;
+    // The first phase just shows; later changes cross-fade.
+    const bool animated = m_started;
+    m_started = true;
+    m_previousImage = m_image;
     m_image = QImage();
     if (!m_displayURL) {
-        setPhase(Phase::noImage);
+        setPhase(Phase::noImage, animated);
         return;
     }
-    setPhase(Phase::loading);
+    setPhase(Phase::loading, animated);
+    m_loading = true;
     m_loader->load(*m_displayURL, this, [this, generation](const QImage& image) {
         if (generation != m_generation)
             return;
+        m_previousImage = QImage();
         m_image = image;
-        setPhase(image.isNull() ? Phase::failed : Phase::loaded);
+        // A picture that had to be fetched comes in; one at hand at once just shows.
+        setPhase(image.isNull() ? Phase::failed : Phase::loaded, !m_loading);
     });
+    m_loading = false;
 }
 
 QRectF ProductImageBody::contentRect() const { return QRectF(rect()).adjusted(16, 16, -16, -16); }
@@ -97,21 +117,37 @@ void ProductImageBody::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.setRenderHint(QPainter::TextAntialiasing);
+    const double t = phaseChange();
+    if (t < 1.0)
+        paintPhase(p, m_previousPhase, m_previousImage, 1.0 - t, 1.0);
+    paintPhase(p, m_phase, m_image, t, m_phase == Phase::loaded ? 0.97 + 0.03 * t : 1.0);
+}
+
+void ProductImageBody::paintPhase(QPainter& p, Phase phase, const QImage& image, double opacity, double scale) const {
+    if (opacity <= 0.0)
+        return;
+    p.save();
+    p.setOpacity(opacity);
     const QRectF c = contentRect();
-    if (m_phase == Phase::loaded) {
-        const QSizeF fitted = QSizeF(m_image.size()).scaled(c.size(), Qt::KeepAspectRatio);
-        const QRectF target(c.center().x() - fitted.width() / 2, c.center().y() - fitted.height() / 2, fitted.width(),
-                            fitted.height());
-        p.setClipPath(ui::roundedRectPath(target, 10));
-        p.drawImage(target, m_image);
+    if (phase == Phase::loaded) {
+        if (!image.isNull()) {
+            const QSizeF fitted = QSizeF(image.size()).scaled(c.size(), Qt::KeepAspectRatio) * scale;
+            const QRectF target(c.center().x() - fitted.width() / 2, c.center().y() - fitted.height() / 2,
+                                fitted.width(), fitted.height());
+            p.setClipPath(ui::roundedRectPath(target, 10));
+            p.drawImage(target, image);
+        }
+        p.restore();
         return;
     }
     // The placeholder tile: 140 high, centred in the body.
     const QRectF tile(c.left(), c.center().y() - 70, c.width(), 140);
     p.fillPath(ui::roundedRectPath(tile, 10), ui::withOpacity(themeColor(Theme::background()), 0.5));
-    if (m_phase == Phase::loading)
+    if (phase == Phase::loading) {
+        p.restore();
         return;
-    const bool retry = m_phase == Phase::failed;
+    }
+    const bool retry = phase == Phase::failed;
     const QColor tertiary = themeColor(Theme::textTertiary());
     const double side = ui::Symbols::glyphPixelSize(28);
     const QFont font = ui::Fonts::font(12);
@@ -123,6 +159,7 @@ void ProductImageBody::paintEvent(QPaintEvent*) {
     p.setPen(tertiary);
     p.drawText(QRectF(tile.left(), top + side + 8, tile.width(), textHeight), Qt::AlignCenter,
                retry ? QStringLiteral("Tap to retry") : QStringLiteral("No image available"));
+    p.restore();
 }
 
 }  // namespace quillmoor::printondemand

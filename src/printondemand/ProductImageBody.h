@@ -1,6 +1,7 @@
 #pragma once
 // The product image of the order detail sheet: loaded from its address with the run's cache-busting
-// stamp; a click retries after a failure.
+// stamp; a click retries after a failure. A change of phase cross-fades over 0.25 s (ease in-out);
+// the loaded picture also grows from 97 % as it comes in. A picture at hand at once just shows.
 
 #include <QImage>
 #include <QUrl>
@@ -9,6 +10,7 @@
 #include <optional>
 
 namespace quillmoor::ui {
+class AnimatedValue;
 class RemoteImageLoader;
 class Spinner;
 }  // namespace quillmoor::ui
@@ -27,6 +29,8 @@ public:
     const std::optional<QUrl>& displayURL() const { return m_displayURL; }
     int loadAttempt() const { return m_loadAttempt; }
     Phase phase() const { return m_phase; }
+    // Progress of the cross-fade into the current phase (1 at rest).
+    double phaseChange() const;
     // The failed state's click.
     void retry();
 
@@ -44,14 +48,20 @@ protected:
 
 private:
     void load();
-    void setPhase(Phase phase);
+    void setPhase(Phase phase, bool animated = false);
     QRectF contentRect() const;
+    void paintPhase(QPainter& painter, Phase phase, const QImage& image, double opacity, double scale) const;
 
     std::optional<QString> m_imageURL;
     std::optional<QUrl> m_displayURL;
     int m_loadAttempt = 0;
     Phase m_phase = Phase::noImage;
     QImage m_image;
+    Phase m_previousPhase = Phase::noImage;
+    QImage m_previousImage;
+    ui::AnimatedValue* m_change;
+    bool m_loading = false;
+    bool m_started = false;
     int m_generation = 0;
     ui::RemoteImageLoader* m_loader;
     ui::Spinner* m_spinner;

@@ -3,15 +3,19 @@
 #include "printondemand/PodStyle.h"
 #include "printondemand/PrintondemandLogic.h"
 #include "records/Theme.h"
+#include "ui/AnimatedValue.h"
 #include "ui/Card.h"
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
+#include "ui/FocusRing.h"
 #include "ui/Fonts.h"
 #include "ui/Palette.h"
 #include "ui/Symbols.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillmoor::printondemand {
 
@@ -28,8 +32,12 @@ ui::SectionCardLook pickerLook() {
 }  // namespace
 
 StatusOptionRow::StatusOptionRow(PrintondemandOrderStatus status, QWidget* parent)
-    : QAbstractButton(parent), m_status(status) {
+    : QAbstractButton(parent), m_status(status), m_hover(new ui::AnimatedValue(0.0, this)),
+      m_focusRing(new ui::FocusRing(this)) {
     setText(rawValue(status));
+    setAccessibleName(text());
+    setFocusPolicy(Qt::TabFocus);
+    connect(m_hover, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     ui::setPointingHandCursor(this);
@@ -46,15 +54,15 @@ void StatusOptionRow::setState(bool selected, bool locked) {
 
 QSize StatusOptionRow::sizeHint() const { return {300, 8 + (m_locked ? 34 : 28) + 8}; }
 
+double StatusOptionRow::hoverAmount() const { return std::clamp(m_hover->value(), 0.0, 1.0); }
+
 void StatusOptionRow::enterEvent(QEnterEvent* event) {
-    m_hovering = true;
-    update();
+    m_hover->animateTo(1.0, 0.15);
     QAbstractButton::enterEvent(event);
 }
 
 void StatusOptionRow::leaveEvent(QEvent* event) {
-    m_hovering = false;
-    update();
+    m_hover->animateTo(0.0, 0.15);
     QAbstractButton::leaveEvent(event);
 }
 
@@ -67,8 +75,8 @@ void StatusOptionRow::paintEvent(QPaintEvent*) {
     const QPainterPath shape = ui::roundedRectPath(rect(), 10);
     if (m_locked)
         p.setOpacity(0.5);
-    if (m_hovering && !m_selected && !m_locked)
-        p.fillPath(shape, ui::withOpacity(themeColor(Theme::surface()), 0.6));
+    if (!m_selected && !m_locked && hoverAmount() > 0.0)
+        p.fillPath(shape, ui::withOpacity(themeColor(Theme::surface()), 0.6 * hoverAmount()));
     if (m_locked)
         p.fillPath(shape, ui::withOpacity(tertiary, 0.04));
     else if (m_selected)
@@ -106,6 +114,8 @@ void StatusOptionRow::paintEvent(QPaintEvent*) {
         ui::Symbols::paint(p, QRectF(width() - 8 - side, (height() - side) / 2.0, side, side), u"checkmark.circle.fill",
                            color, 14);
     }
+    p.setOpacity(1.0);
+    m_focusRing->paint(p, rect(), 10);
 }
 
 StatusPickerCard::StatusPickerCard(QWidget* parent)

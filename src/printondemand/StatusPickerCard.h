@@ -9,9 +9,15 @@
 #include <QAbstractButton>
 #include <QList>
 
+namespace quillmoor::ui {
+class AnimatedValue;
+class FocusRing;
+}  // namespace quillmoor::ui
+
 namespace quillmoor::printondemand {
 
-// One row of the status picker.
+// One row of the status picker. A row that is neither chosen nor locked takes a faint fill under the
+// pointer (easing over 0.15 s); the focus ring while it has the focus from the keyboard.
 class StatusOptionRow final : public QAbstractButton {
     Q_OBJECT
 public:
@@ -20,6 +26,8 @@ public:
     void setState(bool selected, bool locked);
     bool isSelected() const { return m_selected; }
     bool isLocked() const { return m_locked; }
+    // The eased hover fill (0 … 1).
+    double hoverAmount() const;
     QSize sizeHint() const override;
 
 protected:
@@ -31,7 +39,8 @@ private:
     PrintondemandOrderStatus m_status;
     bool m_selected = false;
     bool m_locked = false;
-    bool m_hovering = false;
+    ui::AnimatedValue* m_hover;
+    ui::FocusRing* m_focusRing;
 };
 
 class StatusPickerCard final : public ui::SectionCard {

@@ -4,6 +4,7 @@
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
 #include "ui/DropShadow.h"
+#include "ui/FocusRing.h"
 #include "ui/Symbols.h"
 
 #include <QDialog>
@@ -16,9 +17,9 @@ namespace {
 ShadowSpec backShadow() { return {black(0.15), 4.0, QPointF(0, 2)}; }
 }  // namespace
 
-BackButton::BackButton(QWidget* parent) : QAbstractButton(parent) {
+BackButton::BackButton(QWidget* parent) : QAbstractButton(parent), m_focusRing(new FocusRing(this)) {
     setFixedSize(32, 32);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setAccessibleName(QStringLiteral("Back"));
     setPointingHandCursor(this);
     connect(this, &QAbstractButton::clicked, this, &BackButton::dismiss);
@@ -61,6 +62,7 @@ void BackButton::paintEvent(QPaintEvent*) {
     p.setPen(QPen(withOpacity(toQColor(Theme::hairline()), 0.6), 1.0));
     p.drawEllipse(r);
     Symbols::paint(p, rect(), u"chevron.left", toQColor(Theme::purple()), 13);
+    m_focusRing->paint(p, QRectF(rect()), 16);
 }
 
 }  // namespace quillmoor::ui

@@ -11,6 +11,7 @@
 namespace quillmoor::ui {
 
 class DropShadow;
+class FocusRing;
 
 class BackButton final : public QAbstractButton {
     Q_OBJECT
@@ -32,6 +33,7 @@ private:
 
     std::function<void()> m_dismiss;
     DropShadow* m_shadow = nullptr;
+    FocusRing* m_focusRing;
 };
 
 }  // namespace quillmoor::ui

@@ -1,14 +1,12 @@
 #include "ui/ChipsBand.h"
 
+#include "ui/SidewaysWheel.h"
 #include "ui/TintedBox.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QWheelEvent>
-
-#include <cmath>
 
 namespace quillmoor::ui {
 
@@ -47,14 +45,8 @@ void ChipsBand::add(QWidget* widget, Qt::Alignment alignment) {
 void ChipsBand::fitHeight() { m_scroll->setFixedHeight(m_row->sizeHint().height()); }
 
 bool ChipsBand::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        const QPoint delta = wheel->pixelDelta().isNull() ? wheel->angleDelta() / 4 : wheel->pixelDelta();
-        const int step = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
-        QScrollBar* bar = m_scroll->horizontalScrollBar();
-        bar->setValue(bar->value() - step);
-        return true;
-    }
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel)
+        return scrollSideways(m_scroll, static_cast<QWheelEvent*>(event));
     return QWidget::eventFilter(watched, event);
 }
 

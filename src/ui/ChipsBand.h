@@ -1,6 +1,7 @@
 #pragma once
 // The band of filter chips under a list screen's search: the chips in a row that scrolls sideways
-// when it is wider than the screen (no scroll bars), on an optional fill.
+// when it is wider than the screen (no scroll bars; an up-and-down wheel scrolls it sideways too), on
+// an optional fill.
 
 #include <QColor>
 #include <QMargins>
@@ -19,7 +20,7 @@ public:
         QMargins inner;  // around the chips, inside the band
         int spacing = 8;
         QColor fill = Qt::transparent;  // the band's background
-        bool wheelScrollsSideways = false;  // an up-and-down wheel scrolls the row too
+        bool wheelScrollsSideways = true;  // an up-and-down wheel scrolls the row too
     };
     explicit ChipsBand(const Look& look, QWidget* parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include "ui/Card.h"
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
+#include "ui/FocusRing.h"
 #include "ui/Fonts.h"
 #include "ui/Symbols.h"
 
@@ -37,7 +38,8 @@ FilterChip::FilterChip(QString title, std::optional<QString> icon, QColor color,
       m_selected(isSelected),
       m_action(std::move(action)),
       m_selection(new AnimatedValue(isSelected ? 1.0 : 0.0, this)),
-      m_hover(new AnimatedValue(0.0, this)) {
+      m_hover(new AnimatedValue(0.0, this)),
+      m_focusRing(new FocusRing(this)) {
     setText(m_title);
     setAccessibleName(m_title);
     setCheckable(false);
@@ -145,6 +147,7 @@ void FilterChip::paintEvent(QPaintEvent*) {
     p.setPen(foreground);
     p.drawText(QRectF(x, capsule.top(), capsule.right() - x, capsule.height()),
                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_title);
+    m_focusRing->paint(p, capsule, radius);
 }
 
 }  // namespace quillmoor::ui

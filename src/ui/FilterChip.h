@@ -11,6 +11,7 @@
 
 namespace quillmoor::ui {
 class AnimatedValue;
+class FocusRing;
 }
 
 namespace quillmoor::ui {
@@ -58,6 +59,7 @@ private:
     std::function<void()> m_action;
     AnimatedValue* m_selection;
     AnimatedValue* m_hover;
+    FocusRing* m_focusRing;
 };
 
 }  // namespace quillmoor::ui

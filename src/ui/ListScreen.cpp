@@ -114,6 +114,19 @@ QWidget* ListScreen::buildHeader() {
     return header;
 }
 
+void ListScreen::addToolbarButton(QWidget* button) {
+    if (!m_toolbar) {
+        auto* bar = new QWidget(this);
+        m_toolbar = new QHBoxLayout(bar);
+        m_toolbar->setContentsMargins(16, 12, 16, 0);
+        m_toolbar->setSpacing(8);
+        m_toolbar->addStretch(1);
+        m_column->insertWidget(0, bar);
+    }
+    button->setParent(m_toolbar->parentWidget());
+    m_toolbar->insertWidget(m_toolbar->count() - 1, button);
+}
+
 void ListScreen::addHeaderButton(QWidget* button) {
     button->setParent(m_refresh->parentWidget());
     m_headerRow->addWidget(button, 0, m_look.headerButtons);

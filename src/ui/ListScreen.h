@@ -1,5 +1,6 @@
 #pragma once
 // The scaffold of a list screen (orders, print orders, catalogue), top to bottom:
+// - where the screen has one, its toolbar row (a back button at the leading edge);
 // - the header: the title over the count text, then the refresh button (a surface-filled circle
 //   whose symbol turns in the accent while a refresh runs) and the screen's own buttons;
 // - the search field, and the band of chips when the screen has chips;
@@ -73,6 +74,8 @@ Q_SIGNALS:
 
 protected:
     // Building, from the screen's constructor.
+    // A button at the leading end of a toolbar row above the header.
+    void addToolbarButton(QWidget* button);
     void addHeaderButton(QWidget* button);
     SearchField* addSearch(const SearchField::Look& look);
     ChipsBand* addChips(const ChipsBand::Look& look);
@@ -118,6 +121,7 @@ private:
     ListContent m_content = ListContent::empty;
 
     QVBoxLayout* m_column = nullptr;
+    QHBoxLayout* m_toolbar = nullptr;
     QVBoxLayout* m_searchSlot = nullptr;
     QVBoxLayout* m_chipsSlot = nullptr;
     QLabel* m_count = nullptr;

@@ -3,6 +3,7 @@
 #include "ui/Card.h"
 #include "ui/Cursor.h"
 #include "ui/DropShadow.h"
+#include "ui/FocusRing.h"
 #include "ui/Palette.h"
 #include "ui/Spinner.h"
 #include "ui/Symbols.h"
@@ -19,7 +20,8 @@
 
 namespace quillmoor::ui {
 
-PaintedButton::PaintedButton(Look look, QWidget* parent) : QAbstractButton(parent), m_look(std::move(look)) {
+PaintedButton::PaintedButton(Look look, QWidget* parent)
+    : QAbstractButton(parent), m_look(std::move(look)), m_focusRing(new FocusRing(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setFocusPolicy(Qt::TabFocus);
     setPointingHandCursor(this);
@@ -195,6 +197,8 @@ void PaintedButton::paintEvent(QPaintEvent*) {
         p.setPen(fg);
         p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     }
+    p.setOpacity(1.0);
+    m_focusRing->paint(p, r, m_look.radius);
 }
 
 }  // namespace quillmoor::ui

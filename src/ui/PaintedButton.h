@@ -17,6 +17,7 @@
 namespace quillmoor::ui {
 
 class DropShadow;
+class FocusRing;
 class Spinner;
 
 class PaintedButton : public QAbstractButton {
@@ -89,6 +90,7 @@ private:
     Spinner* m_spinner = nullptr;
     std::optional<ShadowSpec> m_shadowSpec;
     DropShadow* m_shadow = nullptr;
+    FocusRing* m_focusRing;
 };
 
 }  // namespace quillmoor::ui

@@ -348,10 +348,11 @@ void PaintedList::resizeEvent(QResizeEvent* event) {
 
 void PaintedList::updateGeometries() {
     QListView::updateGeometries();
-    if (m_options.trailingSpace < 0 || !m_options.uniformRows || !model())
+    if (m_options.trailingSpace < 0 || !model())
         return;
     const int rows = model()->rowCount();
-    const int content = rows > 0 ? rows * rowHeight(0) + m_options.trailingSpace : 0;
+    const int laidOut = m_options.uniformRows ? rows * rowHeight(0) : contentsSize().height();
+    const int content = rows > 0 ? laidOut + m_options.trailingSpace : 0;
     verticalScrollBar()->setRange(0, std::max(0, content - viewport()->height()));
 }
 

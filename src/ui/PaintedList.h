@@ -38,7 +38,7 @@ public:
         std::optional<Spring> hoverSpring;  // the hover's motion; without one, an ease-in-out of hoverSeconds
         double hoverSeconds = 0.16;
         int hoverReach = 16;  // how far a row's shadow reaches beyond its item rectangle
-        int trailingSpace = -1;  // room after the last row (uniform rows); negative: none of its own
+        int trailingSpace = -1;  // room after the last row; negative: none of its own
     };
 
     PaintedList(QAbstractItemModel* model, Options options, QWidget* parent = nullptr);

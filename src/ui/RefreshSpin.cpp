@@ -6,6 +6,7 @@
 #include "ui/Palette.h"
 #include "ui/SymbolButton.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillmoor::ui {
@@ -27,17 +28,26 @@ void setRefreshSpinning(AnimatedValue* angle, QPointer<QObject>& ticker, bool sp
 }
 
 RefreshSpin::RefreshSpin(SymbolButton* button, const Look& look)
-    : QObject(button), m_button(button), m_look(look), m_angle(new AnimatedValue(0.0, this)) {
+    : QObject(button), m_button(button), m_look(look), m_angle(new AnimatedValue(0.0, this)),
+      m_tint(new AnimatedValue(0.0, this)) {
     connect(m_angle, &AnimatedValue::valueChanged, button, &SymbolButton::setRotation);
+    connect(m_tint, &AnimatedValue::valueChanged, this, &RefreshSpin::applyTint);
+    applyTint(0.0);
+}
+
+double RefreshSpin::tintAmount() const { return m_tint->value(); }
+
+void RefreshSpin::applyTint(double amount) {
+    const double t = std::clamp(amount, 0.0, 1.0);
+    m_button->setColor(mixColor(textSecondary(), m_look.accent, t));
     if (m_look.ringed)
-        button->setBackground(surface(), button->width() / 2.0, hairline());
+        m_button->setBackground(surface(), m_button->width() / 2.0, mixColor(hairline(), withOpacity(m_look.accent, 0.4), t));
 }
 
 void RefreshSpin::setSpinning(bool spinning) {
+    if (spinning != m_spinning)
+        m_tint->animateTo(spinning ? 1.0 : 0.0, 0.2);
     m_spinning = spinning;
-    m_button->setColor(spinning ? m_look.accent : textSecondary());
-    if (m_look.ringed)
-        m_button->setBackground(surface(), m_button->width() / 2.0, spinning ? withOpacity(m_look.accent, 0.4) : hairline());
     if (m_look.disabledWhileSpinning)
         m_button->setEnabled(!spinning);
     setRefreshSpinning(m_angle, m_ticker, spinning);

@@ -16,7 +16,7 @@ void setRefreshSpinning(AnimatedValue* angle, QPointer<QObject>& ticker, bool sp
 
 // The look of a list screen's refresh button while its load runs: the symbol turns (one turn every
 // 0.6 s) in the accent instead of the secondary text colour, and a ringed button's ring takes the
-// accent at 40 %. Owned by the button.
+// accent at 40 %; the colours ease there and back over 0.2 s. Owned by the button.
 class RefreshSpin final : public QObject {
     Q_OBJECT
 public:
@@ -29,12 +29,17 @@ public:
 
     void setSpinning(bool spinning);
     bool isSpinning() const { return m_spinning; }
+    // How far the colours have gone towards the spinning look (0 at rest, 1 spinning).
+    double tintAmount() const;
 
 private:
+    void applyTint(double amount);
+
     SymbolButton* m_button;
     Look m_look;
     bool m_spinning = false;
     AnimatedValue* m_angle;
+    AnimatedValue* m_tint;
     QPointer<QObject> m_ticker;
 };
 

@@ -3,12 +3,14 @@
 #include "ui/AnimatedValue.h"
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
+#include "ui/FocusRing.h"
 
 #include <QPainter>
 
 namespace quillmoor::ui {
 
-Switch::Switch(QWidget* parent) : QAbstractButton(parent), m_tint(SystemColor::green()), m_knob(new AnimatedValue(0.0, this)) {
+Switch::Switch(QWidget* parent) : QAbstractButton(parent), m_tint(SystemColor::green()), m_knob(new AnimatedValue(0.0, this)),
+      m_focusRing(new FocusRing(this)) {
     setCheckable(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
@@ -44,6 +46,7 @@ void Switch::paintEvent(QPaintEvent*) {
     p.drawEllipse(QRectF(x, track.top() + 2.5, d, d));
     p.setBrush(isEnabled() ? QColor(Qt::white) : white(0.6));
     p.drawEllipse(QRectF(x, track.top() + 2.0, d, d));
+    m_focusRing->paint(p, QRectF(rect()), height() / 2.0);
 }
 
 }  // namespace quillmoor::ui

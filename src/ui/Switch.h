@@ -8,6 +8,7 @@
 namespace quillmoor::ui {
 
 class AnimatedValue;
+class FocusRing;
 
 class Switch : public QAbstractButton {
     Q_OBJECT
@@ -27,6 +28,7 @@ protected:
 private:
     QColor m_tint;
     AnimatedValue* m_knob;
+    FocusRing* m_focusRing;
 };
 
 }  // namespace quillmoor::ui

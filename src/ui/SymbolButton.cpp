@@ -1,16 +1,19 @@
 #include "ui/SymbolButton.h"
 
 #include "ui/Cursor.h"
+#include "ui/FocusRing.h"
 #include "ui/Symbols.h"
 #include "ui/Palette.h"
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace quillmoor::ui {
 
 SymbolButton::SymbolButton(QString symbol, double pointSize, QColor color, QSize frame, QWidget* parent)
-    : QAbstractButton(parent), m_symbol(std::move(symbol)), m_pointSize(pointSize), m_color(std::move(color)), m_frame(frame) {
-    setFocusPolicy(Qt::NoFocus);
+    : QAbstractButton(parent), m_symbol(std::move(symbol)), m_pointSize(pointSize), m_color(std::move(color)), m_frame(frame), m_focusRing(new FocusRing(this)) {
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(frame);
     setPointingHandCursor(this);
 }
@@ -53,6 +56,9 @@ void SymbolButton::paintEvent(QPaintEvent*) {
         p.translate(-r.center());
     }
     Symbols::paint(p, r, m_symbol, isDown() ? withOpacity(m_color, 0.7) : m_color, m_pointSize);
+    p.resetTransform();
+    p.setOpacity(1.0);
+    m_focusRing->paint(p, r, m_radius > 0.0 ? m_radius : std::min(r.width(), r.height()) / 4.0);
 }
 
 }  // namespace quillmoor::ui

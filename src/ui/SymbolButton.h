@@ -1,11 +1,14 @@
 #pragma once
 // A clickable symbol: the glyph in a fixed frame, optionally on a rounded fill with a 1-point
-// outline, optionally rotated. Shows the pointing hand while hovered.
+// outline, optionally rotated. Shows the pointing hand while hovered; takes the focus by Tab and
+// shows the focus ring while it has it from the keyboard.
 
 #include <QAbstractButton>
 #include <QColor>
 
 namespace quillmoor::ui {
+
+class FocusRing;
 
 class SymbolButton final : public QAbstractButton {
     Q_OBJECT
@@ -36,6 +39,7 @@ private:
     QColor m_stroke = Qt::transparent;
     double m_radius = 0.0;
     double m_rotation = 0.0;
+    FocusRing* m_focusRing;
 };
 
 }  // namespace quillmoor::ui

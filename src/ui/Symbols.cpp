@@ -147,7 +147,7 @@ constexpr Entry kTable[] = {
     {u"truck.box", 0xe558},  // local_shipping
     {u"truck.box.fill", 0xe558},  // local_shipping
     {u"tshirt", 0xf19e},  // checkroom
-    {u"tshirt.fill", 0xf19e},  // checkroom
+    {u"tshirt.fill", 0xea58},  // dry_cleaning: a garment of its own, not the T-shirt's hanger
     {u"wifi.slash", 0xe648},  // wifi_off
     {u"wrench.and.screwdriver", 0xe869},  // build
     {u"xmark", 0xe5cd},  // close

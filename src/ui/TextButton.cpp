@@ -1,6 +1,7 @@
 #include "ui/TextButton.h"
 
 #include "ui/Cursor.h"
+#include "ui/FocusRing.h"
 #include "ui/Palette.h"
 
 #include <QFontMetrics>
@@ -12,7 +13,7 @@
 namespace quillmoor::ui {
 
 TextButton::TextButton(const QString& text, QFont font, QColor color, bool pointingHand, QWidget* parent)
-    : QAbstractButton(parent), m_font(std::move(font)), m_color(std::move(color)) {
+    : QAbstractButton(parent), m_font(std::move(font)), m_color(std::move(color)), m_focusRing(new FocusRing(this)) {
     setText(text);
     setAccessibleName(text);
     setFocusPolicy(Qt::TabFocus);
@@ -37,7 +38,8 @@ QSize TextButton::sizeHint() const {
 void TextButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
-    paintLine(p, rect(), text(), m_font, isDown() ? withOpacity(m_color, 0.6) : m_color, Qt::AlignCenter);
+    paintLine(p, rect(), text(), m_font, m_color, Qt::AlignCenter);
+    m_focusRing->paint(p, rect(), 4);
 }
 
 }  // namespace quillmoor::ui

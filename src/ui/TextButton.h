@@ -1,12 +1,15 @@
 #pragma once
-// A plain text button (no bezel): its text in one font and colour, dimmed while pressed; the pointing
-// hand while hovered unless the screen's design leaves the arrow.
+// A plain text button (no bezel, no press highlight): its text in one font and colour; the pointing
+// hand while hovered unless the screen's design leaves the arrow, and the focus ring while it has the
+// focus from the keyboard.
 
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
 
 namespace quillmoor::ui {
+
+class FocusRing;
 
 class TextButton final : public QAbstractButton {
     Q_OBJECT
@@ -23,6 +26,7 @@ private:
     QFont m_font;
     QColor m_color;
     bool m_wholePixels = false;
+    FocusRing* m_focusRing;
 };
 
 }  // namespace quillmoor::ui

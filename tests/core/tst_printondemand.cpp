@@ -414,6 +414,30 @@ private Q_SLOTS:
         QCOMPARE(vm.orders().constFirst().orderID, QStringLiteral("POD-2001"));
     }
 
+    // The service starts an order created with both its courier and its tracking number at
+    // "Tracking ID Added" (the add form says so); otherwise at "Order Generated".
+    void createdOrderStatusFollowsItsTracking_data() {
+        QTest::addColumn<QString>("tracking");
+        QTest::addColumn<QString>("courier");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("both") << "JD014600" << "DHL" << "Tracking ID Added";
+        QTest::newRow("tracking only") << "JD014600" << "" << "Order Generated";
+        QTest::newRow("courier only") << "" << "DHL" << "Order Generated";
+        QTest::newRow("neither") << "" << "" << "Order Generated";
+    }
+    void createdOrderStatusFollowsItsTracking() {
+        QFETCH(QString, tracking);
+        QFETCH(QString, courier);
+        QFETCH(QString, status);
+        Harness h;
+        PrintondemandViewModel vm(&h.service);
+        QVERIFY(await(vm.createOrder(QStringLiteral("POD-2101"), QStringLiteral("Ana Ruiz"), QStringLiteral("ana@example.com"),
+                                     QStringLiteral("Mug"), QString(), QStringLiteral("12"), QStringLiteral("3"), tracking,
+                                     courier, std::nullopt)));
+        QCOMPARE(vm.orders().constFirst().orderID, QStringLiteral("POD-2101"));
+        QCOMPARE(rawValue(vm.orders().constFirst().status), status);
+    }
+
     void lostCreateAnswerIsReportedNotRepeated() {
         // The service creates the order, then the connection goes before its answer. The create is
         // sent once (no second request, no "Order ID already exists"), one order exists, and the

@@ -2,8 +2,10 @@
 // states (loaded, first load, reload, empty, no match, error with the list kept), search and chips
 // through the real widgets, opening an order, each item transition through the action bar, its
 // dialogs and the assign-artist sheet with the exact PUT the service records, a refused call
-// rolling the item back with the banner (closed by its button), cancelling the order, the image
-// viewer's slots and zoom, and screenshots of each state.
+// rolling the item back with the banner (closed by its button and brought into view), cancelling the
+// order, the image viewer's slots and zoom, the keyboard (the assign sheet's field, nothing under the
+// busy overlay), the strip's alignment, the red destructive confirmations, the motion of the badge,
+// segments, cards and pictures sampled part-way and at rest, and screenshots of each state.
 #include "AnimationTime.h"
 #include "SampleImage.h"
 #include "SampleServiceFixture.h"
@@ -29,6 +31,7 @@
 #include "orders/ItemSelectorCard.h"
 #include "orders/ItemStripHeader.h"
 #include "orders/OrderStatusBadge.h"
+#include "orders/OrderStyle.h"
 #include "orders/ProgressCard.h"
 #include "orders/RemotePicture.h"
 #include "orders/StatusErrorBanner.h"
@@ -42,7 +45,9 @@
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
+#include "ui/Palette.h"
 #include "ui/Reveal.h"
+#include "ui/TextButton.h"
 #include "users/ToolGridChip.h"
 #include "shell/UserListRootView.h"
 #include "users/UserListView.h"
@@ -50,12 +55,14 @@
 #include "viewmodels/UserDetailViewModel.h"
 #include "viewmodels/UserListViewModel.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -226,6 +233,43 @@ void saveSheet(QWidget* widget, const QString& name) {
     test::saveScreenshot(widget, name);
 }
 
+// A fault that refuses the next call once with a server error.
+sample::Fault refusedOnce() {
+    sample::Fault refused;
+    refused.status = 500;
+    refused.body = "{\"error\":\"boom\"}";
+    refused.times = 1;
+    return refused;
+}
+
+// Pixels of a widget that read as the system red: strong red, little green and blue.
+int redPixels(QWidget* widget) {
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 170 && c.green() < 110 && c.blue() < 110;
+        }
+    return n;
+}
+
+// Opens the order's detail sheet from the list and waits until it is on screen.
+OrderDetailView* openDetail(Fixture& f, const QString& orderID) {
+    OrderListView* list = f.openOrdersTool();
+    if (!list || !f.waitLoaded())
+        return nullptr;
+    list->openOrder(findOrder(*f.vm, orderID));
+    if (!QTest::qWaitFor([&] { return list->detailSheet() && list->detailSheet()->isVisible(); }, 5000))
+        return nullptr;
+    return list->detailSheet()->detailView();
+}
+
+struct AnimationsOn {
+    AnimationsOn() { ui::Animations::setEnabled(true); }
+    ~AnimationsOn() { ui::Animations::setEnabled(false); }
+};
+
 }  // namespace
 
 class TestOrderScreens : public QObject {
@@ -316,10 +360,7 @@ private Q_SLOTS:
         QVERIFY(!list->list()->isDimmed());
 
         // A failed reload keeps the list under the red banner.
-        sample::Fault broken;
-        broken.status = 500;
-        broken.body = "{\"error\":\"boom\"}";
-        broken.times = 1;
+        const sample::Fault broken = refusedOnce();
         f.fx->setFault(QStringLiteral("/api/orders"), broken);
         QTest::mouseClick(list->refreshButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(f.vm->viewState().isError(), 10000);
@@ -468,10 +509,7 @@ private Q_SLOTS:
 
         // A refused call: the item goes back, the banner shows the message; its close clears it.
         QTest::mouseClick(view->selectorCards().at(0), Qt::LeftButton);
-        sample::Fault refused;
-        refused.status = 500;
-        refused.body = "{\"error\":\"boom\"}";
-        refused.times = 1;
+        const sample::Fault refused = refusedOnce();
         f.fx->setFault(QStringLiteral("/api/order/item/ongoing/QM-2001-ITM-1"), refused);
         f.fx->clearRequests();
         QTest::mouseClick(actionButton(view, "Set Item Ongoing"), Qt::LeftButton);
@@ -616,6 +654,329 @@ private Q_SLOTS:
         QVERIFY(rows->verticalScrollBar()->maximum() > 0);
         rows->verticalScrollBar()->setValue(rows->verticalScrollBar()->maximum());
         QCOMPARE(rows->viewport()->height() - (rows->cardRect(39).bottom() + 1), 48);
+    }
+
+    // The sheet opens with the field focused: digits typed at once land in it.
+    void assignSheetTakesTypedDigitsAtOnce() {
+        Fixture f;
+        OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
+        QVERIFY(view);
+        QTest::mouseClick(actionButton(view, "Set Item Active"), Qt::LeftButton);
+        QTRY_VERIFY(view->assignSheet() && view->assignSheet()->isVisible());
+        AssignArtistSheet* sheet = view->assignSheet();
+        QCOMPARE(sheet->focusWidget(), sheet->field());
+        QTRY_COMPARE(QApplication::focusWidget(), sheet->field());
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_4);
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_2);
+        QCOMPARE(sheet->field()->text(), QStringLiteral("42"));
+        QCOMPARE(view->state().artistIDInput, QStringLiteral("42"));
+        QVERIFY(sheet->confirmButton()->isEnabled());
+        // Space types, it does not cancel.
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
+        QVERIFY(view->assignSheet());
+        // Tab goes on to the confirm button, which the keyboard then presses.
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Backspace);
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), sheet->confirmButton());
+        saveSheet(sheet, QStringLiteral("order-assign-sheet-keyboard"));
+        // The confirm button is a plain one: pressed, it draws as at rest.
+        {
+            QAbstractButton* confirm = sheet->confirmButton();
+            const QImage atRest = confirm->grab().toImage();
+            confirm->setDown(true);
+            QCOMPARE(confirm->grab().toImage(), atRest);
+            confirm->setDown(false);
+        }
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
+        QTRY_VERIFY(!view->assignSheet());
+        QVERIFY(f.fx->waitForRequests(1) && f.settle());
+        QCOMPARE(body(f.puts().at(0)), (QJsonObject{{"order_id", "QM-2001"}, {"artist_id", 42}}));
+    }
+
+    // While a status call runs, keys reach nothing under the overlay: no second call, no dialog, no
+    // sheet; Escape still closes the sheet, as its close button does.
+    void keysDoNothingUnderTheBusyOverlay() {
+        Fixture f;
+        OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
+        QVERIFY(view);
+        QPointer<QWidget> sheet = view->window();
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        QTest::mouseClick(view->selectorCards().at(1), Qt::LeftButton);
+        QTRY_COMPARE(actionLabels(view), (QStringList{"Set Item Ongoing", "Mark Item Complete", "Cancel This Item"}));
+        sample::Fault slow;
+        slow.delayMs = 1500;
+        slow.times = 1;
+        f.fx->setFault(QStringLiteral("/api/order/item/ongoing/QM-2001-ITM-2"), slow);
+        f.fx->clearRequests();
+
+        // The keyboard starts the call: Space on the focused "Set Item Ongoing" (the new bar's buttons
+        // show on the next turn of the loop).
+        ItemActionButton* ongoing = actionButton(view, "Set Item Ongoing");
+        QTRY_VERIFY(ongoing->isVisible());
+        ongoing->setFocus(Qt::TabFocusReason);
+        QCOMPARE(sheet->focusWidget(), ongoing);
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
+        QVERIFY(f.vm->isUpdatingStatus());
+        QTRY_VERIFY(view->busyOverlay()->isVisible());
+        saveSheet(sheet, QStringLiteral("order-detail-busy-overlay"));
+
+        // Under the overlay: the remaining buttons, even with the focus put on them, and Tab walking.
+        if (ItemActionButton* cancel = actionButton(view, "Cancel This Item"))
+            cancel->setFocus(Qt::TabFocusReason);
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+            QTest::keyClick(sheet->windowHandle(), key);
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(sheet->windowHandle(), Qt::Key_Tab);
+            QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
+            QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
+        }
+        QVERIFY(!view->cancelItemDialog());
+        QVERIFY(!view->cancelOrderDialog());
+        QVERIFY(!view->assignSheet());
+        QVERIFY(!view->imageViewer());
+        QVERIFY(f.settle());
+        QCOMPARE(f.puts().size(), 1);
+        QTRY_VERIFY(!view->busyOverlay()->isVisible());
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+        QCOMPARE(f.puts().size(), 1);
+
+        // A second call, and Escape under its overlay closes the sheet.
+        f.fx->setFault(QStringLiteral("/api/order/item/complete/QM-2001-ITM-2"), slow);
+        QTRY_VERIFY(actionButton(view, "Mark Item Complete"));
+        QTest::mouseClick(actionButton(view, "Mark Item Complete"), Qt::LeftButton);
+        QTRY_VERIFY(view->busyOverlay()->isVisible());
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!sheet || !sheet->isVisible());
+        QVERIFY(f.settle());
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+    }
+
+    // "ORDER ITEMS" keeps the column's 20-point inset, like the first card under it and the cards
+    // above; the strip itself spans the column, so its cards scroll to the column's edges.
+    void stripHeaderLinesUpWithTheFirstCard() {
+        Fixture f;
+        OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
+        QVERIFY(view);
+        const int tile = view->stripHeader()->mapTo(view, ItemStripHeader::tileRect().topLeft().toPoint()).x();
+        const int card = view->selectorCards().first()->mapTo(view, QPoint(0, 0)).x();
+        const int hero = view->heroCard()->mapTo(view, QPoint(0, 0)).x();
+        QCOMPARE(tile, card);
+        QCOMPARE(card, hero);
+        QCOMPARE(view->stripHeader()->width(), view->heroCard()->width() + 40);
+    }
+
+    // "Cancel Order" and "Cancel Item" read in red, "Keep" does not; neither dialog carries an icon.
+    void destructiveConfirmationsAreRed() {
+        Fixture f;
+        OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
+        QVERIFY(view);
+        QTest::mouseClick(view->cancelOrderButton(), Qt::LeftButton);
+        QTRY_VERIFY(view->cancelOrderDialog() && view->cancelOrderDialog()->isVisible());
+        QMessageBox* order = view->cancelOrderDialog();
+        QCOMPARE(order->icon(), QMessageBox::NoIcon);
+        QVERIFY2(redPixels(messageButton(order, QStringLiteral("Cancel Order"))) > 20,
+                 qPrintable(QString::number(redPixels(messageButton(order, QStringLiteral("Cancel Order"))))));
+        QCOMPARE(redPixels(messageButton(order, QStringLiteral("Keep Order"))), 0);
+        saveSheet(order, QStringLiteral("order-cancel-order-dialog"));
+        messageButton(order, QStringLiteral("Keep Order"))->click();
+        QTRY_VERIFY(!view->cancelOrderDialog());
+
+        QTest::mouseClick(view->selectorCards().at(1), Qt::LeftButton);
+        QTest::mouseClick(actionButton(view, "Cancel This Item"), Qt::LeftButton);
+        QTRY_VERIFY(view->cancelItemDialog() && view->cancelItemDialog()->isVisible());
+        QMessageBox* item = view->cancelItemDialog();
+        QCOMPARE(item->icon(), QMessageBox::NoIcon);
+        QVERIFY(redPixels(messageButton(item, QStringLiteral("Cancel Item"))) > 20);
+        QCOMPARE(redPixels(messageButton(item, QStringLiteral("Keep Item"))), 0);
+        saveSheet(item, QStringLiteral("order-cancel-item-dialog"));
+        messageButton(item, QStringLiteral("Keep Item"))->click();
+    }
+
+    // A refused change rolls back and its banner, under the summary, is scrolled into view.
+    void refusedChangeBringsItsBannerIntoView() {
+        Fixture f;
+        OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
+        QVERIFY(view);
+        QCOMPARE(view->scrollArea()->verticalScrollBar()->value(), 0);
+        QTest::mouseClick(view->selectorCards().at(1), Qt::LeftButton);
+        const sample::Fault refused = refusedOnce();
+        f.fx->setFault(QStringLiteral("/api/order/item/ongoing/QM-2001-ITM-2"), refused);
+        QTest::mouseClick(actionButton(view, "Set Item Ongoing"), Qt::LeftButton);
+        QVERIFY(f.fx->waitForRequests(1) && f.settle());
+        QTRY_VERIFY(view->errorBanner()->isVisible());
+        QWidget* port = view->scrollArea()->viewport();
+        const auto inView = [&] {
+            const QRect banner(view->errorBanner()->mapTo(port, QPoint(0, 0)), view->errorBanner()->size());
+            return port->rect().contains(banner);
+        };
+        QTRY_VERIFY(inView());
+        QVERIFY(view->scrollArea()->verticalScrollBar()->value() > 0);
+        saveSheet(view->window(), QStringLiteral("order-detail-error-banner-in-view"));
+    }
+
+    // The status badge eases its width with its colours: part-way it lies between the two, the old
+    // words inside the capsule, and it ends at the new status's size.
+    void statusBadgeEasesItsWidth() {
+        OrderStatusBadge badge(OrderStatus::active);
+        badge.resize(badge.sizeHint());
+        const int generated = badge.sizeHint().width();
+        AnimationsOn on;
+        badge.setStatus(OrderStatus::completed);
+        const int completed = int(std::ceil(badgeSize(orderStatusBadgeLook(OrderStatus::completed)).width()));
+        QVERIFY(completed < generated);
+        QCOMPARE(badge.sizeHint().width(), generated);
+        test::step(40);
+        const double eased = ui::easeInOut().valueForProgress(40.0 / 250.0);
+        QCOMPARE(badge.changeProgress(), eased);
+        QCOMPARE(badge.sizeHint().width(),
+                 int(std::ceil(badgeSizeBetween(orderStatusBadgeLook(OrderStatus::active),
+                                                orderStatusBadgeLook(OrderStatus::completed), eased).width())));
+        QVERIFY(badge.sizeHint().width() < generated && badge.sizeHint().width() > completed);
+        test::step(210);
+        QCOMPARE(badge.changeProgress(), 1.0);
+        QCOMPARE(badge.sizeHint().width(), completed);
+        QCOMPARE(badge.text(), QStringLiteral("Completed"));
+    }
+
+    // The motion of the detail screen, each sampled part-way and at rest: the cards' entrance spring
+    // (0.5 s, 0.8), the segments' selection spring (0.3 s, 0.75), the selected card's purple shadow
+    // (0.15 s), and the pictures fading in (thumbnails 0.25 s, artwork and viewer 0.3 s, ease in).
+    void detailMotionPartWayAndAtRest() {
+        Fixture f;
+        AnimationsOn on;
+        ui::RemoteImageLoader::shared().clearCache();
+        OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
+        QVERIFY(view);
+        QTRY_VERIFY(view->state().appeared);
+        auto* entering = qobject_cast<ui::RevealEffect*>(view->progressCard()->graphicsEffect());
+        QVERIFY(entering);
+        QCOMPARE(entering->opacity(), 0.0);
+
+        // The first thumbnail arrives from the network (the held clock has not moved) and fades in.
+        ImageThumbnailCell* thumb = view->imagesCard()->cells().at(0);
+        QTRY_COMPARE(thumb->phase(), RemotePicture::Phase::loaded);
+        QCOMPARE(thumb->pictureOpacity(), 0.0);
+        QCOMPARE(entering->opacity(), 0.0);
+
+        // The entrance and the fade, on the same clock.
+        test::step(40);
+        QCOMPARE(thumb->pictureOpacity(), ui::easeIn().valueForProgress(40.0 / 250.0));
+        test::step(20);  // the progress card starts after 0.06 s
+        test::step(40);
+        QCOMPARE(entering->opacity(), std::clamp(ui::Spring{0.5, 0.8}.value(0.04), 0.0, 1.0));
+        test::step(150);
+        QCOMPARE(thumb->pictureOpacity(), 1.0);
+        QVERIFY(test::stepUntil([&] { return !view->progressCard()->graphicsEffect(); }, 3000));
+
+        // Selecting the third item: the segments spring, the cards take their shadow.
+        ProgressCard* progress = view->progressCard();
+        QTest::mouseClick(progress, Qt::LeftButton, {}, progress->segmentRect(2).center().toPoint());
+        QCOMPARE(view->state().selectedItemIndex, 2);
+        const ui::Spring select{0.3, 0.75};
+        test::step(40);
+        QCOMPARE(progress->segmentSelection(2), std::clamp(select.value(0.04), 0.0, 1.0));
+        QCOMPARE(progress->segmentSelection(0), 1.0 - std::clamp(select.value(0.04), 0.0, 1.0));
+        QVERIFY(test::stepUntil([&] { return progress->segmentSelection(2) == 1.0 && progress->segmentSelection(0) == 0.0; },
+                                int(select.settlingTime() * 1000) + 50));
+        QTest::mouseClick(view->selectorCards().at(1), Qt::LeftButton);
+        ItemSelectorCard* chosen = view->selectorCards().at(1);
+        test::step(40);
+        const double eased = ui::easeInOut().valueForProgress(40.0 / 150.0);
+        QCOMPARE(chosen->selectionAmount(), eased);
+        QCOMPARE(chosen->shadowColor(), ui::purple(0.08 * eased));
+        test::step(110);
+        QCOMPARE(chosen->shadowColor(), ui::purple(0.08));
+        QCOMPARE(view->selectorCards().at(2)->shadowColor().alpha(), 0);
+        QVERIFY(test::stepUntil([&] { return !view->itemDetailCard()->graphicsEffect(); }, 3000));
+        saveSheet(view->window(), QStringLiteral("order-detail-selected-shadow"));
+
+        // A picture not at hand (the memory cleared after the thumbnails came) fades in the viewer.
+        QTest::mouseClick(view->selectorCards().at(0), Qt::LeftButton);
+        QVERIFY(test::stepUntil([&] { return !view->imagesCard()->graphicsEffect(); }, 3000));
+        ui::RemoteImageLoader::shared().clearCache();  // the order screens load through the shared one
+        QTest::mouseClick(view->imagesCard()->cells().at(2), Qt::LeftButton);
+        QTRY_VERIFY(view->imageViewer());
+        ImageViewerSheet* viewer = view->imageViewer();
+        QTRY_COMPARE(viewer->picture()->phase(), RemotePicture::Phase::loaded);
+        test::step(40);
+        QCOMPARE(viewer->picture()->opacity(), ui::easeIn().valueForProgress(40.0 / 300.0));
+        test::step(260);
+        QCOMPARE(viewer->picture()->opacity(), 1.0);
+        QTest::mouseClick(viewer->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!view->imageViewer());
+    }
+
+    // The "Refreshing…" banner of a reload comes in from the top while fading in, and leaves the
+    // same way once the load ends (0.2 s each way), sampled part-way and at rest.
+    void reloadBannerComesAndGoesWithItsTransition() {
+        Fixture f;
+        OrderListView* list = f.openOrdersTool();
+        QVERIFY(list && f.waitLoaded());
+        AnimationsOn on;
+        sample::Fault slow;
+        slow.delayMs = 600;
+        slow.times = 1;
+        f.fx->setFault(QStringLiteral("/api/orders"), slow);
+        QTest::mouseClick(list->refreshButton(), Qt::LeftButton);
+        QWidget* banner = list->reloadBanner();
+        QVERIFY(banner->isVisible());
+        auto presence = [&] {
+            auto* effect = qobject_cast<ui::RevealEffect*>(banner->graphicsEffect());
+            return effect ? effect->opacity() : (banner->isVisible() ? 1.0 : 0.0);
+        };
+        QCOMPARE(presence(), 0.0);
+        test::step(100);
+        QCOMPARE(presence(), ui::easeInOut().valueForProgress(0.5));
+        test::step(100);
+        QCOMPARE(presence(), 1.0);
+        QVERIFY(!banner->graphicsEffect());
+
+        // The load ends (real time; the held clock keeps the banner where it is), then it leaves.
+        QTRY_VERIFY_WITH_TIMEOUT(!f.vm->viewState().isLoading(), 10000);
+        QVERIFY(banner->isVisible());
+        test::step(100);
+        QVERIFY(banner->isVisible());
+        QCOMPARE(presence(), 1.0 - ui::easeInOut().valueForProgress(0.5));
+        test::step(100);
+        QVERIFY(!banner->isVisible());
+    }
+
+    // Plain-style buttons draw the same pressed as at rest: no press tint.
+    void plainButtonsHaveNoPressHighlight_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"item action", "cancel order", "text"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void plainButtonsHaveNoPressHighlight() {
+        QFETCH(QString, kind);
+        std::unique_ptr<QAbstractButton> button;
+        if (kind == QLatin1String("item action"))
+            button = std::make_unique<ItemActionButton>(QStringLiteral("checkmark.circle"), QStringLiteral("Mark Item Complete"),
+                                                        ui::green(), false);
+        else if (kind == QLatin1String("cancel order"))
+            button = std::make_unique<CancelOrderButton>();
+        else
+            button = std::make_unique<ui::TextButton>(QStringLiteral("Cancel"), ui::typeface(15), ui::textSecondary());
+        button->resize(std::max(button->sizeHint().width(), 240), std::max(button->sizeHint().height(), 44));
+        const QImage atRest = button->grab().toImage();
+        button->setDown(true);
+        QVERIFY(button->isDown());
+        QCOMPARE(button->grab().toImage(), atRest);
+    }
+
+    void artworkFadesIn() {
+        Fixture f;
+        AnimationsOn on;
+        ui::RemoteImageLoader::shared().clearCache();
+        OrderDetailView* view = openDetail(f, QStringLiteral("QM-2002"));
+        QVERIFY(view);
+        QTRY_COMPARE(view->artworkCard()->phase(), RemotePicture::Phase::loaded);
+        QCOMPARE(view->artworkCard()->pictureOpacity(), 0.0);
+        test::step(40);
+        QCOMPARE(view->artworkCard()->pictureOpacity(), ui::easeIn().valueForProgress(40.0 / 300.0));
+        test::step(260);
+        QCOMPARE(view->artworkCard()->pictureOpacity(), 1.0);
     }
 
     // With animations on, the changes ease and end in their final state.

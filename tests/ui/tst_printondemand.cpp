@@ -1,8 +1,9 @@
 // The print-on-demand screens driven through their widgets against the sample service: the order
 // list and its states, the card's context menu and swipe advance, the detail sheet (display, edit,
 // tracking lock, status picker), the add-order sheet (validation, image import, the save sequence
-// and its outcomes), and the Print on Demand tool of the main window. Saves pictures of the
-// important states.
+// and its outcomes), and the Print on Demand tool of the main window; the card's wrapping texts, the
+// list's back button, room and cursors, the growing notes, the item-type chips, and the motion of the
+// form and the sheet sampled part-way and at rest. Saves pictures of the important states.
 #include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
@@ -17,6 +18,8 @@
 #include "platform/NoticeSink.h"
 #include "platform/SettingsStore.h"
 #include "printondemand/AddCard.h"
+#include "printondemand/GrowingNotes.h"
+#include "printondemand/PodOrderCard.h"
 #include "printondemand/AnimatedTimeline.h"
 #include "printondemand/DetailCard.h"
 #include "printondemand/DetailRow.h"
@@ -28,6 +31,7 @@
 #include "printondemand/PodOrderList.h"
 #include "printondemand/PodButton.h"
 #include "printondemand/PodStyle.h"
+#include "printondemand/PrintondemandLogic.h"
 #include "printondemand/ProductImageBody.h"
 #include "printondemand/PrintOnDemandAddOrderView.h"
 #include "printondemand/PrintondemandOrderDetailView.h"
@@ -38,7 +42,10 @@
 #include "ui/TextButton.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
+#include "ui/BackButton.h"
 #include "ui/DropShadow.h"
+#include "ui/Reveal.h"
+#include "ui/Symbols.h"
 #include "ui/RemoteImage.h"
 #include "ui/Spring.h"
 #include "users/ToolGridChip.h"
@@ -64,10 +71,12 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QSplitter>
 #include <QTest>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 using namespace quillmoor;
@@ -137,6 +146,13 @@ struct Harness {
 };
 
 bool waitIdle(PrintondemandViewModel& vm) { return QTest::qWaitFor([&] { return !vm.isLoading(); }, 10000); }
+
+// Opens the add-order sheet from the list and waits until it is on screen (null if it is not).
+PrintOnDemandAddOrderView* openAddSheet(PrintondemandOrderListView& view) {
+    view.openAddOrder();
+    PrintOnDemandAddOrderView* sheet = view.addOrderSheet();
+    return sheet && QTest::qWaitForWindowExposed(sheet) ? sheet : nullptr;
+}
 
 int rowOf(const PrintondemandOrderListView& view, const QString& orderID) {
     for (int r = 0; r < view.model()->rowCount(); ++r)
@@ -341,19 +357,37 @@ private Q_SLOTS:
         QVERIFY(waitIdle(view.viewModel()));
         QCOMPARE(view.model()->order(r)->status, PrintondemandOrderStatus::trackingIDAdded);  // updated in place
 
-        // Swipe: drag the card towards the leading edge past half its width.
+        // Swipe: the action is on the leading edge. Dragging towards the leading edge moves nothing;
+        // dragging towards the trailing edge slides the card over and shows the action, tinted in the
+        // status colour, at the leading side; past half the card it advances.
         const QRect card = view.list()->cardRect(r);
         QWidget* port = view.list()->viewport();
-        QTest::mousePress(port, Qt::LeftButton, {}, QPoint(card.right() - 20, card.center().y()));
-        for (int dx = 20; dx <= card.width() * 2 / 3; dx += 40) {
-            QMouseEvent move(QEvent::MouseMove, QPointF(card.right() - 20 - dx, card.center().y()),
-                             port->mapToGlobal(QPointF(card.right() - 20 - dx, card.center().y())), Qt::NoButton,
-                             Qt::LeftButton, Qt::NoModifier);
+        auto drag = [&](int fromX, int dx) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(fromX + dx, card.center().y()),
+                             port->mapToGlobal(QPointF(fromX + dx, card.center().y())), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
             QApplication::sendEvent(port, &move);
-        }
-        QVERIFY(view.list()->swipedRow() == r && view.list()->swipeOffset() < -card.width() / 2.0);
+        };
+        QTest::mousePress(port, Qt::LeftButton, {}, QPoint(card.right() - 20, card.center().y()));
+        for (int dx = 20; dx <= card.width() / 2; dx += 40)
+            drag(card.right() - 20, -dx);
+        QCOMPARE(view.list()->swipeOffset(), 0.0);
+        drag(card.right() - 20, 0);
+        QTest::mouseRelease(port, Qt::LeftButton, {}, QPoint(card.right() - 20, card.center().y()));
+        QCOMPARE(h.requests(advancePath).size(), 1);
+
+        QTest::mousePress(port, Qt::LeftButton, {}, QPoint(card.left() + 20, card.center().y()));
+        for (int dx = 20; dx <= card.width() * 2 / 3; dx += 40)
+            drag(card.left() + 20, dx);
+        QVERIFY(view.list()->swipedRow() == r && view.list()->swipeOffset() > card.width() / 2.0);
+        const QImage shown = port->grab().toImage();
+        const QColor leading = shown.pixelColor(card.left() + 12, card.center().y());
+        const QColor pink = themeColor(Theme::pink());
+        QVERIFY2(std::abs(leading.red() - pink.red()) < 12 && std::abs(leading.green() - pink.green()) < 12 &&
+                     std::abs(leading.blue() - pink.blue()) < 12,
+                 qPrintable(leading.name()));
         test::saveScreenshot(&view, QStringLiteral("pod-card-swipe"));
-        QTest::mouseRelease(port, Qt::LeftButton, {}, QPoint(card.right() - 20 - card.width() * 2 / 3, card.center().y()));
+        QTest::mouseRelease(port, Qt::LeftButton, {}, QPoint(card.left() + 20 + card.width() * 2 / 3, card.center().y()));
         QVERIFY(QTest::qWaitFor([&] { return h.requests(advancePath).size() == 2; }, 10000));
         QVERIFY(waitIdle(view.viewModel()));
         QCOMPARE(view.model()->order(r)->status, PrintondemandOrderStatus::outForDelivery);
@@ -580,8 +614,17 @@ private Q_SLOTS:
         QCOMPARE(body.loadAttempt(), 1);
         QVERIFY(QTest::qWaitFor([&] { return body.phase() == ProductImageBody::Phase::failed; }, 10000));
         QCOMPARE(loader.downloadCount(), 2);  // the same address again
-        body.setImageURL(QString());
-        QCOMPARE(body.phase(), ProductImageBody::Phase::noImage);
+        // A change of phase cross-fades over 0.25 s.
+        {
+            AnimationsOn on;
+            body.setImageURL(QString());
+            QCOMPARE(body.phase(), ProductImageBody::Phase::noImage);
+            QCOMPARE(body.phaseChange(), 0.0);
+            test::step(40);
+            QCOMPARE(body.phaseChange(), ui::easeInOut().valueForProgress(40.0 / 250.0));
+            test::step(210);
+            QCOMPARE(body.phaseChange(), 1.0);
+        }
         QCOMPARE(body.loadAttempt(), 0);
         QTest::mouseClick(&body, Qt::LeftButton);  // no retry without an address
         QCOMPARE(body.loadAttempt(), 0);
@@ -724,9 +767,8 @@ private Q_SLOTS:
         Harness h;
         LoadedList l(h);
         QVERIFY(l.load());
-        l.view.openAddOrder();
-        PrintOnDemandAddOrderView* sheet = l.view.addOrderSheet();
-        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        PrintOnDemandAddOrderView* sheet = openAddSheet(l.view);
+        QVERIFY(sheet);
         QImage huge(12000, 12000, QImage::Format_Mono);
         huge.fill(0);
         QApplication::clipboard()->setImage(huge);
@@ -798,6 +840,296 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !closing; }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return !h.requests(kList).isEmpty(); }, 10000));
         QVERIFY(h.requests(kCreate).isEmpty());
+    }
+
+    // The order number, the customer's name and the courier wrap (the card grows); the e-mail and
+    // the tracking number stay on one line.
+    void cardTextsWrapWhereTheyHaveNoLineLimit() {
+        PrintondemandOrder o;
+        o.orderID = QStringLiteral("POD-1001");
+        o.userName = QStringLiteral("Ana Ruiz");
+        o.email = QStringLiteral("ana@example.com");
+        o.courierName = QStringLiteral("DHL");
+        o.trackingNumber = QStringLiteral("JD014600");
+        o.updatedAt = QDateTime(QDate(2025, 3, 5), QTime(10, 0), QTimeZone::utc());
+        const int base = cardHeight(o, 360);
+        const QString longText = QStringLiteral("a rather long text that cannot possibly fit on a single line of this card");
+        for (QString PrintondemandOrder::*field : {&PrintondemandOrder::orderID, &PrintondemandOrder::userName,
+                                                    &PrintondemandOrder::courierName}) {
+            PrintondemandOrder wrapped = o;
+            wrapped.*field = longText;
+            QVERIFY(cardHeight(wrapped, 360) > base);
+            QVERIFY(cardHeight(wrapped, 720) < cardHeight(wrapped, 360));  // fewer lines when wider
+        }
+        for (QString PrintondemandOrder::*field : {&PrintondemandOrder::email, &PrintondemandOrder::trackingNumber}) {
+            PrintondemandOrder oneLine = o;
+            oneLine.*field = longText;
+            QCOMPARE(cardHeight(oneLine, 360), base);
+        }
+        PrintondemandOrder noEmail = o;
+        noEmail.email.clear();
+        QVERIFY(cardHeight(noEmail, 360) < base);
+
+        // In the list: the long card is as tall as its lines at the list's width.
+        Harness h;
+        h.fx->withData([&](sample::Data& d) {
+            QJsonObject first = d.podOrders.first().toObject();
+            first.insert(QStringLiteral("userName"), longText);
+            first.insert(QStringLiteral("courierName"), longText);
+            d.podOrders.replace(0, first);
+        });
+        LoadedList l(h);
+        QVERIFY(l.load());
+        l.view.resize(460, 820);
+        QApplication::processEvents();
+        const int row = rowOf(l.view, l.view.viewModel().orders().first().orderID);
+        QTRY_COMPARE(l.view.list()->cardRect(row).height(),
+                     cardHeight(l.view.viewModel().orders().first(), l.view.list()->cardRect(row).width()));
+        QVERIFY(l.view.list()->cardRect(row).height() > base);
+        test::saveScreenshot(&l.view, QStringLiteral("pod-list-wrapped-card"));
+    }
+
+    // The list has the back button in its toolbar (in the main window nothing can be dismissed, so
+    // it does nothing there), room of 64 points after the last card, the arrow over the banner's
+    // dismiss button and "Clear filters", and the "Add Order" shadow of blur 8 and drop 3.
+    void listToolbarRoomAndCursors() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        PrintondemandOrderListView& view = l.view;
+        auto* back = view.findChild<ui::BackButton*>();
+        QVERIFY(back && back->isVisible());
+        QVERIFY(back->mapTo(&view, QPoint(0, 0)).y() < view.refreshButton()->mapTo(&view, QPoint(0, 0)).y());
+        QCOMPARE(back->mapTo(&view, QPoint(0, 0)).x(), 16);
+        QTest::mouseClick(back, Qt::LeftButton);
+        QVERIFY(view.isVisible());
+
+        PodOrderListWidget* list = view.list();
+        QScrollBar* bar = list->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        const int last = list->model()->rowCount() - 1;
+        QCOMPARE(list->viewport()->height() - (list->cardRect(last).bottom() + 1), 64);
+
+        QCOMPARE(view.errorBanner()->dismissButton()->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(view.clearFiltersButton()->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(view.refreshButton()->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(view.addOrderButton()->cursor().shape(), Qt::PointingHandCursor);
+        ui::DropShadow* shadow = nullptr;
+        for (auto* s : view.findChildren<ui::DropShadow*>())
+            if (s->target() == view.addOrderButton())
+                shadow = s;
+        QVERIFY(shadow);
+        QCOMPARE(shadow->spec().radius, 8.0);
+        QCOMPARE(shadow->spec().offset, QPointF(0, 3));
+    }
+
+    // A delivered order has no advance area at all: no empty row between the status and history
+    // cards; its glow is green.
+    void deliveredOrderHasNoAdvanceArea() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        const QString id = h.orderIn(QStringLiteral("Delivered"), true);
+        l.view.setSearchText(id);
+        l.view.openOrder(rowOf(l.view, id));
+        PrintondemandOrderDetailView* sheet = l.view.detailSheet();
+        QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
+        QVERIFY(!sheet->advanceArea()->isVisible());
+        QCOMPARE(sheet->glowColor(), themeColor(Theme::green()));
+        sheet->resize(680, 2600);
+        QApplication::processEvents();
+        test::saveScreenshot(sheet, QStringLiteral("pod-detail-delivered"));
+        sheet->close();
+    }
+
+    // The notes grow with their text: 3 to 6 lines in the add form, 2 to 5 in the details edit.
+    void notesGrowWithTheirText() {
+        auto lines = [](int n) {
+            QStringList l;
+            for (int i = 0; i < n; ++i)
+                l << QStringLiteral("line %1").arg(i + 1);
+            return l.join(u'\n');
+        };
+        for (auto [least, most] : {std::pair{3, 6}, std::pair{2, 5}}) {
+            GrowingNotes notes(QStringLiteral("Notes"), least, most);
+            notes.resize(300, notes.height());
+            notes.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&notes));
+            const int lineHeight = QFontMetrics(notes.font()).lineSpacing();
+            const int empty = notes.height();
+            QCOMPARE(notes.shownLines(), least);
+            notes.setPlainText(lines(least + 1));
+            QCOMPARE(notes.shownLines(), least + 1);
+            QCOMPARE(notes.height(), empty + lineHeight);
+            notes.setPlainText(lines(most + 4));
+            QCOMPARE(notes.shownLines(), most);
+            QCOMPARE(notes.height(), empty + (most - least) * lineHeight);
+            // A long line wraps at the field's width and counts its lines.
+            notes.setPlainText(QStringLiteral("word ").repeated(40));
+            QVERIFY(notes.textLines() > 1);
+        }
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        PrintOnDemandAddOrderView* sheet = openAddSheet(l.view);
+        QVERIFY(sheet);
+        auto* notes = qobject_cast<GrowingNotes*>(sheet->notesField());
+        QVERIFY(notes);
+        QCOMPARE(notes->shownLines(), 3);
+        notes->setPlainText(lines(5));
+        QCOMPARE(notes->shownLines(), 5);
+        sheet->resize(520, 1500);
+        QApplication::processEvents();
+        test::saveScreenshot(sheet, QStringLiteral("pod-add-notes-grown"));
+        sheet->close();
+    }
+
+    // T-Shirt and Hoodie show glyphs of their own. Under the pointer an unchosen chip grows by 3 %,
+    // outline and all, over 0.15 s, inside its widget; a chosen one does not. Choosing springs (0.3 s,
+    // 0.7); Custom brings its row in from the top while fading (0.2 s); its error eases over 0.2 s.
+    void itemTypeChipsAndCustomRowMove() {
+        QVERIFY(ui::Symbols::contains(icon(PrintondemandItemType::hoodie)));
+        QVERIFY(ui::Symbols::codepoint(icon(PrintondemandItemType::tShirt)) !=
+                ui::Symbols::codepoint(icon(PrintondemandItemType::hoodie)));
+        ItemTypePickerSection section(16);
+        section.resize(420, section.heightForWidth(420));
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        ItemTypeChip* mug = section.chips().at(3);
+        ItemTypeChip* canvas = section.chips().at(0);
+        AnimationsOn on;
+        hoverEnter(mug);
+        hoverEnter(canvas);
+        test::step(40);
+        QCOMPARE(mug->faceScale(), 1.0 + 0.03 * ui::easeInOut().valueForProgress(40.0 / 150.0));
+        QCOMPARE(canvas->faceScale(), 1.0);  // chosen
+        test::step(110);
+        QCOMPARE(mug->faceScale(), 1.03);
+        const QRectF face = mug->faceRect();
+        const QRectF grown(face.center() - QPointF(face.width(), face.height()) * 1.03 / 2.0, face.size() * 1.03);
+        QVERIFY(QRectF(mug->rect()).contains(grown));
+        test::saveScreenshot(&section, QStringLiteral("pod-item-type-hovered"));
+
+        QTest::mouseClick(mug, Qt::LeftButton, {}, mug->faceRect().center().toPoint());
+        QCOMPARE(section.selected(), PrintondemandItemType::mug);
+        const ui::Spring choose{0.3, 0.7};
+        test::step(40);
+        QCOMPARE(mug->selectionAmount(), std::clamp(choose.value(0.04), 0.0, 1.0));
+        QCOMPARE(canvas->selectionAmount(), std::clamp(1.0 - choose.value(0.04), 0.0, 1.0));
+        QVERIFY(test::stepUntil([&] { return mug->selectionAmount() == 1.0 && canvas->selectionAmount() == 0.0; }, 2000));
+        hoverLeave(mug);
+        hoverLeave(canvas);
+
+        ItemTypeChip* custom = section.chips().last();
+        QTest::mouseClick(custom, Qt::LeftButton, {}, custom->faceRect().center().toPoint());
+        QVERIFY(section.customRow()->isVisible());
+        auto* entering = qobject_cast<ui::RevealEffect*>(section.customRow()->graphicsEffect());
+        QVERIFY(entering);
+        test::step(40);
+        const double eased = ui::easeInOut().valueForProgress(40.0 / 200.0);
+        QCOMPARE(entering->opacity(), eased);
+        QCOMPARE(entering->offsetY(), -section.customRow()->height() * (1.0 - eased));
+        test::step(160);
+        QVERIFY(!section.customRow()->graphicsEffect());
+        section.setShowCustomError(true);
+        test::step(40);
+        QCOMPARE(section.customErrorAmount(), eased);
+        test::step(160);
+        QCOMPARE(section.customErrorAmount(), 1.0);
+        QTest::mouseClick(mug, Qt::LeftButton, {}, mug->faceRect().center().toPoint());
+        test::step(40);
+        QVERIFY(section.customRow()->isVisible());  // on its way out
+        QVERIFY(test::stepUntil([&] { return section.customRow()->isHidden(); }, 400));
+    }
+
+    // The form's marks move: the "Required" badge grows in from 85 % while fading, the ring and
+    // divider turn red, the fields' icons and marks ease, the banner comes down from the top, and
+    // the paste button's flash eases in and out.
+    void addFormMarksMove() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        PrintOnDemandAddOrderView* sheet = openAddSheet(l.view);
+        QVERIFY(sheet);
+        sheet->resize(520, 1500);
+        QApplication::processEvents();
+        AnimationsOn on;
+        sheet->saveOrder();
+        AddCard* image = sheet->imageCard();
+        auto* badge = qobject_cast<ui::RevealEffect*>(image->requiredBadge()->graphicsEffect());
+        auto* banner = qobject_cast<ui::RevealEffect*>(sheet->banner()->parentWidget()->graphicsEffect());
+        QVERIFY(badge && banner);
+        test::step(40);
+        const double quick = ui::easeInOut().valueForProgress(40.0 / 200.0);
+        QCOMPARE(badge->opacity(), quick);
+        QCOMPARE(badge->scale(), 0.85 + 0.15 * quick);
+        QCOMPARE(image->requiredAmount(), quick);
+        QCOMPARE(banner->opacity(), quick);
+        QVERIFY(banner->offsetY() < 0.0);
+        QCOMPARE(sheet->orderIDField()->errorAmount(), ui::easeInOut().valueForProgress(40.0 / 150.0));
+        test::step(160);
+        QCOMPARE(image->requiredAmount(), 1.0);
+        QVERIFY(!image->requiredBadge()->graphicsEffect());
+        QVERIFY(!sheet->banner()->parentWidget()->graphicsEffect());
+        QCOMPARE(sheet->orderIDField()->errorAmount(), 1.0);
+        test::saveScreenshot(sheet, QStringLiteral("pod-add-invalid-settled"));
+
+        QApplication::clipboard()->setText(QStringLiteral("POD-4242"));
+        QTest::mouseClick(sheet->orderIDField()->pasteButton(), Qt::LeftButton);
+        test::step(40);
+        QCOMPARE(sheet->orderIDField()->flashAmount(), quick);
+        test::step(610);  // the flash goes off 0.65 s after the paste
+        QCOMPARE(sheet->orderIDField()->flashAmount(), 1.0);
+        test::step(40);
+        QCOMPARE(sheet->orderIDField()->flashAmount(), 1.0 - quick);
+        QVERIFY(test::stepUntil([&] { return sheet->orderIDField()->flashAmount() == 0.0; }, 400));
+        sheet->close();
+    }
+
+    // The sheet's motion: the status glow eases to the new colour over 0.4 s, the status rows' hover
+    // fill over 0.15 s, an edit mode comes up fading in over 0.2 s.
+    void detailSheetMotion() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        const QString id = h.orderIn(QStringLiteral("Tracking ID Added"), true);
+        QVERIFY(!id.isEmpty());
+        l.view.setSearchText(id);
+        l.view.openOrder(rowOf(l.view, id));
+        PrintondemandOrderDetailView* sheet = l.view.detailSheet();
+        QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
+        sheet->resize(680, 2600);  // the whole column in view: the picker and the tracking card
+        QApplication::processEvents();
+        AnimationsOn on;
+        const QColor from = themeColor(statusStyle(PrintondemandOrderStatus::trackingIDAdded).color);
+        const QColor to = themeColor(statusStyle(PrintondemandOrderStatus::outForDelivery).color);
+        QVERIFY(from != to);
+        QCOMPARE(sheet->glowColor(), from);
+        QTest::mouseClick(sheet->statusPicker()->rows().at(2), Qt::LeftButton);  // Out for Delivery
+        QCOMPARE(sheet->order()->status, PrintondemandOrderStatus::outForDelivery);
+        QCOMPARE(sheet->glowColor(), from);
+        test::step(100);
+        QCOMPARE(sheet->glowColor(), ui::mixColor(from, to, ui::easeInOut().valueForProgress(100.0 / 400.0)));
+        test::step(300);
+        QCOMPARE(sheet->glowColor(), to);
+
+        StatusOptionRow* row = sheet->statusPicker()->rows().at(3);
+        hoverEnter(row);
+        test::step(40);
+        QCOMPARE(row->hoverAmount(), ui::easeInOut().valueForProgress(40.0 / 150.0));
+        test::step(110);
+        QCOMPARE(row->hoverAmount(), 1.0);
+        hoverLeave(row);
+
+        QTest::mouseClick(sheet->trackingBody()->headerButton(), Qt::LeftButton);
+        QVERIFY(sheet->trackingBody()->isEditing());
+        test::step(40);
+        QCOMPARE(sheet->trackingBody()->pageFade(), ui::easeInOut().valueForProgress(40.0 / 200.0));
+        test::step(160);
+        QCOMPARE(sheet->trackingBody()->pageFade(), 1.0);
+        QVERIFY(waitIdle(l.view.viewModel()));
+        sheet->close();
     }
 
     void toolTileShowsTheScreen() {

@@ -1,6 +1,7 @@
 // The widget kit: springs, animated values with animations on and off, blur, reveal, the section card
-// and text button of the detail sheets, and the remote image loader against the sample service
-// (http/https only, no proxy key, one shared cache, size, time and pixel bounds).
+// and text button of the detail sheets, the keyboard focus ring of the clickable widgets, the chip
+// band under a vertical wheel, the refresh button's colours, and the remote image loader against the
+// sample service (http/https only, no proxy key, one shared cache, size, time and pixel bounds).
 #include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
@@ -9,17 +10,23 @@
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/Blur.h"
+#include "ui/BackButton.h"
 #include "ui/Card.h"
+#include "ui/ChipsBand.h"
 #include "ui/DropShadow.h"
+#include "ui/FilterChip.h"
+#include "ui/FocusRing.h"
 #include "ui/FrameClock.h"
 #include "ui/Hairline.h"
 #include "ui/PaintedButton.h"
 #include "ui/Palette.h"
+#include "ui/RefreshSpin.h"
 #include "ui/RemoteImage.h"
 #include "ui/Reveal.h"
 #include "ui/SectionCard.h"
 #include "ui/Spring.h"
 #include "ui/Switch.h"
+#include "ui/SymbolButton.h"
 #include "ui/TextButton.h"
 
 #include <QApplication>
@@ -28,6 +35,10 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -88,6 +99,41 @@ struct AnimationsOn {
     AnimationsOn() { ui::Animations::setEnabled(true); }
     ~AnimationsOn() { ui::Animations::setEnabled(false); }
 };
+
+// One of the kit's clickable widgets, by kind.
+QAbstractButton* kitButton(const QString& kind) {
+    if (kind == QLatin1String("symbol"))
+        return new ui::SymbolButton(QStringLiteral("xmark"), 11, ui::textSecondary(), QSize(28, 28));
+    if (kind == QLatin1String("chip"))
+        return new ui::FilterChip(QStringLiteral("Completed"), QStringLiteral("checkmark.seal.fill"), ui::green(), false);
+    if (kind == QLatin1String("painted")) {
+        ui::PaintedButton::Look look;
+        look.text = QStringLiteral("Save Order");
+        look.font = ui::typeface(14, QFont::DemiBold);
+        look.fill = ui::purple();
+        look.radius = 16;
+        return new ui::PaintedButton(look);
+    }
+    if (kind == QLatin1String("text"))
+        return new ui::TextButton(QStringLiteral("Clear filters"), ui::typeface(12, QFont::DemiBold), ui::purple());
+    if (kind == QLatin1String("back"))
+        return new ui::BackButton;
+    return new ui::Switch;
+}
+
+// Pixels of the focus ring's colour in what the widget paints.
+int ringPixels(QWidget* widget) {
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor ring = ui::FocusRing::color();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.alpha() > 150 && std::abs(c.red() - ring.red()) < 40 && std::abs(c.green() - ring.green()) < 40 &&
+                 std::abs(c.blue() - ring.blue()) < 40;
+        }
+    return n;
+}
 
 }  // namespace
 
@@ -372,6 +418,114 @@ private Q_SLOTS:
         button->setText(QStringLiteral("Cancel"));
         QTRY_VERIFY(button->width() > editWidth);
         QCOMPARE(button->size(), button->sizeHint());
+    }
+
+    // Every clickable of the kit takes the focus by Tab and then shows its ring; a click takes the
+    // ring away (the focus stays), and a focus that did not come from the keyboard brings none.
+    void focusRingComesWithTheKeyboardOnly_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"symbol", "chip", "painted", "text", "back", "switch"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void focusRingComesWithTheKeyboardOnly() {
+        QFETCH(QString, kind);
+        QWidget host;
+        auto* row = new QHBoxLayout(&host);
+        auto* before = new QLineEdit(&host);
+        row->addWidget(before);
+        QAbstractButton* button = kitButton(kind);
+        row->addWidget(button);
+        row->addStretch(1);
+        host.resize(420, 80);
+        host.show();
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        before->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(button->focusPolicy(), Qt::TabFocus);
+        QCOMPARE(ringPixels(button), 0);
+
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(button->hasFocus());
+        QVERIFY2(ringPixels(button) > 20, qPrintable(QString::number(ringPixels(button))));
+        test::saveScreenshot(&host, QStringLiteral("focus-ring-") + kind);
+
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QVERIFY(button->hasFocus());
+        QCOMPARE(ringPixels(button), 0);
+
+        before->setFocus(Qt::MouseFocusReason);
+        button->setFocus(Qt::OtherFocusReason);
+        QVERIFY(button->hasFocus());
+        QCOMPARE(ringPixels(button), 0);
+    }
+
+    // A vertical wheel, the only one most mice have, scrolls a band of chips sideways; a band with
+    // nothing to scroll lets the wheel go on to what lies behind it.
+    void verticalWheelScrollsAChipBand() {
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        auto* band = new ui::ChipsBand({QMargins(), QMargins(16, 2, 16, 2), 8}, &host);
+        QList<ui::FilterChip*> chips;
+        for (int i = 0; i < 10; ++i) {
+            chips.append(new ui::FilterChip(QStringLiteral("Status %1").arg(i), std::nullopt, ui::purple(), false));
+            band->add(chips.last());
+        }
+        column->addWidget(band);
+        column->addStretch(1);
+        host.resize(320, 120);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QScrollBar* bar = band->scrollArea()->horizontalScrollBar();
+        QVERIFY(bar->maximum() > 120);
+        QCOMPARE(bar->value(), 0);
+        // A wheel over a chip reaches the band's viewport (a real one climbs there from the chip; a
+        // sent one does not climb, so it goes to the viewport at the chip's place).
+        QWidget* port = band->scrollArea()->viewport();
+        auto wheel = [&](QPoint angle) {
+            const QPointF at = chips.first()->mapTo(port, QPointF(5, 5));
+            QWheelEvent event(at, port->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(port, &event);
+            return event.isAccepted();
+        };
+        // One notch down over a chip: 60 points towards the end; up again: back.
+        QVERIFY(wheel(QPoint(0, -120)));
+        QCOMPARE(bar->value(), 60);
+        wheel(QPoint(0, -240));
+        QCOMPARE(bar->value(), 180);
+        wheel(QPoint(0, 120));
+        QCOMPARE(bar->value(), 120);
+        // A sideways wheel scrolls it the same way.
+        wheel(QPoint(-120, 0));
+        QCOMPARE(bar->value(), 180);
+        test::saveScreenshot(&host, QStringLiteral("chip-band-wheel-scrolled"));
+
+        host.resize(2000, 120);
+        QTRY_COMPARE(bar->maximum(), 0);
+        QVERIFY(!wheel(QPoint(0, -120)));
+        QCOMPARE(bar->value(), 0);
+    }
+
+    // The refresh button's symbol and ring take the accent over 0.2 s while a load runs, and ease
+    // back after.
+    void refreshButtonColoursEase() {
+        ui::SymbolButton button(QStringLiteral("arrow.clockwise"), 13, ui::textSecondary(), QSize(34, 34));
+        auto* spin = new ui::RefreshSpin(&button, {ui::pink(), true, false});
+        AnimationsOn on;
+        spin->setSpinning(true);
+        QCOMPARE(spin->tintAmount(), 0.0);
+        test::step(40);
+        const double eased = ui::easeInOut().valueForProgress(40.0 / 200.0);
+        QCOMPARE(spin->tintAmount(), eased);
+        QCOMPARE(button.color(), ui::mixColor(ui::textSecondary(), ui::pink(), eased));
+        test::step(160);
+        QCOMPARE(spin->tintAmount(), 1.0);
+        QCOMPARE(button.color(), ui::pink());
+        spin->setSpinning(false);
+        test::step(40);
+        QCOMPARE(spin->tintAmount(), 1.0 - eased);
+        QVERIFY(test::stepUntil([&] { return spin->tintAmount() == 0.0; }, 400));
+        QCOMPARE(button.color(), ui::textSecondary());
     }
 
     void remoteImagesComeWithoutTheProxyKeyAndAreCached() {

@@ -59,6 +59,10 @@ void registerPrintOnDemandRoutes(SampleService& service) {
                       if (findPrintOrder(data.podOrders, orderID) >= 0)
                           return Response::error(409, QStringLiteral("Order ID already exists"));
                       const QString now = nowText();
+                      // An order created with its courier and tracking number starts at "Tracking ID
+                      // Added", as the add form tells the administrator.
+                      const bool tracked = !text(body, "trackingNumber").trimmed().isEmpty() &&
+                                           !text(body, "courierName").trimmed().isEmpty();
                       QJsonObject order{
                           {QStringLiteral("id"), QString::number(data.nextId++)},
                           {QStringLiteral("orderID"), orderID},
@@ -71,7 +75,7 @@ void registerPrintOnDemandRoutes(SampleService& service) {
                           {QStringLiteral("trackingNumber"), text(body, "trackingNumber")},
                           {QStringLiteral("courierName"), text(body, "courierName")},
                           {QStringLiteral("imageURL"), text(body, "imageURL")},
-                          {QStringLiteral("status"), QStringLiteral("Order Generated")},
+                          {QStringLiteral("status"), QLatin1String(tracked ? kStatuses[1] : kStatuses[0])},
                           {QStringLiteral("estimatedDelivery"),
                            QDateTime::currentDateTimeUtc().addDays(7).toString(Qt::ISODate)},
                           {QStringLiteral("createdAt"), now},

@@ -1,0 +1,68 @@
+#include "ui/FocusRing.h"
+
+#include "ui/Card.h"
+#include "ui/Colors.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace quillmoor::ui {
+
+FocusRing::FocusRing(QWidget* widget) : QObject(widget), m_widget(widget) { widget->installEventFilter(this); }
+
+QColor FocusRing::color() { return withOpacity(SystemColor::blue(), 0.85); }
+
+bool FocusRing::isShown() const { return m_fromKeyboard && m_widget->hasFocus(); }
+
+void FocusRing::paint(QPainter& painter, const QRectF& shape, double radius) const {
+    if (!isShown())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(color(), kWidth));
+    const double inset = kWidth / 2.0;
+    painter.drawPath(roundedRectPath(shape.adjusted(inset, inset, -inset, -inset), std::max(0.0, radius - inset)));
+    painter.restore();
+}
+
+bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_widget)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason: m_fromKeyboard = true; break;
+        // The window came back, or a menu closed: the focus returns as it was given.
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason: break;
+        default: m_fromKeyboard = false; break;
+        }
+        m_widget->update();
+        break;
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            m_fromKeyboard = false;
+        m_widget->update();
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (m_fromKeyboard) {
+            m_fromKeyboard = false;
+            m_widget->update();
+        }
+        break;
+    default: break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace quillmoor::ui
