@@ -41,7 +41,8 @@ ui::ListScreen::Look screenLook() {
 
 PrintondemandOrderListView::PrintondemandOrderListView(PrintondemandAPIService* service, QWidget* parent)
     : ui::ListScreen(screenLook(), parent), m_vm(new PrintondemandViewModel(service, this)) {
-    addToolbarButton(new ui::BackButton);
+    m_backButton = new ui::BackButton;
+    addToolbarButton(m_backButton);
     // No hard minimum: the cards scroll, so at the window's smallest size the whole list stays reachable and
     // the users sidebar keeps its width.
     PodButton::Style addStyle;
@@ -79,6 +80,10 @@ PrintondemandOrderListView::PrintondemandOrderListView(PrintondemandAPIService* 
     connect(m_vm, &PrintondemandViewModel::isLoadingChanged, this, &PrintondemandOrderListView::updateChrome);
     connect(m_vm, &PrintondemandViewModel::errorMessageChanged, this, &PrintondemandOrderListView::updateChrome);
     ordersChanged();
+}
+
+void PrintondemandOrderListView::setDismissAction(std::function<void()> dismiss) {
+    m_backButton->setDismissAction(std::move(dismiss));
 }
 
 PrintondemandOrderListView::~PrintondemandOrderListView() = default;

@@ -11,9 +11,12 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QLabel;
 
 namespace quillmoor::ui {
+class BackButton;
 class FilterChip;
 class TextButton;
 }  // namespace quillmoor::ui
@@ -42,6 +45,8 @@ public:
     PrintondemandViewModel& viewModel() const { return *m_vm; }
     const OrderListFilter& filter() const { return m_filter; }
     ContentState contentState() const { return m_state; }
+    // What the toolbar's back button does (by default it closes the dialog the screen is in, if any).
+    void setDismissAction(std::function<void()> dismiss);
 
     // The refresh button's action: one reload at a time.
     QCoro::Task<> refresh();
@@ -82,6 +87,7 @@ private:
     OrderListFilter m_filter;
     ContentState m_state = ContentState::empty;
 
+    ui::BackButton* m_backButton = nullptr;
     PodButton* m_addButton = nullptr;
     ui::SearchField* m_search = nullptr;
     QList<ui::FilterChip*> m_chips;

@@ -52,8 +52,11 @@ UserListRootView::UserListRootView(SessionManager& session, UserListViewModel* v
     m_toolScreens.insert(int(AdminTool::orders), [](UserListRootView& window, QWidget* parent) -> QWidget* {
         return new orders::OrderListView(window.orderViewModel(), nullptr, parent);
     });
-    m_toolScreens.insert(int(AdminTool::printOnDemand), [](UserListRootView&, QWidget* parent) -> QWidget* {
-        return new printondemand::PrintondemandOrderListView(nullptr, parent);
+    m_toolScreens.insert(int(AdminTool::printOnDemand), [](UserListRootView& window, QWidget* parent) -> QWidget* {
+        auto* screen = new printondemand::PrintondemandOrderListView(nullptr, parent);
+        // In the split view the back button closes the screen: the detail column shows its placeholder.
+        screen->setDismissAction([&window] { window.setDetail(SplitDetailContent()); });
+        return screen;
     });
     m_toolScreens.insert(int(AdminTool::sales), [](UserListRootView&, QWidget* parent) -> QWidget* {
         return dashboard::SalesDashboardView::create({}, {}, parent);

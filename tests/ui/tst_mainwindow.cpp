@@ -19,6 +19,7 @@
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
 #include "users/ToolGridChip.h"
+#include "printondemand/PrintondemandOrderListView.h"
 #include "shell/SplitDetailPlaceholder.h"
 #include "ui/Switch.h"
 #include "users/ProToggleRow.h"
@@ -72,7 +73,8 @@ struct Window {
     ui::RemoteImageLoader images;
     std::unique_ptr<UserListRootView> root;
 
-    explicit Window(std::function<void(sample::Data&)> prepare = kThreeUsers) {
+    // `toolScreens`: keep the window's own tool screens instead of the placeholder.
+    explicit Window(std::function<void(sample::Data&)> prepare = kThreeUsers, bool toolScreens = false) {
         if (prepare)
             fx->withData(prepare);
         session.setToken(QStringLiteral("t"));
@@ -83,8 +85,10 @@ struct Window {
             [this](const User& user, QObject* parent) { return new UserDetailViewModel(user, config, nullptr, parent); },
             &images);
         // These tests are about routing: the tools show the placeholder unless a test gives one a screen.
-        for (AdminTool tool : {AdminTool::orders, AdminTool::printOnDemand, AdminTool::sales, AdminTool::items})
-            root->setToolScreen(tool, {});
+        for (AdminTool tool : {AdminTool::orders, AdminTool::printOnDemand, AdminTool::sales, AdminTool::items}) {
+            if (!toolScreens)
+                root->setToolScreen(tool, {});
+        }
         root->resize(1000, 760);
         root->show();
         QVERIFY(QTest::qWaitForWindowExposed(root.get()));
@@ -416,6 +420,19 @@ private Q_SLOTS:
         loose->setDismissAction([&] { ++popped; });
         QTest::mouseClick(loose, Qt::LeftButton);
         QCOMPARE(popped, 1);
+    }
+
+    void printOnDemandBackButtonClosesTheScreen() {
+        Window w(kThreeUsers, true);
+        w.clickTool(QStringLiteral("Print on Demand"));
+        QWidget* screen = w.root->detailScreen();
+        QVERIFY(qobject_cast<printondemand::PrintondemandOrderListView*>(screen));
+        auto* back = screen->findChild<ui::BackButton*>();
+        QVERIFY(back);
+        QTRY_VERIFY(back->isVisible());
+        QTest::mouseClick(back, Qt::LeftButton);
+        QVERIFY(qobject_cast<SplitDetailPlaceholder*>(w.root->detailScreen()));
+        QVERIFY(w.root->isVisible());
     }
 
     void theGateShowsTheMainWindowAndLogOutReturnsToSignIn() {
