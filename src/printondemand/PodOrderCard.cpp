@@ -10,6 +10,7 @@
 #include "ui/Symbols.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -33,10 +34,26 @@ QFont dateFont() { return ui::Fonts::font(10); }
 QFont badgeFont() { return ui::Fonts::font(10, QFont::DemiBold); }
 
 // The height of `text` wrapped at `width` in `font` (one line at least).
+// The height of one laid-out line in `font` (as the wrapped layout measures it).
+double oneLineHeight(const QFont& font) {
+    static QHash<QString, double> heights;  // by font description; the card uses a handful of fonts
+    const QString key = font.key();
+    if (const auto it = heights.constFind(key); it != heights.cend())
+        return *it;
+    const double height =
+        QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere, QStringLiteral("Xg")).height();
+    heights.insert(key, height);
+    return height;
+}
+
 double wrappedHeight(const QFont& font, const QString& text, double width) {
     const QFontMetricsF metrics(font);
     if (text.isEmpty() || width <= 1)
         return metrics.height();
+    // Most texts fit on one line: measuring their advance is far cheaper than laying them out, and a
+    // list of 10,000 cards measures every card when it opens.
+    if (metrics.horizontalAdvance(text) <= width)
+        return std::max(metrics.height(), std::ceil(oneLineHeight(font)));
     const QRectF r = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
     return std::max(metrics.height(), std::ceil(r.height()));
 }
@@ -114,9 +131,13 @@ CardLayout layoutCard(const PrintondemandOrder& order, double width) {
         const double courierRoom =
             std::max(1.0, limit - x - sym10 - 4 - (trackingWidth > 0 ? trackingWidth + 16 : 0));
         const double courierHeight = wrappedHeight(smallFont(), order.courierName, courierRoom);
-        const double used = std::min(courierRoom, std::ceil(small.boundingRect(QRectF(0, 0, courierRoom, 1e6),
-                                                                              Qt::TextWordWrap | Qt::TextWrapAnywhere,
-                                                                              order.courierName).width()) + 1);
+        const double advance = small.horizontalAdvance(order.courierName);
+        const double natural = advance <= courierRoom
+                                   ? advance
+                                   : small.boundingRect(QRectF(0, 0, courierRoom, 1e6),
+                                                        Qt::TextWordWrap | Qt::TextWrapAnywhere, order.courierName)
+                                         .width();
+        const double used = std::min(courierRoom, std::ceil(natural) + 1);
         l.courierSymbol = QRectF(x, y, sym10, smallLine);
         l.courier = QRectF(x + sym10 + 4, y, used, courierHeight);
         height = std::max(height, courierHeight);

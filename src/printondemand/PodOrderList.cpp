@@ -38,6 +38,14 @@ PodOrderListWidget::PodOrderListWidget(PodOrderListModel* model, QWidget* parent
         m_swipeRow = -1;
         m_swipeOffset = 0;
     });
+    // Any change to the rows measures them again.
+    const auto forgetHeights = [this] { m_heights.clear(); };
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, forgetHeights);
+    connect(model, &QAbstractItemModel::dataChanged, this, forgetHeights);
+    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, forgetHeights);
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, forgetHeights);
+    connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, forgetHeights);
+    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, forgetHeights);
 }
 
 PodOrderListWidget::~PodOrderListWidget() = default;
@@ -45,9 +53,20 @@ PodOrderListWidget::~PodOrderListWidget() = default;
 QMenu* PodOrderListWidget::contextMenu() const { return m_menu.data(); }
 
 int PodOrderListWidget::rowHeight(int row) const {
-    const PrintondemandOrder* o = m_model->order(row);
-    const double width = std::max(1, viewport()->width() - 2 * kCardInsetH);
-    return (o ? cardHeight(*o, width) : 92) + kCardSpacing;
+    const int width = std::max(1, viewport()->width() - 2 * kCardInsetH);
+    const int rows = m_model->rowCount();
+    if (width != m_heightsWidth || m_heights.size() != rows) {
+        m_heights.fill(-1, rows);
+        m_heightsWidth = width;
+    }
+    if (row < 0 || row >= rows)
+        return 92 + kCardSpacing;
+    int& height = m_heights[row];
+    if (height < 0) {
+        const PrintondemandOrder* o = m_model->order(row);
+        height = (o ? cardHeight(*o, width) : 92) + kCardSpacing;
+    }
+    return height;
 }
 
 QMargins PodOrderListWidget::cardMargins(int) const { return {kCardInsetH, 0, kCardInsetH, kCardSpacing}; }

@@ -11,6 +11,7 @@
 #include "printondemand/PodOrderListModel.h"
 #include "ui/PaintedList.h"
 
+#include <QList>
 #include <QPointer>
 
 class QMenu;
@@ -54,6 +55,11 @@ private:
     int m_swipeRow = -1;
     double m_swipeOffset = 0;
     QPointer<QMenu> m_menu;
+    // Card heights by row for the width they were measured at (-1: not yet measured). The list asks
+    // for each row's height several times while it lays out; a card's height takes a text layout and a
+    // date in the user's calendar, which at 10,000 cards is most of the time the list takes to open.
+    mutable QList<int> m_heights;
+    mutable int m_heightsWidth = -1;
 };
 
 }  // namespace quillmoor::printondemand

@@ -10,10 +10,12 @@
 #include "ui/TextButton.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <unicode/dtptngen.h>
@@ -82,14 +84,36 @@ QScrollArea* buildSheetFrame(QDialog* sheet, int insetH, int closeSide, double c
     return scroll;
 }
 
+namespace {
+
+// A formatter for `pattern` in the current calendar, made again only when the default locale or the
+// system time zone changes: making an ICU formatter costs far more than formatting with it, and a list
+// of print orders formats a date for every card it measures.
+const DateFormatter& currentFormatter(const QString& pattern) {
+    struct Cached {
+        QByteArray calendarKey;
+        std::shared_ptr<DateFormatter> formatter;
+    };
+    static QHash<QString, Cached> cache;
+    const QByteArray key = QByteArray(icu::Locale::getDefault().getName()) + '|' + QTimeZone::systemTimeZoneId();
+    Cached& cached = cache[pattern];
+    if (!cached.formatter || cached.calendarKey != key) {
+        cached.formatter = std::make_shared<DateFormatter>(Calendar::current(), pattern);
+        cached.calendarKey = key;
+    }
+    return *cached.formatter;
+}
+
+}  // namespace
+
 QString abbreviatedDate(const QDateTime& instant) {
     static const QString pattern = bestPattern("yMMMd", QStringLiteral("MMM d, y"));
-    return Calendar::current().format(instant, pattern);
+    return currentFormatter(pattern).format(instant);
 }
 
 QString abbreviatedDateTime(const QDateTime& instant) {
     static const QString pattern = bestPattern("yMMMdjmm", QStringLiteral("MMM d, y, h:mm a"));
-    return Calendar::current().format(instant, pattern);
+    return currentFormatter(pattern).format(instant);
 }
 
 QWidget* makeFieldRow(ui::SymbolLabel* symbol, QWidget* control, QWidget* parent, QWidget* trailing) {
