@@ -21,6 +21,7 @@ ui::PaintedList::Options listOptions() {
     ui::PaintedList::Options options;
     options.uniformRows = false;  // a card without an e-mail is one line shorter
     options.fill = themeColor(Theme::background());
+    options.focusRadius = 24;
     options.trailingSpace = 64 - kCardSpacing;  // 16 and a further 48 after the last card (its row holds 8)
     return options;
 }

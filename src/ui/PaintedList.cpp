@@ -2,8 +2,10 @@
 
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
+#include "ui/FocusRing.h"
 #include "ui/FrameClock.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -64,7 +66,8 @@ PaintedList::PaintedList(QAbstractItemModel* model, Options options, QWidget* pa
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
+    m_focusRing = new FocusRing(this);
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover, false);
@@ -252,12 +255,53 @@ void PaintedList::paintEvent(QPaintEvent* event) {
         QPainter painter(viewport());
         painter.fillRect(viewport()->rect(), QColor::fromRgbF(0, 0, 0, float(0.15 * dim)));
     }
+    if (m_focusRing->isShown() && currentIndex().isValid()) {
+        QPainter painter(viewport());
+        m_focusRing->paint(painter, QRectF(cardRect(currentIndex().row())).adjusted(-3, -3, 3, 3),
+                           m_options.focusRadius + 3);
+    }
     // A row asked for frames of its own: the ambient clock brings them.
     if (m_motionAsked && !m_ambient && Animations::enabled()) {
         auto* ticker = new QObject(this);
         m_ambient = ticker;
         FrameClock::shared().subscribe(ticker, [this](double) { ambientFrame(); });
     }
+}
+
+void PaintedList::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (currentIndex().isValid() && event->modifiers() == Qt::NoModifier) {
+            Q_EMIT rowClicked(currentIndex().row());
+            event->accept();
+            return;
+        }
+        break;
+    default: break;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void PaintedList::focusInEvent(QFocusEvent* event) {
+    QListView::focusInEvent(event);
+    // The first time in, the first row on screen becomes current.
+    if (!currentIndex().isValid() && model() && model()->rowCount() > 0) {
+        const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, 1));
+        setCurrentIndex(top.isValid() ? top : model()->index(0, 0));
+    }
+    viewport()->update();
+}
+
+void PaintedList::focusOutEvent(QFocusEvent* event) {
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void PaintedList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QListView::currentChanged(current, previous);
+    viewport()->update();
 }
 
 void PaintedList::ambientFrame() {

@@ -12,7 +12,10 @@
 // - dimming: black at 15 % over the rows while a load runs, fading in and out over 0.2 s; the rows
 //   stay scrollable and clickable under it;
 // - room after the last row, so it can scroll clear of the window's edge;
-// - slow motion of the rows' own (a shimmer, a loading picture) on the shared ambient clock.
+// - slow motion of the rows' own (a shimmer, a loading picture) on the shared ambient clock;
+// - the keyboard: Tab reaches the list (a click leaves the focus where it was), the arrows, Page Up/Down,
+//   Home and End move the current row, Return, Enter and Space click it, and the current row shows the
+//   focus ring while the focus came from the keyboard.
 
 #include "ui/RowHoverAmounts.h"
 #include "ui/Spring.h"
@@ -27,6 +30,7 @@
 namespace quillmoor::ui {
 
 class AnimatedValue;
+class FocusRing;
 
 class PaintedList : public QListView {
     Q_OBJECT
@@ -39,6 +43,7 @@ public:
         double hoverSeconds = 0.16;
         int hoverReach = 16;  // how far a row's shadow reaches beyond its item rectangle
         int trailingSpace = -1;  // room after the last row; negative: none of its own
+        double focusRadius = 16;  // the corner radius of the focus ring around a row's card
     };
 
     PaintedList(QAbstractItemModel* model, Options options, QWidget* parent = nullptr);
@@ -98,12 +103,17 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
 
 private:
     class Delegate;
+    FocusRing* m_focusRing = nullptr;
     friend class Delegate;
 
     // Opacity 0…1 and downward offset of a row now.

@@ -498,6 +498,28 @@ private Q_SLOTS:
         QVERIFY(!l.view.detailSheet());
     }
 
+    void keyboardReachesTheCardsAndOpensOne() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        PodOrderListWidget* list = l.view.list();
+        QVERIFY(list->focusPolicy() & Qt::TabFocus);
+        // A click on a card opens it but leaves the focus where it was; Tab brings it to the list.
+        l.view.activateWindow();
+        list->setFocus(Qt::TabFocusReason);
+        QVERIFY(list->hasFocus());
+        QCOMPARE(list->currentIndex().row(), 0);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), 1);
+        test::saveScreenshot(&l.view, QStringLiteral("pod-list-keyboard-focus"));
+        QVERIFY(!l.view.detailSheet());
+        QTest::keyClick(list, Qt::Key_Return);
+        PrintondemandOrderDetailView* sheet = l.view.detailSheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->windowTitle(), l.view.model()->order(1)->orderID);
+        sheet->reject();
+    }
+
     void detailSheetDisplayEditAndStatus() {
         Harness h;
         LoadedList l(h);
