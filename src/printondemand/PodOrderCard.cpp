@@ -33,7 +33,6 @@ QFont smallFont() { return ui::Fonts::font(11); }
 QFont dateFont() { return ui::Fonts::font(10); }
 QFont badgeFont() { return ui::Fonts::font(10, QFont::DemiBold); }
 
-// The height of `text` wrapped at `width` in `font` (one line at least).
 // The height of one laid-out line in `font` (as the wrapped layout measures it).
 double oneLineHeight(const QFont& font) {
     static QHash<QString, double> heights;  // by font description; the card uses a handful of fonts
@@ -46,13 +45,31 @@ double oneLineHeight(const QFont& font) {
     return height;
 }
 
+// The advance of `text` in `font`. Statuses, couriers and dates repeat from card to card: their widths
+// are remembered (a few thousand at most), so a long list shapes each of them once.
+double textAdvance(const QFont& font, const QString& text) {
+    static QHash<QString, double> advances;
+    const QString key = font.key() + QChar(0x1f) + text;
+    if (const auto it = advances.constFind(key); it != advances.cend())
+        return *it;
+    if (advances.size() > 4096)
+        advances.clear();
+    const double advance = QFontMetricsF(font).horizontalAdvance(text);
+    advances.insert(key, advance);
+    return advance;
+}
+
+// The height of `text` wrapped at `width` in `font` (one line at least).
 double wrappedHeight(const QFont& font, const QString& text, double width) {
     const QFontMetricsF metrics(font);
     if (text.isEmpty() || width <= 1)
         return metrics.height();
-    // Most texts fit on one line: measuring their advance is far cheaper than laying them out, and a
-    // list of 10,000 cards measures every card when it opens.
-    if (metrics.horizontalAdvance(text) <= width)
+    // Most texts fit on one line, and a list of 10,000 cards measures every card when it opens. Letters,
+    // digits and ideographs are narrower than the line height (an emoji takes two UTF-16 units), so a
+    // short text in a wide column fits without being shaped at all; otherwise its advance decides,
+    // which is far cheaper than a wrapped layout. (A rare extra-wide ligature glyph could defeat the
+    // first test; order numbers, names and couriers do not carry them.)
+    if (double(text.size()) * metrics.height() <= width || metrics.horizontalAdvance(text) <= width)
         return std::max(metrics.height(), std::ceil(oneLineHeight(font)));
     const QRectF r = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
     return std::max(metrics.height(), std::ceil(r.height()));
@@ -88,7 +105,7 @@ CardLayout layoutCard(const PrintondemandOrder& order, double width) {
     // Header: the order number (wrapping) and the status badge at the trailing end.
     const StatusStyle style = statusStyle(order.status);
     const double badgeIcon = ui::Symbols::glyphPixelSize(9);
-    const double badgeWidth = 8 + badgeIcon + 4 + QFontMetricsF(badgeFont()).horizontalAdvance(style.title) + 8;
+    const double badgeWidth = 8 + badgeIcon + 4 + textAdvance(badgeFont(), style.title) + 8;
     double y = kPad;
     const double idRoom = std::max(1.0, room - badgeWidth - 8);
     const double idHeight = wrappedHeight(idFont(), order.orderID, idRoom);
@@ -116,7 +133,7 @@ CardLayout layoutCard(const PrintondemandOrder& order, double width) {
 
     // Details: courier (wrapping), tracking number (one line), then the date at the trailing end.
     const QString date = abbreviatedDate(order.updatedAt);
-    const double dateWidth = QFontMetricsF(dateFont()).horizontalAdvance(date) + 1;
+    const double dateWidth = textAdvance(dateFont(), date) + 1;
     const double limit = l.right - dateWidth - 16;
     const double sym10 = ui::Symbols::glyphPixelSize(10);
     const QFontMetricsF small(smallFont());
@@ -125,13 +142,13 @@ CardLayout layoutCard(const PrintondemandOrder& order, double width) {
     double trackingWidth = 0;
     if (!order.trackingNumber.isEmpty()) {
         const double share = order.courierName.isEmpty() ? limit - x : (limit - x) / 2;
-        trackingWidth = std::max(0.0, std::min(sym10 + 4 + small.horizontalAdvance(order.trackingNumber) + 1, share));
+        trackingWidth = std::max(0.0, std::min(sym10 + 4 + textAdvance(smallFont(), order.trackingNumber) + 1, share));
     }
     if (!order.courierName.isEmpty()) {
         const double courierRoom =
             std::max(1.0, limit - x - sym10 - 4 - (trackingWidth > 0 ? trackingWidth + 16 : 0));
         const double courierHeight = wrappedHeight(smallFont(), order.courierName, courierRoom);
-        const double advance = small.horizontalAdvance(order.courierName);
+        const double advance = textAdvance(smallFont(), order.courierName);
         const double natural = advance <= courierRoom
                                    ? advance
                                    : small.boundingRect(QRectF(0, 0, courierRoom, 1e6),
