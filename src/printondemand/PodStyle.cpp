@@ -15,13 +15,13 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 
 #include <memory>
+#include <string>
 
 namespace quillmoor::printondemand {
 
@@ -86,20 +86,21 @@ QScrollArea* buildSheetFrame(QDialog* sheet, int insetH, int closeSide, double c
 
 namespace {
 
-// A formatter for `pattern` in the current calendar, made again only when the default locale or the
-// system time zone changes: making an ICU formatter costs far more than formatting with it, and a list
-// of print orders formats a date for every card it measures.
+// A formatter for `pattern` in the current calendar, made again only when the default locale changes
+// (the time zone is the one the session started in, as everywhere else): making an ICU formatter
+// costs far more than formatting with it, and a list of print orders formats a date for every card it
+// measures.
 const DateFormatter& currentFormatter(const QString& pattern) {
     struct Cached {
-        QByteArray calendarKey;
+        std::string locale;
         std::shared_ptr<DateFormatter> formatter;
     };
     static QHash<QString, Cached> cache;
-    const QByteArray key = QByteArray(icu::Locale::getDefault().getName()) + '|' + QTimeZone::systemTimeZoneId();
+    const char* locale = icu::Locale::getDefault().getName();
     Cached& cached = cache[pattern];
-    if (!cached.formatter || cached.calendarKey != key) {
+    if (!cached.formatter || cached.locale != locale) {
         cached.formatter = std::make_shared<DateFormatter>(Calendar::current(), pattern);
-        cached.calendarKey = key;
+        cached.locale = locale;
     }
     return *cached.formatter;
 }

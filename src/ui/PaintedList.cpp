@@ -285,18 +285,13 @@ void PaintedList::keyPressEvent(QKeyEvent* event) {
 }
 
 void PaintedList::focusInEvent(QFocusEvent* event) {
-    QListView::focusInEvent(event);
-    // The first time in, the first row on screen becomes current.
+    // The first time in, the first row on screen becomes current (Qt's own choice is the first row,
+    // wherever the list is scrolled). The view repaints itself as the focus comes and goes.
     if (!currentIndex().isValid() && model() && model()->rowCount() > 0) {
         const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, 1));
         setCurrentIndex(top.isValid() ? top : model()->index(0, 0));
     }
-    viewport()->update();
-}
-
-void PaintedList::focusOutEvent(QFocusEvent* event) {
-    QListView::focusOutEvent(event);
-    viewport()->update();
+    QListView::focusInEvent(event);
 }
 
 void PaintedList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
