@@ -1,7 +1,6 @@
 #include "api/CallSupport.h"
 
 #include "api/Http.h"
-#include "api/ReplyText.h"
 #include "platform/Log.h"
 #include "platform/WorkerTask.h"
 
@@ -19,13 +18,16 @@ QString addressText(const QNetworkRequest& request) {
 
 namespace {
 
-// Bodies from this size on are logged from the worker: the line costs the main thread about a
-// millisecond per megabyte (decoding, joining, encoding again) and its write may block.
+// Bodies from this size on are logged from the worker: checking a body costs about a millisecond for
+// 4 MB, and writing it may block.
 constexpr qsizetype kLongBody = 64 * 1024;
 
+// A body that is valid UTF-8 is written as it came, which is byte for byte what decoding it and
+// encoding it again would write (a byte-order mark at its start included); one that is not is left
+// out of the log.
 void logBody(const QString& bodyLabel, const QByteArray& body) {
-    if (const auto text = replies::utf8Text(body))
-        log::line(bodyLabel + *text);
+    if (QByteArrayView(body).isValidUtf8())
+        log::utf8Line(bodyLabel.toUtf8(), body);
 }
 
 }  // namespace

@@ -56,6 +56,16 @@ void block(const QByteArray& utf8Lines) {
     }
 }
 
+void utf8Line(QByteArrayView head, QByteArrayView rest) {
+    QMutexLocker lock(&g_mutex);
+    std::fwrite(head.data(), 1, size_t(head.size()), stdout);
+    std::fwrite(rest.data(), 1, size_t(rest.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+    if (g_sink)
+        g_sink(QString::fromUtf8(head) + QString::fromUtf8(rest), g_context);
+}
+
 void setSink(Sink sink, void* context) {
     QMutexLocker lock(&g_mutex);
     g_sink = sink;

@@ -2,6 +2,7 @@
 // One line per event on standard output, e.g. log::line(u"🔄 [Order Polling] Started …"_s).
 // Never pass a password, the proxy key or a session token.
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,9 @@ void line(const QString& text);
 void lines(const QStringList& texts);
 // Lines already in UTF-8, each ended by a line feed, in one write (made off the main thread).
 void block(const QByteArray& utf8Lines);
+// One line made of `head` and `rest`, both valid UTF-8, written as they are: a reply body of
+// megabytes goes out without being decoded and encoded again.
+void utf8Line(QByteArrayView head, QByteArrayView rest);
 
 // Tests may divert the lines (in addition to standard output) to a sink of their own. The sink may
 // be called on any thread: the background worker writes the lines it makes (a long reply's body).

@@ -27,52 +27,75 @@ constexpr double kLineGap = 6;
 constexpr double kBadgeHeight = 18;
 constexpr double kChevronGap = 16;
 
-QFont idFont() { return ui::Fonts::font(13, QFont::Bold); }
-QFont nameFont() { return ui::Fonts::font(12); }
-QFont smallFont() { return ui::Fonts::font(11); }
-QFont dateFont() { return ui::Fonts::font(10); }
-QFont badgeFont() { return ui::Fonts::font(10, QFont::DemiBold); }
+// The card's fonts, each with its metrics and the widths of texts that repeat from card to card
+// (statuses, couriers, dates). The faces are chosen once a run, so none of this changes; a list of
+// 10,000 cards measures every card when it opens, and building a font's metrics or its key for each text
+// was most of that.
+struct CardFont {
+    explicit CardFont(const QFont& f)
+        : font(f),
+          metrics(f),
+          height(metrics.height()),
+          wrappedLine(metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere,
+                                           QStringLiteral("Xg"))
+                          .height()) {}
 
-// The height of one laid-out line in `font` (as the wrapped layout measures it).
-double oneLineHeight(const QFont& font) {
-    static QHash<QString, double> heights;  // by font description; the card uses a handful of fonts
-    const QString key = font.key();
-    if (const auto it = heights.constFind(key); it != heights.cend())
-        return *it;
-    const double height =
-        QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere, QStringLiteral("Xg")).height();
-    heights.insert(key, height);
-    return height;
+    // The advance of a text that repeats; remembered (a few thousand at most).
+    double advance(const QString& text) {
+        if (const auto it = advances.constFind(text); it != advances.cend())
+            return *it;
+        if (advances.size() > 4096)
+            advances.clear();
+        const double width = metrics.horizontalAdvance(text);
+        advances.insert(text, width);
+        return width;
+    }
+
+    QFont font;
+    QFontMetricsF metrics;
+    double height;       // the font's line height
+    double wrappedLine;  // the height of one line as the wrapped layout measures it
+    QHash<QString, double> advances;
+};
+
+enum class Face { id, name, small, date, badge };
+
+CardFont& cardFont(Face face) {
+    // Made on first use (the application is running then) and kept to the end: fonts must not outlive
+    // the application's font cache, so they are never destroyed.
+    static CardFont* const fonts = new CardFont[]{
+        CardFont(ui::Fonts::font(13, QFont::Bold)), CardFont(ui::Fonts::font(12)), CardFont(ui::Fonts::font(11)),
+        CardFont(ui::Fonts::font(10)), CardFont(ui::Fonts::font(10, QFont::DemiBold))};
+    return fonts[int(face)];
 }
 
-// The advance of `text` in `font`. Statuses, couriers and dates repeat from card to card: their widths
-// are remembered (a few thousand at most), so a long list shapes each of them once.
-double textAdvance(const QFont& font, const QString& text) {
-    static QHash<QString, double> advances;
-    const QString key = font.key() + QChar(0x1f) + text;
-    if (const auto it = advances.constFind(key); it != advances.cend())
-        return *it;
-    if (advances.size() > 4096)
-        advances.clear();
-    const double advance = QFontMetricsF(font).horizontalAdvance(text);
-    advances.insert(key, advance);
-    return advance;
+const QFont& idFont() { return cardFont(Face::id).font; }
+const QFont& nameFont() { return cardFont(Face::name).font; }
+const QFont& smallFont() { return cardFont(Face::small).font; }
+const QFont& dateFont() { return cardFont(Face::date).font; }
+const QFont& badgeFont() { return cardFont(Face::badge).font; }
+
+// Whether `text` fits on one line `width` wide in `face`. A text that repeats from card to card has its
+// advance remembered.
+bool fitsOnOneLine(Face face, const QString& text, double width, bool repeats) {
+    CardFont& f = cardFont(face);
+    return double(text.size()) * f.height <= width ||
+           (repeats ? f.advance(text) : f.metrics.horizontalAdvance(text)) <= width;
 }
 
-// The height of `text` wrapped at `width` in `font` (one line at least).
-double wrappedHeight(const QFont& font, const QString& text, double width) {
-    const QFontMetricsF metrics(font);
+// The height of `text` wrapped at `width` in `face` (one line at least).
+double wrappedHeight(Face face, const QString& text, double width, bool repeats = false) {
+    const CardFont& f = cardFont(face);
     if (text.isEmpty() || width <= 1)
-        return metrics.height();
-    // Most texts fit on one line, and a list of 10,000 cards measures every card when it opens. Letters,
-    // digits and ideographs are narrower than the line height (an emoji takes two UTF-16 units), so a
-    // short text in a wide column fits without being shaped at all; otherwise its advance decides,
-    // which is far cheaper than a wrapped layout. (A rare extra-wide ligature glyph could defeat the
-    // first test; order numbers, names and couriers do not carry them.)
-    if (double(text.size()) * metrics.height() <= width || metrics.horizontalAdvance(text) <= width)
-        return std::max(metrics.height(), std::ceil(oneLineHeight(font)));
-    const QRectF r = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
-    return std::max(metrics.height(), std::ceil(r.height()));
+        return f.height;
+    // Most texts fit on one line. Letters, digits and ideographs are narrower than the line height (an
+    // emoji takes two UTF-16 units), so a short text in a wide column fits without being shaped at all;
+    // otherwise its advance decides, which is far cheaper than a wrapped layout. (A rare extra-wide
+    // ligature glyph could defeat the first test; order numbers, names and couriers do not carry them.)
+    if (fitsOnOneLine(face, text, width, repeats))
+        return std::max(f.height, std::ceil(f.wrappedLine));
+    const QRectF r = f.metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
+    return std::max(f.height, std::ceil(r.height()));
 }
 
 // Where everything of a card goes, for its width (its top-left at 0, 0).
@@ -95,8 +118,9 @@ struct CardLayout {
     double height = 0;
 };
 
-CardLayout layoutCard(const PrintondemandOrder& order, double width) {
-    CardLayout l;
+// The header (order number and status badge), the customer and the e-mail: `l.left`, `l.right` and
+// their rectangles. Returns where the details row starts.
+double layoutTop(const PrintondemandOrder& order, double width, CardLayout& l) {
     const double chevron = ui::Symbols::glyphPixelSize(11);
     l.left = kPad;
     l.right = width - kChevronGap - chevron - kPad;
@@ -105,10 +129,10 @@ CardLayout layoutCard(const PrintondemandOrder& order, double width) {
     // Header: the order number (wrapping) and the status badge at the trailing end.
     const StatusStyle style = statusStyle(order.status);
     const double badgeIcon = ui::Symbols::glyphPixelSize(9);
-    const double badgeWidth = 8 + badgeIcon + 4 + textAdvance(badgeFont(), style.title) + 8;
+    const double badgeWidth = 8 + badgeIcon + 4 + cardFont(Face::badge).advance(style.title) + 8;
     double y = kPad;
     const double idRoom = std::max(1.0, room - badgeWidth - 8);
-    const double idHeight = wrappedHeight(idFont(), order.orderID, idRoom);
+    const double idHeight = wrappedHeight(Face::id, order.orderID, idRoom);
     const double headerHeight = std::max(kBadgeHeight, idHeight);
     l.badge = QRectF(l.right - badgeWidth, y + (headerHeight - kBadgeHeight) / 2, badgeWidth, kBadgeHeight);
     l.id = QRectF(l.left, y + (headerHeight - idHeight) / 2, idRoom, idHeight);
@@ -117,44 +141,61 @@ CardLayout layoutCard(const PrintondemandOrder& order, double width) {
     // Customer: always present, wrapping.
     const double sym11 = ui::Symbols::glyphPixelSize(11);
     const double textLeft = l.left + sym11 + 5;
-    const double nameLine = QFontMetricsF(nameFont()).height();
-    const double nameHeight = wrappedHeight(nameFont(), order.userName, l.right - textLeft);
-    l.nameSymbol = QRectF(l.left, y, sym11, nameLine);
+    const double nameHeight = wrappedHeight(Face::name, order.userName, l.right - textLeft);
+    l.nameSymbol = QRectF(l.left, y, sym11, cardFont(Face::name).height);
     l.name = QRectF(textLeft, y, l.right - textLeft, nameHeight);
     y += nameHeight + kLineGap;
 
     // E-mail: one line, shortened in the middle.
-    const double smallLine = QFontMetricsF(smallFont()).height();
+    const double smallLine = cardFont(Face::small).height;
     if (!order.email.isEmpty()) {
         l.emailSymbol = QRectF(l.left, y, sym11, smallLine);
         l.email = QRectF(textLeft, y, l.right - textLeft, smallLine);
         y += smallLine + kLineGap;
     }
+    return y;
+}
+
+// The room left to the courier's name when the tracking number takes `trackingWidth`.
+double courierRoom(double limit, double x, double trackingWidth) {
+    const double sym10 = ui::Symbols::glyphPixelSize(10);
+    return std::max(1.0, limit - x - sym10 - 4 - (trackingWidth > 0 ? trackingWidth + 16 : 0));
+}
+
+// The trailing edge of the courier and tracking number: the date's leading edge, less a gap.
+double detailsLimit(const CardLayout& l, double dateWidth) { return l.right - dateWidth - 16; }
+
+// Where everything of a card goes, for its width (its top-left at 0, 0).
+CardLayout layoutCard(const PrintondemandOrder& order, double width) {
+    CardLayout l;
+    double y = layoutTop(order, width, l);
 
     // Details: courier (wrapping), tracking number (one line), then the date at the trailing end.
+    CardFont& small = cardFont(Face::small);
+    const double smallLine = small.height;
     const QString date = abbreviatedDate(order.updatedAt);
-    const double dateWidth = textAdvance(dateFont(), date) + 1;
-    const double limit = l.right - dateWidth - 16;
+    const double dateWidth = cardFont(Face::date).advance(date) + 1;
+    const double limit = detailsLimit(l, dateWidth);
     const double sym10 = ui::Symbols::glyphPixelSize(10);
-    const QFontMetricsF small(smallFont());
     double x = l.left;
     double height = smallLine;
     double trackingWidth = 0;
     if (!order.trackingNumber.isEmpty()) {
         const double share = order.courierName.isEmpty() ? limit - x : (limit - x) / 2;
-        trackingWidth = std::max(0.0, std::min(sym10 + 4 + textAdvance(smallFont(), order.trackingNumber) + 1, share));
+        trackingWidth =
+            std::max(0.0, std::min(sym10 + 4 + small.metrics.horizontalAdvance(order.trackingNumber) + 1, share));
     }
     if (!order.courierName.isEmpty()) {
-        const double courierRoom =
-            std::max(1.0, limit - x - sym10 - 4 - (trackingWidth > 0 ? trackingWidth + 16 : 0));
-        const double courierHeight = wrappedHeight(smallFont(), order.courierName, courierRoom);
-        const double advance = textAdvance(smallFont(), order.courierName);
-        const double natural = advance <= courierRoom
-                                   ? advance
-                                   : small.boundingRect(QRectF(0, 0, courierRoom, 1e6),
-                                                        Qt::TextWordWrap | Qt::TextWrapAnywhere, order.courierName)
-                                         .width();
-        const double used = std::min(courierRoom, std::ceil(natural) + 1);
+        const double room = courierRoom(limit, x, trackingWidth);
+        const double courierHeight = wrappedHeight(Face::small, order.courierName, room, true);
+        const double advance = small.advance(order.courierName);
+        const double natural = advance <= room ? advance
+                                               : small.metrics
+                                                     .boundingRect(QRectF(0, 0, room, 1e6),
+                                                                   Qt::TextWordWrap | Qt::TextWrapAnywhere,
+                                                                   order.courierName)
+                                                     .width();
+        const double used = std::min(room, std::ceil(natural) + 1);
         l.courierSymbol = QRectF(x, y, sym10, smallLine);
         l.courier = QRectF(x + sym10 + 4, y, used, courierHeight);
         height = std::max(height, courierHeight);
@@ -210,7 +251,30 @@ void drawOneLine(QPainter& p, const QRectF& rect, const QFont& font, const QColo
 
 }  // namespace
 
-int cardHeight(const PrintondemandOrder& order, double width) { return int(layoutCard(order, width).height); }
+int cardLayoutHeight(const PrintondemandOrder& order, double width) { return int(layoutCard(order, width).height); }
+
+int cardHeight(const PrintondemandOrder& order, double width) {
+    // The details row is one line tall unless the courier's name wraps, so most cards need neither their
+    // date nor their tracking number measured (the tracking number is unique to each order, so its width
+    // is never remembered).
+    CardLayout l;
+    const double y = layoutTop(order, width, l);
+    const CardFont& small = cardFont(Face::small);
+    if (order.courierName.isEmpty())
+        return int(std::ceil(y + small.height + kPad));
+    if (!order.trackingNumber.isEmpty()) {
+        // The tracking number takes at most half the room before the date: when the courier's name fits
+        // in what that leaves, it takes one line whatever the tracking number's width.
+        const double dateWidth = cardFont(Face::date).advance(abbreviatedDate(order.updatedAt)) + 1;
+        const double limit = detailsLimit(l, dateWidth);
+        const double least = courierRoom(limit, l.left, std::max(0.0, (limit - l.left) / 2));
+        if (least > 1 && fitsOnOneLine(Face::small, order.courierName, least, true)) {
+            const double courierHeight = std::max(small.height, std::ceil(small.wrappedLine));
+            return int(std::ceil(y + std::max(small.height, courierHeight) + kPad));
+        }
+    }
+    return int(layoutCard(order, width).height);
+}
 
 void paintOrderCard(QPainter& p, const QRectF& cardIn, const PrintondemandOrder& order, const CardLook& look) {
     p.save();

@@ -24,6 +24,9 @@ constexpr int kCardInsetH = 16;
 constexpr int kSwipeActionWidth = 120;
 // The card's height at `width` (its own width, insets excluded).
 int cardHeight(const PrintondemandOrder& order, double width);
+// The height from the card's whole layout, as it is painted: cardHeight gives the same, without
+// measuring what cannot change it.
+int cardLayoutHeight(const PrintondemandOrder& order, double width);
 // The card in `card` (its own rectangle); the swipe action beside it when swiped.
 void paintOrderCard(QPainter& painter, const QRectF& card, const PrintondemandOrder& order, const CardLook& look);
 

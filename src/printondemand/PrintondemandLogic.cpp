@@ -83,13 +83,20 @@ AdvanceArea advanceArea(const PrintondemandOrder& order) {
 }
 
 void OrderListFilter::setOrders(const QList<PrintondemandOrder>& orders) {
+    m_orders = orders;
     m_keys.clear();
-    m_keys.reserve(size_t(orders.size()));
-    for (const PrintondemandOrder& o : orders)
-        m_keys.push_back(Keys{{o.orderID.toCaseFolded(), o.userName.toCaseFolded(), o.email.toCaseFolded(),
-                               o.courierName.toCaseFolded(), o.trackingNumber.toCaseFolded()},
-                              o.status});
     refilter();
+}
+
+void OrderListFilter::foldKeys() {
+    // Folded when a search first needs them: a list that opens without one (as it usually does) is
+    // shown without folding five texts of each of its orders.
+    if (!m_keys.empty() || m_orders.isEmpty())
+        return;
+    m_keys.reserve(size_t(m_orders.size()));
+    for (const PrintondemandOrder& o : m_orders)
+        m_keys.push_back(Keys{o.orderID.toCaseFolded(), o.userName.toCaseFolded(), o.email.toCaseFolded(),
+                              o.courierName.toCaseFolded(), o.trackingNumber.toCaseFolded()});
 }
 
 void OrderListFilter::setSearchText(const QString& text) {
@@ -117,21 +124,22 @@ void OrderListFilter::clearFilters() {
 }
 
 bool OrderListFilter::matches(int index) const {
-    const Keys& keys = m_keys[size_t(index)];
-    if (m_selected && keys.status != *m_selected)
+    if (m_selected && m_orders[index].status != *m_selected)
         return false;
     if (m_foldedSearch.isEmpty())
         return true;
-    for (const QString& field : keys.fields)
+    for (const QString& field : m_keys[size_t(index)])
         if (field.contains(m_foldedSearch))
             return true;
     return false;
 }
 
 void OrderListFilter::refilter() {
+    if (!m_foldedSearch.isEmpty())
+        foldKeys();
     m_displayed.clear();
-    m_displayed.reserve(m_keys.size());
-    for (int i = 0; i < int(m_keys.size()); ++i)
+    m_displayed.reserve(size_t(m_orders.size()));
+    for (int i = 0; i < int(m_orders.size()); ++i)
         if (matches(i))
             m_displayed.push_back(i);
 }

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -87,11 +88,12 @@ public:
 
 private:
     void refilter();
+    void foldKeys();
 
-    struct Keys {
-        QString fields[5];  // order number, customer, e-mail, courier, tracking number
-        PrintondemandOrderStatus status;
-    };
+    QList<PrintondemandOrder> m_orders;  // shared with the caller's list, not copied
+    // Each order's order number, customer, e-mail, courier and tracking number, case-folded; empty until
+    // a search needs them.
+    using Keys = std::array<QString, 5>;
     std::vector<Keys> m_keys;
     QString m_searchText;
     QString m_foldedSearch;

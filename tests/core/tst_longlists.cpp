@@ -8,6 +8,7 @@
 #include "SampleServiceFixture.h"
 #include "SampleUsers.h"
 #include "TestSupport.h"
+#include "api/CallSupport.h"
 #include "api/Http.h"
 #include "api/ItemAPIService.h"
 #include "api/PrintondemandAPIService.h"
@@ -126,6 +127,38 @@ private Q_SLOTS:
                 QCOMPARE(failure->code(), *code);
             code = failure->code();
         }
+    }
+
+    // A reply's body line is the body as it came (a byte-order mark and other characters included), short
+    // or long; a body that is not UTF-8 leaves only its status line.
+    void bodyLinesCarryTheBodyAsItCame_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("logged");
+        const QByteArray text = QByteArrayLiteral("{\"note\":\"caf\xC3\xA9 \xF0\x9F\x90\xBE\"}");
+        const QByteArray mark = QByteArrayLiteral("\xEF\xBB\xBF");
+        const QByteArray filler(Http::ReplyBody::kLongBody, 'x');
+        QTest::newRow("short") << text << true;
+        QTest::newRow("short, byte-order mark") << mark + text << true;
+        QTest::newRow("short, not UTF-8") << QByteArrayLiteral("{\"a\":\"\xC3\"}") << false;
+        QTest::newRow("short, encoded surrogate") << QByteArrayLiteral("\xED\xA0\x80") << false;
+        QTest::newRow("long") << text + filler << true;
+        QTest::newRow("long, byte-order mark") << mark + filler + text << true;
+        QTest::newRow("long, not UTF-8") << filler + QByteArrayLiteral("\xFF") << false;
+    }
+    void bodyLinesCarryTheBodyAsItCame() {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, logged);
+        Http::Result result;
+        result.status = 200;
+        result.body = body;
+        test::StdoutCapture capture;
+        QVERIFY(!test::await(calls::logReplyAndCheckFailed(result, QStringLiteral("   ↓ Body: "))));
+        const QByteArray written = capture.text().toUtf8();
+        const QByteArray status = QByteArrayLiteral("   ↓ Status: 200\n");
+        if (logged)
+            QVERIFY(written == status + QByteArrayLiteral("   ↓ Body: ") + body + '\n');  // long: no QCOMPARE dump
+        else
+            QCOMPARE(written, status);
     }
 
     void catalogue() {

@@ -911,6 +911,26 @@ private Q_SLOTS:
         test::saveScreenshot(&l.view, QStringLiteral("pod-list-wrapped-card"));
     }
 
+    // A list measures its cards without laying out what cannot change their height; the result is the
+    // height of the whole layout for every mix of courier, tracking number and width.
+    void cardHeightIsTheWholeLayoutsHeight() {
+        PrintondemandOrder o;
+        o.orderID = QStringLiteral("POD-1001");
+        o.userName = QStringLiteral("Ana Ruiz");
+        o.email = QStringLiteral("ana@example.com");
+        o.updatedAt = QDateTime(QDate(2025, 3, 5), QTime(10, 0), QTimeZone::utc());
+        const QString longText = QStringLiteral("a rather long text that cannot possibly fit on one line");
+        for (const QString& courier : {QString(), QStringLiteral("DHL"), QStringLiteral("Royal Mail Tracked"), longText})
+            for (const QString& tracking : {QString(), QStringLiteral("JD014600"), QStringLiteral("1Z999AA10123456784"), longText})
+                for (double width : {90.0, 150.0, 240.0, 360.0, 720.0}) {
+                    o.courierName = courier;
+                    o.trackingNumber = tracking;
+                    const QByteArray what = QStringLiteral("courier '%1', tracking '%2', width %3")
+                                                .arg(courier, tracking).arg(width).toUtf8();
+                    QVERIFY2(cardHeight(o, width) == cardLayoutHeight(o, width), what.constData());
+                }
+    }
+
     // The list has the back button in its toolbar (in the main window nothing can be dismissed, so
     // it does nothing there), room of 64 points after the last card, the arrow over the banner's
     // dismiss button and "Clear filters", and the "Add Order" shadow of blur 8 and drop 3.
