@@ -1,6 +1,7 @@
 // The order analytics engine over a fixed set of four orders (two customers, three artists, every
 // status, two years), checked to the exact figures, labels and order; then the rules each ranking
 // and breakdown applies at its edges.
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
@@ -284,5 +285,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAnalytics)
+QUILLMOOR_GUILESS_TEST_MAIN(TestAnalytics)
 #include "tst_analytics.moc"

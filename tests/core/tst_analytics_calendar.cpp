@@ -1,5 +1,6 @@
 // The ICU calendar layer: locale week rules, period starts, date arithmetic that carries,
 // fixed-pattern labels, and the bulk period lookup against the one-by-one answer.
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
@@ -139,5 +140,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAnalyticsCalendar)
+QUILLMOOR_GUILESS_TEST_MAIN(TestAnalyticsCalendar)
 #include "tst_analytics_calendar.moc"

@@ -1,5 +1,6 @@
 // The print-on-demand analytics engine: headline figures, status buckets, the six-month trend
 // with its projection, and the newest orders.
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
@@ -156,5 +157,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAnalyticsPod)
+QUILLMOOR_GUILESS_TEST_MAIN(TestAnalyticsPod)
 #include "tst_analytics_pod.moc"

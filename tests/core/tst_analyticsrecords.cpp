@@ -1,5 +1,6 @@
 // Analytics value records: fresh identity per construction, equality including the identity,
 // values stored unchecked.
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "records/AnalyticsRecords.h"
 
@@ -51,5 +52,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAnalyticsRecords)
+QUILLMOOR_GUILESS_TEST_MAIN(TestAnalyticsRecords)
 #include "tst_analyticsrecords.moc"

@@ -2,6 +2,7 @@
 // gone after every outcome, statuses outside 200…299 fail with their code, transport failures come
 // through unchanged, chunks are joined in order; and the task store's rules on their own.
 #include "SampleServiceFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/BackgroundSessionManager.h"
 #include "api/Http.h"
@@ -296,5 +297,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBackgroundSession)
+QUILLMOOR_GUILESS_TEST_MAIN(TestBackgroundSession)
 #include "tst_backgroundsession.moc"

@@ -2,6 +2,7 @@
 // single reply's cold start and disposal, and the user detail view model's optimistic change with
 // roll-back.
 #include "SampleServiceFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/BlockAPIService.h"
 #include "api/RestrictAPIService.h"
@@ -375,5 +376,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBlockRestrict)
+QUILLMOOR_GUILESS_TEST_MAIN(TestBlockRestrict)
 #include "tst_blockrestrict.moc"

@@ -1,6 +1,7 @@
 // The chart kit's geometry and the dashboard charts' rules: scales and ticks, the smoothed line,
 // arcs and hit-testing, paging, the paged forecast's bound, the weekly bar tiers and the texts.
 
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "viewmodels/charts/CatmullRom.h"
 #include "viewmodels/charts/ChartGeometry.h"
@@ -379,5 +380,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestChartKit)
+QUILLMOOR_GUILESS_TEST_MAIN(TestChartKit)
 #include "tst_chartkit.moc"

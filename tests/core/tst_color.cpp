@@ -1,5 +1,6 @@
 // Hexadecimal colour texts and the theme palette.
 
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "records/Color.h"
 #include "records/Theme.h"
@@ -88,5 +89,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestColor)
+QUILLMOOR_GUILESS_TEST_MAIN(TestColor)
 #include "tst_color.moc"

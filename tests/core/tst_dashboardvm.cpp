@@ -2,6 +2,7 @@
 // and 40-step count-up, the granularity switch, failures that keep the old figures, the
 // print-on-demand load, and a dashboard closed while work is still under way.
 #include "SampleServiceFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/Http.h"
 #include "api/PrintondemandAPIService.h"
@@ -327,5 +328,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDashboardViewModel)
+QUILLMOOR_GUILESS_TEST_MAIN(TestDashboardViewModel)
 #include "tst_dashboardvm.moc"

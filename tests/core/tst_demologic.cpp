@@ -2,6 +2,7 @@
 // items, dates from a pinned clock, built once), the search of each list with its status chips, the
 // status colours and symbols, the tabs, the user texts, the print-order timeline and the geometry
 // of the sales bars and column chart.
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "platform/Clock.h"
 #include "platform/DateStyle.h"
@@ -502,5 +503,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDemoLogic)
+QUILLMOOR_TEST_MAIN(TestDemoLogic)
 #include "tst_demologic.moc"

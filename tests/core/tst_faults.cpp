@@ -6,6 +6,7 @@
 
 #include "CoroSupport.h"
 #include "SampleServiceFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/APIError.h"
 #include "api/AccountCall.h"
@@ -407,5 +408,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(FaultsTest)
+QUILLMOOR_TEST_MAIN(FaultsTest)
 #include "tst_faults.moc"

@@ -1,5 +1,6 @@
 // The seasonal revenue forecast: zero-filled history windows at every granularity, the weighted,
 // seasonal and compound projection, and week numbering by the locale's rules.
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
@@ -239,5 +240,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestForecast)
+QUILLMOOR_GUILESS_TEST_MAIN(TestForecast)
 #include "tst_forecast.moc"

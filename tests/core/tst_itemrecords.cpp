@@ -1,6 +1,7 @@
 // Catalogue item records: the wire record and the list reply, the conversion, equality and hashing
 // (signed zeros, NaN, optionals), the error texts, and the sample service's item list.
 #include "SampleItems.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "records/ItemAPIError.h"
 #include "records/Json.h"
@@ -236,5 +237,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestItemRecords)
+QUILLMOOR_GUILESS_TEST_MAIN(TestItemRecords)
 #include "tst_itemrecords.moc"

@@ -2,6 +2,7 @@
 // the two-part image upload with its notices, and the view model's list, patch and message rules.
 #include "SampleServiceFixture.h"
 #include "CoroSupport.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/BackgroundSessionManager.h"
 #include "api/Http.h"
@@ -590,5 +591,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestItems)
+QUILLMOOR_GUILESS_TEST_MAIN(TestItems)
 #include "tst_items.moc"

@@ -1,5 +1,6 @@
 // The strict JSON reader and the shared text rules every wire record and screen builds on.
 
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "records/Json.h"
 #include "records/WireText.h"
@@ -381,5 +382,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJson)
+QUILLMOOR_GUILESS_TEST_MAIN(TestJson)
 #include "tst_json.moc"

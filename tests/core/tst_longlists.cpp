@@ -7,6 +7,7 @@
 #include "SamplePrintOnDemand.h"
 #include "SampleServiceFixture.h"
 #include "SampleUsers.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/CallSupport.h"
 #include "api/Http.h"
@@ -268,5 +269,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLongLists)
+QUILLMOOR_GUILESS_TEST_MAIN(TestLongLists)
 #include "tst_longlists.moc"

@@ -1,6 +1,7 @@
 // Local notices and the failure badge: marks, sounds, user information and the stored counter with
 // a recording sink; the D-Bus sink against a fake notification service on a private bus; and the
 // notices code carrying on silently where there is no notification service or no bus at all.
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/UploadNotificationManager.h"
 #include "platform/Log.h"
@@ -475,5 +476,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNotices)
+QUILLMOOR_GUILESS_TEST_MAIN(TestNotices)
 #include "tst_notices.moc"

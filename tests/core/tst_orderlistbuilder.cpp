@@ -3,6 +3,7 @@
 // texts for every reply that does not decode, dates read from their fixed form, and replaced lists
 // destroyed on the background worker without touching records that are still held elsewhere.
 #include "SampleOrders.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "platform/BackgroundWorker.h"
 #include "records/ApiOrder.h"
@@ -293,5 +294,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOrderListBuilder)
+QUILLMOOR_GUILESS_TEST_MAIN(TestOrderListBuilder)
 #include "tst_orderlistbuilder.moc"

@@ -2,6 +2,7 @@
 // the item conversion, and the sample service's order list.
 
 #include "SampleOrders.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "records/ApiOrder.h"
 #include "records/Json.h"
@@ -702,5 +703,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOrderRecords)
+QUILLMOOR_GUILESS_TEST_MAIN(TestOrderRecords)
 #include "tst_orderrecords.moc"

@@ -2,6 +2,7 @@
 // ignored, text used as typed), status chips, count and no-match texts, main-area ranking and clear
 // actions; the item action bar per item status; the assign-artist number reading and confirm
 // outcome; the strip, progress and dialog texts; addresses that may be opened; money and dates.
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "viewmodels/OrderDetailLogic.h"
 #include "viewmodels/OrderListLogic.h"
@@ -275,5 +276,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOrderScreenLogic)
+QUILLMOOR_GUILESS_TEST_MAIN(TestOrderScreenLogic)
 #include "tst_orderscreenlogic.moc"

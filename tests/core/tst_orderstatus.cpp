@@ -1,6 +1,7 @@
 // The order and item status calls against the sample service: the exact PUT of each call, the
 // notices of success and failure, the error each failure throws, and identifiers in paths.
 #include "SampleServiceFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/BackgroundSessionManager.h"
 #include "api/OrderAPI.h"
@@ -369,5 +370,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOrderStatus)
+QUILLMOOR_GUILESS_TEST_MAIN(TestOrderStatus)
 #include "tst_orderstatus.moc"

@@ -2,6 +2,7 @@
 // mapping, the seven transitions with their requests, the automatic completion, the roll-backs and
 // the rule for overlapping transitions.
 #include "SampleServiceFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/BackgroundSessionManager.h"
 #include "api/Http.h"
@@ -773,5 +774,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOrderViewModel)
+QUILLMOOR_GUILESS_TEST_MAIN(TestOrderViewModel)
 #include "tst_orderviewmodel.moc"

@@ -1,6 +1,7 @@
 // Print-on-demand order records: the two enumerations, the wire record and its envelopes, the
 // conversion with its defaults and date fallback, the error texts, and the sample service's replies.
 #include "SamplePrintOnDemand.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "records/Json.h"
 #include "records/PrintondemandAPIError.h"
@@ -313,5 +314,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPodRecords)
+QUILLMOOR_GUILESS_TEST_MAIN(TestPodRecords)
 #include "tst_podrecords.moc"

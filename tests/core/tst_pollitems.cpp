@@ -3,6 +3,7 @@
 
 #include "polling/ItemPollingService.h"
 #include "records/ItemAPIError.h"
+#include "TestMain.h"
 #include "tst_pollharness.h"
 
 #include <QJsonArray>
@@ -277,5 +278,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(PollItemsTest)
+QUILLMOOR_GUILESS_TEST_MAIN(PollItemsTest)
 #include "tst_pollitems.moc"

@@ -6,6 +6,7 @@
 #include "polling/OrderPollingService.h"
 #include "polling/PrintOnDemandPollingService.h"
 #include "records/PrintondemandAPIError.h"
+#include "TestMain.h"
 #include "tst_pollharness.h"
 #include "SampleOrders.h"
 #include "SamplePrintOnDemand.h"
@@ -387,5 +388,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(PollOrdersTest)
+QUILLMOOR_GUILESS_TEST_MAIN(PollOrdersTest)
 #include "tst_pollorders.moc"

@@ -3,6 +3,7 @@
 
 #include "api/APIError.h"
 #include "polling/UserPollingService.h"
+#include "TestMain.h"
 #include "tst_pollharness.h"
 #include "SampleUsers.h"
 
@@ -251,5 +252,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(PollUsersTest)
+QUILLMOOR_GUILESS_TEST_MAIN(PollUsersTest)
 #include "tst_pollusers.moc"

@@ -2,6 +2,7 @@
 // texts, product image uploads with their notices, and the view model's list and message rules.
 #include "SampleServiceFixture.h"
 #include "CoroSupport.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/BackgroundSessionManager.h"
 #include "api/Http.h"
@@ -689,5 +690,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPrintondemand)
+QUILLMOOR_GUILESS_TEST_MAIN(TestPrintondemand)
 #include "tst_printondemand.moc"

@@ -2,6 +2,7 @@
 // registrar's answers, and the routing of push payloads to in-process notifications.
 
 #include "SampleServiceFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
@@ -260,5 +261,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(PushTest)
+QUILLMOOR_GUILESS_TEST_MAIN(PushTest)
 #include "tst_push.moc"

@@ -2,6 +2,7 @@
 // subscription, disposal cancels and silences), the mapping of statuses, bodies and transport
 // failures to OrderAPIError, and the date rule of the shared decoder.
 #include "SampleServiceFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/OrderAPI.h"
 #include "records/ApiOrder.h"
@@ -345,5 +346,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRequestSingle)
+QUILLMOOR_GUILESS_TEST_MAIN(TestRequestSingle)
 #include "tst_requestsingle.moc"

@@ -1,6 +1,7 @@
 // The shared HTTP plumbing and the sample service core: proxy key check, request log, faults,
 // path segments, reply bodies (lengths, compression, deadline), and the service configuration rules.
 #include "SampleServiceFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "TricklingServer.h"
 #include "api/BodyDecoder.h"
@@ -377,5 +378,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestServiceCore)
+QUILLMOOR_GUILESS_TEST_MAIN(TestServiceCore)
 #include "tst_servicecore.moc"

@@ -1,6 +1,7 @@
 // Sign-in: the request, which replies sign in, what the form shows, and that neither the password
 // nor the session token ever reaches standard output.
 #include "SampleServiceFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/LoginAPIService.h"
 #include "api/SessionManager.h"
@@ -429,5 +430,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSignIn)
+QUILLMOOR_GUILESS_TEST_MAIN(TestSignIn)
 #include "tst_signin.moc"

@@ -3,6 +3,7 @@
 // and row indexes, the filter against the view model's own filteredUsers, chip labels and counts,
 // the status toggles and "Clear filters", the scrubber's hit mapping, the body state and the
 // avatar address rule.
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/ServiceConfig.h"
 #include "api/SessionManager.h"
@@ -485,5 +486,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUserListLogic)
+QUILLMOOR_GUILESS_TEST_MAIN(TestUserListLogic)
 #include "tst_userlistlogic.moc"

@@ -1,6 +1,7 @@
 // User records: the lenient decoder (numeric flags, "null" and blank texts, roles in any case),
 // its strict failures, the all-or-nothing list reply, and the sample service's user list.
 #include "SampleUsers.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "records/Json.h"
 #include "records/User.h"
@@ -329,5 +330,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUserRecords)
+QUILLMOOR_GUILESS_TEST_MAIN(TestUserRecords)
 #include "tst_userrecords.moc"

@@ -1,6 +1,7 @@
 // The user list call and the users list view model: the request, the replies and their errors,
 // one fetch at a time, the filters, and the local sign-out.
 #include "SampleServiceFixture.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/APIError.h"
 #include "api/SessionManager.h"
@@ -406,5 +407,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUsers)
+QUILLMOOR_GUILESS_TEST_MAIN(TestUsers)
 #include "tst_users.moc"

@@ -5,6 +5,7 @@
 #include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/BackgroundSessionManager.h"
 #include "api/ItemAPIService.h"
@@ -940,5 +941,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCatalogue)
+QUILLMOOR_TEST_MAIN(TestCatalogue)
 #include "tst_catalogue.moc"

@@ -2,6 +2,7 @@
 // new item form (validation, markers, preview, plan, saved values), the customer price, the
 // discount texts, the money format, the live item, the upload rule, the drafts and the pick
 // generation.
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "catalogue/CatalogueLogic.h"
 
@@ -346,5 +347,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCatalogueLogic)
+QUILLMOOR_GUILESS_TEST_MAIN(TestCatalogueLogic)
 #include "tst_cataloguelogic.moc"

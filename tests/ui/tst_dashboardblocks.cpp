@@ -4,6 +4,7 @@
 // its effects once done); and a gallery screenshot of every block.
 #include "AnimationTime.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "dashboard/AdaptiveGrid.h"
 #include "dashboard/AdaptiveHStack.h"
@@ -648,5 +649,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDashboardBlocks)
+QUILLMOOR_TEST_MAIN(TestDashboardBlocks)
 #include "tst_dashboardblocks.moc"

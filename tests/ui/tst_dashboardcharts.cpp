@@ -7,6 +7,7 @@
 #include "AnimationTime.h"
 #include "ChartSamples.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "dashboard/DashboardCard.h"
 #include "dashboard/DonutChartView.h"
@@ -512,5 +513,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDashboardCharts)
+QUILLMOOR_TEST_MAIN(TestDashboardCharts)
 #include "tst_dashboardcharts.moc"

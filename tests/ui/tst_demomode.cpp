@@ -8,6 +8,7 @@
 #include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/SessionManager.h"
 #include "demo/DemoBarChart.h"
@@ -504,5 +505,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestDemoMode)
+QUILLMOOR_TEST_MAIN(TestDemoMode)
 #include "tst_demomode.moc"

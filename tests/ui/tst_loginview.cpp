@@ -4,6 +4,7 @@
 #include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/SessionManager.h"
 #include "shell/GlassButton.h"
@@ -355,5 +356,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLoginView)
+QUILLMOOR_TEST_MAIN(TestLoginView)
 #include "tst_loginview.moc"

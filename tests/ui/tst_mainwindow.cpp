@@ -4,6 +4,7 @@
 // request at a time), tool screens from their factories, and log-out through its confirmation.
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/ServiceConfig.h"
 #include "api/SessionManager.h"
@@ -468,5 +469,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMainWindow)
+QUILLMOOR_TEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

@@ -10,6 +10,7 @@
 #include "SampleImage.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/BackgroundSessionManager.h"
 #include "api/Http.h"
@@ -1036,5 +1037,5 @@ private:
     QList<QUrl> m_opened;
 };
 
-QTEST_MAIN(TestOrderScreens)
+QUILLMOOR_TEST_MAIN(TestOrderScreens)
 #include "tst_orderscreens.moc"

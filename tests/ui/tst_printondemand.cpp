@@ -7,6 +7,7 @@
 #include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/BackgroundSessionManager.h"
 #include "api/PrintondemandAPIService.h"
@@ -1211,5 +1212,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPrintondemand)
+QUILLMOOR_TEST_MAIN(TestPrintondemand)
 #include "tst_printondemand.moc"

@@ -2,6 +2,7 @@
 // fields, the count text, the chip toggle, the content state, the refresh guard, the next status,
 // the tracking rule, the item-type rules, the amount rule, the product image address and the
 // add-order form's validation lines.
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "printondemand/PrintondemandLogic.h"
 #include "records/Theme.h"
@@ -328,5 +329,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPrintondemandLogic)
+QUILLMOOR_TEST_MAIN(TestPrintondemandLogic)
 #include "tst_printondemandlogic.moc"

@@ -2,6 +2,7 @@
 // the offline banner, the application delegate and the model container.
 #include "AnimationTime.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/ServiceConfig.h"
 #include "api/SessionManager.h"
@@ -377,5 +378,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRootView)
+QUILLMOOR_TEST_MAIN(TestRootView)
 #include "tst_rootview.moc"

@@ -7,6 +7,7 @@
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "CoroSupport.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/PrintondemandAPIService.h"
 #include "api/ServiceConfig.h"
@@ -530,5 +531,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSalesDashboard)
+QUILLMOOR_TEST_MAIN(TestSalesDashboard)
 #include "tst_salesdashboard.moc"

@@ -1,5 +1,6 @@
 // The symbol table: every entry has a glyph in the symbol font, and every symbol name written in the
 // screens' sources resolves.
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "ui/Symbols.h"
 
@@ -93,5 +94,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSymbols)
+QUILLMOOR_TEST_MAIN(TestSymbols)
 #include "tst_symbols.moc"

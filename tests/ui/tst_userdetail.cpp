@@ -6,6 +6,7 @@
 #include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/ServiceConfig.h"
 #include "ui/Animations.h"
@@ -272,5 +273,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUserDetail)
+QUILLMOOR_TEST_MAIN(TestUserDetail)
 #include "tst_userdetail.moc"

@@ -5,6 +5,7 @@
 #include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "api/ServiceConfig.h"
 #include "api/SessionManager.h"
@@ -362,5 +363,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUserList)
+QUILLMOOR_TEST_MAIN(TestUserList)
 #include "tst_userlist.moc"

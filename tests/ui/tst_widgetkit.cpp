@@ -5,6 +5,7 @@
 #include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
+#include "TestMain.h"
 #include "TestSupport.h"
 #include "TricklingServer.h"
 #include "ui/AnimatedValue.h"
@@ -697,5 +698,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWidgetKit)
+QUILLMOOR_TEST_MAIN(TestWidgetKit)
 #include "tst_widgetkit.moc"

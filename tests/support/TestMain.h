@@ -1,0 +1,44 @@
+#pragma once
+// The tests of an area are built into one program (tests/CMakeLists.txt), and CTest runs each test
+// class in a process of its own: `<program> <test>` followed by QTest's own arguments, where <test> is
+// what the class's lone program was called, e.g. `ui_tests ui_tst_printondemand -maxwarnings 0`. A test
+// file ends with QUILLMOOR_TEST_MAIN(TestClass), or QUILLMOOR_GUILESS_TEST_MAIN(TestClass) for a class
+// that needs no widgets, where a program of its own would end with QTEST_MAIN or QTEST_GUILESS_MAIN.
+
+#include <QTest>
+
+#include <vector>
+
+namespace quillmoor::test {
+
+enum class TestApplication { core, widgets };
+using TestRun = int (*)(int argc, char** argv);
+
+struct RegisteredTest {
+    const char* name;  // the source file's name without its folder and extension, e.g. "tst_json"
+    TestApplication application;
+    TestRun run;
+};
+
+// Adds the test class of `sourceFile` (__FILE__) to the program. Returns true.
+bool registerTestClass(const char* sourceFile, TestApplication application, TestRun run);
+
+// The class `argv[1]` names ("ui_tst_printondemand" or "tst_printondemand"), and the arguments to
+// run it with: argv[0] as its lone program's path (so the application's name is the same), then
+// QTest's arguments. Null, after a usage message, when argv[1] names none.
+const RegisteredTest* findRegisteredTest(int argc, char** argv, std::vector<char*>& arguments);
+
+}  // namespace quillmoor::test
+
+#define QUILLMOOR_TEST_CLASS_(TestObject, application)                                                   \
+    namespace {                                                                                          \
+    const bool quillmoorRegistered##TestObject =                                                         \
+        ::quillmoor::test::registerTestClass(__FILE__, application, [](int argc, char** argv) {          \
+            TestObject tc;                                                                               \
+            QTEST_SET_MAIN_SOURCE_PATH                                                                   \
+            return QTest::qExec(&tc, argc, argv);                                                        \
+        });                                                                                              \
+    }
+#define QUILLMOOR_TEST_MAIN(TestObject) QUILLMOOR_TEST_CLASS_(TestObject, ::quillmoor::test::TestApplication::widgets)
+#define QUILLMOOR_GUILESS_TEST_MAIN(TestObject) \
+    QUILLMOOR_TEST_CLASS_(TestObject, ::quillmoor::test::TestApplication::core)

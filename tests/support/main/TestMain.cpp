@@ -1,0 +1,28 @@
+// The main() of an area's test program: runs the one test class its first argument names (see
+// TestMain.h) in the application object a lone QTEST_MAIN program would make: a QApplication in a
+// program with widgets, else a QCoreApplication.
+#include "TestMain.h"
+
+#include <QCoreApplication>
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+#endif
+
+int main(int argc, char** argv) {
+    using namespace quillmoor::test;
+    std::vector<char*> arguments;
+    const RegisteredTest* test = findRegisteredTest(argc, argv, arguments);
+    if (!test)
+        return 2;
+    int count = int(arguments.size()) - 1;  // the list ends with a null
+    char** values = arguments.data();
+#ifdef QT_WIDGETS_LIB
+    if (test->application == TestApplication::widgets) {
+        QApplication app(count, values);
+        app.setAttribute(Qt::AA_Use96Dpi, true);
+        return test->run(count, values);
+    }
+#endif
+    QCoreApplication app(count, values);
+    return test->run(count, values);
+}

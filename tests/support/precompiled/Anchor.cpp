@@ -1,1 +1,0 @@
-// The source the tests' shared precompiled headers are built beside (see tests/CMakeLists.txt).
