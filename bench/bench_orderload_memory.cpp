@@ -1,7 +1,7 @@
 // Memory of a signed-in session against a large shop: the sample service runs as its own process
 // with 10,000 portrait orders, and this process does what the signed-in app does with them, twenty
 // times over: the order poller polls, the order list fetches its orders and the sales dashboard
-// loads. After each round (and the idle second in which the worker gives freed memory back) the
+// loads. After each round (and the idle seconds in which the worker gives freed memory back) the
 // process reports its own resident memory (VmRSS), so growth from poll to poll shows; at the end,
 // the highest it reached at any moment (VmHWM). Not a Google Benchmark loop.
 //
@@ -121,9 +121,11 @@ int main(int argc, char** argv) {
             return polls > pollsBefore && !list.viewState().isLoading() && !dashboard.isLoading();
         });
         settle();
-        // Between polls the app idles (30 s): the worker gives the freed memory back meanwhile.
+        // Between polls the app idles (30 s): the worker gives the freed memory back meanwhile, once a
+        // second has passed without disposals. 3 s leaves room for the last disposals and the release
+        // itself (1.5 s sometimes read a round before its release had run).
         QEventLoop idle;
-        QTimer::singleShot(1500, &idle, &QEventLoop::quit);
+        QTimer::singleShot(3000, &idle, &QEventLoop::quit);
         idle.exec();
         const double rss = residentMegabytes();
         peak = std::max(peak, rss);
