@@ -90,8 +90,9 @@ void PODRecentOrderRow::paintEvent(QPaintEvent*) {
     if (!hasPulseRing())
         return;
     const PODStatusStyle style = podStatusStyle(m_order.status);
-    static QHash<int, AmbientFrames*> icons;
-    AmbientFrames*& frames = icons[int(m_order.status)];
+    // Kept for the program's life, never destroyed (their pictures must not outlive the application).
+    static auto* const icons = new QHash<int, AmbientFrames*>;
+    AmbientFrames*& frames = (*icons)[int(m_order.status)];
     if (!frames) {
         frames = new AmbientFrames(kTile / 2 * 1.7 + 1.0, [style](QPainter& icon, double progress) {
             // The ring, then the tile over it.

@@ -40,9 +40,10 @@ double PulseDot::haloOpacity(double seconds) {
 }
 
 void PulseDot::paint(QPainter& painter, QPointF centre, const QColor& color, double pulseSeconds) {
-    // One set of pictures per colour (the dashboard uses a handful).
-    static QHash<QRgb, AmbientFrames*> frames;
-    AmbientFrames*& set = frames[color.rgba()];
+    // One set of pictures per colour (the dashboard uses a handful), kept for the program's life and never
+    // destroyed (the pictures must not outlive the application).
+    static auto* const frames = new QHash<QRgb, AmbientFrames*>;
+    AmbientFrames*& set = (*frames)[color.rgba()];
     if (!set) {
         set = new AmbientFrames(kSize * kGrowth / 2.0, [color](QPainter& p, double progress) {
             const double seconds = progress < 0.0 ? -1.0 : progress * kPeriod;

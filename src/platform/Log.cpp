@@ -58,8 +58,10 @@ void block(const QByteArray& utf8Lines) {
 
 void utf8Line(QByteArrayView head, QByteArrayView rest) {
     QMutexLocker lock(&g_mutex);
-    std::fwrite(head.data(), 1, size_t(head.size()), stdout);
-    std::fwrite(rest.data(), 1, size_t(rest.size()), stdout);
+    // An empty part may have no data at all (a null pointer, which fwrite must not be given).
+    for (const QByteArrayView part : {head, rest})
+        if (!part.isEmpty())
+            std::fwrite(part.data(), 1, size_t(part.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
     if (g_sink)

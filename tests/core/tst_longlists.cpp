@@ -138,6 +138,7 @@ private Q_SLOTS:
         const QByteArray text = QByteArrayLiteral("{\"note\":\"caf\xC3\xA9 \xF0\x9F\x90\xBE\"}");
         const QByteArray mark = QByteArrayLiteral("\xEF\xBB\xBF");
         const QByteArray filler(Http::ReplyBody::kLongBody, 'x');
+        QTest::newRow("empty") << QByteArray() << true;
         QTest::newRow("short") << text << true;
         QTest::newRow("short, byte-order mark") << mark + text << true;
         QTest::newRow("short, not UTF-8") << QByteArrayLiteral("{\"a\":\"\xC3\"}") << false;
