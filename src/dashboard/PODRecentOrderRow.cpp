@@ -12,10 +12,12 @@
 #include "ui/charts/ChartTimeline.h"
 
 #include <QFontMetricsF>
-#include <QHash>
+
 #include <QPainter>
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace quillmoor::dashboard {
 
@@ -90,11 +92,10 @@ void PODRecentOrderRow::paintEvent(QPaintEvent*) {
     if (!hasPulseRing())
         return;
     const PODStatusStyle style = podStatusStyle(m_order.status);
-    // Kept for the program's life, never destroyed (their pictures must not outlive the application).
-    static auto* const icons = new QHash<int, AmbientFrames*>;
-    AmbientFrames*& frames = (*icons)[int(m_order.status)];
+    static std::map<int, std::unique_ptr<AmbientFrames>> icons;
+    std::unique_ptr<AmbientFrames>& frames = icons[int(m_order.status)];
     if (!frames) {
-        frames = new AmbientFrames(kTile / 2 * 1.7 + 1.0, [style](QPainter& icon, double progress) {
+        frames = std::make_unique<AmbientFrames>(kTile / 2 * 1.7 + 1.0, [style](QPainter& icon, double progress) {
             // The ring, then the tile over it.
             const double eased = progress < 0.0 ? 0.0 : ui::easeOut().valueForProgress(progress);
             icon.setPen(QPen(ui::withOpacity(style.color, mix(0.4, 0.0, eased)), 1.5));

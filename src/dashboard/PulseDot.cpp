@@ -3,10 +3,11 @@
 #include "dashboard/DashboardMotion.h"
 #include "ui/Animations.h"
 
-#include <QHash>
 #include <QPainter>
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace quillmoor::dashboard {
 
@@ -40,12 +41,11 @@ double PulseDot::haloOpacity(double seconds) {
 }
 
 void PulseDot::paint(QPainter& painter, QPointF centre, const QColor& color, double pulseSeconds) {
-    // One set of pictures per colour (the dashboard uses a handful), kept for the program's life and never
-    // destroyed (the pictures must not outlive the application).
-    static auto* const frames = new QHash<QRgb, AmbientFrames*>;
-    AmbientFrames*& set = (*frames)[color.rgba()];
+    // One set of pictures per colour (the dashboard uses a handful).
+    static std::map<QRgb, std::unique_ptr<AmbientFrames>> frames;
+    std::unique_ptr<AmbientFrames>& set = frames[color.rgba()];
     if (!set) {
-        set = new AmbientFrames(kSize * kGrowth / 2.0, [color](QPainter& p, double progress) {
+        set = std::make_unique<AmbientFrames>(kSize * kGrowth / 2.0, [color](QPainter& p, double progress) {
             const double seconds = progress < 0.0 ? -1.0 : progress * kPeriod;
             const double halo = kSize * haloScale(seconds) / 2.0;
             QColor haloColor = color;

@@ -165,12 +165,9 @@ double courierRoom(double limit, double x, double trackingWidth) {
 // The trailing edge of the courier and tracking number: the date's leading edge, less a gap.
 double detailsLimit(const CardLayout& l, double dateWidth) { return l.right - dateWidth - 16; }
 
-// Where everything of a card goes, for its width (its top-left at 0, 0).
-CardLayout layoutCard(const PrintondemandOrder& order, double width) {
-    CardLayout l;
-    double y = layoutTop(order, width, l);
-
-    // Details: courier (wrapping), tracking number (one line), then the date at the trailing end.
+// The details row from `y` down: courier (wrapping), tracking number (one line), then the date at the
+// trailing end; and the card's height.
+void layoutDetails(const PrintondemandOrder& order, double y, CardLayout& l) {
     CardFont& small = cardFont(Face::small);
     const double smallLine = small.height;
     const QString date = abbreviatedDate(order.updatedAt);
@@ -210,6 +207,12 @@ CardLayout layoutCard(const PrintondemandOrder& order, double width) {
     l.date = QRectF(l.right - dateWidth, y, dateWidth, smallLine);
     y += height + kPad;
     l.height = std::ceil(y);
+}
+
+// Where everything of a card goes, for its width (its top-left at 0, 0).
+CardLayout layoutCard(const PrintondemandOrder& order, double width) {
+    CardLayout l;
+    layoutDetails(order, layoutTop(order, width, l), l);
     return l;
 }
 
@@ -273,7 +276,8 @@ int cardHeight(const PrintondemandOrder& order, double width) {
             return int(std::ceil(y + std::max(small.height, courierHeight) + kPad));
         }
     }
-    return int(layoutCard(order, width).height);
+    layoutDetails(order, y, l);
+    return int(l.height);
 }
 
 void paintOrderCard(QPainter& p, const QRectF& cardIn, const PrintondemandOrder& order, const CardLook& look) {

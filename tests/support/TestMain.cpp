@@ -3,7 +3,6 @@
 #include <QByteArray>
 
 #include <cstdio>
-#include <cstring>
 
 namespace quillmoor::test {
 
@@ -15,26 +14,19 @@ std::vector<RegisteredTest>& registry() {
     return tests;
 }
 
-// The file's name without its folder and extension ("tests/ui/tst_x.cpp" → "tst_x"), kept for the
-// program's life.
-const char* baseName(const char* path) {
+// The file's name without its folder and extension: "tests/ui/tst_x.cpp" → "tst_x".
+QByteArray baseName(const char* path) {
     QByteArray name(path);
     name = name.mid(name.lastIndexOf('/') + 1);
     if (const qsizetype dot = name.lastIndexOf('.'); dot > 0)
         name.truncate(dot);
-    static std::vector<QByteArray> names;
-    names.push_back(name);
-    return names.back().constData();
+    return name;
 }
 
-bool names(const char* given, const char* name) {
-    // Either the file's name or the lone program's name, "<area>_<file>".
-    const size_t length = std::strlen(given);
-    const size_t nameLength = std::strlen(name);
-    if (length == nameLength)
-        return std::strcmp(given, name) == 0;
-    return length > nameLength && given[length - nameLength - 1] == '_' &&
-           std::strcmp(given + length - nameLength, name) == 0;
+// Either the file's name or the lone program's name, "<area>_<file>".
+bool names(QByteArrayView given, const QByteArray& name) {
+    return given == name || (given.endsWith(name) && given.size() > name.size() &&
+                             given[given.size() - name.size() - 1] == '_');
 }
 
 }  // namespace
@@ -53,7 +45,7 @@ const RegisteredTest* findRegisteredTest(int argc, char** argv, std::vector<char
     if (!found) {
         std::fprintf(stderr, "Usage: %s <test> [QTest arguments]\nTests:", argc > 0 ? argv[0] : "tests");
         for (const RegisteredTest& test : registry())
-            std::fprintf(stderr, " %s", test.name);
+            std::fprintf(stderr, " %s", test.name.constData());
         std::fprintf(stderr, "\n");
         return nullptr;
     }

@@ -5,6 +5,7 @@
 // file ends with QUILLMOOR_TEST_MAIN(TestClass), or QUILLMOOR_GUILESS_TEST_MAIN(TestClass) for a class
 // that needs no widgets, where a program of its own would end with QTEST_MAIN or QTEST_GUILESS_MAIN.
 
+#include <QByteArray>
 #include <QTest>
 
 #include <vector>
@@ -15,7 +16,7 @@ enum class TestApplication { core, widgets };
 using TestRun = int (*)(int argc, char** argv);
 
 struct RegisteredTest {
-    const char* name;  // the source file's name without its folder and extension, e.g. "tst_json"
+    QByteArray name;  // the source file's name without its folder and extension, e.g. "tst_json"
     TestApplication application;
     TestRun run;
 };
