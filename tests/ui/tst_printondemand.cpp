@@ -521,6 +521,21 @@ private Q_SLOTS:
         sheet->reject();
     }
 
+    // Tab goes from the search field straight to the first chip: the band that scrolls the chips is
+    // no stop of its own (it would hold the focus and show nothing).
+    void tabGoesFromTheSearchFieldToTheFirstChip() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        l.view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&l.view));
+        l.view.searchField()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(l.view.searchField(), Qt::Key_Tab);
+        auto* chip = qobject_cast<ui::FilterChip*>(QApplication::focusWidget());
+        QVERIFY(chip);
+        QCOMPARE(chip->title(), QStringLiteral("All"));
+    }
+
     void detailSheetDisplayEditAndStatus() {
         Harness h;
         LoadedList l(h);
