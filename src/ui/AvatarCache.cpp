@@ -28,6 +28,7 @@ QPixmap AvatarCache::picture(const QUrl& url) {
         m_failed.erase(failed);
     }
     m_pending.insert(url);
+    m_asking = true;
     QPointer<AvatarCache> self(this);
     m_loader->load(url, this, [self, url](const QImage& image) {
         if (!self)
@@ -46,9 +47,12 @@ QPixmap AvatarCache::picture(const QUrl& url) {
                                        Qt::SmoothTransformation)
                         : image;
         self->m_pictures.insert(url, QPixmap::fromImage(scaled));
-        Q_EMIT self->pictureReady(url);
+        // A picture the loader had at hand is the answer to this very call, which often comes from a
+        // row being painted: only a picture that arrives later is announced.
+        if (!self->m_asking)
+            Q_EMIT self->pictureReady(url);
     });
-    // A cached image is delivered at once.
+    m_asking = false;
     return m_pictures.value(url);
 }
 

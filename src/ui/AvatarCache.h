@@ -23,7 +23,8 @@ class AvatarCache final : public QObject {
 public:
     explicit AvatarCache(RemoteImageLoader* loader = nullptr, QObject* parent = nullptr);
 
-    // The picture when it has arrived; otherwise a null pixmap, and the download starts.
+    // The picture when it has arrived (or the loader has it at hand); otherwise a null pixmap, and the
+    // download starts. pictureReady is sent only for a picture that arrives after this call returned.
     QPixmap picture(const QUrl& url);
     bool hasFailed(const QUrl& url) const { return m_failed.contains(url); }
     // How long a failed address rests before it is tried again (30 s by default).
@@ -38,6 +39,7 @@ private:
     QSet<QUrl> m_pending;
     QHash<QUrl, std::chrono::steady_clock::time_point> m_failed;  // address → when it failed
     std::chrono::milliseconds m_retryPause{30000};
+    bool m_asking = false;  // inside picture(), while the loader is asked
 };
 
 }  // namespace quillmoor::ui

@@ -133,21 +133,30 @@ void PaintedList::repaintRow(int row) {
     viewport()->update(visualRect(model()->index(row, 0)).adjusted(0, -reach, 0, reach));
 }
 
-void PaintedList::rowLooksChanged() { m_pictures.clear(); }
+void PaintedList::rowLooksChanged() { dropPictures(); }
+
+void PaintedList::dropPictures() {
+    // A picture may be on a painter right now (a cached picture delivered while its row is painted
+    // says so at once): the pictures go when the paint is over.
+    if (m_painting > 0)
+        m_picturesStale = true;
+    else
+        m_pictures.clear();
+}
 
 void PaintedList::modelWasReset() {
     m_hover.clear();
     m_pressedRow = -1;
     m_pressLookRow = -1;
     m_press->setValue(0.0);
-    m_pictures.clear();
+    dropPictures();
     viewport()->unsetCursor();
 }
 
 // Entrance --------------------------------------------------------------------------------------------
 
 void PaintedList::startEntrance() {
-    m_pictures.clear();
+    dropPictures();
     m_entering = Animations::enabled();
     if (m_entering) {
         // The clock steps with the animation timer, so the rows move at the display's frame rate.
@@ -185,7 +194,7 @@ void PaintedList::entranceFrame() {
 void PaintedList::endEntrance() {
     m_entering = false;
     m_entranceClock->setValue(0.0);
-    m_pictures.clear();
+    dropPictures();
     viewport()->update();
 }
 
@@ -201,7 +210,7 @@ void PaintedList::paintItem(QPainter& painter, const QRect& itemRect, int row) {
     const bool inPlace = opacity >= 1.0 && offset == 0.0;
     // A row on its way in is drawn from its picture, unless the pointer is on it or it moves by itself.
     if (!inPlace && hoverAmount(row) == 0.0 && pressAmount(row) == 0.0) {
-        const QPixmap& picture = rowPicture(itemRect, row);
+        const QPixmap picture = rowPicture(itemRect, row);
         if (!picture.isNull()) {
             // Whole device pixels: the picture is copied as it is, never resampled.
             const qreal ratio = picture.devicePixelRatio();
@@ -217,39 +226,47 @@ void PaintedList::paintItem(QPainter& painter, const QRect& itemRect, int row) {
     painter.restore();
 }
 
-const QPixmap& PaintedList::rowPicture(const QRect& itemRect, int row) {
-    static const QPixmap none;
-    Picture& picture = m_pictures[row];
-    if (picture.moving)
-        return none;
+QPixmap PaintedList::rowPicture(const QRect& itemRect, int row) {
     const int reach = m_options.hoverReach;
     const QRect area = itemRect.adjusted(-reach, -reach, reach, reach);
-    const qreal ratio = viewport()->devicePixelRatioF();
-    if (picture.pixmap.isNull() || picture.width != itemRect.width() ||
-        picture.pixmap.deviceIndependentSize().toSize() != area.size()) {
-        picture.pixmap = QPixmap(area.size() * ratio);
-        picture.pixmap.setDevicePixelRatio(ratio);
-        picture.pixmap.fill(Qt::transparent);
-        picture.width = itemRect.width();
-        const bool asked = m_motionAsked;
-        m_motionAsked = false;
-        {
-            QPainter painter(&picture.pixmap);
-            painter.translate(-area.topLeft());
-            paintRow(painter, itemRect, row);
-        }
-        picture.moving = m_motionAsked;
-        m_motionAsked = asked;
-        if (picture.moving) {
-            picture.pixmap = QPixmap();
-            return none;
-        }
+    if (const auto kept = m_pictures.constFind(row); kept != m_pictures.cend()) {
+        if (kept->moving)
+            return {};
+        if (!kept->pixmap.isNull() && kept->width == itemRect.width() &&
+            kept->pixmap.deviceIndependentSize().toSize() == area.size())
+            return kept->pixmap;
     }
+    // Painted into a pixmap of its own and kept only once the paint is over, so that nothing the row's
+    // painter calls on can take the pixmap away while it is being painted.
+    const qreal ratio = viewport()->devicePixelRatioF();
+    QPixmap pixmap(area.size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    const bool asked = m_motionAsked;
+    m_motionAsked = false;
+    {
+        QPainter painter(&pixmap);
+        painter.translate(-area.topLeft());
+        paintRow(painter, itemRect, row);
+    }
+    const bool moving = m_motionAsked;
+    m_motionAsked = asked;
+    Picture& picture = m_pictures[row];
+    picture.width = itemRect.width();
+    picture.moving = moving;
+    picture.pixmap = moving ? QPixmap() : pixmap;
     return picture.pixmap;
 }
 
 void PaintedList::paintEvent(QPaintEvent* event) {
+    ++m_painting;
     QListView::paintEvent(event);
+    if (--m_painting == 0 && m_picturesStale) {
+        // The looks changed while the rows were painted: their pictures are made again next frame.
+        m_picturesStale = false;
+        m_pictures.clear();
+        viewport()->update();
+    }
     const double dim = m_dim->value();
     if (dim > 0.0) {
         QPainter painter(viewport());
@@ -381,7 +398,7 @@ void PaintedList::leaveEvent(QEvent* event) {
 void PaintedList::resizeEvent(QResizeEvent* event) {
     QListView::resizeEvent(event);
     // Rows are as wide as the list.
-    m_pictures.clear();
+    dropPictures();
     scheduleDelayedItemsLayout();
 }
 

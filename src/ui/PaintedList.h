@@ -118,7 +118,8 @@ private:
     // Opacity 0…1 and downward offset of a row now.
     std::pair<double, double> entrance(int row) const;
     void paintItem(QPainter& painter, const QRect& itemRect, int row);
-    const QPixmap& rowPicture(const QRect& itemRect, int row);
+    QPixmap rowPicture(const QRect& itemRect, int row);
+    void dropPictures();
     void entranceFrame();
     void endEntrance();
     void ambientFrame();
@@ -145,6 +146,8 @@ private:
         bool moving = false;  // the row asked to be painted afresh
     };
     QHash<int, Picture> m_pictures;
+    int m_painting = 0;             // paint events under way (the rows are on a painter)
+    bool m_picturesStale = false;   // the pictures were dropped during a paint
 
     bool m_motionAsked = false;
     QPointer<QObject> m_ambient;

@@ -2,6 +2,7 @@
 // sidebar's rows and tool tiles, the identity rules of the user detail (same id keeps the screen and
 // its view model, another id builds new ones), the refetch asked for by the detail screen (one
 // request at a time), tool screens from their factories, and log-out through its confirmation.
+#include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -16,6 +17,7 @@
 #include "shell/RootView.h"
 #include "shell/ShellServices.h"
 #include "ui/Animations.h"
+#include "ui/PaintedList.h"
 #include "ui/BackButton.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
@@ -74,10 +76,15 @@ struct Window {
     ui::RemoteImageLoader images;
     std::unique_ptr<UserListRootView> root;
 
-    // `toolScreens`: keep the window's own tool screens instead of the placeholder.
+    ServiceConfig previousShared = ServiceConfig::shared();
+
+    // `toolScreens`: keep the window's own tool screens instead of the placeholder. Their view models
+    // read the process-wide configuration, which points at this service while the window lives.
     explicit Window(std::function<void(sample::Data&)> prepare = kThreeUsers, bool toolScreens = false) {
         if (prepare)
             fx->withData(prepare);
+        if (toolScreens)
+            ServiceConfig::setShared(config);
         session.setToken(QStringLiteral("t"));
         session.setIsLoggedIn(true);
         auto* vm = new UserListViewModel(UserAPIService(config), session, settings);
@@ -94,6 +101,10 @@ struct Window {
         root->show();
         QVERIFY(QTest::qWaitForWindowExposed(root.get()));
     }
+    ~Window() {
+        root.reset();
+        ServiceConfig::setShared(previousShared);
+    }
     UserListView& sidebar() { return *root->sidebar(); }
     UserListViewModel& vm() { return root->viewModel(); }
     bool waitIdle() {
@@ -107,6 +118,14 @@ struct Window {
         for (const auto& r : fx->requests())
             n += r.path == kUsers ? 1 : 0;
         return n;
+    }
+    int firstUserRow() {
+        auto* model = sidebar().model();
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->kind(r) == users::UserListModel::Kind::User)
+                return r;
+        }
+        return -1;
     }
     int rowOf(const QString& name) {
         auto* model = sidebar().model();
@@ -337,6 +356,65 @@ private Q_SLOTS:
         QVERIFY(fullyShown());
         QVERIFY(w.detail()->width() >= 500);
         test::saveScreenshot(w.root.get(), QStringLiteral("mainwindow-minimum-customer"));
+    }
+
+    // Every tool opened, left and opened again, in every order, with the entrances running and the
+    // pictures (avatars, item thumbnails) already in the cache: a cached picture arrives while its row
+    // is being painted, and nothing may pull the row's picture away mid-paint.
+    void everyToolOpensAgainInEveryOrder() {
+        Window w(nullptr, true);
+        struct AnimationsOff {
+            ~AnimationsOff() { ui::Animations::setEnabled(false); }
+        } animationsOff;
+        ui::Animations::setEnabled(true);
+        QVERIFY(w.waitLoaded());
+
+        QStringList tools;
+        for (auto* tile : w.sidebar().toolTiles())
+            tools.append(tile->label());
+        QCOMPARE(tools.size(), 4);
+
+        // Opens a tool as the administrator does and lets its rows arrive (real time) and come in
+        // (animation time), painting frame by frame as the window does.
+        auto visit = [&](const QString& tool) {
+            w.clickTool(tool);
+            QPointer<QWidget> screen = w.root->detailScreen();
+            QVERIFY(screen);
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    if (!screen)
+                        return false;
+                    const auto lists = screen->findChildren<ui::PaintedList*>();
+                    return std::all_of(lists.begin(), lists.end(), [](ui::PaintedList* list) {
+                        return !list->isVisible() || list->model()->rowCount() > 0;
+                    });
+                },
+                10000));
+            // The rows come in over the first frames: painted each frame, as the window does.
+            for (int frame = 0; frame < 6; ++frame) {
+                test::step(50);
+                screen->repaint();
+            }
+        };
+
+        // First round: every picture is fetched once, so that from now on each one is in the cache.
+        for (const QString& tool : tools) {
+            visit(tool);
+            QVERIFY(QTest::qWaitFor([&] { return w.images.pendingCount() == 0; }, 10000));
+        }
+        w.clickUser(w.sidebar().model()->user(w.firstUserRow())->name);
+        QVERIFY(QTest::qWaitFor([&] { return w.images.pendingCount() == 0; }, 10000));
+        QVERIFY(w.images.downloadCount() > 0);
+
+        std::sort(tools.begin(), tools.end());
+        int orders = 0;
+        do {
+            for (const QString& tool : tools)
+                visit(tool);
+            ++orders;
+        } while (std::next_permutation(tools.begin(), tools.end()));
+        QCOMPARE(orders, 24);
+        QVERIFY(w.root->detailScreen());
     }
 
     void toolScreensComeFromTheirFactories() {

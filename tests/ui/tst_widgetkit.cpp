@@ -18,6 +18,8 @@
 #include "ui/FilterChip.h"
 #include "ui/FocusRing.h"
 #include "ui/FrameClock.h"
+#include "ui/AvatarCache.h"
+#include "ui/PaintedList.h"
 #include "ui/Hairline.h"
 #include "ui/PaintedButton.h"
 #include "ui/Palette.h"
@@ -41,6 +43,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QSignalSpy>
+#include <QPainter>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
 #include <QUrlQuery>
@@ -137,6 +141,33 @@ int ringPixels(QWidget* widget) {
 }
 
 }  // namespace
+
+// A list whose rows show a picture from an avatar cache and are painted again when one arrives, as
+// the items and users lists do.
+class PictureRowsList final : public ui::PaintedList {
+public:
+    PictureRowsList(QAbstractItemModel* model, ui::AvatarCache* cache, QUrl url)
+        : ui::PaintedList(model, {}), m_cache(cache), m_url(std::move(url)) {
+        QObject::connect(cache, &ui::AvatarCache::pictureReady, this, [this] { rowLooksChanged(); });
+    }
+    int paints = 0;
+    int withPicture = 0;
+
+protected:
+    int rowHeight(int) const override { return 40; }
+    void paintRow(QPainter& painter, const QRect& itemRect, int) override {
+        ++paints;
+        const QPixmap picture = m_cache->picture(m_url);
+        withPicture += picture.isNull() ? 0 : 1;
+        painter.fillRect(itemRect.adjusted(4, 4, -4, -4), picture.isNull() ? Qt::gray : Qt::red);
+        // Whatever the row's painter calls on may drop the pictures, as a selection change does.
+        rowLooksChanged();
+    }
+
+private:
+    ui::AvatarCache* m_cache;
+    QUrl m_url;
+};
 
 class TestWidgetKit : public QObject {
     Q_OBJECT
@@ -527,6 +558,46 @@ private Q_SLOTS:
         QCOMPARE(spin->tintAmount(), 1.0 - eased);
         QVERIFY(test::stepUntil([&] { return spin->tintAmount() == 0.0; }, 400));
         QCOMPARE(button.color(), ui::textSecondary());
+    }
+
+    // A picture the loader has at hand comes back from the call itself, with no announcement; and the
+    // rows of a list entering from their pictures may drop those pictures mid-paint without harm.
+    void cachedPicturesNeverReachIntoAPaint() {
+        test::SampleServiceFixture fx;
+        const QString path = QStringLiteral("/uploads/kit/avatar.png");
+        fx->withData([&](sample::Data& data) {
+            data.files.insert(path, pngBytes({24, 24}, Qt::red));
+            data.fileTypes.insert(path, "image/png");
+        });
+        ui::RemoteImageLoader loader;
+        const QUrl url(fx.siteRoot() + path);
+        ui::AvatarCache first(&loader);
+        QSignalSpy arrived(&first, &ui::AvatarCache::pictureReady);
+        QVERIFY(first.picture(url).isNull());
+        QTRY_COMPARE(arrived.size(), 1);
+        QVERIFY(!first.picture(url).isNull());
+
+        ui::AvatarCache second(&loader);
+        QSignalSpy announced(&second, &ui::AvatarCache::pictureReady);
+        QCOMPARE(second.picture(url).size(), QSize(24, 24));
+        test::step(0);
+        QCOMPARE(announced.size(), 0);
+
+        QStandardItemModel model(8, 1);
+        ui::AvatarCache cache(&loader);
+        PictureRowsList list(&model, &cache, url);
+        list.resize(300, 320);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        ui::Animations::setEnabled(true);
+        list.startEntrance();
+        for (int frame = 0; frame < 10; ++frame) {
+            test::step(50);
+            list.repaint();
+        }
+        ui::Animations::setEnabled(false);
+        QVERIFY(list.paints > 8);
+        QCOMPARE(list.withPicture, list.paints);
     }
 
     void remoteImagesComeWithoutTheProxyKeyAndAreCached() {
