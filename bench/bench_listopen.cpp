@@ -3,6 +3,9 @@
 //  - Orders, PrintOnDemand, Items: from the click on the tool's tile to the first paint of the
 //    list's rows (the reply fetched, decoded, filtered, laid out and painted). Goal ≤ 250 ms.
 //  - Users: the sidebar, from the main window shown (as after sign-in) to its rows painted.
+//  - Sales: main-thread CPU time from the click on the tile to the dashboard's first frame (the
+//    loading card over the page), reported as the iteration's time; goal < 200 ms. Counters: the
+//    CPU time to the frame with the 10,000 orders applied, and the wall time to it.
 // "Painted" means the first row has come out of the background (its entrance has begun to show).
 // Besides the time (reported as the iteration's manual time), each run counts:
 //  - frames: paints of the list in the first second after its rows first showed (60 at full rate);
@@ -26,6 +29,8 @@
 #include "shell/UserListRootView.h"
 #include "ui/RemoteImage.h"
 #include "users/UserListView.h"
+#include "dashboard/SalesDashboardView.h"
+#include "viewmodels/SalesDashboardViewModel.h"
 #include "viewmodels/UserDetailViewModel.h"
 #include "viewmodels/UserListViewModel.h"
 
@@ -46,6 +51,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 using namespace quillmoor;
@@ -295,10 +301,56 @@ void Users(benchmark::State& state) {
     }
 }
 
+qint64 threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void Sales(benchmark::State& state) {
+    for (auto _ : state) {
+        Window w;
+        w.build();
+        if (!QTest::qWaitForWindowExposed(w.root.get()) ||
+            !w.wait([&] { return w.sidebarList() && w.sidebarList()->model()->rowCount() >= kRows / 2; })) {
+            state.SkipWithError("the users did not load");
+            return;
+        }
+        w.settle();
+        QAbstractButton* tile = nullptr;
+        for (auto* button : w.root->sidebar()->findChildren<QAbstractButton*>())
+            if (button->text() == QLatin1String("Sales") &&
+                button->metaObject()->className() == QByteArray("quillmoor::users::ToolGridChip"))
+                tile = button;
+        if (!tile) {
+            state.SkipWithError("no such tile");
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        // Main-thread work only (the service answers on a thread of its own), so a busy machine counts less.
+        const qint64 start = threadCpuMs();
+        QTest::mouseClick(tile, Qt::LeftButton);
+        QWidget* page = w.root->detailScreen();
+        page->grab();  // the first frame, loading card included
+        const qint64 firstFrame = threadCpuMs() - start;
+        auto* dashboard = qobject_cast<dashboard::SalesDashboardView*>(page);
+        if (!dashboard || !w.wait([&] { return !dashboard->viewModel().isLoading(); }, 60000)) {
+            state.SkipWithError("the dashboard did not load");
+            return;
+        }
+        page->grab();
+        state.SetIterationTime(double(firstFrame) / 1000.0);
+        state.counters["loaded_cpu_ms"] = double(threadCpuMs() - start);
+        state.counters["loaded_wall_ms"] = double(clock.elapsed());
+    }
+}
+
 BENCHMARK(Orders)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(PrintOnDemand)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(Items)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 BENCHMARK(Users)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(Sales)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(3);
 
 }  // namespace
 

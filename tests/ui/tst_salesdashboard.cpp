@@ -94,12 +94,6 @@ sample::Fault failing(int status) {
     return fault;
 }
 
-qint64 threadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 struct Page {
     test::SampleServiceFixture fx;
     ServiceConfig config = fx.config();
@@ -505,26 +499,17 @@ private Q_SLOTS:
         ui::Animations::setEnabled(false);
     }
 
-    void firstFrameWithTenThousandOrdersIsQuick() {
+    // 10,000 orders: the page shows at once, loading, and fills with all of them (how quickly is
+    // bench_listopen's Sales).
+    void tenThousandOrdersFillThePage() {
         Page w([](sample::Data& d) { d.orders = manyOrders(10000); }, false);
-        // Main-thread work (the service answers on a thread of its own): CPU time of this thread,
-        // so a busy machine does not count.
-        const qint64 start = threadCpuMs();
         w.clickTool(QStringLiteral("Sales"));
         SalesDashboardView* page = w.dashboard();
         QVERIFY(page);
-        qInfo("page built after %lld ms of main-thread work", threadCpuMs() - start);
+        QVERIFY(page->viewModel().isLoading());
         page->grab();  // the first frame, overlay included
-        const qint64 firstFrame = threadCpuMs() - start;
-        qInfo("first frame after %lld ms of main-thread work", firstFrame);
-        QVERIFY2(firstFrame < 200, qPrintable(QString::number(firstFrame)));
         QVERIFY(QTest::qWaitFor([&] { return !page->viewModel().isLoading(); }, 30000));
-        const qint64 loadedStart = threadCpuMs();
         page->grab();
-        qInfo("loaded frame painted with %lld ms of main-thread work", threadCpuMs() - loadedStart);
-        // From the click to the painted page with the 10,000 orders applied (waiting excluded; the
-        // view model's conversion and analytics of the orders are most of it).
-        qInfo("click to loaded frame: %lld ms of main-thread work", threadCpuMs() - start);
         QVERIFY2(!page->viewModel().errorMessage(), qPrintable(page->viewModel().errorMessage().value_or(QString())));
         test::step(kCountUpMs);
         QCOMPARE(page->viewModel().totalOrders(), qint64(10000));
