@@ -250,25 +250,30 @@ bool measure(benchmark::State& state, Window& w, const PaintWatch& watch) {
     return true;
 }
 
+// Builds and shows the window, waits for its users and a quiet moment, and finds the tool's tile;
+// nullptr (the run skipped with the reason) when one of them fails.
+QAbstractButton* shownWindowsTile(benchmark::State& state, Window& w, const QString& label) {
+    w.build();
+    if (!QTest::qWaitForWindowExposed(w.root.get()) ||
+        !w.wait([&] { return w.sidebarList() && w.sidebarList()->model()->rowCount() >= kRows / 2; })) {
+        state.SkipWithError("the users did not load");
+        return nullptr;
+    }
+    w.settle();
+    for (auto* button : w.root->sidebar()->findChildren<QAbstractButton*>())
+        if (button->text() == label && button->metaObject()->className() == QByteArray("quillmoor::users::ToolGridChip"))
+            return button;
+    state.SkipWithError("no such tile");
+    return nullptr;
+}
+
 // Tile click to the list's rows painted.
 void openTool(benchmark::State& state, const QString& label) {
     for (auto _ : state) {
         Window w;
-        w.build();
-        if (!QTest::qWaitForWindowExposed(w.root.get()) ||
-            !w.wait([&] { return w.sidebarList() && w.sidebarList()->model()->rowCount() >= kRows / 2; })) {
-            state.SkipWithError("the users did not load");
+        QAbstractButton* tile = shownWindowsTile(state, w, label);
+        if (!tile)
             return;
-        }
-        w.settle();
-        QAbstractButton* tile = nullptr;
-        for (auto* button : w.root->sidebar()->findChildren<QAbstractButton*>())
-            if (button->text() == label && button->metaObject()->className() == QByteArray("quillmoor::users::ToolGridChip"))
-                tile = button;
-        if (!tile) {
-            state.SkipWithError("no such tile");
-            return;
-        }
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(tile, Qt::LeftButton);
@@ -310,22 +315,9 @@ qint64 threadCpuMs() {
 void Sales(benchmark::State& state) {
     for (auto _ : state) {
         Window w;
-        w.build();
-        if (!QTest::qWaitForWindowExposed(w.root.get()) ||
-            !w.wait([&] { return w.sidebarList() && w.sidebarList()->model()->rowCount() >= kRows / 2; })) {
-            state.SkipWithError("the users did not load");
+        QAbstractButton* tile = shownWindowsTile(state, w, QStringLiteral("Sales"));
+        if (!tile)
             return;
-        }
-        w.settle();
-        QAbstractButton* tile = nullptr;
-        for (auto* button : w.root->sidebar()->findChildren<QAbstractButton*>())
-            if (button->text() == QLatin1String("Sales") &&
-                button->metaObject()->className() == QByteArray("quillmoor::users::ToolGridChip"))
-                tile = button;
-        if (!tile) {
-            state.SkipWithError("no such tile");
-            return;
-        }
         QElapsedTimer clock;
         clock.start();
         // Main-thread work only (the service answers on a thread of its own), so a busy machine counts less.
