@@ -887,13 +887,20 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return view.model()->rowCount() == 1 && !h.vm.isLoading(); }, 10000));
         test::step(3000);
         QCOMPARE(view.itemsList()->dimAmount(), 0.0);
-        h.fault(kItems, std::nullopt, 800);
+        // The reply waits until the test lets it go, so real time cannot end the load mid-sample.
+        sample::Fault held;
+        held.held = true;
+        held.times = 1;
+        h.fx->setFault(kItems, held);
+        const qsizetype loads = h.requests(kItems).size();
         view.refreshItems();
         QVERIFY(QTest::qWaitFor([&] { return h.vm.isLoading(); }, 10000));
         test::step(40);
         QVERIFY(between(view.itemsList()->dimAmount()));
         test::step(200);
         QCOMPARE(view.itemsList()->dimAmount(), 1.0);
+        QTRY_COMPARE(h.requests(kItems).size(), loads + 1);
+        h.fx->releaseHeld();
         QVERIFY(h.waitIdle());
         test::step(40);
         QVERIFY(between(view.itemsList()->dimAmount()));

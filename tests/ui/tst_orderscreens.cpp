@@ -915,10 +915,12 @@ private Q_SLOTS:
         OrderListView* list = f.openOrdersTool();
         QVERIFY(list && f.waitLoaded());
         AnimationsOn on;
-        sample::Fault slow;
-        slow.delayMs = 600;
-        slow.times = 1;
-        f.fx->setFault(QStringLiteral("/api/orders"), slow);
+        // The reply waits until the test lets it go: real time must not end the load while the
+        // banner's motion is sampled on animation time.
+        sample::Fault held;
+        held.held = true;
+        held.times = 1;
+        f.fx->setFault(QStringLiteral("/api/orders"), held);
         QTest::mouseClick(list->refreshButton(), Qt::LeftButton);
         QWidget* banner = list->reloadBanner();
         QVERIFY(banner->isVisible());
@@ -934,6 +936,9 @@ private Q_SLOTS:
         QVERIFY(!banner->graphicsEffect());
 
         // The load ends (real time; the held clock keeps the banner where it is), then it leaves.
+        QTRY_COMPARE(f.requestsTo(QStringLiteral("/api/orders")), 2);
+        QVERIFY(f.vm->viewState().isLoading());
+        f.fx->releaseHeld();
         QTRY_VERIFY_WITH_TIMEOUT(!f.vm->viewState().isLoading(), 10000);
         QVERIFY(banner->isVisible());
         test::step(100);

@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <utility>
+
 #include <zlib.h>
 
 namespace quillmoor::sample {
@@ -275,6 +277,14 @@ void SampleService::clearFaults() {
     m_faults.clear();
 }
 
+void SampleService::releaseHeld() {
+    QMetaObject::invokeMethod(this, [this] {
+        const auto held = std::exchange(m_held, {});
+        for (const auto& answer : held)
+            answer();
+    });
+}
+
 void SampleService::withData(const std::function<void(Data&)>& f) {
     QMutexLocker lock(&m_mutex);
     ++m_data.revision;
@@ -346,6 +356,14 @@ void SampleService::handle(const Request& request, QTcpSocket* socket) {
         }
     }
     const Cut cut = !fault ? Cut::none : fault->resetMidBody ? Cut::reset : fault->partialBody ? Cut::close : Cut::none;
+    if (fault && fault->held) {
+        QPointer<QTcpSocket> guard(socket);
+        m_held.append([guard, response, cut] {
+            if (guard)
+                writeResponse(guard, response, cut);
+        });
+        return;
+    }
     if (fault && fault->delayMs > 0) {
         QPointer<QTcpSocket> guard(socket);
         QTimer::singleShot(fault->delayMs, socket, [guard, response, cut] {

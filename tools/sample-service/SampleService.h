@@ -69,6 +69,8 @@ struct Fault {
     bool chunked = false;             // send the body in two chunks (chunked transfer encoding)
     bool gzip = false;                // send the body gzip-compressed ("Content-Encoding: gzip")
     bool noAnswer = false;            // keep the connection open and never answer
+    bool held = false;                // answer only when releaseHeld() is called (a delay that real
+                                      // time cannot end while a test samples motion)
     int times = -1;                   // how many requests it applies to (-1 = until cleared)
 };
 
@@ -132,6 +134,8 @@ public:
     // Faults (thread-safe). `path` is the decoded request path, matched exactly, e.g. "/api/orders".
     void setFault(const QString& path, const Fault& fault);
     void clearFaults();
+    // Sends the answers that `held` faults keep back (thread-safe).
+    void releaseHeld();
 
     // Runs `f` with the data locked (thread-safe).
     void withData(const std::function<void(Data&)>& f);
@@ -156,6 +160,7 @@ private:
     Data m_data;
     QList<Request> m_log;
     QHash<QString, Fault> m_faults;
+    QList<std::function<void()>> m_held;  // answers kept back; touched on the service's thread only
 };
 
 // Route registration of each area (one file each). Each is defined in Routes<Area>.cpp.
