@@ -96,6 +96,20 @@ UserListRootView::UserListRootView(SessionManager& session, UserListViewModel* v
 
     m_screen = buildScreen();
     column->addWidget(m_screen);
+
+    // A reloaded list may settle a change whose answer was lost: the open account hears of it.
+    connect(m_viewModel, &UserListViewModel::usersChanged, this, [this] {
+        auto* screen = qobject_cast<UserDetailView*>(m_screen.data());
+        if (!screen || !m_detail.user())
+            return;
+        const qint64 id = m_detail.user()->id;
+        for (const User& user : m_viewModel->users()) {
+            if (user.id == id) {
+                screen->viewModel().takeServiceCopy(user);
+                return;
+            }
+        }
+    });
 }
 
 UserListRootView::~UserListRootView() = default;

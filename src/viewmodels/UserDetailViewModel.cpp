@@ -2,6 +2,7 @@
 
 #include "api/BlockAPIService.h"
 #include "api/RestrictAPIService.h"
+#include "api/TransportError.h"
 
 #include <QPointer>
 
@@ -70,9 +71,17 @@ void UserDetailViewModel::setUserActive(bool active) {
                     return;
                 self->setIsLoading(false);
                 self->restoreFlag(&User::isActive, previous);
+                self->m_awaitingServiceCopy = std::holds_alternative<TransportError>(failure);
                 self->setErrorMessage(describe(failure));
             })
         .disposed(m_disposeBag);
+}
+
+void UserDetailViewModel::takeServiceCopy(const User& fromService) {
+    if (!m_awaitingServiceCopy || m_isLoading || fromService.id != m_user.id)
+        return;
+    m_awaitingServiceCopy = false;
+    setUser(fromService);
 }
 
 void UserDetailViewModel::restoreFlag(bool User::*flag, bool previous) {
@@ -118,6 +127,7 @@ void UserDetailViewModel::setUserRestricted(bool restricted) {
                     return;
                 self->setIsLoading(false);
                 self->restoreFlag(&User::isRestricted, previous);
+                self->m_awaitingServiceCopy = std::holds_alternative<TransportError>(failure);
                 self->setErrorMessage(describe(failure));
             })
         .disposed(m_disposeBag);

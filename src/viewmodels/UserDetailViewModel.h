@@ -44,6 +44,12 @@ public:
     // true restricts, false lifts the restriction. Only for artists; ignored while a call is pending.
     void setUserRestricted(bool restricted);
 
+    // The service's copy of this account, from a later fetch of the users list. Normally ignored (the
+    // view model keeps its own copy); after a change that failed without an answer from the service
+    // (its outcome may be unknown), the next copy is taken as the truth, so the screen does not offer
+    // to undo a change the service may have carried out.
+    void takeServiceCopy(const User& fromService);
+
 Q_SIGNALS:
     void userChanged();
     void isLoadingChanged();
@@ -60,6 +66,7 @@ private:
 
     User m_user;
     bool m_isLoading = false;
+    bool m_awaitingServiceCopy = false;  // a change failed without an answer
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_successMessage;
     const ServiceConfig m_config;

@@ -152,6 +152,16 @@ struct Window {
         QFAIL("no such tile");
     }
     UserDetailView* detail() { return qobject_cast<UserDetailView*>(root->detailScreen()); }
+    // The service renames Ben to Benedict; the sidebar fetches the list again and shows the new name.
+    bool renameBenAndRefetch() {
+        fx->withData([](sample::Data& d) {
+            QJsonObject ben = d.users.at(1).toObject();
+            ben.insert("Name", "Benedict");
+            d.users.replace(1, ben);
+        });
+        sidebar().refresh();
+        return QTest::qWaitFor([&] { return rowOf(QStringLiteral("Benedict")) > 0; }, 10000);
+    }
 };
 
 class QuietServices final : public ShellServices {
@@ -271,13 +281,7 @@ private Q_SLOTS:
         w.clickUser(QStringLiteral("Ben"));
         UserDetailView* screen = w.detail();
         // The service renames Ben; after a refetch the row shows the new name, the open screen its own copy.
-        w.fx->withData([](sample::Data& d) {
-            QJsonObject ben = d.users.at(1).toObject();
-            ben.insert("Name", "Benedict");
-            d.users.replace(1, ben);
-        });
-        w.sidebar().refresh();
-        QVERIFY(QTest::qWaitFor([&] { return w.rowOf(QStringLiteral("Benedict")) > 0; }, 10000));
+        QVERIFY(w.renameBenAndRefetch());
         w.clickUser(QStringLiteral("Benedict"));
         QCOMPARE(w.detail(), screen);
         QCOMPARE(screen->nameText(), QStringLiteral("Ben"));
@@ -328,6 +332,32 @@ private Q_SLOTS:
         const int row = w.rowOf(QStringLiteral("Ben"));
         QVERIFY(row > 0);
         QVERIFY(!w.sidebar().model()->user(row)->isActive);
+    }
+
+    // A block whose answer is lost may have been carried out: the list reloaded after it is the truth,
+    // and the open account follows it instead of offering to block again.
+    void theOpenAccountFollowsTheListAfterALostAnswer() {
+        Window w;
+        QVERIFY(w.waitLoaded());
+        w.clickUser(QStringLiteral("Ben"));
+        UserDetailView* screen = w.detail();
+        sample::Fault lost;
+        lost.dropAfterHandling = true;
+        lost.times = 1;
+        w.fx->setFault(QStringLiteral("/api/block"), lost);
+        ui::Switch* toggle = screen->blockRow()->toggle();
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return screen->viewModel().errorMessage().has_value(); }, 10000));
+        QVERIFY(screen->viewModel().errorMessage()->contains(QStringLiteral("It is not known whether")));
+        QVERIFY(QTest::qWaitFor([&] { return !w.vm().isLoading() && !w.sidebar().model()->user(w.rowOf("Ben"))->isActive; }, 10000));
+        QCOMPARE(w.detail(), screen);
+        QVERIFY(!screen->viewModel().user().isActive);
+        QCOMPARE(screen->statusPillText(), QStringLiteral("Blocked"));
+        QVERIFY(toggle->isChecked());
+
+        // A later fetch leaves the screen's own copy alone again.
+        QVERIFY(w.renameBenAndRefetch());
+        QCOMPARE(screen->viewModel().user().name, QStringLiteral("Ben"));
     }
 
     // At the signed-in minimum the sidebar keeps its width and every control of a customer's details can
