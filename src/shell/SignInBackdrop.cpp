@@ -361,13 +361,15 @@ void SignInBackdrop::showEvent(QShowEvent* event) {
         m_streaks.appear(width());
         m_fog.appear(width());
     }
-    compose();
+    // Composed when first painted: the window fades in from transparent, so its first frame draws
+    // none of this, and the blurred layers are not made before the window first shows.
+    m_frame = QImage();
 }
 
 void SignInBackdrop::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     requestStreaks();
-    compose();
+    m_frame = QImage();
 }
 
 void SignInBackdrop::requestStreaks() {
