@@ -5,8 +5,10 @@
 #include "platform/SettingsStore.h"
 #include "shell/QuillmoorApp.h"
 #include "ui/DarkTheme.h"
+#include "ui/DialogButtons.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <cstdio>
 
@@ -23,6 +25,18 @@ int main(int argc, char* argv[]) {
     const quillmoor::ServiceConfig config = quillmoor::ServiceConfig::load(quillmoor::SettingsStore::shared(), &configError);
     if (!configError.isEmpty()) {
         std::fprintf(stderr, "%s\n", configError.toUtf8().constData());
+        // Started from a desktop launcher nobody reads standard error: say it where it is seen (on a
+        // platform that shows nothing, such as offscreen, there is nobody to answer the dialog).
+        const QString platform = QGuiApplication::platformName();
+        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+            return 1;
+        quillmoor::ui::applyDarkTheme(app);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Service Address Refused"), configError, QMessageBox::Ok);
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(QStringLiteral("Give the address in QUILLMOOR_SITE_ROOT or as service/siteRoot in the "
+                                              "settings file, then start the program again."));
+        quillmoor::ui::fitMessageBoxToTexts(&box);
+        box.exec();
         return 1;
     }
     quillmoor::ServiceConfig::setShared(config);

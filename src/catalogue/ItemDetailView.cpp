@@ -632,6 +632,7 @@ void ItemDetailView::showDeleteConfirmation() {
     QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
+    ui::fitMessageBoxToTexts(box);
     m_deleteBox = box;
     connect(box, &QMessageBox::finished, this, [this, box, remove] {
         if (box->clickedButton() == remove)

@@ -91,6 +91,7 @@ QMessageBox* confirmation(QWidget* parent, const QString& title, const QString& 
     box->setEscapeButton(keepButton);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    ui::fitMessageBoxToTexts(box);
     return box;
 }
 

@@ -23,6 +23,7 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 const QString kLauncherPath = QStringLiteral("/com/quillmoor/admin/LauncherEntry");
 const QString kLauncherInterface = QStringLiteral("com.canonical.Unity.LauncherEntry");
 constexpr int kCallTimeoutMs = 10000;
+constexpr uchar kNormalUrgency = 1;  // 0 low, 1 normal, 2 critical
 
 // An address of no known kind: the D-Bus library refuses it at once, without launching anything.
 constexpr const char* kNoBusAddress = "disabled:";
@@ -174,7 +175,9 @@ void DBusNoticeSink::pump() {
     const Private::Pending pending = d->queue.takeFirst();
     const Notice& notice = pending.notice;
     QVariantMap hints;
-    hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(notice.success ? 1 : 2));  // normal / critical
+    // Every notice goes out with normal urgency, failures included: servers keep critical notices on
+    // screen until they are closed, and a failure is marked by its sound, its title and the badge.
+    hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(kNormalUrgency));
     hints.insert(QStringLiteral("sound-name"), notice.sound == NoticeSound::Critical ? QStringLiteral("dialog-warning")
                                                                                       : QStringLiteral("message-new-instant"));
     hints.insert(QStringLiteral("desktop-entry"), QString::fromLatin1(desktopEntry));

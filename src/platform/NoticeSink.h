@@ -4,8 +4,9 @@
 // NoticeSink is the interface the notice manager talks to. Two implementations:
 //  - DBusNoticeSink: desktop notices through org.freedesktop.Notifications and the badge through the
 //    com.canonical.Unity.LauncherEntry "Update" signal, on the session bus (or a given connection).
-//    A repeated notice identifier replaces its earlier notice; failure notices are sent with
-//    critical urgency; bodies are escaped when the server announces "body-markup". With no session
+//    A repeated notice identifier replaces its earlier notice; every notice has normal urgency (so
+//    the server lets it expire) and failures carry the critical sound in their "sound-name" hint;
+//    bodies are escaped when the server announces "body-markup". With no session
 //    bus or no notification service it logs that once and drops notices silently: it never blocks
 //    and never fails the caller.
 //  - RecordingNoticeSink: keeps everything in memory for tests, with switchable failures.

@@ -3,8 +3,10 @@
 #include "demo/DemoModeView.h"
 #include "records/Theme.h"
 #include "ui/Colors.h"
+#include "ui/WindowPlacement.h"
 
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace quillmoor {
@@ -25,6 +27,17 @@ DemoSheet::DemoSheet(QWidget* parent) : QDialog(parent) {
     m_view = new demo::DemoModeView(DemoTab::users, this);
     column->addWidget(m_view);
     connect(m_view, &demo::DemoModeView::closeRequested, this, &QDialog::reject);
+}
+
+void DemoSheet::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Over the sign-in window, exactly: its own title bar on the window's, nothing of the window
+    // showing around it; the whole frame on the screen.
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    if (event->spontaneous() || !over || !over->isVisible())
+        return;
+    const QRect wanted(over->geometry().topLeft(), size());
+    ui::placeWindow(this, ui::keepFrameOnScreen(ui::availableArea(over), ui::frameMargins(this), wanted));
 }
 
 void DemoSheet::keyPressEvent(QKeyEvent* event) {

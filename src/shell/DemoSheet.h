@@ -1,6 +1,6 @@
 #pragma once
 // The sheet that hosts the demo over the sign-in screen: a window-modal dialog of at least 480 × 680
-// holding the demo (DemoModeView, starting on its Users tab). The demo's banner close button closes
+// holding the demo (DemoModeView, starting on its Users tab), placed exactly over the sign-in window. The demo's banner close button closes
 // it, which ends demo mode on the sign-in screen; the sheet has no keyboard shortcut (Escape leaves it
 // open).
 
@@ -20,6 +20,7 @@ public:
     demo::DemoModeView* demoView() const { return m_view; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -222,7 +222,9 @@ private:
 
 LoginView::LoginView(SessionManager& session, QWidget* parent)
     : QWidget(parent), m_session(session), m_viewModel(std::make_shared<LoginViewModel>(session)) {
-    setMinimumSize(480, 680);
+    // Small: on a screen lower than the window the column scrolls (down to "Explore Demo Mode")
+    // instead of reaching past the window's bottom edge.
+    setMinimumSize(320, 320);
     setAutoFillBackground(false);
 
     m_backdrop = new SignInBackdrop(this);

@@ -63,7 +63,8 @@ bool RootView::isBannerShown() const { return m_bannerShown->target() > 0.0; }
 namespace {
 
 // The last picture of the screen being replaced, laid over its successor and faded out, so that the gate
-// cross-fades into the main window after sign-in. Deletes itself when the fade ends.
+// cross-fades between the sign-in screen and the main window both ways. Deletes itself when the fade
+// ends.
 class FadingSnapshot final : public QWidget {
 public:
     FadingSnapshot(const QPixmap& picture, QWidget* parent)
@@ -87,14 +88,16 @@ private:
     ui::AnimatedValue* m_opacity;
 };
 
-constexpr double kSignInFadeSeconds = 0.35;
+constexpr double kGateFadeSeconds = 0.35;
 
 }  // namespace
 
 void RootView::rebuildGate() {
     FadingSnapshot* fade = nullptr;
-    if (m_screen && m_session.isLoggedIn() && ui::Animations::enabled() && m_screen->isVisible())
+    if (m_screen && ui::Animations::enabled() && m_screen->isVisible()) {
         fade = new FadingSnapshot(m_screen->grab(), this);
+        fade->setObjectName(QStringLiteral("gateCrossFade"));
+    }
     if (m_screen) {
         m_screen->hide();
         m_screen->deleteLater();
@@ -107,7 +110,7 @@ void RootView::rebuildGate() {
         fade->setGeometry(rect());
         fade->show();
         fade->raise();
-        fade->start(kSignInFadeSeconds);
+        fade->start(kGateFadeSeconds);
     }
     m_banner->raise();
     Q_EMIT screenChanged(screen);
@@ -155,6 +158,9 @@ void RootView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_screen)
         m_screen->setGeometry(rect());
+    // A cross-fade under way keeps covering the window while it is resized after the change.
+    for (QWidget* fade : findChildren<QWidget*>(QStringLiteral("gateCrossFade"), Qt::FindDirectChildrenOnly))
+        fade->setGeometry(rect());
     placeBanner();
 }
 

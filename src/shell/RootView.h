@@ -1,7 +1,8 @@
 #pragma once
 // The content of the application's window: the sign-in gate and the session services.
 //  - Signed out it shows a new LoginView (a new view model each time); signed in, the main window.
-//    The screen is rebuilt on every change of SessionManager::isLoggedIn.
+//    The screen is rebuilt on every change of SessionManager::isLoggedIn, and the old screen's last
+//    picture fades out over the new one (0.35 s) on sign-in and on sign-out alike.
 //  - On the change to signed in: notice delegate, permission request, push registration (next turn),
 //    then the pollers in the order orders, print-on-demand, users, items. On the change to signed
 //    out: the device token is removed first, then each poller is stopped and its snapshots cleared in

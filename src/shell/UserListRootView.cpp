@@ -10,13 +10,17 @@
 #include "shell/SplitDetailPlaceholder.h"
 #include "users/UserDetailView.h"
 #include "users/UserListView.h"
+#include "ui/Cursor.h"
 #include "ui/Palette.h"
+#include "ui/SymbolButton.h"
 #include "viewmodels/ItemViewModel.h"
 #include "viewmodels/OrderViewModel.h"
 #include "viewmodels/UserDetailViewModel.h"
 #include "viewmodels/UserListViewModel.h"
 
 #include <QHash>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -29,6 +33,9 @@ namespace {
 constexpr int kSidebarMin = 300;
 constexpr int kSidebarIdeal = 360;
 constexpr int kSidebarMax = 440;
+// The toggle sits in the sidebar's toolbar row (38 points high), at its leading end.
+constexpr int kToolbarHeight = 38;
+const QPoint kTogglePosition(10, 5);
 
 }  // namespace
 
@@ -69,6 +76,14 @@ UserListRootView::UserListRootView(SessionManager& session, UserListViewModel* v
     pal.setColor(QPalette::Window, ui::background());
     setPalette(pal);
 
+    // First in the window, so it comes first in the Tab order too.
+    m_sidebarToggle = new ui::SymbolButton(QStringLiteral("sidebar.left"), 15, ui::palette::textSecondary(), QSize(30, 28), this);
+    m_sidebarToggle->setAccessibleName(QStringLiteral("Toggle Sidebar"));
+    ui::setPointingHandCursor(m_sidebarToggle);
+    connect(m_sidebarToggle, &QAbstractButton::clicked, this, [this] { setSidebarShown(!m_sidebarShown); });
+    auto* shortcut = new QShortcut(sidebarShortcut(), this);
+    connect(shortcut, &QShortcut::activated, this, [this] { setSidebarShown(!m_sidebarShown); });
+
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setHandleWidth(1);
@@ -84,6 +99,10 @@ UserListRootView::UserListRootView(SessionManager& session, UserListViewModel* v
     auto* column = new QVBoxLayout(m_detailColumn);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    m_detailTopBand = new QWidget(m_detailColumn);
+    m_detailTopBand->setFixedHeight(kToolbarHeight);
+    m_detailTopBand->hide();
+    column->addWidget(m_detailTopBand);
     m_splitter->addWidget(m_sidebar);
     m_splitter->addWidget(m_detailColumn);
     m_splitter->setStretchFactor(0, 0);
@@ -110,6 +129,28 @@ UserListRootView::UserListRootView(SessionManager& session, UserListViewModel* v
             }
         }
     });
+    setSidebarShown(true);
+}
+
+QKeySequence UserListRootView::sidebarShortcut() { return QKeySequence(Qt::Key_F9); }
+
+QAbstractButton* UserListRootView::sidebarToggle() const { return m_sidebarToggle; }
+
+void UserListRootView::setSidebarShown(bool shown) {
+    m_sidebarShown = shown;
+    m_sidebar->setVisible(shown);
+    m_detailTopBand->setVisible(!shown);
+    const QString action = shown ? QStringLiteral("Hide Sidebar") : QStringLiteral("Show Sidebar");
+    m_sidebarToggle->setToolTip(action + QStringLiteral(" (") + sidebarShortcut().toString(QKeySequence::NativeText) +
+                                QStringLiteral(")"));
+    m_sidebarToggle->setColor(shown ? ui::palette::textSecondary() : ui::palette::purple());
+    m_sidebarToggle->move(kTogglePosition);
+    m_sidebarToggle->raise();
+}
+
+void UserListRootView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_sidebarToggle->raise();
 }
 
 UserListRootView::~UserListRootView() = default;

@@ -8,6 +8,9 @@
 // own copy); another id, another case, or the placeholder builds a new screen. Leaving a user's
 // details asks for one refetch of the users, as does each switch change on them.
 //
+// The sidebar can be hidden and shown again (the split view's column visibility): the toggle button at
+// the window's top left, or F9. Hidden, it keeps its state (search, filters, scroll, width).
+//
 // The window owns the users list view model for its lifetime; each user detail screen owns its own
 // view model. The window builds the four tool screens itself (orders, print on demand, sales, items);
 // a test may replace one with setToolScreen.
@@ -22,6 +25,8 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
+class QKeySequence;
 class QSplitter;
 
 namespace quillmoor {
@@ -35,7 +40,8 @@ class UserListViewModel;
 
 namespace ui {
 class RemoteImageLoader;
-}
+class SymbolButton;
+}  // namespace ui
 
 class UserListRootView final : public QWidget {
     Q_OBJECT
@@ -72,10 +78,18 @@ public:
     void setOrderViewModel(OrderViewModel* viewModel);
     void setItemViewModel(ItemViewModel* viewModel);
     UserListView* sidebar() const { return m_sidebar; }
+    // Both columns shown (true), or the detail column alone.
+    bool isSidebarShown() const { return m_sidebarShown; }
+    void setSidebarShown(bool shown);
+    QAbstractButton* sidebarToggle() const;
+    static QKeySequence sidebarShortcut();
     QWidget* detailScreen() const { return m_screen; }
     QSplitter* splitter() const { return m_splitter; }
     // The user refetches asked for by the detail screens (each calls fetchUsers once).
     int refetchRequests() const { return m_refetchRequests; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildScreen();
@@ -92,6 +106,9 @@ private:
     QSplitter* m_splitter = nullptr;
     UserListView* m_sidebar = nullptr;
     QWidget* m_detailColumn = nullptr;
+    QWidget* m_detailTopBand = nullptr;  // room for the toggle while the sidebar is hidden
+    ui::SymbolButton* m_sidebarToggle = nullptr;
+    bool m_sidebarShown = true;
     QPointer<QWidget> m_screen;
     int m_refetchRequests = 0;
 };

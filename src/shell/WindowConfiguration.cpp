@@ -1,8 +1,9 @@
 #include "shell/WindowConfiguration.h"
 
+#include "ui/WindowPlacement.h"
+
 #include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,12 +31,10 @@ void applyWindowConfiguration(QWidget* window, bool loggedIn) {
     window->setMinimumSize(sizes.minimum);
     window->setMaximumSize(sizes.maximum);
     window->resize(sizes.content);
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
+    // Centred with its frame, title bar included, on the screen's available area; a screen smaller
+    // than the window (or than its minimum) makes the window smaller.
+    if (const QRect available = ui::availableArea(window); !available.isEmpty())
+        ui::placeWindow(window, ui::centredOnScreen(available, ui::frameMargins(window), sizes.content));
     window->setWindowOpacity(1.0);
     window->show();
     window->raise();

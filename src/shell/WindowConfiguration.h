@@ -19,8 +19,9 @@ struct WindowSizes {
 
 WindowSizes windowSizes(bool loggedIn);
 
-// Sets the minimum, maximum and content size, centres the window on its screen, makes it opaque,
-// shows it and brings it to the front.
+// Sets the minimum, maximum and content size, centres the window on its screen (its whole frame on
+// the available area, the screen winning over sizes that do not fit), makes it opaque, shows it and
+// brings it to the front.
 void applyWindowConfiguration(QWidget* window, bool loggedIn);
 
 // Schedules applyWindowConfiguration for the application's first window on the next turn of the main

@@ -3,6 +3,7 @@
 #include "api/ServiceConfig.h"
 #include "platform/BackgroundWorker.h"
 #include "records/WireText.h"
+#include "ui/DialogButtons.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -225,6 +226,7 @@ void showImageRefusal(QWidget* parent, const ImageRefusal& refusal) {
                                 parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
+    fitMessageBoxToTexts(box);
     box->open();
 }
 

@@ -3,9 +3,43 @@
 #include "ui/Colors.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPalette>
+#include <QScreen>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace quillmoor::ui {
+
+namespace {
+
+// Room the window manager's title bar takes beside the title: its buttons, icon and padding.
+constexpr int kTitleBarChrome = 150;
+// Texts longer than this wrap.
+constexpr int kWidestText = 460;
+
+// The width of the longest line of `text` (plain or rich) in `font`.
+int naturalWidth(const QString& text, Qt::TextFormat format, const QFont& font) {
+    const QString plain = format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text))
+                              ? [&] {
+                                    QTextDocument doc;
+                                    doc.setHtml(text);
+                                    return doc.toPlainText();
+                                }()
+                              : text;
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& line : plain.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+}  // namespace
 
 void styleDestructiveButton(QAbstractButton* button) {
     if (!button)
@@ -24,6 +58,37 @@ void styleDestructiveButton(QAbstractButton* button) {
     };
     button->setStyleSheet(QStringLiteral("QAbstractButton { color: %1; } QAbstractButton:disabled { color: %2; }")
                               .arg(rgba(red), rgba(withOpacity(red, 0.4))));
+}
+
+void fitMessageBoxToTexts(QMessageBox* box) {
+    auto* grid = box ? qobject_cast<QGridLayout*>(box->layout()) : nullptr;
+    if (!grid || box->property("quillmoorFitted").toBool())
+        return;
+    box->setProperty("quillmoorFitted", true);
+
+    // The title as the window manager shows it: Qt appends the program's display name.
+    QString title = box->windowTitle();
+    const QString program = QGuiApplication::applicationDisplayName();
+    if (!title.isEmpty() && !program.isEmpty() && title != program && !title.endsWith(program))
+        title += QStringLiteral(" \u2014 ") + program;
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarChrome;
+
+    int textWidth = 0;
+    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+        if (const auto* label = box->findChild<QLabel*>(QLatin1String(name)); label && !label->text().isEmpty())
+            textWidth = std::max(textWidth, std::min(kWidestText, naturalWidth(label->text(), label->textFormat(), label->font())));
+    }
+    const QMargins margins = grid->contentsMargins();
+    int width = std::max(titleWidth, textWidth + margins.left() + margins.right());
+    if (const QScreen* screen = box->screen())
+        width = std::min(width, screen->availableGeometry().width() - 40);
+    // A row of its own under everything, as wide as the texts need: the box's own sizing then keeps
+    // at least this width and wraps its texts to it.
+    grid->addItem(new QSpacerItem(std::max(0, width - margins.left() - margins.right()), 0, QSizePolicy::Fixed,
+                                  QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 }  // namespace quillmoor::ui

@@ -130,6 +130,7 @@ constexpr Entry kTable[] = {
     {u"shippingbox", 0xe1a1},  // inventory_2
     {u"shippingbox.circle", 0xe179},  // inventory
     {u"shippingbox.fill", 0xe1a1},  // inventory_2
+    {u"sidebar.left", 0xe949},  // vertical_split
     {u"sparkles", 0xe65f},  // auto_awesome
     {u"square.fill", 0xe047},  // stop
     {u"square.stack", 0xe53b},  // layers

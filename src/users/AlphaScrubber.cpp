@@ -86,6 +86,38 @@ void AlphaScrubber::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
+QList<AlphaScrubber::Mark> AlphaScrubber::marks() const {
+    const int n = int(m_letters.size());
+    const double step = pitch();
+    const double half = UserListLogic::scrubberCellHeight(step) / 2.0;
+    const auto centreOf = [&](int k) { return UserListLogic::kScrubberPadding + k * step + half; };
+    QList<Mark> marks;
+    if (n == 0)
+        return marks;
+    if (step >= kLegibleGap) {
+        for (int k = 0; k < n; ++k)
+            marks.append({k, centreOf(k)});
+        return marks;
+    }
+    // Letters far enough apart for a dot between them as well.
+    constexpr double kFoldedGap = 2.0 * kLegibleGap - 4.0;
+    const int stride = std::max(2, int(std::ceil(kFoldedGap / step)));
+    QList<int> shown;
+    for (int k = 0; k < n - 1; k += stride)
+        shown.append(k);
+    // The last letter always shows ("#" closes the list): it replaces a letter too close above it.
+    if (!shown.isEmpty() && shown.size() > 1 && (n - 1 - shown.last()) * step < kLegibleGap)
+        shown.removeLast();
+    if (shown.isEmpty() || shown.last() != n - 1)
+        shown.append(n - 1);
+    for (int i = 0; i < shown.size(); ++i) {
+        if (i > 0 && shown[i] - shown[i - 1] >= 2 && (shown[i] - shown[i - 1]) * step >= kFoldedGap)
+            marks.append({-1, (centreOf(shown[i - 1]) + centreOf(shown[i])) / 2.0});
+        marks.append({shown[i], centreOf(shown[i])});
+    }
+    return marks;
+}
+
 void AlphaScrubber::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -95,22 +127,42 @@ void AlphaScrubber::paintEvent(QPaintEvent*) {
         fillRounded(p, r, capsuleRadius(r), surface(0.95 * d), hairline(d));
     }
     const QFont f = roundedFont(10, QFont::Bold);
+    const double fade = std::clamp(m_highlightFade->value(), 0.0, 1.0);
+    const auto litAmount = [&](const QString& letter) {
+        return m_highlighted && *m_highlighted == letter                   ? fade
+               : m_previousHighlighted && *m_previousHighlighted == letter ? 1.0 - fade
+                                                                           : 0.0;
+    };
     const double step = pitch();
-    const double cellHeight = UserListLogic::scrubberCellHeight(step);
-    for (qsizetype k = 0; k < m_letters.size(); ++k) {
-        const QRectF cell(2.0, UserListLogic::kScrubberPadding + k * step, UserListLogic::kScrubberCell, cellHeight);
-        const double fade = std::clamp(m_highlightFade->value(), 0.0, 1.0);
-        const double lit = m_highlighted && *m_highlighted == m_letters[k]                   ? fade
-                           : m_previousHighlighted && *m_previousHighlighted == m_letters[k] ? 1.0 - fade
-                                                                                               : 0.0;
+    const double cell = UserListLogic::kScrubberCell;
+    // The circle behind a lit letter is never taller than the room between two letters.
+    const double circle = std::min(cell, std::max(step, kLegibleGap));
+    const auto paintLetter = [&](int k, double centreY) {
+        const double lit = litAmount(m_letters[k]);
         if (lit > 0.0) {
             p.setPen(Qt::NoPen);
             p.setBrush(purple(0.18 * lit));
-            p.drawEllipse(cell);
+            p.drawEllipse(QPointF(2.0 + cell / 2.0, centreY), circle / 2.0, circle / 2.0);
         }
         p.setFont(f);
         p.setPen(mixColor(textTertiary(), purple(), lit));
-        p.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, m_letters[k]);
+        p.drawText(QRectF(2.0, centreY - cell / 2.0, cell, cell), Qt::AlignCenter | Qt::TextSingleLine, m_letters[k]);
+    };
+    QList<bool> drawn(m_letters.size(), false);
+    for (const Mark& mark : marks()) {
+        if (mark.index < 0) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(textTertiary());
+            p.drawEllipse(QPointF(2.0 + cell / 2.0, mark.centreY), 1.5, 1.5);
+            continue;
+        }
+        drawn[mark.index] = true;
+        paintLetter(mark.index, mark.centreY);
+    }
+    // A letter picked between the ones shown still lights up in its own place while it is lit.
+    for (qsizetype k = 0; k < m_letters.size(); ++k) {
+        if (!drawn[k] && litAmount(m_letters[k]) > 0.0)
+            paintLetter(int(k), UserListLogic::kScrubberPadding + k * step + UserListLogic::scrubberCellHeight(step) / 2.0);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The strip of section letters at the trailing edge of the users list.
 
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 
@@ -27,6 +28,18 @@ public:
     void setHighlighted(const std::optional<QString>& letter);
     const std::optional<QString>& highlighted() const { return m_highlighted; }
     bool isDragging() const { return m_dragging; }
+
+    // What the strip draws: every letter while they stand at least a legible distance apart; on a
+    // shorter strip every few letters (always the first and the last) with a dot for each run left
+    // out, so that no two letters touch. Each entry is a letter's index, or -1 for a dot, with the
+    // centre of what is drawn (y in the strip's coordinates). Picking still reaches every letter.
+    struct Mark {
+        int index = -1;
+        double centreY = 0.0;
+    };
+    QList<Mark> marks() const;
+    // The nearest two drawn letters may stand, centre to centre.
+    static constexpr double kLegibleGap = 13.0;
 
     QSize sizeHint() const override;
 

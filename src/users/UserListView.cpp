@@ -303,6 +303,9 @@ void UserListView::layoutListArea() {
     m_scrubber->setAvailableHeight(area.height());
     const QSize s = m_scrubber->sizeHint();
     m_scrubber->setGeometry(area.right() - 2 - s.width() + 1, area.center().y() - s.height() / 2, s.width(), s.height());
+    // The cards leave room for the strip wherever it may show (also while a reload hides it, so
+    // they keep their width).
+    m_list->setTrailingRoom(m_scrubber->letters().isEmpty() ? 0 : 2 + s.width());
 }
 
 void UserListView::showEvent(QShowEvent* event) {
@@ -445,6 +448,7 @@ void UserListView::showLogoutConfirmation() {
     QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
+    ui::fitMessageBoxToTexts(box);
     m_logoutBox = box;
     connect(box, &QMessageBox::finished, this, [this, box, logOut] {
         m_showLogoutConfirm = false;

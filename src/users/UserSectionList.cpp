@@ -73,7 +73,17 @@ int UserSectionList::rowHeight(int row) const {
 }
 
 QMargins UserSectionList::cardMargins(int) const {
-    return {int(kRowInsetH), int(kRowInsetV), int(kRowInsetH), int(kRowInsetV)};
+    // A few points between a card and what lies beside it.
+    const int trailing = m_trailingRoom > 0 ? m_trailingRoom + 4 : int(kRowInsetH);
+    return {int(kRowInsetH), int(kRowInsetV), trailing, int(kRowInsetV)};
+}
+
+void UserSectionList::setTrailingRoom(int room) {
+    room = std::max(0, room);
+    if (room == m_trailingRoom)
+        return;
+    m_trailingRoom = room;
+    viewport()->update();
 }
 
 int UserSectionList::rowAt(const QPoint& pos) const {

@@ -37,6 +37,11 @@ public:
     // Rows shown later do not animate in.
     void endUserRowEntrance() { m_userRowsEnter = false; }
 
+    // Room kept free at the trailing edge of the user cards for what lies over the list there (the
+    // letter scrubber); 0 for none.
+    void setTrailingRoom(int room);
+    int trailingRoom() const { return m_trailingRoom; }
+
     // Scrolls so that `row` is at the top, over `seconds` (at once when animations are off).
     void scrollToRowAnimated(int row, double seconds);
     int rowHeight(int row) const override;
@@ -74,6 +79,7 @@ private:
     bool m_userRowsEnter = false;
     qint64 m_shimmerStartMs = 0;  // since the loading rows showed
     QVariantAnimation* m_scroll = nullptr;
+    int m_trailingRoom = 0;
 };
 
 }  // namespace quillmoor::users

@@ -342,7 +342,8 @@ private Q_SLOTS:
         QTRY_COMPARE(log.lines(), QStringList{QStringLiteral("ℹ️ [Notifications] Permission granted: true")});
         QVERIFY(sink.isAvailable());
 
-        // A failure: critical urgency, escaped body (the server reads markup), the badge raised.
+        // A failure: normal urgency (a critical notice would stay on screen until closed), the critical
+        // sound, escaped body (the server reads markup), the badge raised.
         manager.postNotification(QStringLiteral("Order update failed"), QStringLiteral("<b>A1</b> & co"), false,
                                  QStringLiteral("order-fail-x"));
         QTRY_COMPARE(fake.calls.size(), 1);
@@ -352,7 +353,7 @@ private Q_SLOTS:
         QCOMPARE(first.summary, QStringLiteral("❌ Order update failed"));
         QCOMPARE(first.body, QStringLiteral("&lt;b&gt;A1&lt;/b&gt; &amp; co"));
         QCOMPARE(first.hints.value(QStringLiteral("urgency")).metaType(), QMetaType::fromType<uchar>());  // a D-Bus byte
-        QCOMPARE(first.hints.value(QStringLiteral("urgency")).toInt(), 2);
+        QCOMPARE(first.hints.value(QStringLiteral("urgency")).toInt(), 1);
         QCOMPARE(first.hints.value(QStringLiteral("sound-name")).toString(), QStringLiteral("dialog-warning"));
         QCOMPARE(first.hints.value(QStringLiteral("x-quillmoor-success")).toBool(), false);
         QCOMPARE(first.hints.value(QStringLiteral("x-quillmoor-upload-id")).toString(), QStringLiteral("order-fail-x"));

@@ -10,6 +10,7 @@
 #include "shell/GlassButton.h"
 #include "shell/GlassyIconField.h"
 #include "shell/LoginView.h"
+#include "ui/WindowPlacement.h"
 #include "ui/Animations.h"
 #include "ui/Colors.h"
 #include "ui/DarkTheme.h"
@@ -278,7 +279,11 @@ private Q_SLOTS:
         QVERIFY(sheet);
         QTRY_VERIFY(sheet->isVisible());
         QCOMPARE(sheet->windowModality(), Qt::WindowModal);
-        QVERIFY(sheet->minimumWidth() >= 480 && sheet->minimumHeight() >= 680);
+        // At least 480 × 680 where the screen has room (the offscreen screen is 800 × 600), and right
+        // over the sign-in window.
+        const QSize room = ui::largestContentSize(ui::availableArea(sheet), ui::frameMargins(sheet));
+        QVERIFY(sheet->minimumWidth() >= std::min(480, room.width()) && sheet->minimumHeight() >= std::min(680, room.height()));
+        QCOMPARE(sheet->geometry().topLeft(), s.view.window()->geometry().topLeft());
         test::saveScreenshot(&s.view, QStringLiteral("signin-demo-banner"));
         sheet->reject();  // the sheet's close control
         QTRY_VERIFY(!s.view.isDemoMode());

@@ -37,6 +37,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -228,6 +229,38 @@ private Q_SLOTS:
         drag(360);
         QVERIFY(qAbs(w.root->splitter()->sizes().first() - 360) <= 2);
         test::saveScreenshot(w.root.get(), QStringLiteral("mainwindow-placeholder"));
+    }
+
+    void theSidebarHidesAndShowsAgain() {
+        Window w;
+        QVERIFY(w.waitLoaded());
+        w.vm().setSearchText(QStringLiteral("Be"));
+        w.root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.root.get()));
+        QAbstractButton* toggle = w.root->sidebarToggle();
+        QVERIFY(toggle->isVisible());
+        QCOMPARE(toggle->toolTip(), QStringLiteral("Hide Sidebar (F9)"));
+
+        // The toolbar button hides it: the detail column takes the whole window, the button stays.
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(!w.root->isSidebarShown());
+        QVERIFY(!w.sidebar().isVisible());
+        QTRY_COMPARE(w.root->detailScreen()->width(), w.root->width());
+        QVERIFY(toggle->isVisible());
+        QCOMPARE(toggle->toolTip(), QStringLiteral("Show Sidebar (F9)"));
+        // Nothing of the detail lies under the button.
+        QVERIFY(w.root->detailScreen()->mapTo(w.root.get(), QPoint(0, 0)).y() >= toggle->geometry().bottom());
+        test::saveScreenshot(w.root.get(), QStringLiteral("mainwindow-sidebar-hidden"));
+
+        // The key brings it back as it was: same width, same search.
+        QTest::keyClick(w.root.get(), Qt::Key_F9);
+        QVERIFY(w.root->isSidebarShown());
+        QTRY_VERIFY(w.sidebar().isVisible());
+        QTRY_COMPARE(w.root->splitter()->sizes().first(), 360);
+        QCOMPARE(w.sidebar().searchField()->text(), QStringLiteral("Be"));
+        QCOMPARE(w.root->detailScreen()->mapTo(w.root.get(), QPoint(0, 0)).y(), 0);
+        QTest::keyClick(w.root.get(), Qt::Key_F9);
+        QVERIFY(!w.sidebar().isVisible());
     }
 
     void routingAndIdentity() {
@@ -485,6 +518,11 @@ private Q_SLOTS:
             texts.append(b->text());
         texts.sort();
         QCOMPARE(texts, (QStringList{"Cancel", "Log Out"}));
+        // Wide enough for the title bar to show the whole title, which Qt follows with the program's name.
+        QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+        titleFont.setBold(true);
+        const QString shownTitle = box->windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+        QVERIFY2(box->width() >= QFontMetrics(titleFont).horizontalAdvance(shownTitle) + 100, qPrintable(QString::number(box->width())));
         test::saveScreenshot(box, QStringLiteral("mainwindow-logout-confirm"));
         // Cancel: nothing changes.
         for (QAbstractButton* b : box->buttons()) {

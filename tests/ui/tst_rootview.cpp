@@ -18,6 +18,7 @@
 #include "shell/WindowConfiguration.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
+#include "ui/WindowPlacement.h"
 #include "shell/UserListRootView.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdlib>
 
 using namespace quillmoor;
 
@@ -69,6 +72,22 @@ public:
     void stopPoller(Poller p) override { calls << QStringLiteral("stop ") + pollerName(p); }
     void clearPollerSnapshots(Poller p) override { calls << QStringLiteral("clear ") + pollerName(p); }
     QVariantMap lastPayload;
+};
+
+// A signed-in page of one flat colour: what the window shows at a point tells which screen is there.
+class RedPage final : public QWidget {
+public:
+    explicit RedPage(QWidget* parent) : QWidget(parent) {
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, Qt::red);
+        setPalette(pal);
+    }
+};
+
+struct AnimationsOn {
+    AnimationsOn() { ui::Animations::setEnabled(true); }
+    ~AnimationsOn() { ui::Animations::setEnabled(false); }
 };
 
 ServiceConfig unusedService() { return ServiceConfig{QUrl(QStringLiteral("http://127.0.0.1:9")), QStringLiteral("k")}; }
@@ -185,6 +204,48 @@ private Q_SLOTS:
         QVERIFY(root.loginView()->emailField());
     }
 
+    void theGateCrossFadesBothWays_data() {
+        QTest::addColumn<bool>("signingIn");
+        QTest::newRow("signing in") << true;
+        QTest::newRow("signing out") << false;
+    }
+
+    void theGateCrossFadesBothWays() {
+        // Both changes fade the old screen out over the new one in 0.35 s; neither swaps at once.
+        QFETCH(bool, signingIn);
+        AnimationsOn animations;
+        SessionManager session(unusedService());
+        FakeReachabilitySource reachability;
+        NetworkMonitor network(reachability);
+        RecordingServices services;
+        RootView root(session, network, services);
+        root.setConfigureWindow([](bool) {});
+        root.setMainWindowFactory([](SessionManager&, QWidget* p) -> QWidget* { return new RedPage(p); });
+        root.resize(600, 800);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        if (!signingIn)
+            signIn(session);
+        test::step(1000);
+        // A corner of the window: the backdrop (near black) on the sign-in screen, red on the page.
+        const QPoint corner(6, 794);
+        const auto redAtCorner = [&] { return root.grab().toImage().pixelColor(corner).red(); };
+        const int before = redAtCorner();
+        QCOMPARE(before > 200, !signingIn);
+
+        signingIn ? signIn(session) : signOut(session);
+        test::step(0);
+        QVERIFY(root.findChild<QWidget*>(QStringLiteral("gateCrossFade")));
+        QVERIFY(std::abs(redAtCorner() - before) <= 2);  // the old screen still covers the new one
+        test::step(175);
+        const int halfway = redAtCorner();
+        QVERIFY2(halfway > 60 && halfway < 200, qPrintable(QString::number(halfway)));
+        test::saveScreenshot(&root, signingIn ? QStringLiteral("gate-fade-signing-in") : QStringLiteral("gate-fade-signing-out"));
+        test::step(200);
+        QTRY_VERIFY(!root.findChild<QWidget*>(QStringLiteral("gateCrossFade")));
+        QCOMPARE(redAtCorner() > 200, signingIn);
+    }
+
     void windowSizesFollowTheSignInState() {
         SessionManager session(unusedService());
         FakeReachabilitySource reachability;
@@ -194,26 +255,84 @@ private Q_SLOTS:
         QCOMPARE(appWindows().value(0), &window);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(window.size(), QSize(600, 800));
-        QCOMPARE(window.minimumSize(), QSize(600, 800));
-        QCOMPARE(window.maximumSize(), QSize(600, 800));
+        // The sizes of each state, as far as the screen allows (the offscreen screen is 800 × 600).
+        const QSize room = ui::largestContentSize(ui::availableArea(&window), ui::frameMargins(&window));
+        const QSize signedOut = QSize(600, 800).boundedTo(room);
+        const QSize signedIn = QSize(900, 700).boundedTo(room);
+        QTRY_COMPARE(window.size(), signedOut);
+        QCOMPARE(window.minimumSize(), signedOut);
+        QCOMPARE(window.maximumSize(), signedOut);
 
         // The change waits 0.15 s on the animation clock: not at once, not 1 ms early, then at once.
         signIn(session);
-        QCOMPARE(window.size(), QSize(600, 800));
+        QCOMPARE(window.size(), signedOut);
         test::step(149);
-        QCOMPARE(window.size(), QSize(600, 800));
+        QCOMPARE(window.size(), signedOut);
         test::step(1);
-        QTRY_COMPARE(window.size(), QSize(900, 700));
-        QCOMPARE(window.minimumSize(), QSize(900, 600));
+        QTRY_COMPARE(window.size(), signedIn);
+        QCOMPARE(window.minimumSize(), QSize(900, 600).boundedTo(room));
         QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 
         signOut(session);
-        QCOMPARE(window.size(), QSize(900, 700));
+        QCOMPARE(window.size(), signedIn);
         test::step(150);
-        QTRY_COMPARE(window.size(), QSize(600, 800));
-        QCOMPARE(window.minimumSize(), QSize(600, 800));
-        QCOMPARE(window.maximumSize(), QSize(600, 800));
+        QTRY_COMPARE(window.size(), signedOut);
+        QCOMPARE(window.minimumSize(), signedOut);
+        QCOMPARE(window.maximumSize(), signedOut);
+    }
+
+    void aWindowKeepsItsFrameOnTheScreen_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("placed");  // content geometry
+        const QMargins titleBar(1, 24, 1, 1);
+        // A screen of 1600 × 1000 at scale factor 2 is 800 × 500 points.
+        QTest::newRow("sign-in window on a small screen") << QRect(0, 0, 800, 500) << titleBar << QSize(600, 800)
+                                                          << QRect(100, 24, 600, 475);
+        QTest::newRow("main window on a small screen") << QRect(0, 0, 800, 500) << titleBar << QSize(900, 700)
+                                                       << QRect(1, 24, 798, 475);
+        QTest::newRow("fits: centred with its frame") << QRect(0, 0, 1600, 1000) << titleBar << QSize(600, 800)
+                                                      << QRect(500, 111, 600, 800);
+        QTest::newRow("exactly fits") << QRect(0, 0, 602, 825) << titleBar << QSize(600, 800) << QRect(1, 24, 600, 800);
+        QTest::newRow("panel at the top, second screen") << QRect(1920, 32, 1280, 768) << titleBar << QSize(900, 700)
+                                                         << QRect(2110, 77, 900, 700);
+        QTest::newRow("panel at the top, too tall") << QRect(1920, 32, 1280, 600) << titleBar << QSize(900, 700)
+                                                    << QRect(2110, 56, 900, 575);
+        QTest::newRow("no frame yet known") << QRect(0, 0, 800, 500) << QMargins() << QSize(600, 800)
+                                            << QRect(100, 0, 600, 500);
+    }
+
+    void aWindowKeepsItsFrameOnTheScreen() {
+        QFETCH(QRect, available);
+        QFETCH(QMargins, frame);
+        QFETCH(QSize, size);
+        QFETCH(QRect, placed);
+        const QRect content = ui::centredOnScreen(available, frame, size);
+        QCOMPARE(content, placed);
+        // The whole frame, title bar included, lies on the available area.
+        QVERIFY(available.contains(content.marginsAdded(frame)));
+        // Moving a window that hangs off the screen brings its title bar back.
+        const QRect moved = ui::keepFrameOnScreen(available, frame, QRect(available.topLeft() - QPoint(300, 300), size));
+        QVERIFY(available.contains(moved.marginsAdded(frame)));
+        QCOMPARE(moved.top(), available.top() + frame.top());
+    }
+
+    void aMinimumThatCannotFitGivesWayToTheScreen() {
+        // A resizable window: its minimum is lowered to what fits, its open maximum stays.
+        QWidget resizable;
+        resizable.setMinimumSize(900, 600);
+        ui::placeWindow(&resizable, QRect(1, 24, 798, 475));
+        QCOMPARE(resizable.minimumSize(), QSize(798, 475));
+        QCOMPARE(resizable.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        QCOMPARE(resizable.geometry(), QRect(1, 24, 798, 475));
+        // A window of fixed size stays fixed, at the size that fits.
+        QWidget fixed;
+        fixed.setFixedSize(600, 800);
+        ui::placeWindow(&fixed, QRect(100, 24, 600, 475));
+        QCOMPARE(fixed.minimumSize(), QSize(600, 475));
+        QCOMPARE(fixed.maximumSize(), QSize(600, 475));
+        QCOMPARE(fixed.size(), QSize(600, 475));
     }
 
     void onlyTheFirstWindowIsSized() {
@@ -223,7 +342,7 @@ private Q_SLOTS:
         first.resize(300, 300);
         second.resize(300, 300);
         configureWindow(true);
-        QTRY_COMPARE(first.size(), QSize(900, 700));
+        QTRY_COMPARE(first.size(), QSize(900, 700).boundedTo(ui::largestContentSize(ui::availableArea(&first), {})));
         QCOMPARE(second.size(), QSize(300, 300));
         unregisterAppWindow(&first);
         unregisterAppWindow(&second);

@@ -33,6 +33,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
@@ -276,6 +277,58 @@ private Q_SLOTS:
         w.sidebar().refresh();
         QVERIFY(w.waitLoaded());
         QTRY_COMPARE(list->verticalScrollBar()->value(), 0);
+    }
+
+    void scrubberLettersStayApartBesideTheCards_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("900 x 700") << QSize(900, 700);
+        QTest::newRow("900 x 600, the smallest") << QSize(900, 600);
+        QTest::newRow("roomy") << QSize(900, 1400);
+    }
+
+    void scrubberLettersStayApartBesideTheCards() {
+        QFETCH(QSize, window);
+        Window w(kManyUsers);
+        w.root->resize(window);
+        QVERIFY(w.waitLoaded());
+        test::step(1000);
+        auto* scrubber = w.sidebar().scrubber();
+        QVERIFY(scrubber->isVisible());
+        // No two letters drawn touch; the first and the last letter are always there.
+        const QList<users::AlphaScrubber::Mark> marks = scrubber->marks();
+        double previousLetter = -1e9;
+        QList<int> shown;
+        for (const auto& mark : marks) {
+            if (mark.index < 0)
+                continue;
+            QVERIFY2(mark.centreY - previousLetter >= users::AlphaScrubber::kLegibleGap,
+                     qPrintable(QStringLiteral("letter %1 at %2").arg(mark.index).arg(mark.centreY)));
+            previousLetter = mark.centreY;
+            shown.append(mark.index);
+        }
+        QCOMPARE(shown.first(), 0);
+        QCOMPARE(shown.last(), int(scrubber->letters().size()) - 1);
+        QVERIFY(scrubber->geometry().bottom() <= scrubber->parentWidget()->height());
+        // Every letter can still be picked: a drag down the strip passes them all.
+        QStringList picked;
+        connect(scrubber, &users::AlphaScrubber::letterSelected, this, [&](const QString& l) { picked.append(l); });
+        QTest::mousePress(scrubber, Qt::LeftButton, {}, QPoint(10, 0));
+        for (int y = 0; y < scrubber->height(); ++y) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(10, y), scrubber->mapToGlobal(QPointF(10, y)), Qt::NoButton,
+                             Qt::LeftButton, {});
+            QApplication::sendEvent(scrubber, &move);
+        }
+        QTest::mouseRelease(scrubber, Qt::LeftButton, {}, QPoint(10, scrubber->height() - 1));
+        picked.removeDuplicates();
+        QCOMPARE(picked, scrubber->letters());
+        // The cards end before the strip begins.
+        auto* list = w.sidebar().list();
+        const int row = w.rowOf(w.rowNames().first());
+        const QRect card = list->cardRect(row);
+        const int cardRight = list->viewport()->mapTo(scrubber->parentWidget(), card.topRight()).x();
+        QVERIFY2(cardRight < scrubber->geometry().left(),
+                 qPrintable(QStringLiteral("card ends at %1, strip starts at %2").arg(cardRight).arg(scrubber->geometry().left())));
+        w.shot(QStringLiteral("userlist-scrubber-%1x%2").arg(window.width()).arg(window.height()));
     }
 
     void refreshButtonRunsOneFetch() {

@@ -4,12 +4,22 @@
 #include "TestMain.h"
 
 #include <QCoreApplication>
+
+#include <ctime>
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>
 #endif
 
 int main(int argc, char** argv) {
     using namespace quillmoor::test;
+    // Run by hand as CTest runs it: on the offscreen platform and in UTC, unless the caller says
+    // otherwise (a machine without a display can then run a test class as it is).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        qputenv("TZ", "UTC");
+        tzset();
+    }
     std::vector<char*> arguments;
     const RegisteredTest* test = findRegisteredTest(argc, argv, arguments);
     if (!test)

@@ -1,0 +1,37 @@
+#pragma once
+// Where a top-level window goes on its screen. A window's frame (its content plus the window manager's
+// frame margins: title bar, borders) stays whole on the screen's available area, title bar included:
+// a window larger than that area is made smaller, its minimum size lowered where needed (the screen
+// wins over a minimum that cannot fit).
+
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace quillmoor::ui {
+
+// The content geometry of a window whose content wants `wanted` (position and size), moved the least
+// distance that keeps its whole frame on `available`, and first made smaller where its frame does not
+// fit there.
+QRect keepFrameOnScreen(const QRect& available, const QMargins& frame, const QRect& wanted);
+
+// The content geometry of a window of `size` whose frame is centred on `available`, kept on it as above.
+QRect centredOnScreen(const QRect& available, const QMargins& frame, const QSize& size);
+
+// The largest content size whose frame fits on `available`.
+QSize largestContentSize(const QRect& available, const QMargins& frame);
+
+// The frame margins the window manager gives `window`, or a typical title bar and border while the
+// window has no frame yet (before it is first shown).
+QMargins frameMargins(const QWidget* window);
+
+// The available area of the screen `window` is on (the primary screen while it has none).
+QRect availableArea(const QWidget* window);
+
+// Places the top-level `window` at `content` (its content geometry, as from the functions above),
+// lowering its minimum size where the screen is smaller than that minimum.
+void placeWindow(QWidget* window, const QRect& content);
+
+}  // namespace quillmoor::ui
