@@ -362,8 +362,16 @@ void OrderDetailView::refresh() {
     chainTabOrder();
     const QWidget* focusNow = QApplication::focusWidget();
     if (actionHadFocus && !actionButtons().contains(qobject_cast<ItemActionButton*>(const_cast<QWidget*>(focusNow)))) {
-        if (QWidget* target = actionFocusTarget())
+        if (QWidget* target = actionFocusTarget()) {
             target->setFocus(Qt::TabFocusReason);
+            // The cards above it take their new heights on the next turn (a new row, an artist):
+            // keep the control in view once they have.
+            QTimer::singleShot(0, target, [this, target] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                if (target->hasFocus())
+                    m_scroll->ensureWidgetVisible(target, 16, 16);
+            });
+        }
     }
     m_overlay->setVisible(m_vm.isUpdatingStatus());
     if (m_overlay->isVisible()) {

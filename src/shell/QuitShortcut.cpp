@@ -26,9 +26,11 @@ bool QuitShortcut::eventFilter(QObject* watched, QEvent* event) {
     if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
         QPointer<QWidget> window = m_window;
         // After the key's own handling has unwound: closing destroys sheets that may be handling it.
+        // The window closes as its close button closes it (it may refuse); then the application
+        // ends, also when a sheet over the window would have kept it running.
         QTimer::singleShot(0, this, [window] {
-            if (window)
-                window->close();
+            if (window && window->close())
+                QCoreApplication::quit();
         });
     }
     return true;
