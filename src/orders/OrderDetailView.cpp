@@ -21,6 +21,7 @@
 #include "records/OrderItem.h"
 #include "ui/AnimatedValue.h"
 #include "ui/DialogButtons.h"
+#include "ui/FocusRing.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/Reveal.h"
 #include "ui/SymbolButton.h"
@@ -374,6 +375,11 @@ void OrderDetailView::refresh() {
         }
     }
     m_overlay->setVisible(m_vm.isUpdatingStatus());
+    if (m_actionFocusAfterCall && !m_vm.isUpdatingStatus()) {
+        m_actionFocusAfterCall = false;
+        if (QWidget* target = actionFocusTarget())
+            ui::FocusRing::giveKeyboardFocus(target);
+    }
     if (m_overlay->isVisible()) {
         m_overlay->setGeometry(m_scroll->geometry());
         m_overlay->raise();
@@ -540,10 +546,12 @@ void OrderDetailView::presentCancelItem() {
                                    QStringLiteral("This item will be marked cancelled. Remaining items continue."),
                                    QStringLiteral("Cancel Item"), QStringLiteral("Keep Item"), &cancel);
     QAbstractButton* keep = m_cancelItemBox->escapeButton();
-    connect(cancel, &QAbstractButton::clicked, this, [this] {
+    const bool byKeyboard = actionBarHasFocus();
+    connect(cancel, &QAbstractButton::clicked, this, [this, byKeyboard] {
         if (const OrderItemPtr recorded = m_state.actioningItem)
             m_vm.cancelItem(m_order, recorded);
         m_state.actioningItem.reset();
+        m_actionFocusAfterCall = byKeyboard;
     });
     connect(keep, &QAbstractButton::clicked, this, [this] { m_state.actioningItem.reset(); });
     connect(m_cancelItemBox, &QDialog::finished, this, [this] { m_state.showCancelItemConfirm = false; });
@@ -554,7 +562,12 @@ void OrderDetailView::presentAssignSheet(bool itemMode) {
     if (m_assignSheet)
         return;
     m_assignSheet = new AssignArtistSheet(*this, itemMode, this);
-    connect(m_assignSheet, &QDialog::finished, this, [this, itemMode](int result) {
+    const bool byKeyboard = actionBarHasFocus();
+    connect(m_assignSheet, &QDialog::finished, this, [this, itemMode, byKeyboard](int result) {
+        if (result == QDialog::Accepted && byKeyboard) {
+            m_actionFocusAfterCall = true;
+            scheduleRefresh();
+        }
         // Escape (or the window's close) cancels as "Cancel" does: the next opening starts empty.
         if (result == QDialog::Rejected) {
             m_state.artistIDInput.clear();

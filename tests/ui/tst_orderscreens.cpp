@@ -825,6 +825,31 @@ private Q_SLOTS:
         QVERIFY(f.puts().isEmpty());
     }
 
+    // Confirmed from the keyboard, the assign sheet leaves the focus on the item's next action (the
+    // button that opened it is gone), with its ring, once the call is done and the order's sheet is
+    // active again.
+    void assigningByKeyboardFocusesTheNextAction() {
+        Fixture f;
+        OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
+        QVERIFY(view);
+        QPointer<QWidget> sheet = view->window();
+        QTRY_VERIFY(actionButton(view, "Set Item Active") && actionButton(view, "Set Item Active")->isVisible());
+        test::giveTabFocus(actionButton(view, "Set Item Active"));
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
+        QTRY_VERIFY(view->assignSheet() && view->assignSheet()->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), view->assignSheet()->field());
+        QTest::keyClicks(view->assignSheet()->field(), QStringLiteral("9"));
+        QTest::keyClick(view->assignSheet()->field(), Qt::Key_Tab);
+        QTest::keyClick(view->assignSheet()->confirmButton(), Qt::Key_Space);
+        QTRY_VERIFY(!view->assignSheet());
+        QVERIFY(f.fx->waitForRequests(1) && f.settle());
+        QTRY_VERIFY(!view->busyOverlay()->isVisible());
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(actionButton(view, "Set Item Ongoing")));
+        QVERIFY2(test::stopFault(QApplication::focusWidget()).isEmpty(), qPrintable(test::stopFault(QApplication::focusWidget())));
+    }
+
     // Tab walks the order in reading order: close button, the item cards, the item's actions, its
     // pictures (the empty slots are skipped), "Cancel Entire Order", and back; every stop shows its
     // ring and none is a bare scroll area.
