@@ -1,5 +1,6 @@
 #include "catalogue/CatalogueStyle.h"
 
+#include "ui/KeyboardFocus.h"
 #include "ui/PaintedButton.h"
 #include "ui/Palette.h"
 
@@ -70,6 +71,7 @@ QScrollArea* sheetScrollArea(QWidget* page, QWidget* parent, double glowOpacity,
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui::scrollToFocus(scroll);
     scroll->setWidget(page);
     page->setAutoFillBackground(false);
     page->installEventFilter(new BackdropFilter(glowOpacity, glowRadius, page));

@@ -7,6 +7,7 @@
 #include "ui/Palette.h"
 #include "ui/Symbols.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -98,6 +99,13 @@ void EditableRow::setEditing(bool editing) {
     if (editing == m_editing)
         return;
     m_editing = editing;
+    // Leaving the edit with the focus in it (on Save, or in the field): the focus goes back to the
+    // row's own button instead of on to the next row.
+    if (!editing) {
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && m_editor->isAncestorOf(focus))
+            m_edit->setFocus(Qt::TabFocusReason);
+    }
     m_edit->setSymbolAndText(QString(), editing ? QStringLiteral("Cancel") : QStringLiteral("Edit"));
     m_modes->setCurrentPage(editing ? m_editor : m_display, ui::CrossFade{0.2, ui::easeInOut(), std::nullopt});
     if (editing)
@@ -106,7 +114,6 @@ void EditableRow::setEditing(bool editing) {
 
 void EditableRow::setLoading(bool loading) {
     m_save->setBusy(loading, QStringLiteral("Saving..."));
-    m_save->setEnabled(!loading);
 }
 
 }  // namespace quillmoor::catalogue

@@ -482,6 +482,8 @@ ItemAddView::ItemAddView(ItemViewModel& vm, QWidget* parent)
     connect(m_validity, &ui::AnimatedValue::valueChanged, this, &ItemAddView::paintSaveButton);
     paintSaveButton(0.0);
     refresh();
+    // The sheet opens ready for typing, in its first field.
+    m_name->input()->setFocus(Qt::OtherFocusReason);
 }
 
 ItemAddView::~ItemAddView() = default;
@@ -559,7 +561,6 @@ void ItemAddView::refresh() {
     if (m_validity->target() != valid)
         m_validity->animateTo(valid, 0.2, ui::easeInOut());
     m_save->setBusy(m_vm.isLoading(), QStringLiteral("Saving..."));
-    m_save->setEnabled(!m_vm.isLoading());
 }
 
 void ItemAddView::paintSaveButton(double validity) {

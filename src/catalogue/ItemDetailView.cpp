@@ -19,6 +19,7 @@
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -312,6 +313,9 @@ ItemDetailView::ItemDetailView(QuillmoorItem item, ItemViewModel& vm, QWidget* p
     outer->addLayout(toolbar);
     // Escape closes the sheet (QDialog's own key handling rejects it).
     connect(m_close, &QAbstractButton::clicked, this, &QDialog::reject);
+    // Opens with no control focused (the sheet itself holds the focus): Space and Return press nothing
+    // unseen, and Tab starts at the close button, with its ring.
+    setFocus(Qt::OtherFocusReason);
 
     auto* page = new QWidget;
     auto* centring = new QHBoxLayout(page);
@@ -692,6 +696,21 @@ void ItemDetailView::showEvent(QShowEvent* event) {
 void ItemDetailView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     paintScreenBackground(p, rect(), 0.11, 400.0);
+}
+
+void ItemDetailView::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the sheet, but not over an open edit or a picked file not yet uploaded: closing
+    // would throw them away.
+    if (event->key() == Qt::Key_Escape) {
+        bool unsaved = m_displayPick.data.has_value() || m_downloadPick.data.has_value();
+        for (Field field : {Field::name, Field::price, Field::discount})
+            unsaved = unsaved || edit(field).editing;
+        if (unsaved) {
+            event->accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 }  // namespace quillmoor::catalogue

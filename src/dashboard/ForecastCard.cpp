@@ -8,6 +8,7 @@
 #include "ui/Blur.h"
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
+#include "ui/FocusRing.h"
 #include "ui/Fonts.h"
 #include "ui/Symbols.h"
 #include "ui/charts/ChartPainter.h"
@@ -51,7 +52,10 @@ double segmentHeight() {
 }
 }  // namespace
 
-GranularityPicker::GranularityPicker(QWidget* parent) : QWidget(parent), m_pill(new ui::AnimatedValue(2.0, this)) {
+GranularityPicker::GranularityPicker(QWidget* parent)
+    : QWidget(parent), m_pill(new ui::AnimatedValue(2.0, this)), m_focusRing(new ui::FocusRing(this)) {
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(QStringLiteral("Forecast granularity"));
     connect(m_pill, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     ui::setPointingHandCursor(this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -150,6 +154,24 @@ void GranularityPicker::paintEvent(QPaintEvent*) {
         paintText(painter, QRectF(x, rects[i].top(), textWidth(font, label) + 2.0, rects[i].height()),
                   Qt::AlignLeft | Qt::AlignVCenter, label, font, color);
     }
+    m_focusRing->paint(painter, QRectF(rect()), height() / 2.0);
+}
+
+void GranularityPicker::keyPressEvent(QKeyEvent* event) {
+    const QList<ForecastGranularity> all = allCases<ForecastGranularity>();
+    const qsizetype index = all.indexOf(m_selected);
+    qsizetype wanted = index;
+    if (event->key() == Qt::Key_Left)
+        wanted = std::max<qsizetype>(0, index - 1);
+    else if (event->key() == Qt::Key_Right)
+        wanted = std::min<qsizetype>(all.size() - 1, index + 1);
+    else
+        return QWidget::keyPressEvent(event);
+    event->accept();
+    if (wanted == index)
+        return;
+    setSelected(all[wanted]);
+    Q_EMIT picked(all[wanted]);
 }
 
 ForecastCard::ForecastCard(SalesDashboardViewModel* vm, QWidget* parent) : QWidget(parent) {

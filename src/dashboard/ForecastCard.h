@@ -20,6 +20,7 @@ class SalesDashboardViewModel;
 }
 namespace quillmoor::ui {
 class AnimatedValue;
+class FocusRing;
 }
 
 namespace quillmoor::dashboard {
@@ -48,11 +49,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Left and Right pick the segment before or after the selected one (Up and Down go on to the page).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QList<QRectF> segmentRects() const;
     ForecastGranularity m_selected = ForecastGranularity::month;
     ui::AnimatedValue* m_pill;  // x position of the pill, in segments (spring)
+    ui::FocusRing* m_focusRing;
     int m_pressed = -1;
 };
 

@@ -23,8 +23,10 @@
 #include "platform/Log.h"
 #include "records/Theme.h"
 #include "ui/Colors.h"
+#include "ui/KeyboardFocus.h"
 #include "viewmodels/SalesDashboardViewModel.h"
 
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -114,6 +116,7 @@ void SalesDashboardView::build() {
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setAttribute(Qt::WA_TranslucentBackground);
     m_scroll->viewport()->setAutoFillBackground(false);
+    ui::scrollToFocus(m_scroll);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea#salesDashboardScroll { background: transparent; }"));
 
     auto* content = new QWidget;
@@ -320,6 +323,20 @@ void SalesDashboardView::syncCustomers() {
 void SalesDashboardView::syncArtists() {
     syncRankedRows(m_artistList, m_artistRows, m_vm->artistPerformances(), 56, 0.48,
                    [](ArtistPerformanceRow* row, const ArtistPerformance& item, double largest) { row->setArtist(item, largest); });
+}
+
+void SalesDashboardView::keyPressEvent(QKeyEvent* event) {
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_Up: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case Qt::Key_Down: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case Qt::Key_PageUp: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case Qt::Key_PageDown: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case Qt::Key_Home: bar->triggerAction(QAbstractSlider::SliderToMinimum); break;
+    case Qt::Key_End: bar->triggerAction(QAbstractSlider::SliderToMaximum); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
 }
 
 }  // namespace quillmoor::dashboard

@@ -83,6 +83,9 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The page scrolls by keyboard too (its scroll area is no Tab stop of its own): the arrow keys,
+    // Page Up and Page Down, Home and End, while the focus is on the page.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void build();

@@ -4,6 +4,7 @@
 #include "records/Theme.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Cursor.h"
+#include "ui/FocusRing.h"
 #include "ui/Palette.h"
 #include "ui/Symbols.h"
 
@@ -29,9 +30,11 @@ using ui::fillRounded;
 using ui::textWidth;
 
 DemoFilterChip::DemoFilterChip(const QString& title, const QString& icon, QColor color, QWidget* parent)
-    : QAbstractButton(parent), m_icon(icon), m_color(std::move(color)), m_selection(new ui::AnimatedValue(0.0, this)) {
+    : QAbstractButton(parent), m_icon(icon), m_color(std::move(color)), m_selection(new ui::AnimatedValue(0.0, this)),
+      m_focusRing(new ui::FocusRing(this)) {
     setText(title);
     setAccessibleName(title);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     ui::setPointingHandCursor(this);
     connect(m_selection, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
@@ -69,6 +72,7 @@ void DemoFilterChip::paintEvent(QPaintEvent*) {
     p.setPen(fg);
     p.drawText(QRectF(10 + glyph + 5, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                text());
+    m_focusRing->paint(p, QRectF(rect()), height() / 2.0);
 }
 
 }  // namespace quillmoor::demo

@@ -8,6 +8,7 @@
 
 namespace quillmoor::ui {
 class AnimatedValue;
+class FocusRing;
 }
 
 namespace quillmoor::demo {
@@ -32,6 +33,7 @@ private:
     QColor m_color;
     bool m_selected = false;
     ui::AnimatedValue* m_selection;
+    ui::FocusRing* m_focusRing;
 };
 
 }  // namespace quillmoor::demo

@@ -11,6 +11,7 @@
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
 #include "ui/FadingPicture.h"
+#include "ui/FocusRing.h"
 #include "ui/Hairline.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
@@ -50,9 +51,11 @@ protected:
 class DemoTabButton final : public QAbstractButton {
 public:
     DemoTabButton(DemoTab tab, QWidget* parent)
-        : QAbstractButton(parent), m_tab(tab), m_selection(new ui::AnimatedValue(0.0, this)) {
+        : QAbstractButton(parent), m_tab(tab), m_selection(new ui::AnimatedValue(0.0, this)),
+          m_focusRing(new ui::FocusRing(this)) {
         setText(rawValue(tab));
         setAccessibleName(rawValue(tab));
+        setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         ui::setPointingHandCursor(this);
         connect(m_selection, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
@@ -91,11 +94,13 @@ protected:
         p.drawText(QRectF(0, 10 + glyph + 4, width(), QFontMetricsF(f).height()),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
                    QFontMetricsF(f).elidedText(text(), Qt::ElideRight, width()));
+        m_focusRing->paint(p, QRectF(rect()), 6.0);
     }
 
 private:
     DemoTab m_tab;
     ui::AnimatedValue* m_selection;
+    ui::FocusRing* m_focusRing;
     bool m_selected = false;
 };
 

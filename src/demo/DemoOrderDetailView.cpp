@@ -10,6 +10,7 @@
 #include "ui/AnimatedValue.h"
 #include "ui/CrossFadeBox.h"
 #include "ui/Cursor.h"
+#include "ui/FocusRing.h"
 #include "ui/Hairline.h"
 #include "ui/Palette.h"
 #include "ui/Symbols.h"
@@ -73,9 +74,10 @@ class ItemChoice final : public QAbstractButton {
 public:
     ItemChoice(const DemoOrderItem& item, QWidget* parent)
         : QAbstractButton(parent), m_name(makeLabel(item.petName, demoFont(13, QFont::DemiBold), QColor(), this)),
-          m_selection(new ui::AnimatedValue(0.0, this)) {
+          m_selection(new ui::AnimatedValue(0.0, this)), m_focusRing(new ui::FocusRing(this)) {
         setText(item.petName);
         setAccessibleName(item.petName);
+        setFocusPolicy(Qt::TabFocus);
         ui::setPointingHandCursor(this);
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(14, 10, 14, 10);
@@ -104,6 +106,7 @@ protected:
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         ui::fillRounded(p, r, 12.0, qcolor(Theme::surface(), 1.0 - t), qcolor(Theme::hairline(), 1.0 - t));
         ui::fillRounded(p, r, 12.0, qcolor(Theme::purple(), 0.08 * t), qcolor(Theme::purple(), 0.45 * t));
+        m_focusRing->paint(p, QRectF(rect()), 12.0);
     }
 
 private:
@@ -115,6 +118,7 @@ private:
 
     QLabel* m_name;
     ui::AnimatedValue* m_selection;
+    ui::FocusRing* m_focusRing;
     bool m_selected = false;
 };
 

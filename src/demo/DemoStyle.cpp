@@ -2,6 +2,7 @@
 
 #include "records/Theme.h"
 #include "ui/Hairline.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Labels.h"
 #include "ui/Palette.h"
 #include "ui/SymbolButton.h"
@@ -43,6 +44,7 @@ QScrollArea* makeScrollArea(QWidget* content, QWidget* parent) {
 
 void prepareScrollArea(QScrollArea* scroll, QWidget* content) {
     scroll->setFrameShape(QFrame::NoFrame);
+    ui::scrollToFocus(scroll);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

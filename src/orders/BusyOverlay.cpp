@@ -13,7 +13,8 @@
 
 namespace quillmoor::orders {
 
-BusyOverlay::BusyOverlay(QWidget* parent) : QWidget(parent), m_spinner(new ui::Spinner(this, 20, purple())) {
+BusyOverlay::BusyOverlay(QWidget* covered, QWidget* parent)
+    : QWidget(parent), m_spinner(new ui::Spinner(this, 20, purple())), m_covered(covered) {
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -43,28 +44,37 @@ void BusyOverlay::paintEvent(QPaintEvent*) {
 
 void BusyOverlay::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // The keys go to the overlay while it is up, wherever the focus was.
+    // The focus that was in the cards waits here (handed over as to a popup: a keyboard focus gets its
+    // ring back with it); then the cards go quiet. Disabling them first would send the focus on to the
+    // next control, whatever that is.
     QWidget* focus = QApplication::focusWidget();
-    if (focus && focus != this && window()->isAncestorOf(focus))
+    if (focus && m_covered && m_covered->isAncestorOf(focus)) {
         m_focusBefore = focus;
-    // Handed over as to a popup: the widget gets it back as it had it (a keyboard focus keeps its ring).
-    setFocus(Qt::PopupFocusReason);
-    grabKeyboard();
+        setFocus(Qt::PopupFocusReason);
+    }
+    if (m_covered)
+        m_covered->setEnabled(false);
 }
 
 void BusyOverlay::hideEvent(QHideEvent* event) {
-    releaseKeyboard();
+    if (m_covered)
+        m_covered->setEnabled(true);
     if (hasFocus()) {
-        if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled())
+        if (m_focusBefore && m_focusBefore->isVisible() && m_focusBefore->isEnabled()) {
             m_focusBefore->setFocus(Qt::PopupFocusReason);
-        else
+        } else if (QWidget* fallback = m_fallback ? m_fallback() : nullptr) {
+            // A control the keyboard had acted with was replaced while the call ran.
+            fallback->setFocus(Qt::TabFocusReason);
+        } else {
             clearFocus();
+        }
     }
     m_focusBefore = nullptr;
     QWidget::hideEvent(event);
 }
 
-// The overlay takes every click, scroll and key while it is shown. Escape goes on to the sheet.
+// The overlay takes every click and scroll that lands on it. Space, Return and the other keys that
+// reach it press nothing; Escape goes on to the sheet (Tab never comes here: Qt moves the focus).
 void BusyOverlay::mousePressEvent(QMouseEvent* event) { event->accept(); }
 void BusyOverlay::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 void BusyOverlay::wheelEvent(QWheelEvent* event) { event->accept(); }
@@ -77,8 +87,5 @@ void BusyOverlay::keyPressEvent(QKeyEvent* event) {
 }
 
 void BusyOverlay::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
-
-// Tab and Backtab stay on the overlay.
-bool BusyOverlay::focusNextPrevChild(bool) { return true; }
 
 }  // namespace quillmoor::orders

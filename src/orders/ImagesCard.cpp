@@ -2,6 +2,7 @@
 
 #include "orders/ImageThumbnailCell.h"
 #include "records/OrderItem.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Labels.h"
 #include "ui/Symbols.h"
 #include "viewmodels/OrderDetailLogic.h"
@@ -38,6 +39,7 @@ ImagesCard::ImagesCard(ui::RemoteImageLoader* loader, QWidget* parent) : DetailC
     m_scroll->setWidgetResizable(false);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
+    ui::scrollToFocus(m_scroll, 8);
     auto* strip = new QWidget;
     strip->setAutoFillBackground(false);
     auto* row = new QHBoxLayout(strip);

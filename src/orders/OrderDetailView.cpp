@@ -5,6 +5,7 @@
 #include "orders/BusyOverlay.h"
 #include "orders/CancelOrderButton.h"
 #include "orders/HeroCard.h"
+#include "orders/ImageThumbnailCell.h"
 #include "orders/ImageViewerSheet.h"
 #include "orders/ImagesCard.h"
 #include "orders/ItemActionButton.h"
@@ -20,11 +21,14 @@
 #include "records/OrderItem.h"
 #include "ui/AnimatedValue.h"
 #include "ui/DialogButtons.h"
+#include "ui/FocusRing.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Reveal.h"
 #include "ui/SymbolButton.h"
 #include "viewmodels/OrderDetailLogic.h"
 #include "viewmodels/OrderViewModel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,6 +123,7 @@ OrderDetailView::OrderDetailView(OrderPtr order, OrderViewModel& vm, ui::RemoteI
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
+    ui::scrollToFocus(m_scroll);
     auto* outer = new QWidget;
     outer->setAutoFillBackground(false);
     auto* centring = new QHBoxLayout(outer);
@@ -132,7 +137,8 @@ OrderDetailView::OrderDetailView(OrderPtr order, OrderViewModel& vm, ui::RemoteI
     outer->setAutoFillBackground(false);  // setWidget turns it on; the glow shows through
     layout->addWidget(m_scroll, 1);
 
-    m_overlay = new BusyOverlay(this);
+    m_overlay = new BusyOverlay(m_scroll, this);
+    m_overlay->setFocusFallback([this] { return actionFocusTarget(); });
     m_overlay->hide();
 
     connect(&m_vm, &OrderViewModel::isUpdatingStatusChanged, this, &OrderDetailView::scheduleRefresh);
@@ -204,6 +210,7 @@ QWidget* OrderDetailView::buildColumn() {
     m_stripScroll->setWidgetResizable(true);
     m_stripScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_stripScroll->viewport()->setAutoFillBackground(false);
+    ui::scrollToFocus(m_stripScroll, 8);
     m_stripCards = new QWidget;
     m_stripCards->setAutoFillBackground(false);
     auto* cards = new QHBoxLayout(m_stripCards);
@@ -304,6 +311,14 @@ void OrderDetailView::scheduleRefresh() {
 }
 
 void OrderDetailView::refresh() {
+    // A status change rebuilds or hides the action bar under the keyboard's focus: note which action
+    // had it, so that its replacement takes it back below.
+    const bool actionHadFocus = actionBarHasFocus();
+    if (actionHadFocus) {
+        const QWidget* focus = QApplication::focusWidget();
+        const QVariant action = focus ? focus->property("itemAction") : QVariant();
+        m_focusedAction = action.isValid() ? std::optional<int>(action.toInt()) : m_focusedAction;
+    }
     const OrderStatus status = m_order->status();
     m_badge->setStatus(status);
     if (status != m_glowStatus) {
@@ -346,7 +361,26 @@ void OrderDetailView::refresh() {
     if (error)
         m_errorBanner->setMessage(*error);
     m_cancelHolder->setVisible(od::offersOrderCancel(status));
+    chainTabOrder();
+    const QWidget* focusNow = QApplication::focusWidget();
+    if (actionHadFocus && !actionButtons().contains(qobject_cast<ItemActionButton*>(const_cast<QWidget*>(focusNow)))) {
+        if (QWidget* target = actionFocusTarget()) {
+            target->setFocus(Qt::TabFocusReason);
+            // The cards above it take their new heights on the next turn (a new row, an artist):
+            // keep the control in view once they have.
+            QTimer::singleShot(0, target, [this, target] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                if (target->hasFocus())
+                    m_scroll->ensureWidgetVisible(target, 16, 16);
+            });
+        }
+    }
     m_overlay->setVisible(m_vm.isUpdatingStatus());
+    if (m_actionFocusAfterCall && !m_vm.isUpdatingStatus()) {
+        m_actionFocusAfterCall = false;
+        if (QWidget* target = actionFocusTarget())
+            ui::FocusRing::giveKeyboardFocus(target);
+    }
     if (m_overlay->isVisible()) {
         m_overlay->setGeometry(m_scroll->geometry());
         m_overlay->raise();
@@ -400,16 +434,62 @@ void OrderDetailView::rebuildActionBar() {
         return;
     m_actionBarItem = item;
     m_actionBarStatus = status;
+    // The bar holds the focus while its buttons are replaced (a deleted focus would move on to the
+    // next control first).
+    if (actionBarHasFocus())
+        m_actionBar->setFocus(Qt::OtherFocusReason);
     qDeleteAll(actionButtons());
     if (!item)
         return;
     for (od::ItemAction action : od::actionsFor(*status)) {
         auto* button = new ItemActionButton(od::actionSymbol(action), od::actionLabel(action), actionColor(action),
                                             od::isDestructive(action), m_actionBar);
+        button->setProperty("itemAction", int(action));
         // Each button acts on the item its bar was built for.
         connect(button, &QAbstractButton::clicked, this, [this, action, item] { runItemAction(int(action), item); });
         m_actionBar->layout()->addWidget(button);
+        // Shown now, not on the next turn of the loop: the focus may have to move to it at once.
+        button->show();
     }
+}
+
+bool OrderDetailView::actionBarHasFocus() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == m_actionBar || m_actionBar->isAncestorOf(focus));
+}
+
+QWidget* OrderDetailView::actionFocusTarget() const {
+    const QList<ItemActionButton*> buttons = actionButtons();
+    if (m_actionBar->isVisibleTo(this)) {
+        for (ItemActionButton* button : buttons) {
+            if (m_focusedAction && button->property("itemAction").toInt() == *m_focusedAction)
+                return button;
+        }
+        if (!buttons.isEmpty())
+            return buttons.first();
+    }
+    // The item reached its end (no bar): its card in the strip.
+    for (ItemSelectorCard* card : m_selectorCards) {
+        if (card->index() == m_state.selectedItemIndex)
+            return card;
+    }
+    return m_close;
+}
+
+// Reading order: the toolbar, the item cards, the item's actions, its pictures and artwork link,
+// then "Cancel Entire Order". The cards and the actions are made anew as the order changes, so they
+// would otherwise come last.
+void OrderDetailView::chainTabOrder() {
+    QList<QWidget*> chain{m_close};
+    for (ItemSelectorCard* card : std::as_const(m_selectorCards))
+        chain.append(card);
+    for (ItemActionButton* button : actionButtons())
+        chain.append(button);
+    for (ImageThumbnailCell* cell : m_images->cells())
+        chain.append(cell);
+    chain.append(m_artwork->downloadLink());
+    chain.append(m_cancelOrder);
+    ui::chainTabOrder(chain);
 }
 
 void OrderDetailView::selectItem(int index, bool forgetImage) {
@@ -467,10 +547,12 @@ void OrderDetailView::presentCancelItem() {
                                    QStringLiteral("This item will be marked cancelled. Remaining items continue."),
                                    QStringLiteral("Cancel Item"), QStringLiteral("Keep Item"), &cancel);
     QAbstractButton* keep = m_cancelItemBox->escapeButton();
-    connect(cancel, &QAbstractButton::clicked, this, [this] {
+    const bool byKeyboard = actionBarHasFocus();
+    connect(cancel, &QAbstractButton::clicked, this, [this, byKeyboard] {
         if (const OrderItemPtr recorded = m_state.actioningItem)
             m_vm.cancelItem(m_order, recorded);
         m_state.actioningItem.reset();
+        m_actionFocusAfterCall = byKeyboard;
     });
     connect(keep, &QAbstractButton::clicked, this, [this] { m_state.actioningItem.reset(); });
     connect(m_cancelItemBox, &QDialog::finished, this, [this] { m_state.showCancelItemConfirm = false; });
@@ -481,7 +563,17 @@ void OrderDetailView::presentAssignSheet(bool itemMode) {
     if (m_assignSheet)
         return;
     m_assignSheet = new AssignArtistSheet(*this, itemMode, this);
-    connect(m_assignSheet, &QDialog::finished, this, [this, itemMode] {
+    const bool byKeyboard = actionBarHasFocus();
+    connect(m_assignSheet, &QDialog::finished, this, [this, itemMode, byKeyboard](int result) {
+        if (result == QDialog::Accepted && byKeyboard) {
+            m_actionFocusAfterCall = true;
+            scheduleRefresh();
+        }
+        // Escape (or the window's close) cancels as "Cancel" does: the next opening starts empty.
+        if (result == QDialog::Rejected) {
+            m_state.artistIDInput.clear();
+            m_state.actioningItem.reset();
+        }
         if (itemMode)
             m_state.showItemActiveSheet = false;
         else
@@ -610,6 +702,9 @@ OrderDetailSheet::OrderDetailSheet(OrderPtr order, OrderViewModel& vm, ui::Remot
     if (parent && parent->window())
         size = size.boundedTo(parent->window()->size() - QSize(40, 40)).expandedTo(QSize(560, 700));
     resize(size);
+    // Opens with no control focused (the sheet itself holds the focus): Space and Return press nothing
+    // unseen, and Tab starts at the close button, with its ring.
+    setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace quillmoor::orders

@@ -136,6 +136,9 @@ private:
     void refresh();
     void rebuildStrip();
     void rebuildActionBar();
+    bool actionBarHasFocus() const;
+    QWidget* actionFocusTarget() const;
+    void chainTabOrder();
     void scrollToErrorBanner();
     void presentCancelItem();
     void presentAssignSheet(bool itemMode);
@@ -154,6 +157,12 @@ private:
     QList<OrderItemPtr> m_stripItems;
     std::optional<ItemStatus> m_actionBarStatus;
     OrderItemPtr m_actionBarItem;
+    // The action whose button had the keyboard focus when the bar last changed under it: its
+    // replacement (or the bar's first button, or the item's card) takes the focus back.
+    std::optional<int> m_focusedAction;
+    // A sheet or confirmation opened from the keyboard started a call: when it is done, the focus
+    // goes to the item's actions (the button that opened it is gone by then).
+    bool m_actionFocusAfterCall = false;
     QList<QMetaObject::Connection> m_itemConnections;
 
     QAbstractButton* m_close = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/Symbols.h"
 #include "ui/TextButton.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QLineEdit>
@@ -119,6 +120,13 @@ double EditableCardBody::pageFade() const { return m_modes->fade(); }
 
 void EditableCardBody::setEditing(bool editing) {
     m_editing = editing;
+    // Leaving the edit with the focus in it (on Save, or in a field): the focus goes back to the
+    // card's own button instead of on down the sheet.
+    if (!editing) {
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus && m_edit->isAncestorOf(focus))
+            m_headerButton->setFocus(Qt::TabFocusReason);
+    }
     m_headerButton->setText(editing ? QStringLiteral("Cancel") : QStringLiteral("Edit"));
     m_modes->setCurrentIndex(editing ? 1 : 0);
 }

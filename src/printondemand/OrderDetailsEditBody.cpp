@@ -194,7 +194,8 @@ void OrderDetailsEditBody::updateValidity() {
     m_shippingMark->setVisible(!shippingOK && !m_shipping->text().isEmpty());
     m_save->setStyle(saveStyle(priceOK && shippingOK ? themeColor(Theme::purple())
                                                      : ui::withOpacity(themeColor(Theme::purple()), 0.35)));
-    m_save->setEnabled(saveEnabled());
+    // Disabled while the values are wrong; while saving, busy (it keeps the keyboard's focus).
+    m_save->setEnabled(isPriceValid() && isShippingValid());
     m_save->setBusy(m_loading);
     m_save->setLabel(m_loading ? QStringLiteral("Saving…") : QStringLiteral("Save Details"));
 }

@@ -5,6 +5,7 @@
 #include "records/Theme.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
 #include "ui/TextButton.h"
@@ -80,6 +81,7 @@ QScrollArea* buildSheetFrame(QDialog* sheet, int insetH, int closeSide, double c
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setAutoFillBackground(false);
     scroll->verticalScrollBar()->setSingleStep(24);
+    ui::scrollToFocus(scroll);
     outer->addWidget(scroll, 1);
     return scroll;
 }

@@ -1,6 +1,7 @@
 #include "printondemand/PrintOnDemandAddOrderView.h"
 
 #include "api/ServiceConfig.h"
+#include "ui/FocusRing.h"
 #include "ui/Labels.h"
 #include "platform/Calendar.h"
 #include "platform/Log.h"
@@ -61,9 +62,10 @@ QColor violet() { return themeColor(Color::fromHex(u"#A78BFA")); }
 // in and out over 0.2 s.
 class PasteButton final : public QAbstractButton {
 public:
-    explicit PasteButton(QWidget* parent) : QAbstractButton(parent), m_flash(new ui::AnimatedValue(0.0, this)) {
+    explicit PasteButton(QWidget* parent)
+        : QAbstractButton(parent), m_flash(new ui::AnimatedValue(0.0, this)), m_focusRing(new ui::FocusRing(this)) {
         setFixedSize(26, 22);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setAccessibleName(QStringLiteral("Paste"));
         ui::setPointingHandCursor(this);
         connect(m_flash, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
@@ -89,10 +91,13 @@ protected:
             p.setOpacity(opacity);
             ui::Symbols::paint(p, rect(), name, symbol, 11);
         }
+        p.setOpacity(1.0);
+        m_focusRing->paint(p, rect(), 5);
     }
 
 private:
     ui::AnimatedValue* m_flash;
+    ui::FocusRing* m_focusRing;
 };
 
 // The image card's picture: the preview (aspect fill, 180 high) or the dashed placeholder (120 high).
@@ -477,6 +482,8 @@ PrintOnDemandAddOrderView::PrintOnDemandAddOrderView(PrintondemandViewModel& vm,
     connect(m_itemTypes, &ItemTypePickerSection::customTextChanged, this, &PrintOnDemandAddOrderView::refresh);
     connect(&m_vm, &PrintondemandViewModel::isLoadingChanged, this, &PrintOnDemandAddOrderView::updateSaveButton);
     refresh();
+    // The sheet opens ready for typing, in its first field.
+    m_orderID->field()->setFocus(Qt::OtherFocusReason);
 }
 
 PrintOnDemandAddOrderView::~PrintOnDemandAddOrderView() = default;
@@ -574,7 +581,6 @@ void PrintOnDemandAddOrderView::refresh() {
 void PrintOnDemandAddOrderView::updateSaveButton() {
     const bool busy = m_busy || m_vm.isLoading();
     m_save->setStyle(saveStyle(values().isValid()));
-    m_save->setEnabled(!busy);
     m_save->setBusy(busy);
     m_save->setLabel(busy ? QStringLiteral("Saving…") : QStringLiteral("Save Order"));
 }
@@ -732,6 +738,12 @@ void PrintOnDemandAddOrderView::keyPressEvent(QKeyEvent* event) {
     // Ctrl+V outside the text fields pastes an image.
     if (event->matches(QKeySequence::Paste) && pasteImage())
         return;
+    // The form has no keyboard shortcut: Escape does not throw away what was typed and picked
+    // (the close button does, when asked to).
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

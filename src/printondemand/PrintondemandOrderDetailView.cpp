@@ -24,6 +24,7 @@
 #include "viewmodels/PrintondemandViewModel.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QRadialGradient>
 #include <QLabel>
 #include <QPainter>
@@ -97,6 +98,9 @@ PrintondemandOrderDetailView::PrintondemandOrderDetailView(PrintondemandViewMode
     connect(m_glowChange, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
 
     m_scroll = buildSheetFrame(this, kOuterPadding, 26, 10);
+    // Opens with no control focused (the sheet itself holds the focus): Space and Return press nothing
+    // unseen, and Tab starts at the close button, with its ring.
+    setFocus(Qt::OtherFocusReason);
 
     m_columnHost = new QWidget;
     auto* hostRow = new QHBoxLayout(m_columnHost);
@@ -228,6 +232,9 @@ void PrintondemandOrderDetailView::refresh() {
     if (!current)
         return;
     const PrintondemandOrder& o = *current;
+    // An advance by keyboard can take the button away (the order needs tracking first, or it is
+    // delivered): the focus then goes to the status the order has now, not on down the sheet.
+    const bool advanceHadFocus = m_advance->hasFocus();
     const QColor color = themeColor(statusStyle(o.status).color);
     if (color != m_orderColor) {
         m_glowFrom = glowColor();
@@ -250,6 +257,12 @@ void PrintondemandOrderDetailView::refresh() {
     m_advanceHost->setVisible(area != AdvanceArea::none);
     m_hint->setVisible(area == AdvanceArea::trackingHint);
     m_advance->setVisible(area == AdvanceArea::button);
+    if (advanceHadFocus && !m_advance->isVisible()) {
+        for (StatusOptionRow* row : m_picker->rows()) {
+            if (row->status() == o.status)
+                row->setFocus(Qt::TabFocusReason);
+        }
+    }
     if (const auto next = nextStatus(o.status)) {
         const StatusStyle style = statusStyle(*next);
         m_advance->setStyle(advanceStyle(themeColor(style.color)));
@@ -268,12 +281,20 @@ void PrintondemandOrderDetailView::refresh() {
     }
 }
 
+void PrintondemandOrderDetailView::keyPressEvent(QKeyEvent* event) {
+    // Escape closes the sheet, but never over an open edit: that would throw the draft away.
+    if (event->key() == Qt::Key_Escape && (m_details && (m_details->isEditing() || m_tracking->isEditing()))) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void PrintondemandOrderDetailView::updateBusy() {
     if (!m_advance)
         return;
     const bool busy = m_vm.isLoading();
     const auto current = order();
-    m_advance->setEnabled(!busy);
     m_advance->setBusy(busy);
     m_advance->setLabel(busy ? QStringLiteral("Updating…") : current ? advanceTitle(current->status) : QString());
     m_details->setLoading(busy);

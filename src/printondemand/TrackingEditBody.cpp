@@ -35,7 +35,6 @@ void TrackingEditBody::setOrder(const PrintondemandOrder& order) {
 }
 
 void TrackingEditBody::setLoading(bool loading) {
-    m_save->setEnabled(!loading);
     m_save->setBusy(loading);
     m_save->setLabel(loading ? QStringLiteral("Saving…") : QStringLiteral("Save Tracking"));
 }

@@ -1,6 +1,7 @@
 #include "shell/AppWindow.h"
 
 #include "api/SessionManager.h"
+#include "shell/QuitShortcut.h"
 #include "shell/RootView.h"
 #include "shell/WindowConfiguration.h"
 #include "ui/AnimatedValue.h"
@@ -18,6 +19,7 @@ AppWindow::AppWindow(SessionManager& session, NetworkMonitor& network, ShellServ
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_root);
     registerAppWindow(this);
+    new QuitShortcut(this);
 }
 
 AppWindow::~AppWindow() { unregisterAppWindow(this); }

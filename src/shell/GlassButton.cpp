@@ -2,7 +2,9 @@
 
 #include "ui/AnimatedValue.h"
 #include "ui/Colors.h"
+#include "ui/FocusRing.h"
 #include "ui/Fonts.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/PaintCache.h"
 #include "ui/Spinner.h"
 #include "ui/Symbols.h"
@@ -23,7 +25,8 @@ constexpr double kTextSize = 18;
 }  // namespace
 
 GlassButton::GlassButton(const QString& title, QWidget* parent)
-    : QAbstractButton(parent), m_arrow(new ui::AnimatedValue(0.0, this)), m_spinner(new ui::Spinner(this, 22, Qt::white)) {
+    : QAbstractButton(parent), m_arrow(new ui::AnimatedValue(0.0, this)), m_spinner(new ui::Spinner(this, 22, Qt::white)),
+      m_focusRing(new ui::FocusRing(this)) {
     setText(title);
     setAccessibleName(title);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -46,7 +49,8 @@ void GlassButton::setLoading(bool loading) {
     if (m_loading == loading)
         return;
     m_loading = loading;
-    setEnabled(!loading);
+    // While signing in the button takes no press but keeps the focus a keyboard press gave it.
+    ui::setInert(this, loading);
     m_spinner->setVisible(loading);
     if (!loading)
         setHovering(underMouse());
@@ -113,6 +117,7 @@ void GlassButton::paintEvent(QPaintEvent*) {
     });
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
+    m_focusRing->paint(p, r, kRadius);
     if (m_loading)
         return;
 

@@ -13,6 +13,7 @@ namespace quillmoor {
 
 namespace ui {
 class AnimatedValue;
+class FocusRing;
 class Spinner;
 }  // namespace ui
 
@@ -45,6 +46,7 @@ private:
     bool m_hovering = false;
     ui::AnimatedValue* m_arrow;
     ui::Spinner* m_spinner;
+    ui::FocusRing* m_focusRing;
     ui::PaintCache m_material;
     ui::PaintCache m_sheen;
     ui::PaintCache m_edge;

@@ -2,6 +2,7 @@
 
 #include "ui/AnimatedValue.h"
 #include "ui/Colors.h"
+#include "ui/FocusRing.h"
 #include "ui/Fonts.h"
 #include "ui/PaintCache.h"
 #include "ui/Symbols.h"
@@ -65,8 +66,10 @@ private:
 // The eye: alternates between an enlarged, slightly faded look and the normal one on every click.
 class GlassyIconField::EyeButton final : public QAbstractButton {
 public:
-    explicit EyeButton(QWidget* parent) : QAbstractButton(parent), m_look(new ui::AnimatedValue(0.0, this)) {
-        setFocusPolicy(Qt::NoFocus);
+    explicit EyeButton(QWidget* parent)
+        : QAbstractButton(parent), m_look(new ui::AnimatedValue(0.0, this)), m_focusRing(new ui::FocusRing(this)) {
+        // Reached by Tab after the password, like every button (Space shows or hides the password).
+        setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         setAccessibleName(QStringLiteral("Show password"));
         connect(m_look, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
@@ -96,10 +99,14 @@ protected:
         p.scale(scale(), scale());
         p.translate(-c);
         ui::Symbols::paint(p, rect(), m_symbol, ui::white(0.6), kFieldSymbolSize);
+        p.resetTransform();
+        p.setOpacity(1.0);
+        m_focusRing->paint(p, rect(), height() / 2.0);
     }
 
 private:
     ui::AnimatedValue* m_look;
+    ui::FocusRing* m_focusRing;
     QString m_symbol = QStringLiteral("eye.fill");
 };
 

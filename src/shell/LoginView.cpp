@@ -11,7 +11,9 @@
 #include "ui/Card.h"
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
+#include "ui/FocusRing.h"
 #include "ui/Fonts.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/PaintCache.h"
 #include "ui/Symbols.h"
 #include "viewmodels/LoginViewModel.h"
@@ -85,7 +87,7 @@ QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, Q
 // "Explore Demo Mode": an outlined, faintly filled bar with the eye symbol and the label.
 class DemoButton final : public QAbstractButton {
 public:
-    explicit DemoButton(QWidget* parent) : QAbstractButton(parent) {
+    explicit DemoButton(QWidget* parent) : QAbstractButton(parent), m_focusRing(new ui::FocusRing(this)) {
         setText(QStringLiteral("Explore Demo Mode"));
         setAccessibleName(text());
         setFocusPolicy(Qt::TabFocus);
@@ -127,17 +129,19 @@ protected:
         p.setFont(font);
         p.setPen(fg);
         p.drawText(QRectF(left + glyph + 8, 0, total, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+        m_focusRing->paint(p, rect(), 16);
     }
 
 private:
     ui::PaintCache m_bar;
+    ui::FocusRing* m_focusRing;
 };
 
 // A plain symbol button (the banner's close control).
 class SymbolButton final : public QAbstractButton {
 public:
     SymbolButton(const QString& symbol, const QColor& color, double size, QWidget* parent)
-        : QAbstractButton(parent), m_symbol(symbol), m_color(color), m_size(size) {
+        : QAbstractButton(parent), m_symbol(symbol), m_color(color), m_size(size), m_focusRing(new ui::FocusRing(this)) {
         setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         ui::setPointingHandCursor(this);
@@ -152,12 +156,14 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         ui::Symbols::paint(p, rect(), m_symbol, isDown() ? ui::withOpacity(m_color, 0.6) : m_color, m_size);
+        m_focusRing->paint(p, rect(), height() / 2.0);
     }
 
 private:
     QString m_symbol;
     QColor m_color;
     double m_size;
+    ui::FocusRing* m_focusRing;
 };
 
 // The yellow demo banner.
@@ -237,6 +243,7 @@ LoginView::LoginView(SessionManager& session, QWidget* parent)
     m_scroll->setAttribute(Qt::WA_TranslucentBackground);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    ui::scrollToFocus(m_scroll);
 
     m_column = new Column(this);
     m_scroll->setWidget(m_column);
@@ -376,9 +383,12 @@ void LoginView::setFocusedField(std::optional<Field> field) {
     (*field == Field::Email ? m_email : m_password)->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
 
+// Ends editing in whichever field has the focus. A button keeps it: "Sign In" pressed from the
+// keyboard stays where the user is.
 void LoginView::endEditing() {
-    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
-        focus->clearFocus();
+    for (GlassyIconField* field : {m_email, m_password})
+        if (field->lineEdit()->hasFocus())
+            field->lineEdit()->clearFocus();
 }
 
 namespace {

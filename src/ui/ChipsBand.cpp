@@ -1,5 +1,6 @@
 #include "ui/ChipsBand.h"
 
+#include "ui/KeyboardFocus.h"
 #include "ui/SidewaysWheel.h"
 #include "ui/TintedBox.h"
 
@@ -18,9 +19,9 @@ ChipsBand::ChipsBand(const Look& look, QWidget* parent) : QWidget(parent) {
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
-    // Tab goes from chip to chip (the band scrolls to the chip that takes the focus); the scrolling
-    // area itself would be a stop that shows nothing.
-    m_scroll->setFocusPolicy(Qt::NoFocus);
+    // Tab goes from chip to chip, and the band scrolls to the chip that takes the focus, wherever the
+    // focus came from; the scrolling area itself would be a stop that shows nothing.
+    scrollToFocus(m_scroll, 8);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_row = new TintedBox(look.fill, Qt::transparent, 0, m_scroll);
     m_chips = new QHBoxLayout(m_row);

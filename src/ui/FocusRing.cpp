@@ -16,6 +16,13 @@ FocusRing::FocusRing(QWidget* widget) : QObject(widget), m_widget(widget) { widg
 
 QColor FocusRing::color() { return withOpacity(SystemColor::blue(), 0.85); }
 
+void FocusRing::giveKeyboardFocus(QWidget* widget) {
+    if (auto* ring = widget->findChild<FocusRing*>(QString(), Qt::FindDirectChildrenOnly))
+        ring->m_fromKeyboard = true;
+    widget->setFocus(Qt::TabFocusReason);
+    widget->update();
+}
+
 bool FocusRing::isShown() const { return m_fromKeyboard && m_widget->hasFocus(); }
 
 void FocusRing::paint(QPainter& painter, const QRectF& shape, double radius) const {

@@ -24,6 +24,10 @@ public:
     // while it shows; nothing otherwise.
     void paint(QPainter& painter, const QRectF& shape, double radius) const;
 
+    // Gives `widget` the focus as the keyboard would, ring and all, also while its window waits to
+    // become active again (a sheet over it has just closed): the ring shows when it does.
+    static void giveKeyboardFocus(QWidget* widget);
+
     // The ring's colour and width, the same for every widget.
     static QColor color();
     static constexpr double kWidth = 2.0;

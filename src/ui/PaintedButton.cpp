@@ -4,6 +4,7 @@
 #include "ui/Cursor.h"
 #include "ui/DropShadow.h"
 #include "ui/FocusRing.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Palette.h"
 #include "ui/Spinner.h"
 #include "ui/Symbols.h"
@@ -72,6 +73,8 @@ void PaintedButton::setBusy(bool busy, const QString& busyText) {
         return;
     m_busy = busy;
     m_busyText = busyText;
+    // Busy, the button takes no press but keeps the focus (see KeyboardFocus.h).
+    setInert(this, busy);
     if (busy && !m_spinner) {
         m_spinner = new Spinner(this, m_look.spinnerSize, m_look.foreground);
         m_spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -180,7 +183,7 @@ void PaintedButton::paintEvent(QPaintEvent*) {
     }
     if (down && m_look.pressedOverlay.alpha() > 0)
         p.fillPath(shape, m_look.pressedOverlay);
-    if (!isEnabled())
+    if (!looksEnabled(this))
         p.setOpacity(m_look.disabledForeground);
     const QString text = shownText();
     double x = contentLeft();

@@ -61,7 +61,8 @@ public:
     const Look& look() const { return m_look; }
     void setLook(const Look& look);
     void setSymbolAndText(const QString& symbol, const QString& text);
-    // While busy the spinner replaces the symbol, and `busyText` (if not empty) the text.
+    // While busy the spinner replaces the symbol, and `busyText` (if not empty) the text; the button
+    // then takes no press but keeps the keyboard focus (it is inert, not disabled).
     void setBusy(bool busy, const QString& busyText = QString());
     bool isBusy() const { return m_busy; }
     // The text shown now (the busy text while busy).

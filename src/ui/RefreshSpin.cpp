@@ -3,6 +3,7 @@
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/FrameClock.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Palette.h"
 #include "ui/SymbolButton.h"
 
@@ -49,7 +50,7 @@ void RefreshSpin::setSpinning(bool spinning) {
         m_tint->animateTo(spinning ? 1.0 : 0.0, 0.2);
     m_spinning = spinning;
     if (m_look.disabledWhileSpinning)
-        m_button->setEnabled(!spinning);
+        setInert(m_button, spinning);  // keeps the focus of a keyboard refresh
     setRefreshSpinning(m_angle, m_ticker, spinning);
 }
 

@@ -4,6 +4,7 @@
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
 #include "ui/FocusRing.h"
+#include "ui/KeyboardFocus.h"
 
 #include <QPainter>
 
@@ -35,7 +36,7 @@ void Switch::paintEvent(QPaintEvent*) {
                                    float(off.greenF() + (on.greenF() - off.greenF()) * t),
                                    float(off.blueF() + (on.blueF() - off.blueF()) * t),
                                    float(off.alphaF() + (on.alphaF() - off.alphaF()) * t));
-    if (!isEnabled())
+    if (!looksEnabled(this))
         fill = withOpacity(fill, 0.5);
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
@@ -44,7 +45,7 @@ void Switch::paintEvent(QPaintEvent*) {
     const double x = track.left() + 2.0 + (track.width() - 4.0 - d) * t;
     p.setBrush(black(0.25));
     p.drawEllipse(QRectF(x, track.top() + 2.5, d, d));
-    p.setBrush(isEnabled() ? QColor(Qt::white) : white(0.6));
+    p.setBrush(looksEnabled(this) ? QColor(Qt::white) : white(0.6));
     p.drawEllipse(QRectF(x, track.top() + 2.0, d, d));
     m_focusRing->paint(p, QRectF(rect()), height() / 2.0);
 }

@@ -2,6 +2,7 @@
 
 #include "ui/Cursor.h"
 #include "ui/FocusRing.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Symbols.h"
 #include "ui/Palette.h"
 
@@ -48,7 +49,7 @@ void SymbolButton::paintEvent(QPaintEvent*) {
     const QRectF r = rect();
     if (m_fill.alpha() > 0 || m_stroke.alpha() > 0)
         fillRounded(p, r, m_radius, m_fill, m_stroke);
-    if (!isEnabled())
+    if (!looksEnabled(this))
         p.setOpacity(0.5);
     if (m_rotation != 0.0) {
         p.translate(r.center());

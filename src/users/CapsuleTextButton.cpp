@@ -1,6 +1,7 @@
 #include "users/CapsuleTextButton.h"
 
 #include "ui/Cursor.h"
+#include "ui/FocusRing.h"
 #include "users/UserStyle.h"
 
 #include <QFontMetricsF>
@@ -11,9 +12,10 @@
 namespace quillmoor::users {
 
 CapsuleTextButton::CapsuleTextButton(const QString& text, QColor color, QWidget* parent)
-    : QAbstractButton(parent), m_color(std::move(color)) {
+    : QAbstractButton(parent), m_color(std::move(color)), m_focusRing(new ui::FocusRing(this)) {
     setText(text);
-    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(text);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     ui::setPointingHandCursor(this);
 }
@@ -29,6 +31,7 @@ void CapsuleTextButton::paintEvent(QPaintEvent*) {
     const QRectF r = rect();
     fillRounded(p, r, capsuleRadius(r), ui::withOpacity(m_color, isDown() ? 0.18 : 0.1), ui::withOpacity(m_color, 0.3));
     paintLine(p, r, text(), typeface(13, QFont::DemiBold), m_color, Qt::AlignCenter);
+    m_focusRing->paint(p, r, capsuleRadius(r));
 }
 
 }  // namespace quillmoor::users

@@ -4,6 +4,10 @@
 #include <QAbstractButton>
 #include <QColor>
 
+namespace quillmoor::ui {
+class FocusRing;
+}  // namespace quillmoor::ui
+
 namespace quillmoor::users {
 
 // A capsule button with a text in `color` on a faint tint of it.
@@ -19,6 +23,7 @@ protected:
 
 private:
     QColor m_color;
+    ui::FocusRing* m_focusRing;
 };
 
 }  // namespace quillmoor::users

@@ -1,6 +1,7 @@
 #include "users/ProToggleRow.h"
 
 #include "ui/AnimatedValue.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Labels.h"
 #include "ui/Switch.h"
 #include "ui/Symbols.h"
@@ -58,7 +59,9 @@ void ProToggleRow::setState(bool isOn, const QString& description, bool isDisabl
         m_switch->setChecked(isOn);
     m_tileOn->animateTo(isOn ? 1.0 : 0.0, 0.2);
     m_description->setText(description);
-    m_switch->setEnabled(!isDisabled);
+    // While a change is under way the switch takes no input but keeps the focus: a second Space after
+    // the reply turns it back, instead of pressing whatever Qt would have moved the focus to.
+    ui::setInert(m_switch, isDisabled);
 }
 
 bool ProToggleRow::eventFilter(QObject* watched, QEvent* event) {

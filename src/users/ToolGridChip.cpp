@@ -3,6 +3,7 @@
 #include "ui/AnimatedValue.h"
 #include "ui/Cursor.h"
 #include "ui/DropShadow.h"
+#include "ui/FocusRing.h"
 #include "ui/Spring.h"
 #include "ui/Symbols.h"
 #include "ui/WrappedText.h"
@@ -39,10 +40,11 @@ ToolGridChip::ToolGridChip(QString icon, QString label, QColor color, QWidget* p
       m_icon(std::move(icon)),
       m_label(std::move(label)),
       m_color(std::move(color)),
-      m_hover(new ui::AnimatedValue(0.0, this)) {
+      m_hover(new ui::AnimatedValue(0.0, this)),
+      m_focusRing(new ui::FocusRing(this)) {
     setText(m_label);
     setAccessibleName(m_label);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -118,6 +120,7 @@ void ToolGridChip::paintEvent(QPaintEvent*) {
         paintLine(p, QRectF(textLeft, y, textWidthAvailable, lineHeight), line, f, color);
         y += lineHeight;
     }
+    m_focusRing->paint(p, tile, 16.0);
 }
 
 }  // namespace quillmoor::users

@@ -8,6 +8,7 @@
 namespace quillmoor::ui {
 class AnimatedValue;
 class DropShadow;
+class FocusRing;
 }  // namespace quillmoor::ui
 
 namespace quillmoor::users {
@@ -44,6 +45,7 @@ private:
     bool m_hovered = false;
     ui::AnimatedValue* m_hover;
     ui::DropShadow* m_shadow = nullptr;
+    ui::FocusRing* m_focusRing;
 };
 
 }  // namespace quillmoor::users

@@ -3,6 +3,7 @@
 #include "ui/Blur.h"
 #include "ui/DropShadow.h"
 #include "ui/FeedbackBanner.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Labels.h"
 #include "ui/ProCard.h"
 #include "ui/RemoteImage.h"
@@ -10,6 +11,7 @@
 #include "ui/RowDivider.h"
 #include "ui/Spinner.h"
 #include "ui/StatPill.h"
+#include "ui/Switch.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
 #include "ui/WrappedText.h"
@@ -255,6 +257,7 @@ void UserDetailView::build() {
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
+    ui::scrollToFocus(m_scroll);
     auto* content = new Transparent;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -423,6 +426,9 @@ void UserDetailView::build() {
     close->setAccessibleName(QStringLiteral("Close"));
     connect(close, &QAbstractButton::clicked, this, &UserDetailView::dismissRequested);
     m_close = close;
+    // Reading order: the close button above the cards comes first (it is made last, to lie on top).
+    ui::chainTabOrder({m_close, m_blockRow ? m_blockRow->toggle() : nullptr,
+                       m_restrictRow ? m_restrictRow->toggle() : nullptr});
 }
 
 void UserDetailView::refresh() {

@@ -2,6 +2,7 @@
 
 #include "ui/AnimatedValue.h"
 #include "ui/Cursor.h"
+#include "ui/FocusRing.h"
 #include "users/UserStyle.h"
 
 #include <QFontMetricsF>
@@ -13,10 +14,11 @@
 namespace quillmoor::users {
 
 UserListFilterChip::UserListFilterChip(QString label, QColor color, QWidget* parent)
-    : QAbstractButton(parent), m_color(std::move(color)), m_selection(new ui::AnimatedValue(0.0, this)) {
+    : QAbstractButton(parent), m_color(std::move(color)), m_selection(new ui::AnimatedValue(0.0, this)),
+      m_focusRing(new ui::FocusRing(this)) {
     setText(label);
     setAccessibleName(label);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     ui::setPointingHandCursor(this);
     connect(m_selection, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
@@ -51,6 +53,7 @@ void UserListFilterChip::paintEvent(QPaintEvent*) {
     fillRounded(p, r, capsuleRadius(r), mixColor(surface(), ui::withOpacity(m_color, 0.15), s),
                 mixColor(hairline(), ui::withOpacity(m_color, 0.45), s));
     paintLine(p, r, text(), typeface(12, QFont::DemiBold), mixColor(textTertiary(), m_color, s), Qt::AlignCenter);
+    m_focusRing->paint(p, r, capsuleRadius(r));
 }
 
 }  // namespace quillmoor::users

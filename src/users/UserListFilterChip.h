@@ -6,6 +6,7 @@
 
 namespace quillmoor::ui {
 class AnimatedValue;
+class FocusRing;
 }  // namespace quillmoor::ui
 
 namespace quillmoor::users {
@@ -33,6 +34,7 @@ private:
     QColor m_color;
     bool m_selected = false;
     ui::AnimatedValue* m_selection;
+    ui::FocusRing* m_focusRing;
 };
 
 }  // namespace quillmoor::users

@@ -237,7 +237,6 @@ QWidget* UserListView::buildTopBlock() {
 
     // Search field.
     m_search = new ui::SearchField({QStringLiteral("Search users…"), QString(), purple(), 14.0}, block);
-    m_search->lineEdit()->setFocusPolicy(Qt::ClickFocus);
     connect(m_search, &ui::SearchField::textEdited, this, [this](const QString& text) { m_vm.setSearchText(text); });
     column->addWidget(m_search);
 

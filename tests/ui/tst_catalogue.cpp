@@ -3,6 +3,7 @@
 // sheet (pending picks and uploads, inline edits, delete with confirmation, Escape), and the Items
 // tool of the main window. Saves pictures of the important states.
 #include "AnimationTime.h"
+#include "FocusWalk.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -555,6 +556,71 @@ private Q_SLOTS:
         click(sheet.scrollArea(), sheet.discardButton(ItemDetailView::Slot::display));
         QVERIFY(!sheet.hasPick(ItemDetailView::Slot::display));
         QCOMPARE(sheet.pendingNote(ItemDetailView::Slot::display), QString());
+    }
+
+    // Both sheets walked by Tab as they open: every stop shows its ring (a text field its
+    // caret), none is a bare scroll area, the order is the reading order. "New Item" opens with the
+    // focus in its first field.
+    void tabWalk_data() {
+        QTest::addColumn<bool>("addSheet");
+        QTest::newRow("item detail") << false;
+        QTest::newRow("new item") << true;
+    }
+    void tabWalk() {
+        QFETCH(bool, addSheet);
+        Harness h;
+        h.fx->withData([&](sample::Data& d) { d.items = QJsonArray{wireItem(12, QStringLiteral("Heron"), 15, 10)}; });
+        h.vm.syncItems();
+        QVERIFY(QTest::qWaitFor([&] { return h.vm.items().size() == 1 && !h.vm.isLoading(); }, 10000));
+        std::unique_ptr<QDialog> sheet;
+        if (addSheet)
+            sheet.reset(new ItemAddView(h.vm));
+        else
+            sheet.reset(new ItemDetailView(h.vm.items().first(), h.vm));
+        sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet.get()));
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet.get()));
+        if (addSheet)
+            QCOMPARE(QApplication::focusWidget(), static_cast<ItemAddView*>(sheet.get())->nameField()->input());
+        const test::FocusWalk walk = test::walkTabChain(sheet.get());
+        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults() + QStringLiteral("\n--\n") + walk.names().join(u'\n')));
+        QVERIFY2(test::readingOrderFault(walk.stops).isEmpty(), qPrintable(test::readingOrderFault(walk.stops)));
+        QVERIFY(walk.stops.size() > 3);
+    }
+
+    // Escape closes the item sheet, but not over an open edit or a picked file not yet uploaded.
+    void escapeKeepsWhatWasTypedOrPicked() {
+        Harness h;
+        h.fx->withData([&](sample::Data& d) { d.items = QJsonArray{wireItem(13, QStringLiteral("Lark"), 8, 0)}; });
+        h.vm.syncItems();
+        QVERIFY(QTest::qWaitFor([&] { return h.vm.items().size() == 1 && !h.vm.isLoading(); }, 10000));
+        ItemDetailView sheet(h.vm.items().first(), h.vm);
+        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        sheet.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        EditableRow* name = sheet.row(ItemDetailView::Field::name);
+        test::giveTabFocus(name->editButton());
+        QTest::keyClick(name->editButton(), Qt::Key_Space);
+        QVERIFY(sheet.isEditing(ItemDetailView::Field::name));
+        QTest::keyClicks(name->input(), QStringLiteral(" II"));
+        QTest::keyClick(name->input(), Qt::Key_Escape);
+        QVERIFY(sheet.isVisible());
+        QCOMPARE(sheet.draft(ItemDetailView::Field::name), QStringLiteral("Lark II"));
+        QTest::keyClick(name->editButton(), Qt::Key_Space);  // "Cancel"
+        QVERIFY(!sheet.isEditing(ItemDetailView::Field::name));
+
+        QVERIFY(sheet.acceptFile(ItemDetailView::Slot::display, h.image(QStringLiteral("lark.png"), Qt::cyan)));
+        QVERIFY(QTest::qWaitFor([&] { return sheet.hasPick(ItemDetailView::Slot::display); }));
+        QTest::keyClick(sheet.windowHandle(), Qt::Key_Escape);
+        QVERIFY(sheet.isVisible());
+        click(sheet.scrollArea(), sheet.discardButton(ItemDetailView::Slot::display));
+        QVERIFY(!sheet.hasPick(ItemDetailView::Slot::display));
+        QTest::keyClick(sheet.windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!sheet.isVisible());
     }
 
     void uploadOutcomeDecidesThePick() {

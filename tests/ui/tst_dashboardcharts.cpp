@@ -4,6 +4,7 @@
 // bench/bench_dashboardcharts), no timer left running once the entrances end, and a gallery of
 // screenshots of every chart and card.
 
+#include "FocusWalk.h"
 #include "AnimationTime.h"
 #include "ChartSamples.h"
 #include "Screenshots.h"
@@ -325,6 +326,22 @@ private Q_SLOTS:
         vm.setForecastGranularity(ForecastGranularity::week);
         QCOMPARE(picker->selected(), ForecastGranularity::week);
         test::saveScreenshot(&stage, QStringLiteral("forecast_card_no_points"));
+
+        // From the keyboard: the picker is a Tab stop with its ring; Left and Right move the
+        // choice, and stop at the ends.
+        stage.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&stage));
+        test::giveTabFocus(picker);
+        QVERIFY2(test::stopFault(picker).isEmpty(), qPrintable(test::stopFault(picker)));
+        const int before = spy.count();
+        QTest::keyClick(picker, Qt::Key_Right);
+        QCOMPARE(vm.forecastGranularity(), ForecastGranularity::month);
+        QTest::keyClick(picker, Qt::Key_Right);
+        QTest::keyClick(picker, Qt::Key_Right);
+        QCOMPARE(vm.forecastGranularity(), ForecastGranularity::year);
+        QTest::keyClick(picker, Qt::Key_Left);
+        QCOMPARE(vm.forecastGranularity(), ForecastGranularity::month);
+        QCOMPARE(spy.count(), before + 3);
     }
 
     void glassKPICard() {

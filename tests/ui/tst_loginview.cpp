@@ -3,6 +3,7 @@
 // the demo sheet with its banner, and the glass field. Saves pictures of the main states.
 #include "AnimationTime.h"
 #include "SampleServiceFixture.h"
+#include "FocusWalk.h"
 #include "Screenshots.h"
 #include "TestMain.h"
 #include "TestSupport.h"
@@ -14,6 +15,7 @@
 #include "ui/Animations.h"
 #include "ui/Colors.h"
 #include "ui/DarkTheme.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Spinner.h"
 #include "viewmodels/LoginViewModel.h"
 
@@ -227,13 +229,13 @@ private Q_SLOTS:
         QTest::mouseClick(s.view.signInButton(), Qt::LeftButton);
         QVERIFY(s.view.viewModel().isLoading());
         QVERIFY(s.view.signInButton()->isLoading());
-        QVERIFY(!s.view.signInButton()->isEnabled());
+        QVERIFY(!ui::looksEnabled(s.view.signInButton()));
         QVERIFY(s.view.signInButton()->spinner()->isVisible());
         QTest::mouseClick(s.view.signInButton(), Qt::LeftButton);
         s.view.startSignIn();  // Return in the password field while the first one runs
         QVERIFY(s.waitIdle());
         QCOMPARE(loginRequests(s.fx), 1);
-        QVERIFY(s.view.signInButton()->isEnabled());
+        QVERIFY(ui::looksEnabled(s.view.signInButton()));
         QVERIFY(!s.view.signInButton()->spinner()->isVisible());
     }
 
@@ -329,6 +331,42 @@ private Q_SLOTS:
         QVERIFY(field->isSecure());
         QVERIFY(!field->iconAnimation());
         QVERIFY(!s.view.emailField()->eyeButton()->isVisible());  // no toggle, no eye
+    }
+
+    // Tab runs e-mail, password, its eye, "Sign In", "Explore Demo Mode" and back; each stop shows
+    // where it is (the scrolling column is none). The eye and "Sign In" work from the keyboard, and
+    // "Sign In" keeps the focus while it signs in.
+    void tabWalkAndKeys() {
+        Screen s;
+        QVERIFY(QTest::qWaitForWindowActive(&s.view));
+        const test::FocusWalk walk = test::walkTabChain(s.view.emailField()->lineEdit());
+        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults()));
+        const QList<QWidget*> expected{s.view.emailField()->lineEdit(), s.view.passwordField()->lineEdit(),
+                                       s.view.passwordField()->eyeButton(), s.view.signInButton(), s.view.demoButton()};
+        QCOMPARE(walk.stops.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QCOMPARE(walk.stops[i].widget.data(), expected[i]);
+        QVERIFY2(test::readingOrderFault(walk.stops).isEmpty(), qPrintable(test::readingOrderFault(walk.stops)));
+
+        s.type(s.view.emailField(), adminEmail(s.fx));
+        s.type(s.view.passwordField(), QStringLiteral("wrong"));
+        QAbstractButton* eye = s.view.passwordField()->eyeButton();
+        test::giveTabFocus(eye);
+        QTest::keyClick(eye, Qt::Key_Space);
+        QVERIFY(s.view.viewModel().isPasswordVisible());
+        test::saveScreenshot(&s.view, QStringLiteral("login-eye-focused"));
+
+        sample::Fault slow;
+        slow.delayMs = 300;
+        s.fx->setFault(kLogin, slow);
+        test::giveTabFocus(s.view.signInButton());
+        QTest::keyClick(s.view.signInButton(), Qt::Key_Space);
+        QVERIFY(s.view.viewModel().isLoading());
+        QCOMPARE(QApplication::focusWidget(), s.view.signInButton());
+        QVERIFY(s.waitIdle());
+        QCOMPARE(QApplication::focusWidget(), s.view.signInButton());
+        QVERIFY(test::stopFault(s.view.signInButton()).isEmpty());
+        QCOMPARE(loginRequests(s.fx), 1);
     }
 
     void anErrorLineShowsEvenWhenEmpty() {

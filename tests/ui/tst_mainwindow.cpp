@@ -3,6 +3,7 @@
 // its view model, another id builds new ones), the refetch asked for by the detail screen (one
 // request at a time), tool screens from their factories, and log-out through its confirmation.
 #include "AnimationTime.h"
+#include "FocusWalk.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -27,6 +28,7 @@
 #include "ui/Switch.h"
 #include "users/ProToggleRow.h"
 #include "users/UserDetailView.h"
+#include "users/UserListFilterChip.h"
 #include "users/UserListModel.h"
 #include "shell/UserListRootView.h"
 #include "users/UserListView.h"
@@ -478,6 +480,45 @@ private Q_SLOTS:
         } while (std::next_permutation(tools.begin(), tools.end()));
         QCOMPARE(orders, 24);
         QVERIFY(w.root->detailScreen());
+    }
+
+    // Tab walks the whole signed-in window, a keyboard user's only way in: the header, every tool
+    // tile, the search field, every chip, the list's controls and the list, then the detail of the
+    // chosen user with its close button and both switches. Every stop shows its ring, none is a bare
+    // scroll area, and each column reads top to bottom.
+    void tabWalksTheWholeWindow() {
+        Window w;
+        QVERIFY(w.waitLoaded());
+        w.clickUser(QStringLiteral("Ben"));
+        QTRY_VERIFY(w.detail());
+        w.root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.root.get()));
+        const test::FocusWalk walk = test::walkTabChain(w.sidebar().toolTiles().first());
+        const QString names = walk.names().join(u'\n');
+        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults() + QStringLiteral("\n--\n") + names));
+        QCOMPARE(walk.of<users::ToolGridChip>(), w.sidebar().toolTiles());
+        QCOMPARE(walk.of<users::UserListFilterChip>().size(), 6);
+        const qsizetype search = walk.indexIn(w.sidebar().searchField());
+        const qsizetype firstChip = walk.indexIn(w.sidebar().roleChips().first());
+        const qsizetype list = walk.indexIn(w.sidebar().list());
+        const qsizetype detail = walk.indexIn(w.detail());
+        QVERIFY2(search == 4 && firstChip == 5 && list > firstChip && detail > list, qPrintable(names));
+        QVERIFY(walk.indexIn(w.detail()->closeButton()) == detail);
+        QVERIFY(walk.indexIn(w.detail()->blockRow()->toggle()) > detail);
+        // The stops before the tiles (the header's log-out) come back last, at the chain's end.
+        QList<test::FocusStop> sidebar;
+        QList<test::FocusStop> details;
+        for (const test::FocusStop& stop : walk.stops)
+            (w.detail()->isAncestorOf(stop.widget) ? details : sidebar).append(stop);
+        QVERIFY2(test::readingOrderFault(sidebar.mid(0, list + 1)).isEmpty(),
+                 qPrintable(test::readingOrderFault(sidebar.mid(0, list + 1))));
+        QVERIFY2(test::readingOrderFault(details).isEmpty(), qPrintable(test::readingOrderFault(details)));
+        test::saveScreenshot(w.root.get(), QStringLiteral("mainwindow-tab-walk-end"));
+
+        // The tiles open their tools from the keyboard.
+        w.sidebar().toolTiles().first()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.sidebar().toolTiles().first(), Qt::Key_Space);
+        QVERIFY(!w.detail());
     }
 
     void toolScreensComeFromTheirFactories() {

@@ -8,6 +8,7 @@
 // segments, cards and pictures sampled part-way and at rest, and screenshots of each state.
 #include "AnimationTime.h"
 #include "SampleImage.h"
+#include "FocusWalk.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -487,6 +488,7 @@ private Q_SLOTS:
         QCOMPARE(complete.value("item_urls").toArray(), QJsonArray());
         QCOMPARE(second->status(), ItemStatus::completed);
         QTRY_VERIFY(!view->actionBar()->isVisible());
+        QTRY_VERIFY(!view->busyOverlay()->isVisible());  // the cards take clicks again
 
         // Third item: "Keep Item" sends nothing; "Cancel Item" cancels it.
         QTest::mouseClick(view->selectorCards().at(2), Qt::LeftButton);
@@ -507,6 +509,7 @@ private Q_SLOTS:
         QCOMPARE(body(f.puts().at(0)).value("order_id").toString(), QStringLiteral("QM-2001"));
         QVERIFY(body(f.puts().at(0)).value("end_date").isString());
         QCOMPARE(third->status(), ItemStatus::cancelled);
+        QTRY_VERIFY(!view->busyOverlay()->isVisible());
 
         // A refused call: the item goes back, the banner shows the message; its close clears it.
         QTest::mouseClick(view->selectorCards().at(0), Qt::LeftButton);
@@ -722,16 +725,22 @@ private Q_SLOTS:
         QTRY_VERIFY(view->busyOverlay()->isVisible());
         saveSheet(sheet, QStringLiteral("order-detail-busy-overlay"));
 
-        // Under the overlay: the remaining buttons, even with the focus put on them, and Tab walking.
-        if (ItemActionButton* cancel = actionButton(view, "Cancel This Item"))
-            cancel->setFocus(Qt::TabFocusReason);
+        // Under the overlay nothing grabs the keyboard (on X11 that would freeze the desktop): the
+        // focus waits on the overlay, where keys press nothing, and the cards cannot take it.
+        QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+        QCOMPARE(QApplication::focusWidget(), view->busyOverlay());
         for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
             QTest::keyClick(sheet->windowHandle(), key);
-        for (int i = 0; i < 12; ++i) {
-            QTest::keyClick(sheet->windowHandle(), Qt::Key_Tab);
-            QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
-            QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
+        if (ItemActionButton* cancel = actionButton(view, "Cancel This Item")) {
+            cancel->setFocus(Qt::TabFocusReason);
+            QVERIFY(!cancel->hasFocus());
         }
+        // Tab reaches the toolbar, which lies outside the overlay; nothing under it.
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view->closeButton());
+        QVERIFY(test::stopFault(view->closeButton()).isEmpty());
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view->closeButton());
         QVERIFY(!view->cancelItemDialog());
         QVERIFY(!view->cancelOrderDialog());
         QVERIFY(!view->assignSheet());
@@ -751,6 +760,115 @@ private Q_SLOTS:
         QTRY_VERIFY(!sheet || !sheet->isVisible());
         QVERIFY(f.settle());
         QCOMPARE(QWidget::keyboardGrabber(), nullptr);
+    }
+
+    // A refused call: when the overlay goes, the focus is back on the action the keyboard pressed (its
+    // button was made anew twice meanwhile), with its ring, not on the close button.
+    void aRefusedCallLeavesTheFocusOnTheAction() {
+        Fixture f;
+        OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
+        QVERIFY(view);
+        QPointer<QWidget> sheet = view->window();
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        QTest::mouseClick(view->selectorCards().at(1), Qt::LeftButton);
+        QTRY_VERIFY(actionButton(view, "Set Item Ongoing") && actionButton(view, "Set Item Ongoing")->isVisible());
+        sample::Fault refuse;
+        refuse.status = 500;
+        refuse.body = QByteArray("{}");
+        refuse.delayMs = 300;
+        refuse.times = 1;
+        f.fx->setFault(QStringLiteral("/api/order/item/ongoing/QM-2001-ITM-2"), refuse);
+        test::giveTabFocus(actionButton(view, "Set Item Ongoing"));
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
+        QTRY_VERIFY(view->busyOverlay()->isVisible());
+        QTRY_VERIFY(!view->busyOverlay()->isVisible() && view->errorBanner()->isVisible());
+        QTRY_COMPARE(actionLabels(view), (QStringList{"Set Item Ongoing", "Mark Item Complete", "Cancel This Item"}));
+        QWidget* focus = QApplication::focusWidget();
+        QCOMPARE(focus, static_cast<QWidget*>(actionButton(view, "Set Item Ongoing")));
+        QVERIFY2(test::stopFault(focus).isEmpty(), qPrintable(test::stopFault(focus)));
+    }
+
+    // Escape on the assign-artist sheet cancels as "Cancel" does: the next opening starts empty. The
+    // focus returns to the button that opened the sheet, with its ring.
+    void escapeEmptiesTheAssignSheet() {
+        Fixture f;
+        OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
+        QVERIFY(view);
+        QPointer<QWidget> sheet = view->window();
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        QTRY_VERIFY(actionButton(view, "Set Item Active") && actionButton(view, "Set Item Active")->isVisible());
+        ItemActionButton* setActive = actionButton(view, "Set Item Active");
+        test::giveTabFocus(setActive);
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
+        QTRY_VERIFY(view->assignSheet() && view->assignSheet()->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), view->assignSheet()->field());
+        QTest::keyClicks(view->assignSheet()->field(), QStringLiteral("42"));
+        QCOMPARE(view->state().artistIDInput, QStringLiteral("42"));
+        QTest::keyClick(view->assignSheet()->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!view->assignSheet());
+        QCOMPARE(view->state().artistIDInput, QString());
+        QVERIFY(!view->state().actioningItem);
+        QVERIFY(!view->state().showItemActiveSheet);
+        // The window manager hands the order's sheet the keyboard back (offscreen, the test does).
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(setActive));
+        QVERIFY2(test::stopFault(setActive).isEmpty(), qPrintable(test::stopFault(setActive)));
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
+        QTRY_VERIFY(view->assignSheet() && view->assignSheet()->isVisible());
+        QCOMPARE(view->assignSheet()->field()->text(), QString());
+        QVERIFY(!view->assignSheet()->confirmButton()->isEnabled());
+        view->assignSheet()->reject();
+        QTRY_VERIFY(!view->assignSheet());
+        QVERIFY(f.puts().isEmpty());
+    }
+
+    // Confirmed from the keyboard, the assign sheet leaves the focus on the item's next action (the
+    // button that opened it is gone), with its ring, once the call is done and the order's sheet is
+    // active again.
+    void assigningByKeyboardFocusesTheNextAction() {
+        Fixture f;
+        OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
+        QVERIFY(view);
+        QPointer<QWidget> sheet = view->window();
+        QTRY_VERIFY(actionButton(view, "Set Item Active") && actionButton(view, "Set Item Active")->isVisible());
+        test::giveTabFocus(actionButton(view, "Set Item Active"));
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
+        QTRY_VERIFY(view->assignSheet() && view->assignSheet()->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), view->assignSheet()->field());
+        QTest::keyClicks(view->assignSheet()->field(), QStringLiteral("9"));
+        QTest::keyClick(view->assignSheet()->field(), Qt::Key_Tab);
+        QTest::keyClick(view->assignSheet()->confirmButton(), Qt::Key_Space);
+        QTRY_VERIFY(!view->assignSheet());
+        QVERIFY(f.fx->waitForRequests(1) && f.settle());
+        QTRY_VERIFY(!view->busyOverlay()->isVisible());
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(actionButton(view, "Set Item Ongoing")));
+        QVERIFY2(test::stopFault(QApplication::focusWidget()).isEmpty(), qPrintable(test::stopFault(QApplication::focusWidget())));
+    }
+
+    // Tab walks the order in reading order: close button, the item cards, the item's actions, its
+    // pictures (the empty slots are skipped), "Cancel Entire Order", and back; every stop shows its
+    // ring and none is a bare scroll area.
+    void tabWalk() {
+        Fixture f;
+        OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
+        QVERIFY(view);
+        QPointer<QWidget> sheet = view->window();
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        QTRY_VERIFY(!view->actionButtons().isEmpty() && view->actionButtons().first()->isVisible());
+        const test::FocusWalk walk = test::walkTabChain(sheet);
+        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults() + QStringLiteral("\n--\n") + walk.names().join(u'\n')));
+        QCOMPARE(walk.stops.first().widget.data(), static_cast<QWidget*>(view->closeButton()));
+        QVERIFY2(test::readingOrderFault(walk.stops).isEmpty(), qPrintable(test::readingOrderFault(walk.stops)));
+        QCOMPARE(walk.of<ItemSelectorCard>(), view->selectorCards());
+        QCOMPARE(walk.of<ItemActionButton>(), view->actionButtons());
+        QCOMPARE(walk.of<ImageThumbnailCell>().size(), 3);  // the three filled slots
+        QCOMPARE(walk.stops.last().widget.data(), static_cast<QWidget*>(view->cancelOrderButton()));
     }
 
     // "ORDER ITEMS" keeps the column's 20-point inset, like the first card under it and the cards

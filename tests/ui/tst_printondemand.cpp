@@ -5,6 +5,7 @@
 // list's back button, room and cursors, the growing notes, the item-type chips, and the motion of the
 // form and the sheet sampled part-way and at rest. Saves pictures of the important states.
 #include "AnimationTime.h"
+#include "FocusWalk.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -57,6 +58,7 @@
 #include "viewmodels/UserDetailViewModel.h"
 #include "viewmodels/UserListViewModel.h"
 #include <QPainter>
+#include <QPointer>
 
 #include <QApplication>
 #include <QClipboard>
@@ -980,6 +982,135 @@ private Q_SLOTS:
         QVERIFY(shadow);
         QCOMPARE(shadow->spec().radius, 8.0);
         QCOMPARE(shadow->spec().offset, QPointF(0, 3));
+    }
+
+    // "Advance to …" pressed by keyboard keeps the focus while it works ("Updating…") and after; when
+    // the order reaches its end and the button goes, the focus moves to the status it has now, never
+    // on down to "Close".
+    void keyboardAdvanceKeepsTheFocus() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        const QString id = h.orderIn(QStringLiteral("Tracking ID Added"), true);
+        QVERIFY(!id.isEmpty());
+        l.view.setSearchText(id);
+        l.view.openOrder(rowOf(l.view, id));
+        PrintondemandOrderDetailView* sheet = l.view.detailSheet();
+        QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        PodButton* advance = sheet->advanceButton();
+        QCOMPARE(advance->label(), QStringLiteral("Advance to Out for Delivery"));
+        h.fault(updatePath(id, "/status"), std::nullopt, 300);
+        test::giveTabFocus(advance);
+        QTest::keyClick(advance, Qt::Key_Space);
+        QVERIFY(l.view.viewModel().isLoading());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(advance));
+        QCOMPARE(advance->label(), QStringLiteral("Updating…"));
+        QTest::keyClick(advance, Qt::Key_Space);  // busy: presses nothing
+        QVERIFY(waitIdle(l.view.viewModel()));
+        test::step(2000);  // the sheet's motion settles (the status change moves the cards)
+        QCOMPARE(sheet->order()->status, PrintondemandOrderStatus::outForDelivery);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(advance));
+        QVERIFY2(test::stopFault(advance).isEmpty(), qPrintable(test::stopFault(advance)));
+        QCOMPARE(advance->label(), QStringLiteral("Advance to Delivered"));
+
+        QTest::keyClick(advance, Qt::Key_Space);
+        QVERIFY(waitIdle(l.view.viewModel()));
+        QCOMPARE(sheet->order()->status, PrintondemandOrderStatus::delivered);
+        QVERIFY(!sheet->advanceArea()->isVisible());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus != sheet->closeButton());
+        auto* row = qobject_cast<StatusOptionRow*>(focus);
+        QVERIFY(row && row->status() == PrintondemandOrderStatus::delivered);
+        QVERIFY2(test::stopFault(focus).isEmpty(), qPrintable(test::stopFault(focus)));
+        sheet->close();
+    }
+
+    // Escape over an open edit keeps the sheet and the draft; with no edit open it closes the sheet.
+    void escapeKeepsAnOpenEdit() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        const QString id = h.orderIn(QStringLiteral("Order Generated"), false);
+        l.view.setSearchText(id);
+        l.view.openOrder(rowOf(l.view, id));
+        QPointer<PrintondemandOrderDetailView> sheet = l.view.detailSheet();
+        QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        test::giveTabFocus(sheet->detailsBody()->headerButton());
+        QTest::keyClick(sheet->detailsBody()->headerButton(), Qt::Key_Space);
+        QVERIFY(sheet->detailsBody()->isEditing());
+        test::giveTabFocus(sheet->detailsBody()->userNameField());
+        QTest::keyClicks(sheet->detailsBody()->userNameField(), QStringLiteral(" Jr"));
+        const QString draft = sheet->detailsBody()->userNameField()->text();
+        QTest::keyClick(sheet->detailsBody()->userNameField(), Qt::Key_Escape);
+        QVERIFY(sheet && sheet->isVisible());
+        QVERIFY(sheet->detailsBody()->isEditing());
+        QCOMPARE(sheet->detailsBody()->userNameField()->text(), draft);
+        // The edit's own Cancel ends it; then Escape closes.
+        sheet->detailsBody()->headerButton()->click();
+        QVERIFY(!sheet->detailsBody()->isEditing());
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!sheet || !sheet->isVisible());
+    }
+
+    // Both sheets, walked by Tab as they open (the first stop is the close button): every stop shows its ring (a text field its
+    // caret), none is a bare scroll area, and the order is the reading order.
+    void tabWalk_data() {
+        QTest::addColumn<bool>("addSheet");
+        QTest::newRow("order detail") << false;
+        QTest::newRow("new order") << true;
+    }
+    void tabWalk() {
+        QFETCH(bool, addSheet);
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        QDialog* sheet = nullptr;
+        if (addSheet) {
+            sheet = openAddSheet(l.view);
+        } else {
+            const QString id = h.orderIn(QStringLiteral("Order Generated"), false);
+            l.view.setSearchText(id);
+            l.view.openOrder(rowOf(l.view, id));
+            sheet = l.view.detailSheet();
+        }
+        QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        const test::FocusWalk walk = test::walkTabChain(sheet);
+        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults() + QStringLiteral("\n--\n") + walk.names().join(u'\n')));
+        QVERIFY2(test::readingOrderFault(walk.stops).isEmpty(), qPrintable(test::readingOrderFault(walk.stops)));
+        QVERIFY(walk.stops.size() > 5);
+        QCOMPARE(walk.stops.first().name, QStringLiteral("quillmoor::ui::SymbolButton \"Close\""));
+        sheet->close();
+    }
+
+    // "New Order" opens with the focus in its first field; Escape leaves the filled form open with
+    // what was typed and picked.
+    void newOrderOpensReadyAndEscapeKeepsIt() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        QPointer<PrintOnDemandAddOrderView> sheet = openAddSheet(l.view);
+        QVERIFY(sheet);
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        QCOMPARE(QApplication::focusWidget(), sheet->orderIDField()->field());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("QM-9"));
+        QCOMPARE(sheet->orderIDField()->text(), QStringLiteral("QM-9"));
+        QVERIFY(sheet->importImageFile(h.image(QStringLiteral("escape.png"), "PNG")));
+        QTRY_VERIFY(sheet->selectedImageData().has_value());
+        fill(sheet->userNameField(), QStringLiteral("Mara"));
+        QTest::keyClick(sheet->userNameField()->field(), Qt::Key_Escape);
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Escape);
+        QVERIFY(sheet && sheet->isVisible());
+        QCOMPARE(sheet->orderIDField()->text(), QStringLiteral("QM-9"));
+        QCOMPARE(sheet->userNameField()->text(), QStringLiteral("Mara"));
+        QVERIFY(sheet->selectedImageData().has_value());
+        sheet->close();
     }
 
     // A delivered order has no advance area at all: no empty row between the status and history

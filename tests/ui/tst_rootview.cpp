@@ -9,6 +9,7 @@
 #include "platform/ReachabilitySource.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppWindow.h"
+#include "shell/GlassyIconField.h"
 #include "shell/LoginView.h"
 #include "shell/ModelContainer.h"
 #include "shell/NetworkMonitor.h"
@@ -22,6 +23,7 @@
 #include "shell/UserListRootView.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QPointer>
 #include <QApplication>
 #include <QDir>
@@ -244,6 +246,39 @@ private Q_SLOTS:
         test::step(200);
         QTRY_VERIFY(!root.findChild<QWidget*>(QStringLiteral("gateCrossFade")));
         QCOMPARE(redAtCorner() > 200, signingIn);
+    }
+
+    // The Quit key (Ctrl+Q) closes the window as its close button does (the application then ends):
+    // from a text field of the sign-in screen and from the demo sheet over it.
+    void quitKeyClosesTheWindow_data() {
+        QTest::addColumn<bool>("fromSheet");
+        QTest::newRow("sign-in screen") << false;
+        QTest::newRow("sheet") << true;
+    }
+    void quitKeyClosesTheWindow() {
+        QFETCH(bool, fromSheet);
+        SessionManager session(unusedService());
+        FakeReachabilitySource reachability;
+        NetworkMonitor network(reachability);
+        RecordingServices services;
+        AppWindow window(session, network, services);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        LoginView* login = window.rootView()->loginView();
+        QVERIFY(login);
+        QWidget* target = login->emailField()->lineEdit();
+        target->setFocus(Qt::TabFocusReason);
+        if (fromSheet) {
+            QTest::keyClick(login->demoButton(), Qt::Key_Space);
+            QTRY_VERIFY(login->demoSheet() && login->demoSheet()->isVisible());
+            login->demoSheet()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(login->demoSheet()));
+            target = login->demoSheet();
+        }
+        QTest::keyClick(target->window()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!window.isVisible());
     }
 
     void windowSizesFollowTheSignInState() {

@@ -4,6 +4,7 @@
 // while a change runs; the switch returns with "Operation failed" on a refused change), `onUpdate`
 // after each change and on departure, and the avatar address rule. Saves a picture of each role.
 #include "AnimationTime.h"
+#include "FocusWalk.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -13,6 +14,7 @@
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
 #include "ui/FeedbackBanner.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/ProCard.h"
 #include "ui/StatPill.h"
 #include "ui/Switch.h"
@@ -174,12 +176,12 @@ private Q_SLOTS:
         QCOMPARE(s.view->statusPillText(), QStringLiteral("Blocked"));
         QCOMPARE(s.view->blockRow()->description(), QStringLiteral("User is currently blocked"));
         QVERIFY(s.view->isUpdatingShown());
-        QVERIFY(!toggle->isEnabled());
+        QVERIFY(!ui::looksEnabled(toggle));
         test::saveScreenshot(s.view.get(), QStringLiteral("userdetail-updating"));
         QVERIFY(s.waitIdle());
         QCOMPARE(s.updates, 1);
         QVERIFY(!s.view->isUpdatingShown());
-        QVERIFY(toggle->isEnabled());
+        QVERIFY(ui::looksEnabled(toggle));
         QCOMPARE(s.view->successBannerText(), std::optional<QString>(QStringLiteral("User blocked successfully")));
         QCOMPARE(s.stored(504).value("isactive").toInt(), 0);
 
@@ -191,6 +193,50 @@ private Q_SLOTS:
         QVERIFY(!toggle->isChecked());
         QCOMPARE(s.view->statusPillText(), QStringLiteral("Active"));
         QCOMPARE(s.stored(504).value("isactive").toInt(), 1);
+    }
+
+    // Space on a switch starts the change; while it runs the switch takes no key but keeps the focus
+    // and its ring (Space lands nowhere else), and a second Space after the reply turns it back.
+    void switchKeepsTheFocusAndASecondSpaceUndoes() {
+        Screen s(makeUser(506, QStringLiteral("Fern Olsen"), UserType::user));
+        s.view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.view.get()));
+        sample::Fault slow;
+        slow.delayMs = 300;
+        slow.times = 1;
+        s.fx->setFault(QStringLiteral("/api/block"), slow);
+        ui::Switch* toggle = s.view->blockRow()->toggle();
+        test::giveTabFocus(toggle);
+        QTest::keyClick(toggle, Qt::Key_Space);
+        QVERIFY(s.vm().isLoading());
+        QCOMPARE(QApplication::focusWidget(), toggle);
+        QVERIFY2(test::stopFault(toggle).isEmpty(), qPrintable(test::stopFault(toggle)));
+        // Under way, Space presses nothing.
+        QTest::keyClick(toggle, Qt::Key_Space);
+        QVERIFY(toggle->isChecked());
+        QVERIFY(s.waitIdle());
+        QCOMPARE(s.stored(506).value("isactive").toInt(), 0);
+        QCOMPARE(QApplication::focusWidget(), toggle);
+        QVERIFY(test::stopFault(toggle).isEmpty());
+        QTest::keyClick(toggle, Qt::Key_Space);
+        QVERIFY(s.waitIdle());
+        QVERIFY(!toggle->isChecked());
+        QCOMPARE(s.stored(506).value("isactive").toInt(), 1);
+        QCOMPARE(QApplication::focusWidget(), toggle);
+        QCOMPARE(s.updates, 2);
+    }
+
+    // Tab runs close button, block switch, restrict switch and back: no stop that shows nothing.
+    void tabWalk() {
+        Screen s(makeUser(507, QStringLiteral("Gil Hart"), UserType::artist));
+        s.view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.view.get()));
+        const test::FocusWalk walk = test::walkTabChain(s.view->closeButton());
+        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults()));
+        QCOMPARE(walk.stops.size(), 3);
+        QCOMPARE(walk.stops[1].widget.data(), s.view->blockRow()->toggle());
+        QCOMPARE(walk.stops[2].widget.data(), s.view->restrictRow()->toggle());
+        QVERIFY2(test::readingOrderFault(walk.stops).isEmpty(), qPrintable(test::readingOrderFault(walk.stops)));
     }
 
     void refusedChangeReturnsTheSwitch() {

@@ -3,6 +3,7 @@
 // empty, no-results and failed-fetch states, the scroll to the top after a fetch, refresh, log-out,
 // and remote avatars (fetched only for http(s) addresses, without the proxy key). Saves pictures.
 #include "AnimationTime.h"
+#include "FocusWalk.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -13,6 +14,7 @@
 #include "platform/SettingsStore.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/RemoteImage.h"
 #include "ui/AvatarCache.h"
 #include "users/AlphaScrubber.h"
@@ -213,7 +215,14 @@ private Q_SLOTS:
         QVERIFY(!w.sidebar().scrubber()->isVisible());
         w.shot(QStringLiteral("userlist-noresults"));
 
-        QTest::mouseClick(w.sidebar().clearFiltersButton(), Qt::LeftButton);
+        // The keyboard reaches "Clear filters" by Tab, like every control of the sidebar, and presses it.
+        w.root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.root.get()));
+        const test::FocusWalk walk = test::walkTabChain(search);
+        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults()));
+        QVERIFY(walk.indexIn(w.sidebar().clearFiltersButton()) > 0);
+        w.sidebar().clearFiltersButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.sidebar().clearFiltersButton(), Qt::Key_Space);
         QCOMPARE(w.vm().searchText(), QString());
         QCOMPARE(search->text(), QString());
         QVERIFY(!w.vm().showOnlyActive());
@@ -340,11 +349,11 @@ private Q_SLOTS:
         const int before = int(requestsUnder(w.fx, kUsers).size());
         QTest::mouseClick(w.sidebar().refreshButton(), Qt::LeftButton);
         QVERIFY(w.sidebar().isRefreshing());
-        QVERIFY(!w.sidebar().refreshButton()->isEnabled());
+        QVERIFY(!ui::looksEnabled(w.sidebar().refreshButton()));
         w.sidebar().refresh();  // returns at once
         QVERIFY(w.waitLoaded());
         QCOMPARE(int(requestsUnder(w.fx, kUsers).size()), before + 1);
-        QVERIFY(w.sidebar().refreshButton()->isEnabled());
+        QVERIFY(ui::looksEnabled(w.sidebar().refreshButton()));
     }
 
     void remoteAvatarsOnlyOverHttp() {
@@ -394,7 +403,14 @@ private Q_SLOTS:
         QCOMPARE(error->message(), *w.vm().errorMessage());
         w.shot(QStringLiteral("userlist-error"));
 
-        QTest::mouseClick(w.sidebar().retryButton(), Qt::LeftButton);
+        // "Retry" takes the focus by Tab and retries on Space.
+        w.root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.root.get()));
+        const test::FocusWalk walk = test::walkTabChain(w.sidebar().searchField());
+        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults()));
+        QVERIFY(walk.indexIn(w.sidebar().retryButton()) > 0);
+        w.sidebar().retryButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w.sidebar().retryButton(), Qt::Key_Space);
         QVERIFY(w.waitLoaded());
         QVERIFY(!w.sidebar().errorState()->isVisible());
         QVERIFY(!w.rowNames().isEmpty());

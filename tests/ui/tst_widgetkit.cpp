@@ -3,6 +3,7 @@
 // band under a vertical wheel, the refresh button's colours, and the remote image loader against the
 // sample service (http/https only, no proxy key, one shared cache, size, time and pixel bounds).
 #include "AnimationTime.h"
+#include "FocusWalk.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -536,6 +537,44 @@ private Q_SLOTS:
         QTRY_COMPARE(bar->maximum(), 0);
         QVERIFY(!wheel(QPoint(0, -120)));
         QCOMPARE(bar->value(), 0);
+    }
+
+    // A chip that takes the focus is scrolled into view, whether Tab came from inside the band or
+    // from a field before it, forwards or backwards.
+    void aFocusedChipIsScrolledIntoView() {
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        auto* field = new QLineEdit(&host);
+        column->addWidget(field);
+        auto* band = new ui::ChipsBand({QMargins(), QMargins(16, 2, 16, 2), 8}, &host);
+        QList<ui::FilterChip*> chips;
+        for (int i = 0; i < 10; ++i) {
+            chips.append(new ui::FilterChip(QStringLiteral("Status %1").arg(i), std::nullopt, ui::purple(), false));
+            band->add(chips.last());
+        }
+        column->addWidget(band);
+        host.resize(320, 120);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        QScrollBar* bar = band->scrollArea()->horizontalScrollBar();
+        // Backwards from the field: the last chip, at the far end.
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), chips.last());
+        QVERIFY(bar->value() > 0);
+        QWidget* port = band->scrollArea()->viewport();
+        QVERIFY(port->rect().contains(QRect(chips.last()->mapTo(port, QPoint(0, 0)), chips.last()->size())));
+        QVERIFY2(test::stopFault(chips.last()).isEmpty(), qPrintable(test::stopFault(chips.last())));
+        // Forwards from the field: the first, back at the start.
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), chips.first());
+        QVERIFY(port->rect().contains(QRect(chips.first()->mapTo(port, QPoint(0, 0)), chips.first()->size())));
+        const test::FocusWalk walk = test::walkTabChain(field);
+        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults()));
+        QCOMPARE(walk.stops.size(), 11);
     }
 
     // The refresh button's symbol and ring take the accent over 0.2 s while a load runs, and ease
