@@ -30,14 +30,14 @@ constexpr double kChevronGap = 16;
 
 // The wrapping texts break at word boundaries, inside a word only when the word alone is wider than
 // the line. The same layout measures them and draws them.
-struct WrappedText {
+struct WrappedSize {
     double height = 0;
     double width = 0;  // the widest line
 };
 
 // Lays `text` out in lines of `width` (one line at least) and, when `painter` is given, draws it
 // with its first line's top-left at `origin`.
-WrappedText layOutWrapped(const QFont& font, const QString& text, double width, QPainter* painter = nullptr,
+WrappedSize layOutWrapped(const QFont& font, const QString& text, double width, QPainter* painter = nullptr,
                           QPointF origin = {}, QStringList* lines = nullptr) {
     QString shown = text;
     shown.replace(u'\n', QChar::LineSeparator);
@@ -45,7 +45,7 @@ WrappedText layOutWrapped(const QFont& font, const QString& text, double width, 
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
-    WrappedText size;
+    WrappedSize size;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
