@@ -152,6 +152,14 @@ bool ItemForm::priceMarked() const {
 
 bool ItemForm::discountMarked() const { return showValidationError && !discountNumber(); }
 
+QString ItemForm::validationMessage() const {
+    const bool namePrice = wire::trimBlanks(name).isEmpty() || !wire::parseAmount(wire::trimBlanks(price));
+    const bool discountWrong = !discountNumber();
+    if (namePrice && discountWrong)
+        return kValidationMessage + QLatin1Char(' ') + kDiscountMessage;
+    return discountWrong ? kDiscountMessage : kValidationMessage;
+}
+
 std::optional<ItemForm::Preview> ItemForm::preview() const {
     const auto p = wire::parseAmount(price);
     if (!p || !(*p > 0))

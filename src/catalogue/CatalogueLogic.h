@@ -103,6 +103,9 @@ struct ItemForm {
     // A discount that is typed but is no number once trimmed.
     bool discountMarked() const;
     bool bannerShown() const { return showValidationError && !isValid(); }
+    // What the banner says: the name and price text when either is wrong, the discount's own text
+    // when only the discount is wrong, both when both are.
+    QString validationMessage() const;
 
     // The customer price preview: shown for a price (as typed) above 0; the discount (discountNumber,
     // 0 when it is no number) taken off, or added when negative.
@@ -128,6 +131,13 @@ struct ItemForm {
 };
 
 inline const QString kValidationMessage = QStringLiteral("Item name and a valid price are required.");
+// The bounds below are wire::kMaxPercentage and wire::kMaxAmount.
+inline const QString kDiscountMessage = QStringLiteral("Discount must be a number from -1,000 to 1,000.");
+// Why an inline edit's draft is refused (its text is taken as typed, spaces and all).
+inline const QString kPriceDraftMessage =
+    QStringLiteral("Price must be a number from -10,000,000 to 10,000,000, without spaces.");
+inline const QString kDiscountDraftMessage =
+    QStringLiteral("Discount must be a number from -1,000 to 1,000, without spaces.");
 inline const QString kNeedsDisplayMessage = QStringLiteral("Choose a display image to upload a download file.");
 
 // The current version of the item a sheet was opened with: the first entry of `items` with its id,

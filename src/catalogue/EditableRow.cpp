@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -17,7 +18,7 @@ namespace quillmoor::catalogue {
 using namespace ui::palette;
 
 EditableRow::EditableRow(const QString& icon, QColor accent, const QString& label, const QString& placeholder,
-                         PlatformKeyboardType keyboardType, QWidget* parent)
+                         PlatformKeyboardType keyboardType, bool elidesValue, QWidget* parent)
     : QWidget(parent), m_label(label), m_keyboardType(keyboardType) {
     setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(this);
@@ -39,7 +40,10 @@ EditableRow::EditableRow(const QString& icon, QColor accent, const QString& labe
     // The display line and the editor trade places with a fade while the row's height follows.
     m_modes = new ui::CrossFadeBox(this);
     column->addWidget(m_modes);
-    m_display = new ui::InfoRow(icon, accent, label, QString(), ui::InfoRowLook::sheet());
+    ui::InfoRowLook look = ui::InfoRowLook::sheet();
+    if (elidesValue)
+        look.valueLines = 1;
+    m_display = new ui::InfoRow(icon, accent, label, QString(), look);
     m_modes->addPage(m_display);
 
     m_editor = new QWidget;
@@ -58,6 +62,12 @@ EditableRow::EditableRow(const QString& icon, QColor accent, const QString& labe
     m_input->setPlaceholderText(placeholder);
     fieldLine->addWidget(m_input, 1);
     editor->addLayout(fieldLine);
+    // Why a draft was refused: red, under the input and lined up with it.
+    m_problem = makeLabel(QString(), typeface(11), red(), m_editor);
+    m_problem->setWordWrap(true);
+    m_problem->setContentsMargins(16 + 20 + 16, 0, 16, 0);
+    m_problem->hide();
+    editor->addWidget(m_problem);
     ui::PaintedButton::Look saveLook;
     saveLook.symbol = QStringLiteral("checkmark.circle.fill");
     saveLook.symbolSize = 13;
@@ -111,6 +121,16 @@ void EditableRow::setEditing(bool editing) {
     if (editing)
         m_input->setFocus();
 }
+
+void EditableRow::setProblem(const QString& problem) {
+    if (m_problem->text() == problem && m_problem->isHidden() == problem.isEmpty())
+        return;
+    m_problem->setText(problem);
+    m_problem->setVisible(!problem.isEmpty());
+}
+
+QString EditableRow::problem() const { return m_problem->isHidden() ? QString() : m_problem->text(); }
+QWidget* EditableRow::problemLabel() const { return m_problem; }
 
 void EditableRow::setLoading(bool loading) {
     m_save->setBusy(loading, QStringLiteral("Saving..."));

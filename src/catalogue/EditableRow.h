@@ -20,12 +20,14 @@ namespace quillmoor::catalogue {
 // mode the symbol, the label and the value; in edit mode the symbol and a text input, and under
 // them the full-width "Save <label>" button ("Saving..." while busy). A change of mode cross-fades
 // the two over 0.2 s (ease in-out) while the row's height follows. The row only reports clicks; its
-// owner sets the mode and the draft.
+// owner sets the mode and the draft. A value kept to one line (`elidesValue`: amounts) is shortened
+// at its end when the row is too narrow, so no value makes the sheet wider than its window. Under the
+// input, the owner may say why a draft was refused.
 class EditableRow final : public QWidget {
     Q_OBJECT
 public:
     EditableRow(const QString& icon, QColor accent, const QString& label, const QString& placeholder,
-                PlatformKeyboardType keyboardType, QWidget* parent = nullptr);
+                PlatformKeyboardType keyboardType, bool elidesValue = false, QWidget* parent = nullptr);
 
     void setDisplayValue(const QString& value);
     QString displayValue() const;
@@ -35,6 +37,10 @@ public:
     void setDraft(const QString& draft);
     QString draft() const;
     void setLoading(bool loading);
+    // Why the draft was refused, under the input (empty: nothing shown).
+    void setProblem(const QString& problem);
+    QString problem() const;
+    QWidget* problemLabel() const;
 
     QAbstractButton* editButton() const;
     ui::PaintedButton* saveButton() const { return m_save; }
@@ -57,6 +63,7 @@ private:
     ui::InfoRow* m_display;
     QWidget* m_editor;
     QLineEdit* m_input;
+    class QLabel* m_problem;
     ui::PaintedButton* m_save;
 };
 

@@ -554,6 +554,9 @@ void ItemAddView::refresh() {
     if (preview)
         m_preview->set(*preview);
     m_previewPresence->setShown(preview.has_value());
+    // The banner names what is wrong; while it leaves it keeps the text it had.
+    if (f.bannerShown())
+        m_validation->setText(f.validationMessage());
     m_validationPresence->setShown(f.bannerShown());
 
     // A change of validity eases the Save button's gradient and glow over 0.2 s.
@@ -612,6 +615,7 @@ QStringList ItemAddView::planTexts() const {
 bool ItemAddView::isPreviewShown() const { return !m_preview->parentWidget()->isHidden(); }
 QStringList ItemAddView::previewTexts() const { return m_preview->texts(); }
 bool ItemAddView::isValidationBannerShown() const { return !m_validation->parentWidget()->isHidden(); }
+QString ItemAddView::validationText() const { return m_validation->text(); }
 
 std::optional<QString> ItemAddView::failureText() const {
     if (m_failure->parentWidget()->isHidden())

@@ -70,6 +70,7 @@ public:
     bool isPreviewShown() const;
     QStringList previewTexts() const;
     bool isValidationBannerShown() const;
+    QString validationText() const;
     // The message of a failed save, while shown.
     std::optional<QString> failureText() const;
     QScrollArea* scrollArea() const { return m_scroll; }

@@ -15,6 +15,7 @@
 #include "ui/Reveal.h"
 #include "ui/SectionCard.h"
 #include "ui/Symbols.h"
+#include "ui/WrappedText.h"
 #include "viewmodels/ItemViewModel.h"
 
 #include <QDesktopServices>
@@ -259,7 +260,8 @@ private:
     PaintedButton* m_upload = nullptr;
 };
 
-// One read-only row of the pricing summary.
+// One read-only row of the pricing summary; the value stays on one line, shortened at its end when
+// the row is too narrow for it.
 class PricingRow final : public QWidget {
 public:
     PricingRow(const QString& icon, const QColor& iconColor, const QString& label, QWidget* parent) : QWidget(parent) {
@@ -273,22 +275,21 @@ public:
         m_label = makeLabel(label, typeface(12), textTertiary(), this);
         row->addWidget(m_label);
         row->addStretch(1);
-        m_value = makeLabel(QString(), typeface(13, QFont::Medium), textPrimary(), this);
-        row->addWidget(m_value);
+        m_value = new ui::WrappedText(QString(), typeface(13, QFont::Medium), textPrimary(), 1,
+                                      Qt::AlignRight | Qt::AlignVCenter, this);
+        row->addWidget(m_value, 1);
     }
     void setValue(const QString& text, const QFont& font, const QColor& color) {
         m_value->setText(text);
-        m_value->setFont(font);
-        QPalette pal = m_value->palette();
-        pal.setColor(QPalette::WindowText, color);
-        m_value->setPalette(pal);
+        m_value->setTextFont(font);
+        m_value->setTextColor(color);
     }
     QString label() const { return m_label->text(); }
     QString value() const { return m_value->text(); }
 
 private:
     QLabel* m_label;
-    QLabel* m_value;
+    ui::WrappedText* m_value;
 };
 
 ItemDetailView::ItemDetailView(QuillmoorItem item, ItemViewModel& vm, QWidget* parent)
@@ -387,11 +388,12 @@ ItemDetailView::ItemDetailView(QuillmoorItem item, ItemViewModel& vm, QWidget* p
     detailsLayout->setContentsMargins(0, 0, 0, 0);
     detailsLayout->setSpacing(0);
     m_nameRow = new EditableRow(QStringLiteral("tag"), mint(), QStringLiteral("Name"), QStringLiteral("Item name"),
-                                PlatformKeyboardType::defaultType, details);
+                                PlatformKeyboardType::defaultType, false, details);
+    // Amounts stay on one line, shortened when too wide (as in the list).
     m_priceRow = new EditableRow(QStringLiteral("dollarsign"), mint(), QStringLiteral("Price"), QStringLiteral("e.g. 29.99"),
-                                 PlatformKeyboardType::decimalPad, details);
+                                 PlatformKeyboardType::decimalPad, true, details);
     m_discountRow = new EditableRow(QStringLiteral("percent"), pink(), QStringLiteral("Discount"),
-                                    QStringLiteral("e.g. 10  (percent)"), PlatformKeyboardType::decimalPad, details);
+                                    QStringLiteral("e.g. 10  (percent)"), PlatformKeyboardType::decimalPad, true, details);
     detailsLayout->addWidget(m_nameRow);
     detailsLayout->addWidget(new Hairline(details));
     detailsLayout->addWidget(m_priceRow);
@@ -448,7 +450,15 @@ ItemDetailView::ItemDetailView(QuillmoorItem item, ItemViewModel& vm, QWidget* p
         connect(r, &EditableRow::editClicked, this, [this, field] { beginEdit(field); });
         connect(r, &EditableRow::cancelClicked, this, [this, field] { cancelEdit(field); });
         connect(r, &EditableRow::saveClicked, this, [this, field] { saveEdit(field); });
-        connect(r, &EditableRow::draftEdited, this, [this, field](const QString& text) { edit(field).draft = text; });
+        connect(r, &EditableRow::draftEdited, this, [this, field](const QString& text) {
+            Edit& e = edit(field);
+            e.draft = text;
+            // A changed draft is judged again at its next save.
+            if (!e.problem.isEmpty()) {
+                e.problem.clear();
+                row(field)->setProblem(QString());
+            }
+        });
     }
 
     connect(&m_vm, &ItemViewModel::itemsChanged, this, &ItemDetailView::refresh);
@@ -489,6 +499,7 @@ void ItemDetailView::refresh() {
         EditableRow* r = row(field);
         r->setDraft(edit(field).draft);
         r->setEditing(edit(field).editing);
+        r->setProblem(edit(field).editing ? edit(field).problem : QString());
         r->setLoading(m_vm.isLoading());
     }
 
@@ -505,13 +516,28 @@ void ItemDetailView::refresh() {
 }
 
 void ItemDetailView::refreshBanners() {
+    const bool newError = m_vm.errorMessage() && (!m_errorPresence->isShown() || m_error->text() != *m_vm.errorMessage());
     if (m_vm.errorMessage())
         m_error->setText(*m_vm.errorMessage());
     m_errorPresence->setShown(m_vm.errorMessage().has_value());
+    if (newError && isVisible()) {
+        // The banner sits at the top of the sheet, often far above the field that failed: bring it into
+        // view so the failure is seen.
+        QTimer::singleShot(0, this, &ItemDetailView::scrollToErrorBanner);
+    }
     if (m_vm.successMessage())
         m_success->setText(*m_vm.successMessage());
     m_successBox->layout()->setContentsMargins(0, m_vm.errorMessage() ? 0 : 16, 0, 0);
     m_successPresence->setShown(m_vm.successMessage().has_value());
+}
+
+void ItemDetailView::scrollToErrorBanner() {
+    QWidget* box = m_error->parentWidget();
+    if (!m_vm.errorMessage() || box->isHidden())
+        return;
+    // Lay the column out first: the banner has only just taken its place.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_scroll->ensureWidgetVisible(box, 0, 8);
 }
 
 // Media ------------------------------------------------------------------------------------------------
@@ -580,12 +606,14 @@ void ItemDetailView::beginEdit(Field field) {
     const QuillmoorItem item = liveItem();
     Edit& e = edit(field);
     e.draft = field == Field::name ? item.name : draftText(field == Field::price ? item.price : item.discount);
+    e.problem.clear();
     e.editing = true;
     refresh();
 }
 
 void ItemDetailView::cancelEdit(Field field) {
     edit(field).editing = false;
+    edit(field).problem.clear();
     refresh();
 }
 
@@ -594,16 +622,24 @@ QString ItemDetailView::draft(Field field) const { return edit(field).draft; }
 
 void ItemDetailView::setDraft(Field field, const QString& text) {
     edit(field).draft = text;
+    edit(field).problem.clear();
     row(field)->setDraft(text);
+    row(field)->setProblem(QString());
 }
 
 QCoro::Task<> ItemDetailView::saveEdit(Field field) {
     std::optional<double> number;
     if (field != Field::name) {
         number = draftNumber(edit(field).draft, field == Field::discount ? wire::kMaxPercentage : wire::kMaxAmount);
-        if (!number)
+        if (!number) {
+            // Nothing is sent; the row stays open and says why.
+            edit(field).problem = field == Field::price ? kPriceDraftMessage : kDiscountDraftMessage;
+            refresh();
             co_return;
+        }
     }
+    edit(field).problem.clear();
+    row(field)->setProblem(QString());
     QPointer<ItemDetailView> self(this);
     ItemViewModel& vm = m_vm;
     const QuillmoorItem item = liveItem();

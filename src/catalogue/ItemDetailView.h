@@ -108,9 +108,11 @@ private:
     void setPick(Slot slot, PickedImage picked);
     void refresh();
     void refreshBanners();
+    void scrollToErrorBanner();
     struct Edit {
         bool editing = false;
         QString draft;
+        QString problem;  // why the last save refused the draft, until it is edited
     };
     Edit& edit(Field field);
     const Edit& edit(Field field) const;

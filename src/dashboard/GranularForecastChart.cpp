@@ -128,6 +128,58 @@ GranularForecastChart::Layout GranularForecastChart::layout() const {
 
 QRectF GranularForecastChart::plotArea() const { return layout().plot; }
 
+QList<QRectF> GranularForecastChart::periodLabelRects() const {
+    const Layout l = layout();
+    QList<QRectF> rects;
+    for (const PlacedLabel& label : placeCategoryLabels(l.plot, l.x, l.xAxis, l.chart))
+        rects.append(label.rect);
+    return rects;
+}
+
+QList<QRectF> GranularForecastChart::amountLabelRects() const {
+    const Layout l = layout();
+    const double rise = timeline()->easeOut(m_riseDelay, m_riseDuration);
+    QList<QRectF> rects;
+    for (const AmountLabel& label : amountLabels(l, plottedPoints(l, rise), rise))
+        rects.append(label.capsule);
+    return rects;
+}
+
+QList<QPointF> GranularForecastChart::plottedPoints(const Layout& l, double rise) const {
+    QList<QPointF> points;
+    for (const ForecastDataPoint& p : m_data)
+        points.append(QPointF(l.x.center(l.x.indexOf(p.label())), l.y(finiteOrZero(p.revenue()) * rise)));
+    return points;
+}
+
+QList<GranularForecastChart::AmountLabel> GranularForecastChart::amountLabels(const Layout& l, const QList<QPointF>& points,
+                                                                              double rise) const {
+    QList<AmountLabel> labels;
+    if (!(rise > 0.0))
+        return labels;
+    const std::optional<ForecastDataPoint>& shown = m_selected ? m_selected : m_fading;
+    const double emphasis = m_selected ? 1.0 : m_fade->value();
+    const QFont font = ui::Fonts::font(9, QFont::DemiBold);
+    const double height = QFontMetricsF(font).height() + 4.0;
+    for (int i = 0; i < m_data.size() && i < points.size(); ++i) {
+        const ForecastDataPoint& p = m_data[i];
+        if (!p.isProjected())
+            continue;
+        const double area = 35.0 + (shown && shown->id() == p.id() ? 45.0 * emphasis : 0.0);
+        const double w = textWidth(font, money(p.revenue())) + 12.0;
+        QRectF capsule(points[i].x() - w / 2.0, points[i].y() - pointDiameter(area) / 2.0 - 4.0 - height, w, height);
+        // Centred over its point, unless that would cut it at an edge of the chart.
+        if (capsule.right() > l.chart.right())
+            capsule.moveRight(l.chart.right());
+        if (capsule.left() < l.chart.left())
+            capsule.moveLeft(l.chart.left());
+        if (capsule.top() < l.chart.top())
+            capsule.moveTop(l.chart.top());
+        labels.append({i, capsule});
+    }
+    return labels;
+}
+
 std::optional<double> GranularForecastChart::categoryCenter(const QString& label) const {
     const Layout l = layout();
     const int index = l.x.indexOf(label);
@@ -303,19 +355,17 @@ void GranularForecastChart::paintEvent(QPaintEvent*) {
     if (!l.summary.isEmpty())
         paintSummary(painter, l.summary);
     paintValueAxis(painter, l.plot, l.y, l.yAxis);
-    paintCategoryAxis(painter, l.plot, l.x, l.xAxis);
+    paintCategoryAxis(painter, l.plot, l.x, l.xAxis, l.chart);
     paintLegend(painter, l.legend);
     if (m_data.isEmpty())
         return;
 
     const std::optional<ForecastDataPoint>& shown = m_selected ? m_selected : m_fading;
     const double emphasis = m_selected ? 1.0 : m_fade->value();
-    QList<QPointF> points;
+    const QList<QPointF> points = plottedPoints(l, rise);
     QList<bool> projected;
-    for (const ForecastDataPoint& p : m_data) {
-        points.append(QPointF(l.x.center(l.x.indexOf(p.label())), l.y(finiteOrZero(p.revenue()) * rise)));
+    for (const ForecastDataPoint& p : m_data)
         projected.append(p.isProjected());
-    }
     // One smoothed series in data order: solid purple between history periods (over the area), amber
     // dashed into and along the projection.
     const double base = l.y(0.0);
@@ -338,24 +388,19 @@ void GranularForecastChart::paintEvent(QPaintEvent*) {
     painter.setPen(dashedPen(amber(), 2.0, 6.0, 4.0));
     painter.drawPath(series.dashed);
 
-    const QFont labelFont = ui::Fonts::font(9, QFont::DemiBold);
-    const double labelHeight = QFontMetricsF(labelFont).height() + 4.0;
     for (int i = 0; i < m_data.size(); ++i) {
         const ForecastDataPoint& p = m_data[i];
         const bool isShown = shown && shown->id() == p.id();
         const double area_ = 35.0 + (isShown ? 45.0 * emphasis : 0.0);
         paintPoint(painter, points[i], area_, p.isProjected() ? amber() : purple());
-        if (p.isProjected() && rise > 0.0) {
-            const QString text = money(p.revenue());
-            const double w = textWidth(labelFont, text) + 12.0;
-            const QRectF capsule(points[i].x() - w / 2.0, points[i].y() - pointDiameter(area_) / 2.0 - 4.0 - labelHeight,
-                                 w, labelHeight);
-            painter.save();
-            painter.setOpacity(std::clamp(rise, 0.0, 1.0));
-            paintCapsule(painter, capsule, amber(0.15));
-            paintText(painter, capsule, Qt::AlignCenter, text, labelFont, amber());
-            painter.restore();
-        }
+    }
+    const QFont labelFont = ui::Fonts::font(9, QFont::DemiBold);
+    for (const AmountLabel& label : amountLabels(l, points, rise)) {
+        painter.save();
+        painter.setOpacity(std::clamp(rise, 0.0, 1.0));
+        paintCapsule(painter, label.capsule, amber(0.15));
+        paintText(painter, label.capsule, Qt::AlignCenter, money(m_data[label.index].revenue()), labelFont, amber());
+        painter.restore();
     }
 
     if (shown && emphasis > 0.0) {

@@ -44,6 +44,10 @@ public:
     QRectF plotArea() const;
     // Centre x of a category (period label) in the plot; nullopt when absent.
     std::optional<double> categoryCenter(const QString& label) const;
+    // The boxes of the period labels shown under the plot, and of the projected amounts over their
+    // points as they stand now (none while the series have not risen); all lie inside the widget.
+    QList<QRectF> periodLabelRects() const;
+    QList<QRectF> amountLabelRects() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -62,6 +66,14 @@ private:
     struct Layout;
     Layout layout() const;
     void selectAt(double x);
+    // The projected amounts' capsules for the points at `points` (the series risen by `rise`), kept
+    // inside the chart's rectangle; one per projected point while rise > 0, in data order.
+    struct AmountLabel {
+        int index;
+        QRectF capsule;
+    };
+    QList<AmountLabel> amountLabels(const Layout& l, const QList<QPointF>& points, double rise) const;
+    QList<QPointF> plottedPoints(const Layout& l, double rise) const;
     void paintSummary(QPainter& painter, const QRectF& row);
     void paintLegend(QPainter& painter, const QRectF& row);
     void paintTooltip(QPainter& painter, const ForecastDataPoint& point, QPointF anchor, const QRectF& bounds);

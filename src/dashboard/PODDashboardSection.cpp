@@ -30,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -46,8 +47,37 @@ constexpr ui::Spring kSwap{0.45, 0.8};
 
 QColor violet() { return ui::toQColor(Color::fromHex(u"#A78BFA")); }
 
+// The breathing glow behind the header's tile at a pulse amount (0 at rest … 1 at its widest): from
+// opacity 0.08, blur 2 and scale 1 to opacity 0.22, blur 6 and scale 1.3. One picture per step, kept.
+constexpr double kGlowReach = 16 * 1.3 + 10.0;  // half the tile at its widest, and blurMargin(6)
+
+void paintGlow(QPainter& p, QPointF centre, double pulse) {
+    static AmbientFrames glows(kGlowReach, [](QPainter& glow, double amount) {
+        const double a = std::max(amount, 0.0);
+        const double scale = mix(1.0, 1.3, a);
+        ui::paintShadow(glow, QRectF(-16 * scale, -16 * scale, 32 * scale, 32 * scale), 8 * scale,
+                        ui::ShadowSpec{ui::withOpacity(violet(), mix(0.08, 0.22, a)), mix(2.0, 6.0, a), QPointF()});
+    });
+    glows.paint(p, centre, pulse);
+}
+
+// The tile over the glow: the box symbol on violet at 12 %, corner radius 8.
+void paintTile(QPainter& p, QPointF centre) {
+    static AmbientFrames tiles(16.0, [](QPainter& tile, double) {
+        const QRectF r(-16, -16, 32, 32);
+        tile.fillPath(ui::roundedRectPath(r, 8), ui::withOpacity(violet(), 0.12));
+        ui::Symbols::paint(tile, r, u"shippingbox.fill", violet(), 14);
+    });
+    tiles.paint(p, centre, -1.0);
+}
+
+class HeaderGlow;
+
 // The section's header: the glowing box tile, the titles, and at the right a spinner (loading) or
-// the live dot. It fades in and rises 8 points 0.04 s after it is first shown.
+// the live dot. It fades in and rises 8 points 0.04 s after it is first shown. The glow behind the
+// tile reaches well past the header's 36 points: it is drawn beneath the section by a HeaderGlow on
+// the section's parent, so it fades out whole (a section without a parent draws it itself, cut at
+// its edges).
 class SectionHeader final : public QWidget {
 public:
     explicit SectionHeader(QWidget* parent) : QWidget(parent), m_timeline(new ui::charts::ChartTimeline(this)) {
@@ -71,20 +101,19 @@ public:
         update();
     }
 
-protected:
-    void showEvent(QShowEvent* event) override {
-        QWidget::showEvent(event);
-        if (m_timeline->isStarted())
-            return;
-        m_timeline->start(0.04 + ui::charts::ChartTimeline::springLength({0.5, 0.8}));
-        if (ui::Animations::enabled()) {
-            m_pulseSince = ui::FrameClock::shared().now() + 0.5;
-            m_liveSince = ui::FrameClock::shared().now();
-            m_ambient = true;
-            // Only the glow behind the tile and the live dot move.
-            repaintOnAmbientTicks(this, [this] { return glowArea().united(liveDotArea()); });
-        }
+    // The glow's pulse now: 0 at rest … 1 at its widest.
+    double glowPulse() const {
+        const double since = ui::FrameClock::shared().now() - m_pulseSince;
+        return m_ambient && since > 0.0 ? ui::easeInOutValue(ui::autoreverse(since, 1.8)) : 0.0;
     }
+    // How far the entrance has come: its opacity, and how far below its place the header still is.
+    double entranceOpacity() const { return m_effect ? m_effect->opacity() : 1.0; }
+    double entranceOffset() const { return m_effect ? m_effect->offsetY() : 0.0; }
+    QRectF tileRect() const { return QRectF(0, (height() - 32) / 2.0, 32, 32); }
+    QWidget* glowWidget() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
@@ -96,23 +125,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF tile = tileRect();
-        // Glow behind the tile: breathes between 0.08 and 0.22 opacity, blur 2 and 6, scale 1 and 1.3
-        // (its pictures are made once per step and reused).
-        double pulse = 0.0;
-        const double since = ui::FrameClock::shared().now() - m_pulseSince;
-        if (m_ambient && since > 0.0)
-            pulse = ui::easeInOutValue(ui::autoreverse(since, 1.8));
-        // The glow with the tile and its symbol over it, one picture per step.
-        static AmbientFrames glows(16 * 1.3 + ui::blurMargin(6.0), [](QPainter& glow, double amount) {
-            const double a = std::max(amount, 0.0);
-            const double scale = mix(1.0, 1.3, a);
-            ui::paintShadow(glow, QRectF(-16 * scale, -16 * scale, 32 * scale, 32 * scale), 8 * scale,
-                            ui::ShadowSpec{ui::withOpacity(violet(), mix(0.08, 0.22, a)), mix(2.0, 6.0, a), QPointF()});
-            const QRectF tile(-16, -16, 32, 32);
-            glow.fillPath(ui::roundedRectPath(tile, 8), ui::withOpacity(violet(), 0.12));
-            ui::Symbols::paint(glow, tile, u"shippingbox.fill", violet(), 14);
-        });
-        glows.paint(p, tile.center(), pulse);
+        if (!m_glow)
+            paintGlow(p, tile.center(), glowPulse());
+        paintTile(p, tile.center());
 
         // The titles, laid out once.
         m_titles.paint(p, *this, {}, [this](QPainter& layer) { paintTitles(layer); });
@@ -133,10 +148,9 @@ protected:
     }
 
 private:
-    QRectF tileRect() const { return QRectF(0, (height() - 32) / 2.0, 32, 32); }
     QPointF liveDotCentre() const { return QPointF(width() - 2 - 8.5, height() / 2.0); }
     QRect glowArea() const {
-        const double reach = 16 * 1.3 + ui::blurMargin(6.0) + 1.0;
+        const double reach = kGlowReach + 1.0;
         return QRectF(tileRect().center() - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)).toAlignedRect();
     }
     QRect liveDotArea() const {
@@ -159,27 +173,118 @@ private:
         p.drawText(QRectF(left, y, width, sm.height()), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Fulfillment analytics"));
     }
 
-    void applyEntrance() {
-        if (!m_effect)
-            return;
-        if (!m_timeline->isRunning()) {
-            setGraphicsEffect(nullptr);
-            m_effect = nullptr;
-            return;
-        }
-        const double a = m_timeline->spring(0.04, {0.5, 0.8});
-        m_effect->setState(a, 8.0 * (1.0 - a), 1.0);
-    }
+    void applyEntrance();
 
     ui::charts::ChartTimeline* m_timeline;
     ui::PaintCache m_titles;
     ui::RevealEffect* m_effect = nullptr;
     ui::Spinner* m_spinner;
+    HeaderGlow* m_glow = nullptr;
     bool m_loading = false;
     bool m_ambient = false;
     double m_pulseSince = 0.0;
     double m_liveSince = 0.0;
 };
+
+// The header's glow, on the section's parent just beneath the section: it follows the tile (the
+// section's moves, the header's entrance) and fades with the header and with the section's veil.
+class HeaderGlow final : public QWidget {
+public:
+    HeaderGlow(SectionHeader* header, QWidget* section)
+        : QWidget(section->parentWidget()), m_header(header), m_section(section) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+        const int side = int(2 * std::ceil(kGlowReach + 1.0));
+        resize(side, side);
+        for (QObject* child : parentWidget()->children()) {
+            auto* veil = qobject_cast<RevealVeil*>(child);
+            if (veil && veil->element() == section)
+                m_veil = veil;
+        }
+        header->installEventFilter(this);
+        section->installEventFilter(this);
+        follow();
+    }
+
+    // Puts the glow under the tile, where the header is now.
+    void follow() {
+        if (!m_header || !m_section)
+            return;
+        const QPointF centre = m_header->mapTo(parentWidget(), m_header->tileRect().center().toPoint()) +
+                               QPointF(0, m_header->entranceOffset());
+        move(int(std::lround(centre.x() - width() / 2.0)), int(std::lround(centre.y() - height() / 2.0)));
+        setVisible(m_section->isVisible() && m_header->isVisible());
+        stackUnder(m_section);
+        update();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ZOrderChange:
+            if (watched == m_header || watched == m_section)
+                follow();
+            break;
+        default: break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        if (!m_header)
+            return;
+        const double opacity = m_header->entranceOpacity() * (m_veil ? m_veil->progress() : 1.0);
+        if (opacity <= 0.0)
+            return;
+        QPainter p(this);
+        p.setOpacity(opacity);
+        paintGlow(p, QPointF(width() / 2.0, height() / 2.0), m_header->glowPulse());
+    }
+
+private:
+    QPointer<SectionHeader> m_header;
+    QPointer<QWidget> m_section;
+    QPointer<RevealVeil> m_veil;
+};
+
+QWidget* SectionHeader::glowWidget() const { return m_glow; }
+
+void SectionHeader::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_timeline->isStarted())
+        return;
+    // The glow goes beneath the section, on its parent, where it has room to fade out whole.
+    if (QWidget* section = parentWidget(); section && section->parentWidget())
+        m_glow = new HeaderGlow(this, section);
+    m_timeline->start(0.04 + ui::charts::ChartTimeline::springLength({0.5, 0.8}));
+    if (ui::Animations::enabled()) {
+        m_pulseSince = ui::FrameClock::shared().now() + 0.5;
+        m_liveSince = ui::FrameClock::shared().now();
+        m_ambient = true;
+        // Only the glow and the live dot move.
+        if (m_glow)
+            repaintOnAmbientTicks(m_glow);
+        repaintOnAmbientTicks(this, [this] { return m_glow ? liveDotArea() : glowArea().united(liveDotArea()); });
+    }
+}
+
+void SectionHeader::applyEntrance() {
+    if (!m_effect)
+        return;
+    if (!m_timeline->isRunning()) {
+        setGraphicsEffect(nullptr);
+        m_effect = nullptr;
+    } else {
+        const double a = m_timeline->spring(0.04, {0.5, 0.8});
+        m_effect->setState(a, 8.0 * (1.0 - a), 1.0);
+    }
+    if (m_glow)
+        m_glow->follow();
+}
 
 // The failure text on a faint red band.
 class ErrorBanner final : public QWidget {
@@ -223,6 +328,9 @@ private:
 };
 
 }  // namespace
+
+QWidget* PODDashboardSection::headerGlow() const { return static_cast<SectionHeader*>(m_header)->glowWidget(); }
+double PODDashboardSection::headerGlowPulse() const { return static_cast<SectionHeader*>(m_header)->glowPulse(); }
 
 PODDashboardSection::PODDashboardSection(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);

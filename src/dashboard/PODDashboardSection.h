@@ -1,7 +1,8 @@
 #pragma once
 // The print-on-demand block of the sales dashboard, five stacked blocks 14 apart:
-//  1. header: the box tile with a breathing glow, "Print on Demand" / "Fulfillment analytics", and a
-//     spinner while loading, else a pulsing live dot;
+//  1. header: the box tile with a breathing glow (drawn beneath the section, so that it fades out
+//     whole), "Print on Demand" / "Fulfillment analytics", and a spinner while loading, else a pulsing
+//     live dot;
 //  2. the error banner, only while an error text is given (it slides in from the top, fading);
 //  3. four KPI cards in adaptive columns (155–260 wide, at most four), or their placeholders;
 //  4. "Order Trend" and "Status Mix" cards side by side, or bar placeholders;
@@ -48,6 +49,10 @@ public:
 
     bool isLoading() const { return m_loading; }
     QWidget* header() const { return m_header; }
+    // The header's glow, beneath the section on its parent (nullptr before the first showing, and for
+    // a section without a parent, whose header draws it itself); its pulse now (0 … 1).
+    QWidget* headerGlow() const;
+    double headerGlowPulse() const;
     QWidget* errorBanner() const { return m_banner; }
     AdaptiveGrid* kpiGrid() const { return m_grid; }
     AdaptiveHStack* chartRow() const { return m_chartRow; }

@@ -186,6 +186,9 @@ private:
 ImageViewerSheet::ImageViewerSheet(OrderItemPtr item, Binding imageKey, ui::RemoteImageLoader* loader, QWidget* parent)
     : QDialog(parent), m_item(std::move(item)), m_binding(std::move(imageKey)),
       m_picture(new RemotePicture(loader, 0.3, this)), m_zoom(new ui::SpringAnimation(kZoomSpring, this)) {
+    // The pictures are usually at hand already (the thumbnails loaded them): each one still fades in
+    // as it is shown, also on a switch of slot.
+    m_picture->setFadesEveryPicture(true);
     setWindowTitle(QStringLiteral("Image"));
     setWindowModality(Qt::WindowModal);
     setMinimumSize(420, 360);

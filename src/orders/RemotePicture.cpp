@@ -43,8 +43,9 @@ void RemotePicture::setUrl(const std::optional<QUrl>& url) {
             return;
         m_image = image;
         m_phase = image.isNull() ? Phase::failed : Phase::loaded;
-        // A picture that had to be fetched fades in; one at hand at once just shows.
-        if (m_phase == Phase::loaded && !m_loading) {
+        // A picture that had to be fetched fades in; one at hand at once just shows (unless every
+        // picture fades).
+        if (m_phase == Phase::loaded && (!m_loading || m_fadesEveryPicture)) {
             m_fade->setValue(0.0);
             m_fade->animateTo(1.0, m_fadeSeconds, ui::easeIn());
         }

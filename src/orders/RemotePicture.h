@@ -1,7 +1,8 @@
 #pragma once
 // A remote picture in three phases (none, loading, loaded, failed), loaded through the shared loader.
 // A picture that arrives from the network fades in (ease in, over the time the owner gives); one that
-// is at hand at once (the loader's memory) shows without a fade.
+// is at hand at once (the loader's memory) shows without a fade, unless the owner fades every picture
+// it is given (setFadesEveryPicture).
 
 #include <QImage>
 #include <QObject>
@@ -23,6 +24,8 @@ public:
     RemotePicture(ui::RemoteImageLoader* loader, double fadeSeconds, QObject* parent = nullptr);
     // Loads `url` (none: no picture). The same address again keeps the current phase.
     void setUrl(const std::optional<QUrl>& url);
+    // Every loaded picture fades in, also one that is at hand at once.
+    void setFadesEveryPicture(bool fades) { m_fadesEveryPicture = fades; }
     Phase phase() const { return m_phase; }
     const QImage& image() const { return m_image; }
     std::optional<QUrl> url() const { return m_url; }
@@ -43,6 +46,7 @@ private:
     QImage m_image;
     int m_generation = 0;
     bool m_loading = false;
+    bool m_fadesEveryPicture = false;
 };
 
 }  // namespace quillmoor::orders

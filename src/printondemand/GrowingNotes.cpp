@@ -5,7 +5,8 @@
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
 
-#include <QFontMetrics>
+#include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -32,10 +33,12 @@ GrowingNotes::GrowingNotes(const QString& placeholder, int minLines, int maxLine
     fitHeight();
 }
 
-int GrowingNotes::textLines() const {
+GrowingNotes::Measure GrowingNotes::measure() const {
+    // Laid out as the text edit lays out its blocks: at the viewport's width less the margins, each
+    // line as high as its font and leading make it.
     const double margin = document()->documentMargin();
     const double width = std::max(1.0, viewport()->width() - 2 * margin);
-    int lines = 0;
+    Measure m;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
         QTextLayout layout(block.text(), font());
         QTextOption option;
@@ -47,24 +50,50 @@ int GrowingNotes::textLines() const {
             QTextLine line = layout.createLine();
             if (!line.isValid())
                 break;
+            line.setLeadingIncluded(true);
             line.setLineWidth(width);
+            m.height += line.height();
             ++blockLines;
         }
         layout.endLayout();
-        lines += std::max(1, blockLines);
+        if (blockLines == 0)
+            m.height += QFontMetricsF(font()).lineSpacing();
+        m.lines += std::max(1, blockLines);
     }
-    return std::max(1, lines);
+    m.lines = std::max(1, m.lines);
+    return m;
 }
+
+int GrowingNotes::textLines() const { return measure().lines; }
 
 int GrowingNotes::shownLines() const { return std::clamp(textLines(), m_minLines, m_maxLines); }
 
+int GrowingNotes::lineHeight() const { return int(std::ceil(QFontMetricsF(font()).lineSpacing())); }
+
 void GrowingNotes::fitHeight() {
-    const int line = QFontMetrics(font()).lineSpacing();
-    const int margins = int(std::ceil(2 * document()->documentMargin())) + contentsMargins().top() +
+    // Each line takes the font's line spacing (whole points, so none comes up short). The text edit
+    // counts a line as seen only when it ends at least a point above the bottom margin: that point is
+    // part of the height, so up to the most lines every one shows and no scroll bar appears.
+    const int margins = int(std::ceil(2 * document()->documentMargin())) + 1 + contentsMargins().top() +
                         contentsMargins().bottom();
-    const int height = shownLines() * line + margins;
-    if (height != this->height() || minimumHeight() != height)
-        setFixedHeight(height);
+    const Measure m = measure();
+    int lines = std::clamp(m.lines, m_minLines, m_maxLines);
+    // Up to the most lines, the text's own height counts too (a line of taller glyphs is taller).
+    int text = lines * lineHeight();
+    if (m.lines <= m_maxLines)
+        text = std::max(text, int(std::ceil(m.height)));
+    const int height = text + margins;
+    if (height == this->height() && minimumHeight() == height)
+        return;
+    setFixedHeight(height);
+    // Every layout above must take the new height. One that has not run since its widget was laid
+    // out while hidden passes no request on, and the card around the field would keep its old height
+    // and cut the last lines off: ask each of them to lay out again.
+    for (QWidget* w = parentWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        w->updateGeometry();
+        if (w->layout())
+            QCoreApplication::postEvent(w, new QEvent(QEvent::LayoutRequest));
+    }
 }
 
 void GrowingNotes::resizeEvent(QResizeEvent* event) {

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,43 @@ constexpr double kLineGap = 6;
 constexpr double kBadgeHeight = 18;
 constexpr double kChevronGap = 16;
 
+// The wrapping texts break at word boundaries, inside a word only when the word alone is wider than
+// the line. The same layout measures them and draws them.
+struct WrappedSize {
+    double height = 0;
+    double width = 0;  // the widest line
+};
+
+// Lays `text` out in lines of `width` (one line at least) and, when `painter` is given, draws it
+// with its first line's top-left at `origin`.
+WrappedSize layOutWrapped(const QFont& font, const QString& text, double width, QPainter* painter = nullptr,
+                          QPointF origin = {}, QStringList* lines = nullptr) {
+    QString shown = text;
+    shown.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(shown, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    WrappedSize size;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, size.height));
+        size.height += line.height();
+        size.width = std::max(size.width, line.naturalTextWidth());
+        if (lines)
+            lines->append(shown.mid(line.textStart(), line.textLength()));
+    }
+    layout.endLayout();
+    if (painter)
+        layout.draw(painter, origin);
+    return size;
+}
+
+bool hasLineBreak(const QString& text) {
+    return text.contains(u'\n') || text.contains(QChar::LineSeparator);
+}
+
 // The card's fonts, each with its metrics and the widths of texts that repeat from card to card
 // (statuses, couriers, dates). The faces are chosen once a run, so none of this changes; a list of
 // 10,000 cards measures every card when it opens, and building a font's metrics or its key for each text
@@ -36,9 +74,7 @@ struct CardFont {
         : font(f),
           metrics(f),
           height(metrics.height()),
-          wrappedLine(metrics.boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere,
-                                           QStringLiteral("Xg"))
-                          .height()) {}
+          wrappedLine(layOutWrapped(f, QStringLiteral("Xg"), 1e6).height) {}
 
     // The advance of a text that repeats; remembered (a few thousand at most).
     double advance(const QString& text) {
@@ -75,10 +111,12 @@ const QFont& smallFont() { return cardFont(Face::small).font; }
 const QFont& dateFont() { return cardFont(Face::date).font; }
 const QFont& badgeFont() { return cardFont(Face::badge).font; }
 
-// Whether `text` fits on one line `width` wide in `face`. A text that repeats from card to card has its
-// advance remembered.
+// Whether `text` fits on one line `width` wide in `face` (a line break never does). A text that
+// repeats from card to card has its advance remembered.
 bool fitsOnOneLine(Face face, const QString& text, double width, bool repeats) {
     CardFont& f = cardFont(face);
+    if (hasLineBreak(text))
+        return false;
     return double(text.size()) * f.height <= width ||
            (repeats ? f.advance(text) : f.metrics.horizontalAdvance(text)) <= width;
 }
@@ -94,8 +132,7 @@ double wrappedHeight(Face face, const QString& text, double width, bool repeats 
     // ligature glyph could defeat the first test; order numbers, names and couriers do not carry them.)
     if (fitsOnOneLine(face, text, width, repeats))
         return std::max(f.height, std::ceil(f.wrappedLine));
-    const QRectF r = f.metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
-    return std::max(f.height, std::ceil(r.height()));
+    return std::max(f.height, std::ceil(layOutWrapped(f.font, text, width).height));
 }
 
 // Where everything of a card goes, for its width (its top-left at 0, 0).
@@ -186,12 +223,10 @@ void layoutDetails(const PrintondemandOrder& order, double y, CardLayout& l) {
         const double room = courierRoom(limit, x, trackingWidth);
         const double courierHeight = wrappedHeight(Face::small, order.courierName, room, true);
         const double advance = small.advance(order.courierName);
-        const double natural = advance <= room ? advance
-                                               : small.metrics
-                                                     .boundingRect(QRectF(0, 0, room, 1e6),
-                                                                   Qt::TextWordWrap | Qt::TextWrapAnywhere,
-                                                                   order.courierName)
-                                                     .width();
+        // A name that wraps takes the width of its widest line (breaking at words may leave room).
+        const double natural = advance <= room && !hasLineBreak(order.courierName)
+                                   ? advance
+                                   : layOutWrapped(small.font, order.courierName, room).width;
         const double used = std::min(room, std::ceil(natural) + 1);
         l.courierSymbol = QRectF(x, y, sym10, smallLine);
         l.courier = QRectF(x + sym10 + 4, y, used, courierHeight);
@@ -242,7 +277,7 @@ void paintSwipeAction(QPainter& p, const QRectF& card, const PrintondemandOrder&
 void drawWrapped(QPainter& p, const QRectF& rect, const QFont& font, const QColor& color, const QString& text) {
     p.setFont(font);
     p.setPen(color);
-    p.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere, text);
+    layOutWrapped(font, text, rect.width(), &p, rect.topLeft());
 }
 
 void drawOneLine(QPainter& p, const QRectF& rect, const QFont& font, const QColor& color, const QString& text,
@@ -255,6 +290,12 @@ void drawOneLine(QPainter& p, const QRectF& rect, const QFont& font, const QColo
 }  // namespace
 
 int cardLayoutHeight(const PrintondemandOrder& order, double width) { return int(layoutCard(order, width).height); }
+
+QStringList wrappedLines(const QString& text, const QFont& font, double width) {
+    QStringList lines;
+    layOutWrapped(font, text, width, nullptr, {}, &lines);
+    return lines;
+}
 
 int cardHeight(const PrintondemandOrder& order, double width) {
     // The details row is one line tall unless the courier's name wraps, so most cards need neither their

@@ -15,6 +15,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillmoor::printondemand {
 
@@ -89,10 +90,24 @@ void ProductImageBody::load() {
 
 QRectF ProductImageBody::contentRect() const { return QRectF(rect()).adjusted(16, 16, -16, -16); }
 
+QRectF ProductImageBody::fittedRect(const QImage& image) const {
+    const QRectF c = contentRect();
+    if (image.isNull() || c.isEmpty())
+        return {};
+    const QSizeF fitted = QSizeF(image.size()).scaled(c.size(), Qt::KeepAspectRatio);
+    return {c.center().x() - fitted.width() / 2, c.center().y() - fitted.height() / 2, fitted.width(), fitted.height()};
+}
+
+QRectF ProductImageBody::pictureRect() const { return m_phase == Phase::loaded ? fittedRect(m_image) : QRectF(); }
+
 int ProductImageBody::heightForWidth(int width) const {
+    // The loaded picture takes the whole width with its aspect kept (at least 160 high). Only a
+    // picture many times taller than wide is held to a height a window can lay out; it is then
+    // fitted into that height.
+    constexpr double kTallest = 8000.0;
     if (m_phase == Phase::loaded && !m_image.isNull()) {
-        const double w = width - 32;
-        const double h = std::clamp(w * m_image.height() / std::max(1, m_image.width()), 160.0, 420.0);
+        const double w = std::max(0, width - 32);
+        const double h = std::clamp(std::ceil(w * m_image.height() / std::max(1, m_image.width())), 160.0, kTallest);
         return int(h) + 32;
     }
     return 160 + 32;
@@ -131,9 +146,9 @@ void ProductImageBody::paintPhase(QPainter& p, Phase phase, const QImage& image,
     const QRectF c = contentRect();
     if (phase == Phase::loaded) {
         if (!image.isNull()) {
-            const QSizeF fitted = QSizeF(image.size()).scaled(c.size(), Qt::KeepAspectRatio) * scale;
-            const QRectF target(c.center().x() - fitted.width() / 2, c.center().y() - fitted.height() / 2,
-                                fitted.width(), fitted.height());
+            const QRectF rest = fittedRect(image);
+            const QRectF target(rest.center().x() - rest.width() * scale / 2, rest.center().y() - rest.height() * scale / 2,
+                                rest.width() * scale, rest.height() * scale);
             p.setClipPath(ui::roundedRectPath(target, 10));
             p.drawImage(target, image);
         }

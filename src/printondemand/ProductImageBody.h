@@ -1,6 +1,7 @@
 #pragma once
 // The product image of the order detail sheet: loaded from its address with the run's cache-busting
-// stamp; a click retries after a failure. A change of phase cross-fades over 0.25 s (ease in-out);
+// stamp; a click retries after a failure. The loaded picture takes the whole width, as high as its
+// aspect makes it (at least 160). A change of phase cross-fades over 0.25 s (ease in-out);
 // the loaded picture also grows from 97 % as it comes in. A picture at hand at once just shows.
 
 #include <QImage>
@@ -33,6 +34,9 @@ public:
     double phaseChange() const;
     // The failed state's click.
     void retry();
+    // Where the loaded picture is drawn at rest: the whole width with its aspect kept (empty while
+    // no picture is loaded).
+    QRectF pictureRect() const;
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -50,6 +54,7 @@ private:
     void load();
     void setPhase(Phase phase, bool animated = false);
     QRectF contentRect() const;
+    QRectF fittedRect(const QImage& image) const;
     void paintPhase(QPainter& painter, Phase phase, const QImage& image, double opacity, double scale) const;
 
     std::optional<QString> m_imageURL;

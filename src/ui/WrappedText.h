@@ -22,6 +22,7 @@ public:
     QString text() const { return m_text; }
     void setLineSpacing(double extra) { m_lineSpacing = extra; updateGeometry(); }
     void setTextFont(const QFont& font) { m_font = font; updateGeometry(); update(); }
+    void setTextColor(const QColor& color) { m_color = color; update(); }
     const QFont& textFont() const { return m_font; }
     // Shown lines at the current width.
     QStringList lines() const { return linesFor(width()); }

@@ -111,6 +111,12 @@ struct Harness {
         return path;
     }
     bool waitIdle() { return QTest::qWaitFor([&] { return !vm.isLoading() && !vm.isUploadingImage(); }, 10000); }
+    // The service holds `item` alone and the view model has loaded it.
+    bool serveOnly(const QJsonObject& item) {
+        fx->withData([&](sample::Data& d) { d.items = QJsonArray{item}; });
+        vm.syncItems();
+        return QTest::qWaitFor([&] { return vm.items().size() == 1 && !vm.isLoading(); }, 10000);
+    }
     // Nothing was sent: the view model started no request (it starts them at once, on the action's
     // own turn) and the service saw none.
     bool nothingSent() {
@@ -411,7 +417,10 @@ private Q_SLOTS:
         if (!saves) {
             QVERIFY(h.nothingSent());
             QVERIFY(sheet.isValidationBannerShown() && sheet.discountField()->showError());
+            // Name and price are fine: the banner names the discount alone.
+            QCOMPARE(sheet.validationText(), kDiscountMessage);
             QCOMPARE(preview, money::aud(20.0));
+            test::saveScreenshot(&sheet, QStringLiteral("catalogue-add-discount-error"));
             return;
         }
         QVERIFY(QTest::qWaitFor([&] { return !sheet.isVisible(); }, 10000));
@@ -625,9 +634,7 @@ private Q_SLOTS:
 
     void uploadOutcomeDecidesThePick() {
         Harness h;
-        h.fx->withData([&](sample::Data& d) { d.items = QJsonArray{wireItem(11, QStringLiteral("Owl"), 9, 0)}; });
-        h.vm.syncItems();
-        QVERIFY(QTest::qWaitFor([&] { return h.vm.items().size() == 1 && !h.vm.isLoading(); }, 10000));
+        QVERIFY(h.serveOnly(wireItem(11, QStringLiteral("Owl"), 9, 0)));
         ItemDetailView sheet(h.vm.items().first(), h.vm);
         sheet.setAttribute(Qt::WA_DeleteOnClose, false);
         sheet.show();
@@ -676,9 +683,7 @@ private Q_SLOTS:
 
     void inlineEdits() {
         Harness h;
-        h.fx->withData([&](sample::Data& d) { d.items = QJsonArray{wireItem(9, QStringLiteral("Fox"), 30, 0)}; });
-        h.vm.syncItems();
-        QVERIFY(QTest::qWaitFor([&] { return h.vm.items().size() == 1 && !h.vm.isLoading(); }, 10000));
+        QVERIFY(h.serveOnly(wireItem(9, QStringLiteral("Fox"), 30, 0)));
         ItemDetailView sheet(h.vm.items().first(), h.vm);
         sheet.setAttribute(Qt::WA_DeleteOnClose, false);
         sheet.show();
@@ -742,6 +747,97 @@ private Q_SLOTS:
         // Escape closes the sheet.
         QTest::keyClick(&sheet, Qt::Key_Escape);
         QVERIFY(!sheet.isVisible());
+    }
+
+    // A price far beyond any real one, as the service may send it, is shortened in the sheet as in the
+    // list: the sheet keeps to its window with every control on screen. A typed amount out of bounds
+    // is refused with a message under its field, which goes once the draft changes.
+    void absurdAmountsKeepTheSheetUsable() {
+        Harness h;
+        QJsonObject item = wireItem(9, QStringLiteral("Fox"), 1e308, 0);
+        item.insert(QStringLiteral("item_ID"), 77);
+        QVERIFY(h.serveOnly(item));
+        QCOMPARE(h.vm.items().first().price, 1e308);
+        ItemDetailView sheet(h.vm.items().first(), h.vm);
+        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        test::step(0);
+        QCOMPARE(sheet.width(), 640);
+        QVERIFY(sheet.minimumSizeHint().width() <= 640);
+        QCOMPARE(sheet.scrollArea()->horizontalScrollBar()->maximum(), 0);
+        QWidget* content = sheet.scrollArea()->widget();
+        QVERIFY(content->width() <= sheet.scrollArea()->viewport()->width());
+        EditableRow* price = sheet.row(ItemDetailView::Field::price);
+        QCOMPARE(price->displayValue(), money::aud(1e308));  // the whole text, shown shortened
+        const QList<QWidget*> controls{price->editButton(), sheet.row(ItemDetailView::Field::name)->editButton(),
+                                       sheet.row(ItemDetailView::Field::discount)->editButton(),
+                                       sheet.uploadButton(ItemDetailView::Slot::display),
+                                       sheet.uploadButton(ItemDetailView::Slot::download)};
+        for (QWidget* control : controls) {
+            const QRect r(control->mapTo(content, QPoint(0, 0)), control->size());
+            QVERIFY(r.left() >= 0 && r.right() < sheet.scrollArea()->viewport()->width());
+        }
+        QCOMPARE(sheet.chipTexts(), (QStringList{QStringLiteral("Item ID"), QStringLiteral("9"), QStringLiteral("Image ID"),
+                                                 QStringLiteral("77")}));
+        sheet.scrollArea()->ensureWidgetVisible(price, 0, 200);
+        shot(&sheet, QStringLiteral("catalogue-detail-huge-price"));
+
+        // Typed: 1e308 is refused, and the row says why.
+        click(sheet.scrollArea(), price->editButton());
+        price->input()->selectAll();
+        QTest::keyClicks(price->input(), QStringLiteral("1e308"));
+        h.fx->clearRequests();
+        click(sheet.scrollArea(), price->saveButton());
+        QVERIFY(h.nothingSent());
+        QVERIFY(price->isEditing());
+        QCOMPARE(price->problem(), kPriceDraftMessage);
+        QVERIFY(price->problemLabel()->isVisible());
+        sheet.scrollArea()->ensureWidgetVisible(price, 0, 200);
+        shot(&sheet, QStringLiteral("catalogue-detail-price-refused"));
+        QTest::keyClick(price->input(), Qt::Key_Backspace);
+        QCOMPARE(price->problem(), QString());
+        EditableRow* discount = sheet.row(ItemDetailView::Field::discount);
+        click(sheet.scrollArea(), discount->editButton());
+        discount->input()->selectAll();
+        QTest::keyClicks(discount->input(), QStringLiteral("5000"));
+        click(sheet.scrollArea(), discount->saveButton());
+        QVERIFY(h.nothingSent());
+        QCOMPARE(discount->problem(), kDiscountDraftMessage);
+        // Cancel takes the message away with the editor.
+        click(sheet.scrollArea(), discount->editButton());
+        QVERIFY(!discount->isEditing());
+        click(sheet.scrollArea(), discount->editButton());
+        QCOMPARE(discount->problem(), QString());
+    }
+
+    // A failed inline edit brings the error banner into view, wherever the sheet was scrolled.
+    void failedInlineEditBringsItsBannerIntoView() {
+        Harness h;
+        QVERIFY(h.serveOnly(wireItem(9, QStringLiteral("Fox"), 30, 0)));
+        ItemDetailView sheet(h.vm.items().first(), h.vm);
+        sheet.setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet.resize(640, 720);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        EditableRow* discount = sheet.row(ItemDetailView::Field::discount);
+        click(sheet.scrollArea(), discount->editButton());
+        discount->input()->selectAll();
+        QTest::keyClicks(discount->input(), QStringLiteral("15"));
+        QScrollBar* bar = sheet.scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        QVERIFY(bar->value() > 0);
+        h.fault(QStringLiteral("/api/Items/9/discount"), 500);
+        QMetaObject::invokeMethod(discount->saveButton(), "click");
+        QVERIFY(QTest::qWaitFor([&] { return !discount->isEditing(); }, 10000));
+        QVERIFY(h.vm.errorMessage().has_value());
+        test::step(0);
+        QWidget* port = sheet.scrollArea()->viewport();
+        const QRect banner(sheet.errorBanner()->mapTo(port, QPoint(0, 0)), sheet.errorBanner()->size());
+        QVERIFY(sheet.errorBanner()->isVisible());
+        QVERIFY(port->rect().contains(banner));
+        shot(&sheet, QStringLiteral("catalogue-detail-edit-failed-banner"));
     }
 
     void deleteAsksRemovesAndCloses() {
@@ -909,9 +1005,7 @@ private Q_SLOTS:
         QCOMPARE(sheet.saveButton()->look().fill.rgba(), ui::textTertiary(0.35).rgba());
 
         // An inline edit: display line and editor cross-fade while the row grows.
-        h.fx->withData([&](sample::Data& d) { d.items = QJsonArray{wireItem(9, QStringLiteral("Fox"), 30, 0)}; });
-        h.vm.syncItems();
-        QVERIFY(QTest::qWaitFor([&] { return h.vm.items().size() == 1 && !h.vm.isLoading(); }, 10000));
+        QVERIFY(h.serveOnly(wireItem(9, QStringLiteral("Fox"), 30, 0)));
         ItemDetailView detail(h.vm.items().first(), h.vm);
         detail.setAttribute(Qt::WA_DeleteOnClose, false);
         detail.show();

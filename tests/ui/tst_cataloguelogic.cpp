@@ -114,26 +114,29 @@ private Q_SLOTS:
         QTest::addColumn<bool>("nameMarked");
         QTest::addColumn<bool>("priceMarked");
         QTest::addColumn<bool>("discountMarked");
-        QTest::newRow("empty: name marked, empty price never") << "" << "" << "" << false << true << false << false;
-        QTest::newRow("blank name") << " \t " << "5" << "" << false << true << false << false;
-        QTest::newRow("valid") << "Mug" << "29.99" << "10" << true << false << false << false;
-        QTest::newRow("trailing space valid but marked") << "Mug" << "29.99 " << "" << true << false << true << false;
-        QTest::newRow("leading space valid but marked") << "Mug" << " 29.99" << "" << true << false << true << false;
-        QTest::newRow("decimal comma") << "Mug" << "29,99" << "" << false << false << true << false;
-        QTest::newRow("zero price") << "Mug" << "0" << "" << true << false << false << false;
-        QTest::newRow("negative price") << "Mug" << "-5" << "" << true << false << false << false;
-        QTest::newRow("exponent and hex") << "Mug" << "0x1p4" << "1e1" << true << false << false << false;
-        QTest::newRow("infinite price") << "Mug" << "inf" << "" << false << false << true << false;
-        QTest::newRow("discount letters") << "Mug" << "5" << "ten" << false << false << false << true;
-        QTest::newRow("discount trimmed") << "Mug" << "5" << "10 " << true << false << false << false;
-        QTest::newRow("discount nan") << "Mug" << "5" << "nan" << false << false << false << true;
-        QTest::newRow("line break is no blank") << "Mug" << "5\n" << "" << false << false << true << false;
+        // What the banner says: V the name and price text, D the discount's own, VD both.
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty: name marked, empty price never") << "" << "" << "" << false << true << false << false << "V";
+        QTest::newRow("blank name") << " \t " << "5" << "" << false << true << false << false << "V";
+        QTest::newRow("valid") << "Mug" << "29.99" << "10" << true << false << false << false << "";
+        QTest::newRow("trailing space valid but marked") << "Mug" << "29.99 " << "" << true << false << true << false << "";
+        QTest::newRow("leading space valid but marked") << "Mug" << " 29.99" << "" << true << false << true << false << "";
+        QTest::newRow("decimal comma") << "Mug" << "29,99" << "" << false << false << true << false << "V";
+        QTest::newRow("zero price") << "Mug" << "0" << "" << true << false << false << false << "";
+        QTest::newRow("negative price") << "Mug" << "-5" << "" << true << false << false << false << "";
+        QTest::newRow("exponent and hex") << "Mug" << "0x1p4" << "1e1" << true << false << false << false << "";
+        QTest::newRow("infinite price") << "Mug" << "inf" << "" << false << false << true << false << "V";
+        QTest::newRow("discount letters") << "Mug" << "5" << "ten" << false << false << false << true << "D";
+        QTest::newRow("discount trimmed") << "Mug" << "5" << "10 " << true << false << false << false << "";
+        QTest::newRow("discount nan") << "Mug" << "5" << "nan" << false << false << false << true << "D";
+        QTest::newRow("line break is no blank") << "Mug" << "5\n" << "" << false << false << true << false << "V";
         // Amounts of a size the sheets can lay out: prices up to ten million, discounts up to 1000 %.
-        QTest::newRow("huge price") << "Mug" << "1e308" << "" << false << false << true << false;
-        QTest::newRow("price at the bound") << "Mug" << "-10000000" << "" << true << false << false << false;
-        QTest::newRow("price past the bound") << "Mug" << "10000000.01" << "" << false << false << true << false;
-        QTest::newRow("discount at the bound") << "Mug" << "5" << "1000" << true << false << false << false;
-        QTest::newRow("huge discount") << "Mug" << "5" << "-1e9" << false << false << false << true;
+        QTest::newRow("huge price") << "Mug" << "1e308" << "" << false << false << true << false << "V";
+        QTest::newRow("price at the bound") << "Mug" << "-10000000" << "" << true << false << false << false << "";
+        QTest::newRow("price past the bound") << "Mug" << "10000000.01" << "" << false << false << true << false << "V";
+        QTest::newRow("discount at the bound") << "Mug" << "5" << "1000" << true << false << false << false << "";
+        QTest::newRow("huge discount") << "Mug" << "5" << "-1e9" << false << false << false << true << "D";
+        QTest::newRow("name and discount wrong") << "" << "5" << "x" << false << true << false << true << "VD";
     }
     void form() {
         QFETCH(QString, name);
@@ -152,6 +155,13 @@ private Q_SLOTS:
         QCOMPARE(f.priceMarked(), priceMarked);
         QCOMPARE(f.discountMarked(), discountMarked);
         QCOMPARE(f.bannerShown(), !valid);
+        QFETCH(QString, message);
+        if (!valid) {
+            const QString expected = message == QLatin1String("V")   ? kValidationMessage
+                                     : message == QLatin1String("D") ? kDiscountMessage
+                                                                     : kValidationMessage + u' ' + kDiscountMessage;
+            QCOMPARE(f.validationMessage(), expected);
+        }
     }
 
     void formValues() {

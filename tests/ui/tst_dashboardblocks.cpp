@@ -392,6 +392,43 @@ private Q_SLOTS:
         ui::Animations::setEnabled(false);
     }
 
+    // The glow behind the header's tile breathes out to 1.3 times the tile with a blur of 6, well past
+    // the 36-point header: it lies beneath the section, on its parent, and fades out whole there.
+    void podHeaderGlowFadesOutWhole() {
+        ui::Animations::setEnabled(true);
+        {
+            auto* section = new PODDashboardSection;
+            DashboardStage stage(section);
+            section->setKpis(someKpis());
+            stage.fit();
+            stage.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&stage));
+            QWidget* glow = section->headerGlow();
+            QVERIFY(glow);
+            QCOMPARE(glow->parentWidget(), &stage);
+            const QRect header(section->header()->mapTo(&stage, QPoint(0, 0)), section->header()->size());
+            const QRect spread = glow->geometry();
+            QVERIFY(!header.contains(spread));  // it reaches past the header…
+            QVERIFY(stage.rect().contains(spread));  // …and has room to end
+            // At its widest (0.5 s after the start, then 1.8 s out), the glow runs on smoothly across
+            // the header's top edge instead of stopping there.
+            QVERIFY(test::stepUntil([&] { return !section->header()->graphicsEffect(); }, 3000));
+            QVERIFY(test::stepUntil([&] { return section->headerGlowPulse() > 0.999; }, 4000));
+            const QImage shot = stage.grab().toImage();
+            const int x = header.left() + 16;
+            const QColor inside = shot.pixelColor(x, header.top());
+            const QColor outside = shot.pixelColor(x, header.top() - 1);
+            const QColor far = shot.pixelColor(x, spread.top() - 2);
+            const QByteArray colours = QStringLiteral("inside %1, outside %2, far %3")
+                                           .arg(inside.name(), outside.name(), far.name()).toUtf8();
+            QVERIFY2(std::abs(inside.red() - outside.red()) <= 6 && std::abs(inside.blue() - outside.blue()) <= 6,
+                     colours.constData());
+            QVERIFY2(outside.blue() > far.blue() + 8, colours.constData());  // the glow is there, above the header
+            test::saveScreenshot(&stage, QStringLiteral("dashboard-pod-header-glow-widest"));
+        }
+        ui::Animations::setEnabled(false);
+    }
+
     // When the figures arrive, the placeholders fade out over their places while the content fades in
     // (spring 0.45 s, 0.8); the error banner slides in from the top while fading, and out again.
     void podSectionSwapsAndSlidesItsBanner() {

@@ -114,6 +114,27 @@ private Q_SLOTS:
         QVERIFY(!chart->selectedPoint());
     }
 
+    // At 460 points every period label and every projected amount stays inside the chart: the last
+    // ones move in from the right edge instead of being cut there.
+    void granularChartKeepsEveryLabelInside() {
+        auto* chart = new GranularForecastChart;
+        chart->setData(forecastPoints(), ForecastGranularity::day);
+        Stage stage(chart, {460 + 48, 420});
+        stage.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stage));
+        QCOMPARE(chart->width(), 460);
+        const QRectF inside(chart->rect());
+        const QList<QRectF> periods = chart->periodLabelRects();
+        QVERIFY(periods.size() > 2);
+        const QList<QRectF> amounts = chart->amountLabelRects();
+        QCOMPARE(amounts.size(), 7);
+        for (const QRectF& r : periods + amounts) {
+            const QByteArray where = QStringLiteral("%1, %2 %3 × %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toUtf8();
+            QVERIFY2(inside.contains(r), where.constData());
+        }
+        test::saveScreenshot(&stage, QStringLiteral("granular_forecast_narrow"));
+    }
+
     void granularChartEdgeCases() {
         GranularForecastChart chart;
         chart.resize(600, 360);

@@ -1022,6 +1022,31 @@ private Q_SLOTS:
         QCOMPARE(viewer->picture()->opacity(), ui::easeIn().valueForProgress(40.0 / 300.0));
         test::step(260);
         QCOMPARE(viewer->picture()->opacity(), 1.0);
+
+        // A chip switch fades the new picture in, also when it is at hand at once (here: the
+        // picture shown a moment ago, back from the loader's memory).
+        const QString firstSlot = viewer->titleText();
+        QAbstractButton* other = nullptr;
+        QAbstractButton* back = nullptr;
+        for (QAbstractButton* chip : viewer->chips()) {
+            if (chip->text() == firstSlot)
+                back = chip;
+            else if (!other)
+                other = chip;
+        }
+        QVERIFY(other && back);
+        QTest::mouseClick(other, Qt::LeftButton);
+        QTRY_COMPARE(viewer->picture()->phase(), RemotePicture::Phase::loaded);
+        QVERIFY(test::stepUntil([&] { return viewer->picture()->opacity() == 1.0; }, 1000));
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(viewer->titleText(), firstSlot);
+        QCOMPARE(viewer->picture()->phase(), RemotePicture::Phase::loaded);  // at hand at once
+        QCOMPARE(viewer->picture()->opacity(), 0.0);
+        test::step(40);
+        QCOMPARE(viewer->picture()->opacity(), ui::easeIn().valueForProgress(40.0 / 300.0));
+        saveSheet(viewer, QStringLiteral("order-image-viewer-chip-fade"));
+        test::step(260);
+        QCOMPARE(viewer->picture()->opacity(), 1.0);
         QTest::mouseClick(viewer->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!view->imageViewer());
     }

@@ -17,6 +17,7 @@
 #include "api/UserAPIService.h"
 #include "records/Theme.h"
 #include "ui/FilterChip.h"
+#include "ui/Fonts.h"
 #include "platform/NoticeSink.h"
 #include "platform/SettingsStore.h"
 #include "printondemand/AddCard.h"
@@ -61,6 +62,7 @@
 #include <QPointer>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDateEdit>
 #include <QFileDialog>
@@ -73,6 +75,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -93,6 +96,13 @@ const QString kUpload = QStringLiteral("/upload");
 
 QString updatePath(const QString& orderID, const char* suffix) {
     return QStringLiteral("/api/printondemand/update/") + orderID + QLatin1String(suffix);
+}
+
+// Where the last line of a notes field's text shows in its viewport.
+QRect lastLineRect(const QPlainTextEdit& notes) {
+    QTextCursor end(notes.document());
+    end.movePosition(QTextCursor::End);
+    return notes.cursorRect(end);
 }
 
 struct Harness {
@@ -670,6 +680,47 @@ private Q_SLOTS:
         QCOMPARE(body.loadAttempt(), 0);
     }
 
+    // A loaded picture takes the card's whole width with its aspect kept: a square one in a 600-point
+    // card is 568 points wide and as high; a wide one keeps the least height of 160.
+    void productImageFillsTheWidth() {
+        Harness h;
+        auto serve = [&](const QString& path, QSize size) -> QString {
+            QImage image(size, QImage::Format_ARGB32);
+            image.fill(QColor(0x8B, 0x5C, 0xF6));
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            h.fx->withData([&](sample::Data& d) {
+                d.files.insert(path, png);
+                d.fileTypes.insert(path, "image/png");
+            });
+            return h.fx.siteRoot() + path;
+        };
+        ui::RemoteImageLoader loader;
+        QWidget card;
+        auto* column = new QVBoxLayout(&card);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto* body = new ProductImageBody(serve(QStringLiteral("/uploads/pod/square.png"), {300, 300}), &loader);
+        column->addWidget(body);
+        column->addStretch(1);
+        card.resize(600, 1000);
+        card.show();
+        QVERIFY(QTest::qWaitFor([&] { return body->phase() == ProductImageBody::Phase::loaded; }, 10000));
+        QApplication::processEvents();
+        QCOMPARE(body->width(), 600);
+        QCOMPARE(body->pictureRect(), QRectF(16, 16, 568, 568));
+        QCOMPARE(body->height(), 568 + 32);
+        test::saveScreenshot(&card, QStringLiteral("pod-product-image-square"));
+        // A wide picture: the whole width, centred in the least height.
+        body->setImageURL(serve(QStringLiteral("/uploads/pod/wide.png"), {800, 100}));
+        QVERIFY(QTest::qWaitFor([&] { return body->phase() == ProductImageBody::Phase::loaded; }, 10000));
+        QApplication::processEvents();
+        QCOMPARE(body->height(), 160 + 32);
+        QCOMPARE(body->pictureRect().width(), 568.0);
+        QCOMPARE(body->pictureRect().height(), 71.0);
+    }
+
     void timelineAtEachStatus() {
         const QList<PrintondemandOrderStatus> steps = allCases<PrintondemandOrderStatus>();
         const QColor hairline = themeColor(Theme::hairline());
@@ -929,6 +980,50 @@ private Q_SLOTS:
         test::saveScreenshot(&l.view, QStringLiteral("pod-list-wrapped-card"));
     }
 
+    // Card texts break between words: two long words that fit one above the other take a line each,
+    // whole; a word wider than the line alone breaks inside it. The card's height counts those lines.
+    void cardTextsWrapBetweenWords() {
+        const QFont font = ui::Fonts::font(12);
+        const QFontMetricsF metrics(font);
+        const QString first = QStringLiteral("Wonderfullyextraordinary");
+        const QString second = QStringLiteral("Portraitcollectors");
+        const QString both = first + u' ' + second;
+        const double width = std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second)) + 24;
+        QVERIFY(width < metrics.horizontalAdvance(both));
+        const QStringList lines = wrappedLines(both, font, width);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(0).trimmed(), first);
+        QCOMPARE(lines.at(1), second);
+        // One word wider than the line breaks inside it, every piece within the line.
+        const QStringList pieces = wrappedLines(first, font, width / 2);
+        QVERIFY(pieces.size() > 1);
+        QCOMPARE(pieces.join(QString()), first);
+        for (const QString& piece : pieces)
+            QVERIFY(metrics.horizontalAdvance(piece) <= width / 2);
+
+        // On a card: the customer's two words take two lines; the card is as tall as painted.
+        PrintondemandOrder o;
+        o.orderID = QStringLiteral("POD-1001");
+        o.userName = both;
+        o.email = QStringLiteral("ana@example.com");
+        o.updatedAt = QDateTime(QDate(2025, 3, 5), QTime(10, 0), QTimeZone::utc());
+        PrintondemandOrder oneWord = o;
+        oneWord.userName = first;
+        const int cardWidth = 260;
+        QVERIFY(cardHeight(o, cardWidth) > cardHeight(oneWord, cardWidth));
+        QCOMPARE(cardHeight(o, cardWidth), cardLayoutHeight(o, cardWidth));
+        QImage picture(QSize(cardWidth + 32, cardHeight(o, cardWidth) + 32), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(themeColor(Theme::background()));
+        {
+            QPainter p(&picture);
+            paintOrderCard(p, QRectF(16, 16, cardWidth, cardHeight(o, cardWidth)), o, CardLook{});
+        }
+        QLabel shown;
+        shown.setPixmap(QPixmap::fromImage(picture));
+        shown.resize(picture.size());
+        test::saveScreenshot(&shown, QStringLiteral("pod-card-two-long-words"));
+    }
+
     // A list measures its cards without laying out what cannot change their height; the result is the
     // height of the whole layout for every mix of courier, tracking number and width.
     void cardHeightIsTheWholeLayoutsHeight() {
@@ -1145,15 +1240,26 @@ private Q_SLOTS:
             notes.resize(300, notes.height());
             notes.show();
             QVERIFY(QTest::qWaitForWindowExposed(&notes));
-            const int lineHeight = QFontMetrics(notes.font()).lineSpacing();
+            const int lineHeight = notes.lineHeight();
+            QVERIFY(lineHeight >= QFontMetricsF(notes.font()).lineSpacing());
             const int empty = notes.height();
             QCOMPARE(notes.shownLines(), least);
             notes.setPlainText(lines(least + 1));
             QCOMPARE(notes.shownLines(), least + 1);
             QCOMPARE(notes.height(), empty + lineHeight);
+            // Up to the most lines, every line shows and nothing scrolls.
+            for (int n : {least, most}) {
+                notes.setPlainText(lines(n));
+                QApplication::processEvents();
+                QCOMPARE(notes.verticalScrollBar()->maximum(), 0);
+                QVERIFY(!notes.verticalScrollBar()->isVisible());
+                QVERIFY(notes.viewport()->rect().contains(lastLineRect(notes)));
+            }
             notes.setPlainText(lines(most + 4));
             QCOMPARE(notes.shownLines(), most);
             QCOMPARE(notes.height(), empty + (most - least) * lineHeight);
+            QApplication::processEvents();
+            QVERIFY(notes.verticalScrollBar()->maximum() > 0);  // beyond the most it scrolls
             // A long line wraps at the field's width and counts its lines.
             notes.setPlainText(QStringLiteral("word ").repeated(40));
             QVERIFY(notes.textLines() > 1);
@@ -1170,7 +1276,14 @@ private Q_SLOTS:
         QCOMPARE(notes->shownLines(), 5);
         sheet->resize(520, 1500);
         QApplication::processEvents();
+        // The card around the field grows with it: no part of the field is cut off.
+        QWidget* field = notes;
+        for (int level = 0; level < 3; ++level, field = field->parentWidget())
+            QVERIFY(field->parentWidget()->rect().contains(field->geometry()));
+        QCOMPARE(notes->verticalScrollBar()->maximum(), 0);
+        QVERIFY(notes->viewport()->rect().contains(lastLineRect(*notes)));
         test::saveScreenshot(sheet, QStringLiteral("pod-add-notes-grown"));
+        test::saveScreenshot(notes->parentWidget(), QStringLiteral("pod-add-notes-grown-field"));
         sheet->close();
     }
 

@@ -68,25 +68,37 @@ void paintValueAxis(QPainter& painter, const QRectF& plot, const quillmoor::char
     }
 }
 
-void paintCategoryAxis(QPainter& painter, const QRectF& plot, const quillmoor::charts::BandScale& x,
-                       const CategoryAxis& axis) {
+QList<PlacedLabel> placeCategoryLabels(const QRectF& plot, const quillmoor::charts::BandScale& x,
+                                       const CategoryAxis& axis, const std::optional<QRectF>& bounds) {
     const QFontMetricsF metrics(axis.font);
     const double top = plot.bottom() + axis.labelGap;
+    QList<PlacedLabel> placed;
     double lastRight = -1e9;
     for (int i = 0; i < x.count() && i < axis.labels.size(); ++i) {
         const QString& label = axis.labels[i];
         if (label.isEmpty())
             continue;
-        const double cx = x.center(i);
-        const double width = metrics.horizontalAdvance(label);
-        const double left = cx - width / 2.0;
-        if (left < lastRight + 4.0)
+        // The box is a point wider than the text on each side, so no glyph is clipped.
+        const double width = metrics.horizontalAdvance(label) + 2.0;
+        double left = x.center(i) - width / 2.0;
+        if (bounds) {
+            left = std::min(left, bounds->right() - width);
+            left = std::max(left, bounds->left());
+        }
+        if (left + 1.0 < lastRight + 4.0)
             continue;
+        placed.append({i, QRectF(left, top, width, metrics.height())});
+        lastRight = left + width - 1.0;
+    }
+    return placed;
+}
+
+void paintCategoryAxis(QPainter& painter, const QRectF& plot, const quillmoor::charts::BandScale& x,
+                       const CategoryAxis& axis, const std::optional<QRectF>& bounds) {
+    for (const PlacedLabel& label : placeCategoryLabels(plot, x, axis, bounds)) {
         if (axis.gridPen.style() != Qt::NoPen)
-            paintVerticalRule(painter, cx, plot.top(), plot.bottom(), axis.gridPen);
-        paintText(painter, QRectF(left - 1.0, top, width + 2.0, metrics.height()), Qt::AlignCenter, label, axis.font,
-                  axis.color);
-        lastRight = left + width;
+            paintVerticalRule(painter, x.center(label.index), plot.top(), plot.bottom(), axis.gridPen);
+        paintText(painter, label.rect, Qt::AlignCenter, axis.labels[label.index], axis.font, axis.color);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QPainter;
 
@@ -53,8 +54,17 @@ QRectF plotRect(const QRectF& rect, const ValueAxis* values, const CategoryAxis*
 // Grid lines across the plot at each tick, labels right-aligned left of the plot, centred on the line.
 void paintValueAxis(QPainter& painter, const QRectF& plot, const quillmoor::charts::LinearScale& y,
                     const ValueAxis& axis);
-// Category labels centred under their bands; labels that would overlap the previous one are skipped.
+// Where the category labels go: each centred under its band, moved inward where it would cross an
+// edge of `bounds` (when given: the chart's own rectangle); a label that would overlap the previous one
+// is skipped. One entry per label shown, in category order.
+struct PlacedLabel {
+    int index;    // the category
+    QRectF rect;  // the text's box
+};
+QList<PlacedLabel> placeCategoryLabels(const QRectF& plot, const quillmoor::charts::BandScale& x,
+                                       const CategoryAxis& axis, const std::optional<QRectF>& bounds = std::nullopt);
+// Category labels as placeCategoryLabels puts them (with the grid lines at their bands, when set).
 void paintCategoryAxis(QPainter& painter, const QRectF& plot, const quillmoor::charts::BandScale& x,
-                       const CategoryAxis& axis);
+                       const CategoryAxis& axis, const std::optional<QRectF>& bounds = std::nullopt);
 
 }  // namespace quillmoor::ui::charts
