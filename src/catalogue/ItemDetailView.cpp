@@ -1,4 +1,5 @@
 #include "catalogue/ItemDetailView.h"
+#include "ui/KeyboardFocus.h"
 
 #include "catalogue/BannerRow.h"
 #include "catalogue/CatalogueStyle.h"
@@ -28,6 +29,7 @@
 #include <QRadialGradient>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -535,9 +537,9 @@ void ItemDetailView::scrollToErrorBanner() {
     QWidget* box = m_error->parentWidget();
     if (!m_vm.errorMessage() || box->isHidden())
         return;
-    // Lay the column out first: the banner has only just taken its place.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    m_scroll->ensureWidgetVisible(box, 0, 8);
+    // Kept in view while the column settles around it (the sheet otherwise follows the focused
+    // control, which may sit far below), until the user moves the focus.
+    ui::showUntilFocusMoves(m_scroll, box, 8);
 }
 
 // Media ------------------------------------------------------------------------------------------------

@@ -80,6 +80,24 @@ class ContentWatcher final : public QObject {
 public:
     ContentWatcher(QScrollArea* area, int margin) : QObject(area), m_area(area), m_margin(margin) {}
 
+    // Keeps `widget` in view instead of the focus until the focus moves.
+    void pin(QWidget* widget, int margin) {
+        m_pinned = widget;
+        m_pinMargin = margin;
+    }
+    void unpin() { m_pinned = nullptr; }
+    // Brings the pinned widget, else the focused one, into view.
+    void show() {
+        if (m_pinned && m_area->widget() && m_area->widget()->isAncestorOf(m_pinned) && !m_pinned->isHidden()) {
+            QPointer<QScrollArea> guarded(m_area);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            if (guarded && m_pinned)
+                guarded->ensureWidgetVisible(m_pinned, 0, m_pinMargin);
+            return;
+        }
+        showFocus(m_area, m_margin);
+    }
+
     void watch(QWidget* content) {
         if (content == m_content)
             return;
@@ -96,7 +114,7 @@ protected:
             m_queued = true;
             QTimer::singleShot(0, this, [this] {
                 m_queued = false;
-                showFocus(m_area, m_margin);
+                show();
             });
         }
         return QObject::eventFilter(watched, event);
@@ -106,6 +124,8 @@ private:
     QScrollArea* m_area;
     int m_margin;
     QPointer<QWidget> m_content;
+    QPointer<QWidget> m_pinned;
+    int m_pinMargin = 0;
     bool m_queued = false;
 };
 
@@ -121,8 +141,23 @@ void scrollToFocus(QScrollArea* area, int margin) {
             return;
         // The content may have been set after this call.
         watcher->watch(guarded->widget());
+        watcher->unpin();
         showFocus(guarded, margin);
     });
+}
+
+void showUntilFocusMoves(QScrollArea* area, QWidget* widget, int margin) {
+    if (!area || !widget)
+        return;
+    for (QObject* child : area->children()) {
+        if (auto* watcher = dynamic_cast<ContentWatcher*>(child)) {
+            watcher->pin(widget, margin);
+            watcher->show();
+            return;
+        }
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    area->ensureWidgetVisible(widget, 0, margin);
 }
 
 void chainTabOrder(const QList<QWidget*>& widgets) {

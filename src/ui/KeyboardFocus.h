@@ -26,6 +26,10 @@ bool looksEnabled(const QWidget* widget);
 // with `margin` pixels to spare where there is room.
 void scrollToFocus(QScrollArea* area, int margin = 16);
 
+// Brings `widget` inside `area` into view (a banner that reports a failure) and keeps it there while
+// the content changes size, until the focus moves; then the area follows the focus again.
+void showUntilFocusMoves(QScrollArea* area, QWidget* widget, int margin = 8);
+
 // Puts `widgets` one after the other in the Tab chain, in this order (null entries are skipped).
 // Widgets made after the screen was built (rebuilt rows, buttons of a new state) otherwise come
 // last in the chain, wherever they show.
