@@ -39,14 +39,6 @@ PodOrderListWidget::PodOrderListWidget(PodOrderListModel* model, QWidget* parent
         m_swipeRow = -1;
         m_swipeOffset = 0;
     });
-    // Any change to the rows measures them again.
-    const auto forgetHeights = [this] { m_heights.clear(); };
-    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, forgetHeights);
-    connect(model, &QAbstractItemModel::dataChanged, this, forgetHeights);
-    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, forgetHeights);
-    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, forgetHeights);
-    connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, forgetHeights);
-    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, forgetHeights);
 }
 
 PodOrderListWidget::~PodOrderListWidget() = default;
@@ -55,18 +47,19 @@ QMenu* PodOrderListWidget::contextMenu() const { return m_menu.data(); }
 
 int PodOrderListWidget::rowHeight(int row) const {
     const int width = std::max(1, viewport()->width() - 2 * kCardInsetH);
-    const int rows = m_model->rowCount();
-    if (width != m_heightsWidth || m_heights.size() != rows) {
-        m_heights.fill(-1, rows);
-        m_heightsWidth = width;
-    }
-    if (row < 0 || row >= rows)
+    const int position = m_model->position(row);
+    if (position < 0)
         return 92 + kCardSpacing;
-    int& height = m_heights[row];
-    if (height < 0) {
-        const PrintondemandOrder* o = m_model->order(row);
-        height = (o ? cardHeight(*o, width) : 92) + kCardSpacing;
+    // Measured again when the width or the orders change, not when the search shows other rows.
+    const qsizetype orders = m_model->orderCount();
+    if (width != m_heightsWidth || m_model->ordersVersion() != m_heightsVersion || m_heights.size() != orders) {
+        m_heights.fill(-1, orders);
+        m_heightsWidth = width;
+        m_heightsVersion = m_model->ordersVersion();
     }
+    int& height = m_heights[position];
+    if (height < 0)
+        height = cardHeight(*m_model->order(row), width) + kCardSpacing;
     return height;
 }
 

@@ -55,11 +55,14 @@ private:
     int m_swipeRow = -1;
     double m_swipeOffset = 0;
     QPointer<QMenu> m_menu;
-    // Card heights by row for the width they were measured at (-1: not yet measured). The list asks
-    // for each row's height several times while it lays out; a card's height takes a text layout and a
-    // date in the user's calendar, which at 10,000 cards is most of the time the list takes to open.
+    // Card heights by the order's position in the model's orders, for the width and the orders' version
+    // they were measured at (-1: not yet measured). The list asks for each row's height several times
+    // while it lays out, and again after every keystroke in the search (the rows change, the orders do
+    // not); a card's height takes a text layout and a date in the user's calendar, which at 10,000 cards
+    // is most of the time the list takes to open or to filter.
     mutable QList<int> m_heights;
     mutable int m_heightsWidth = -1;
+    mutable quint64 m_heightsVersion = 0;
 };
 
 }  // namespace quillmoor::printondemand

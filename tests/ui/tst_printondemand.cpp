@@ -947,6 +947,62 @@ private Q_SLOTS:
                 }
     }
 
+    // The list keeps each card's measured height while the search shows other rows of the same orders,
+    // and measures again when the orders change (a poll) or the width does: every card stays as tall as
+    // its own lines.
+    void cardHeightsFollowTheirOrdersThroughSearchesAndPolls() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        PrintondemandOrderListView& view = l.view;
+        PodOrderListWidget* list = view.list();
+        const auto everyCardFits = [&](const char* when) {
+            list->doItemsLayout();
+            const int rows = list->model()->rowCount();
+            for (int row = 0; row < rows; ++row) {
+                const PrintondemandOrder* o = view.model()->order(row);
+                const QRect card = list->cardRect(row);
+                if (card.height() != cardHeight(*o, card.width())) {
+                    qWarning("%s: row %d (%s) is %d tall, its card %d", when, row, qPrintable(o->orderID), card.height(),
+                             cardHeight(*o, card.width()));
+                    return false;
+                }
+            }
+            return rows > 0;
+        };
+        const QString longText = QStringLiteral("a rather long courier name that wraps onto a further line of the card");
+        QList<PrintondemandOrder> orders = view.viewModel().orders();
+        QVERIFY(orders.size() >= 4);
+        orders[1].courierName = longText;
+        orders[1].trackingNumber = QStringLiteral("TRK-1");
+        orders[2].email.clear();
+        view.viewModel().setOrders(orders);
+        QVERIFY(everyCardFits("all orders"));
+        // A search that drops rows before the tall and the short card: they move to other rows.
+        view.setSearchText(orders[2].orderID);
+        QVERIFY(everyCardFits("one order"));
+        view.setSearchText(QString());
+        QVERIFY(everyCardFits("search cleared"));
+
+        // A poll changes orders in place: the tall card becomes one line, the short one gains its e-mail,
+        // and the search stays on.
+        orders[1].courierName = QStringLiteral("DHL");
+        orders[2].email = QStringLiteral("back@example.com");
+        orders[3].courierName = longText;
+        orders[3].trackingNumber = QStringLiteral("TRK-3");
+        orders[3].updatedAt = orders[3].updatedAt.addDays(-400);
+        view.setSearchText(QStringLiteral("POD"));
+        view.viewModel().setOrders(orders);
+        QVERIFY(everyCardFits("after the poll"));
+        view.setSearchText(QString());
+        QVERIFY(everyCardFits("after the poll, search cleared"));
+
+        // Narrower: measured again at the new width.
+        view.resize(420, 820);
+        QApplication::processEvents();
+        QVERIFY(everyCardFits("narrow"));
+    }
+
     // The list has the back button in its toolbar (in the main window nothing can be dismissed, so
     // it does nothing there), room of 64 points after the last card, the arrow over the banner's
     // dismiss button and "Clear filters", and the "Add Order" shadow of blur 8 and drop 3.
