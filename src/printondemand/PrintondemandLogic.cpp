@@ -85,7 +85,8 @@ AdvanceArea advanceArea(const PrintondemandOrder& order) {
 
 void OrderListFilter::setOrders(const QList<PrintondemandOrder>& orders) {
     m_orders = orders;
-    m_keys.clear();
+    m_keyText.clear();
+    m_keyStarts.clear();
     refilter();
 }
 
@@ -101,18 +102,20 @@ void OrderListFilter::foldKeys() {
     // Folded when a search first needs them: a list that opens without one (as it usually does) is
     // shown without folding five texts of each of its orders. (Read through a const list: the caller
     // shares it, and a non-const walk would copy every order.)
-    if (!m_keys.empty() || m_orders.isEmpty())
+    if (!m_keyStarts.empty() || m_orders.isEmpty())
         return;
-    m_keys.reserve(size_t(m_orders.size()));
+    qsizetype length = 0;
+    for (const PrintondemandOrder& o : std::as_const(m_orders))
+        length += o.orderID.size() + o.userName.size() + o.email.size() + o.courierName.size() +
+                  o.trackingNumber.size() + 5;
+    m_keyText.reserve(length);
+    m_keyStarts.reserve(size_t(m_orders.size()) + 1);
     for (const PrintondemandOrder& o : std::as_const(m_orders)) {
-        QString key;
-        key.reserve(o.orderID.size() + o.userName.size() + o.email.size() + o.courierName.size() +
-                    o.trackingNumber.size() + 4);
-        key.append(o.orderID.toCaseFolded()).append(kKeySeparator).append(o.userName.toCaseFolded());
-        key.append(kKeySeparator).append(o.email.toCaseFolded()).append(kKeySeparator);
-        key.append(o.courierName.toCaseFolded()).append(kKeySeparator).append(o.trackingNumber.toCaseFolded());
-        m_keys.push_back(std::move(key));
+        m_keyStarts.push_back(m_keyText.size());
+        for (const QString* field : {&o.orderID, &o.userName, &o.email, &o.courierName, &o.trackingNumber})
+            m_keyText.append(field->toCaseFolded()).append(kKeySeparator);
     }
+    m_keyStarts.push_back(m_keyText.size());
 }
 
 void OrderListFilter::setSearchText(const QString& text) {
@@ -150,7 +153,9 @@ bool OrderListFilter::matches(int index) const {
     if (m_foldedSearch.isEmpty())
         return true;
     // No key holds the separator, so a search that holds it (never typed, but possible) matches nothing.
-    return !m_foldedSearch.contains(kKeySeparator) && m_matcher.indexIn(m_keys[size_t(index)]) >= 0;
+    const qsizetype start = m_keyStarts[size_t(index)];
+    const QStringView key = QStringView(m_keyText).sliced(start, m_keyStarts[size_t(index) + 1] - start);
+    return !m_foldedSearch.contains(kKeySeparator) && m_matcher.indexIn(key) >= 0;
 }
 
 void OrderListFilter::refilter(bool narrowing) {

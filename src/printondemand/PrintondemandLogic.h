@@ -96,8 +96,12 @@ private:
 
     QList<PrintondemandOrder> m_orders;  // shared with the caller's list, not copied
     // Each order's order number, customer, e-mail, courier and tracking number, case-folded and joined by
-    // kKeySeparator into one text (one search per order); empty until a search needs them.
-    std::vector<QString> m_keys;
+    // a separator into one key (one search per order); all the keys in one text, order after order, the
+    // i-th from m_keyStarts[i] to m_keyStarts[i + 1]. Kept in one block, a scan reads memory in order:
+    // 10,000 keys each in an allocation of its own made every search wait on the memory for each key.
+    // Empty until a search needs them.
+    QString m_keyText;
+    std::vector<qsizetype> m_keyStarts;
     QString m_searchText;
     QString m_foldedSearch;
     QStringMatcher m_matcher;  // m_foldedSearch
