@@ -172,6 +172,7 @@ run_once() {
     scroll-orders) tool "$TOOL_ORDERS"; rwp scroll 820 450 65 ;;
     scroll-pod) tool "$TOOL_POD"; rwp scroll 820 450 65 ;;
     resize) tool "$TOOL_ORDERS"; rwp resizeloop 10 1000 1400 $H ;;
+    resize-pod) tool "$TOOL_POD"; rwp resizeloop 10 1000 1400 $H ;;
     idle-sales) tool "$TOOL_SALES"; sleep 5; rwp idle 60 ;;
     screenshots)
       "$rw" screenshot "$out/users-$1.ppm"

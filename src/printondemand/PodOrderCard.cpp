@@ -281,15 +281,26 @@ void drawOneLine(QPainter& p, const QRectF& rect, const QFont& font, const QColo
 
 int cardLayoutHeight(const PrintondemandOrder& order, double width) { return int(layoutCard(order, width).height); }
 
-int cardHeight(const PrintondemandOrder& order, double width) {
+int cardHeight(const PrintondemandOrder& order, double width, bool* oneLine) {
     // The details row is one line tall unless the courier's name wraps, so most cards need neither their
     // date nor their tracking number measured (the tracking number is unique to each order, so its width
     // is never remembered).
     CardLayout l;
     const double y = layoutTop(order, width, l);
     const CardFont& small = cardFont(Face::small);
+    // A text is on one line when it is as tall as one wrapped line (wrappedHeight gives exactly that).
+    const auto isOneLine = [](Face face, double height) {
+        const CardFont& f = cardFont(face);
+        return height == std::max(f.height, std::ceil(f.wrappedLine));
+    };
+    const bool topOneLine = isOneLine(Face::id, l.id.height()) && isOneLine(Face::name, l.name.height());
+    const auto result = [&](double height, bool detailsOneLine) {
+        if (oneLine)
+            *oneLine = topOneLine && detailsOneLine;
+        return int(std::ceil(height));
+    };
     if (order.courierName.isEmpty())
-        return int(std::ceil(y + small.height + kPad));
+        return result(y + small.height + kPad, true);
     if (!order.trackingNumber.isEmpty()) {
         // The tracking number takes at most half the room before the date: when the courier's name fits
         // in what that leaves, it takes one line whatever the tracking number's width.
@@ -298,11 +309,11 @@ int cardHeight(const PrintondemandOrder& order, double width) {
         const double least = courierRoom(limit, l.left, std::max(0.0, (limit - l.left) / 2));
         if (least > 1 && fitsOnOneLine(Face::small, order.courierName, least, true)) {
             const double courierHeight = std::max(small.height, std::ceil(small.wrappedLine));
-            return int(std::ceil(y + std::max(small.height, courierHeight) + kPad));
+            return result(y + std::max(small.height, courierHeight) + kPad, true);
         }
     }
     layoutDetails(order, y, l);
-    return int(l.height);
+    return result(l.height, isOneLine(Face::small, l.courier.height()));
 }
 
 void paintOrderCard(QPainter& p, const QRectF& cardIn, const PrintondemandOrder& order, const CardLook& look) {

@@ -50,17 +50,19 @@ int PodOrderListWidget::rowHeight(int row) const {
     const int position = m_model->position(row);
     if (position < 0)
         return 92 + kCardSpacing;
-    // Measured again when the width or the orders change, not when the search shows other rows.
-    const qsizetype orders = m_model->orderCount();
-    if (width != m_heightsWidth || m_model->ordersVersion() != m_heightsVersion || m_heights.size() != orders) {
-        m_heights.fill(-1, orders);
-        m_heightsWidth = width;
+    // Measured again when the orders change, not when the search shows other rows; a card none of whose
+    // texts wrapped keeps its height at greater widths, so a resize measures only the cards it can change.
+    const size_t orders = size_t(m_model->orderCount());
+    if (m_model->ordersVersion() != m_heightsVersion || m_heights.size() != orders) {
+        m_heights.assign(orders, MeasuredHeight());
         m_heightsVersion = m_model->ordersVersion();
     }
-    int& height = m_heights[position];
-    if (height < 0)
-        height = cardHeight(*m_model->order(row), width) + kCardSpacing;
-    return height;
+    MeasuredHeight& measured = m_heights[size_t(position)];
+    if (measured.height < 0 || (measured.width != width && !(measured.oneLine && width > measured.width))) {
+        measured.height = cardHeight(*m_model->order(row), width, &measured.oneLine) + kCardSpacing;
+        measured.width = width;
+    }
+    return measured.height;
 }
 
 QMargins PodOrderListWidget::cardMargins(int) const { return {kCardInsetH, 0, kCardInsetH, kCardSpacing}; }

@@ -943,7 +943,14 @@ private Q_SLOTS:
                     o.trackingNumber = tracking;
                     const QByteArray what = QStringLiteral("courier '%1', tracking '%2', width %3")
                                                 .arg(courier, tracking).arg(width).toUtf8();
-                    QVERIFY2(cardHeight(o, width) == cardLayoutHeight(o, width), what.constData());
+                    bool oneLine = false;
+                    const int height = cardHeight(o, width, &oneLine);
+                    QVERIFY2(height == cardLayoutHeight(o, width), what.constData());
+                    // A card none of whose texts wraps is as tall at every greater width (the list keeps
+                    // such heights through a resize that widens it).
+                    if (oneLine)
+                        for (double wider : {width + 1, width * 1.5, 2000.0})
+                            QVERIFY2(cardHeight(o, wider) == height, what.constData());
                 }
     }
 
@@ -997,10 +1004,15 @@ private Q_SLOTS:
         view.setSearchText(QString());
         QVERIFY(everyCardFits("after the poll, search cleared"));
 
-        // Narrower: measured again at the new width.
-        view.resize(420, 820);
-        QApplication::processEvents();
-        QVERIFY(everyCardFits("narrow"));
+        // Narrower and wider again, a width at a time as a window being resized: every card is as tall as
+        // its lines at each width (a card that wraps only when narrow shrinks back).
+        orders[0].userName = QStringLiteral("A customer whose name takes the whole line");
+        view.viewModel().setOrders(orders);
+        for (int width : {720, 560, 420, 300, 420, 640, 900, 300, 1000}) {
+            view.resize(width, 820);
+            QApplication::processEvents();
+            QVERIFY2(everyCardFits("resized"), QByteArray::number(width).constData());
+        }
     }
 
     // The list has the back button in its toolbar (in the main window nothing can be dismissed, so
