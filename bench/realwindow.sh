@@ -14,7 +14,8 @@
 #   scroll-orders scroll-pod
 #                       60 wheel notches a second for 65 s (the orders poll every 30 s, the print
 #                       orders every 60 s): gaps between frames
-#   resize              the main window resized back and forth for 10 s: frames a second, longest gap
+#   resize resize-pod   the main window resized back and forth for 10 s (the orders, or the print
+#                       orders, open): frames a second, longest gap
 #   idle-sales          Sales left open for 60 s: CPU time of the process and of its main thread
 #   screenshots         saves the window in each list (bench-out/*.ppm), to compare a change's looks
 #
