@@ -57,15 +57,14 @@ void AmbientFrames::paint(QPainter& painter, QPointF centre, double progress) {
         p.translate(side / 2.0, side / 2.0);
         m_draw(p, index == kSteps ? -1.0 : double(index) / kSteps);
     }
-    // Unscaled at whole device pixels: the raster engine copies the picture as it is, on this thread.
-    painter.save();
+    // Unscaled at whole device pixels: the raster engine copies the picture as it is, on this thread. (The
+    // painter's state is left as it was: no save and restore, which would allocate on every frame.)
     QPointF topLeft = centre - QPointF(side / 2.0, side / 2.0);
     if (painter.deviceTransform().type() <= QTransform::TxTranslate) {
         const QPointF device = painter.deviceTransform().map(topLeft);
         topLeft += (QPointF(std::round(device.x()), std::round(device.y())) - device) / dpr;
     }
     ui::blitExposed(painter, frame, topLeft);
-    painter.restore();
 }
 
 double cycleProgress(double since, double period) {

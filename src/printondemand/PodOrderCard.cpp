@@ -15,9 +15,13 @@
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include <unicode/locid.h>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <string>
 
 namespace quillmoor::printondemand {
 
@@ -110,6 +114,27 @@ const QFont& nameFont() { return cardFont(Face::name).font; }
 const QFont& smallFont() { return cardFont(Face::small).font; }
 const QFont& dateFont() { return cardFont(Face::date).font; }
 const QFont& badgeFont() { return cardFont(Face::badge).font; }
+
+// The card's date (the last update) as shown: formatted once per instant and locale. Measuring a list
+// asks for the date of each card whose courier may wrap, and painting a card asks twice; formatting in
+// the user's calendar costs far more than looking it up.
+const QString& cardDate(const QDateTime& instant) {
+    struct Dates {
+        std::string locale;
+        QHash<qint64, QString> byInstant;
+    };
+    static Dates* const dates = new Dates;  // kept to the end, like the fonts
+    const char* locale = icu::Locale::getDefault().getName();
+    if (dates->locale != locale || dates->byInstant.size() > 50000) {
+        dates->byInstant.clear();
+        dates->locale = locale;
+    }
+    const qint64 key = instant.isValid() ? instant.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    auto it = dates->byInstant.find(key);
+    if (it == dates->byInstant.end())
+        it = dates->byInstant.insert(key, abbreviatedDate(instant));
+    return *it;
+}
 
 // Whether `text` fits on one line `width` wide in `face` (a line break never does). A text that
 // repeats from card to card has its advance remembered.
@@ -207,7 +232,7 @@ double detailsLimit(const CardLayout& l, double dateWidth) { return l.right - da
 void layoutDetails(const PrintondemandOrder& order, double y, CardLayout& l) {
     CardFont& small = cardFont(Face::small);
     const double smallLine = small.height;
-    const QString date = abbreviatedDate(order.updatedAt);
+    const QString date = cardDate(order.updatedAt);
     const double dateWidth = cardFont(Face::date).advance(date) + 1;
     const double limit = detailsLimit(l, dateWidth);
     const double sym10 = ui::Symbols::glyphPixelSize(10);
@@ -297,28 +322,39 @@ QStringList wrappedLines(const QString& text, const QFont& font, double width) {
     return lines;
 }
 
-int cardHeight(const PrintondemandOrder& order, double width) {
+int cardHeight(const PrintondemandOrder& order, double width, bool* oneLine) {
     // The details row is one line tall unless the courier's name wraps, so most cards need neither their
     // date nor their tracking number measured (the tracking number is unique to each order, so its width
     // is never remembered).
     CardLayout l;
     const double y = layoutTop(order, width, l);
     const CardFont& small = cardFont(Face::small);
+    // A text is on one line when it is as tall as one wrapped line (wrappedHeight gives exactly that).
+    const auto isOneLine = [](Face face, double height) {
+        const CardFont& f = cardFont(face);
+        return height == std::max(f.height, std::ceil(f.wrappedLine));
+    };
+    const bool topOneLine = isOneLine(Face::id, l.id.height()) && isOneLine(Face::name, l.name.height());
+    const auto result = [&](double height, bool detailsOneLine) {
+        if (oneLine)
+            *oneLine = topOneLine && detailsOneLine;
+        return int(std::ceil(height));
+    };
     if (order.courierName.isEmpty())
-        return int(std::ceil(y + small.height + kPad));
+        return result(y + small.height + kPad, true);
     if (!order.trackingNumber.isEmpty()) {
         // The tracking number takes at most half the room before the date: when the courier's name fits
         // in what that leaves, it takes one line whatever the tracking number's width.
-        const double dateWidth = cardFont(Face::date).advance(abbreviatedDate(order.updatedAt)) + 1;
+        const double dateWidth = cardFont(Face::date).advance(cardDate(order.updatedAt)) + 1;
         const double limit = detailsLimit(l, dateWidth);
         const double least = courierRoom(limit, l.left, std::max(0.0, (limit - l.left) / 2));
         if (least > 1 && fitsOnOneLine(Face::small, order.courierName, least, true)) {
             const double courierHeight = std::max(small.height, std::ceil(small.wrappedLine));
-            return int(std::ceil(y + std::max(small.height, courierHeight) + kPad));
+            return result(y + std::max(small.height, courierHeight) + kPad, true);
         }
     }
     layoutDetails(order, y, l);
-    return int(l.height);
+    return result(l.height, isOneLine(Face::small, l.courier.height()));
 }
 
 void paintOrderCard(QPainter& p, const QRectF& cardIn, const PrintondemandOrder& order, const CardLook& look) {
@@ -380,7 +416,7 @@ void paintOrderCard(QPainter& p, const QRectF& cardIn, const PrintondemandOrder&
     }
     p.setFont(dateFont());
     p.setPen(tertiary);
-    p.drawText(l.date, Qt::AlignVCenter | Qt::AlignRight, abbreviatedDate(order.updatedAt));
+    p.drawText(l.date, Qt::AlignVCenter | Qt::AlignRight, cardDate(order.updatedAt));
 
     // Chevron.
     const double chevronWidth = ui::Symbols::glyphPixelSize(11);

@@ -24,8 +24,9 @@ struct CardLook {
 constexpr int kCardSpacing = 8;
 constexpr int kCardInsetH = 16;
 constexpr int kSwipeActionWidth = 120;
-// The card's height at `width` (its own width, insets excluded).
-int cardHeight(const PrintondemandOrder& order, double width);
+// The card's height at `width` (its own width, insets excluded). With `oneLine`, whether none of its
+// texts wraps there: the card then keeps this height at every greater width.
+int cardHeight(const PrintondemandOrder& order, double width, bool* oneLine = nullptr);
 // The height from the card's whole layout, as it is painted: cardHeight gives the same, without
 // measuring what cannot change it.
 int cardLayoutHeight(const PrintondemandOrder& order, double width);

@@ -39,14 +39,6 @@ PodOrderListWidget::PodOrderListWidget(PodOrderListModel* model, QWidget* parent
         m_swipeRow = -1;
         m_swipeOffset = 0;
     });
-    // Any change to the rows measures them again.
-    const auto forgetHeights = [this] { m_heights.clear(); };
-    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, forgetHeights);
-    connect(model, &QAbstractItemModel::dataChanged, this, forgetHeights);
-    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, forgetHeights);
-    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, forgetHeights);
-    connect(model, &QAbstractItemModel::rowsAboutToBeMoved, this, forgetHeights);
-    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, forgetHeights);
 }
 
 PodOrderListWidget::~PodOrderListWidget() = default;
@@ -55,19 +47,22 @@ QMenu* PodOrderListWidget::contextMenu() const { return m_menu.data(); }
 
 int PodOrderListWidget::rowHeight(int row) const {
     const int width = std::max(1, viewport()->width() - 2 * kCardInsetH);
-    const int rows = m_model->rowCount();
-    if (width != m_heightsWidth || m_heights.size() != rows) {
-        m_heights.fill(-1, rows);
-        m_heightsWidth = width;
-    }
-    if (row < 0 || row >= rows)
+    const int position = m_model->position(row);
+    if (position < 0)
         return 92 + kCardSpacing;
-    int& height = m_heights[row];
-    if (height < 0) {
-        const PrintondemandOrder* o = m_model->order(row);
-        height = (o ? cardHeight(*o, width) : 92) + kCardSpacing;
+    // Measured again when the orders change, not when the search shows other rows; a card none of whose
+    // texts wrapped keeps its height at greater widths, so a resize measures only the cards it can change.
+    const size_t orders = size_t(m_model->orderCount());
+    if (m_model->ordersVersion() != m_heightsVersion || m_heights.size() != orders) {
+        m_heights.assign(orders, MeasuredHeight());
+        m_heightsVersion = m_model->ordersVersion();
     }
-    return height;
+    MeasuredHeight& measured = m_heights[size_t(position)];
+    if (measured.height < 0 || (measured.width != width && !(measured.oneLine && width > measured.width))) {
+        measured.height = cardHeight(*m_model->order(row), width, &measured.oneLine) + kCardSpacing;
+        measured.width = width;
+    }
+    return measured.height;
 }
 
 QMargins PodOrderListWidget::cardMargins(int) const { return {kCardInsetH, 0, kCardInsetH, kCardSpacing}; }

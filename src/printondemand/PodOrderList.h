@@ -14,6 +14,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <vector>
+
 class QMenu;
 
 namespace quillmoor::printondemand {
@@ -55,11 +57,18 @@ private:
     int m_swipeRow = -1;
     double m_swipeOffset = 0;
     QPointer<QMenu> m_menu;
-    // Card heights by row for the width they were measured at (-1: not yet measured). The list asks
-    // for each row's height several times while it lays out; a card's height takes a text layout and a
-    // date in the user's calendar, which at 10,000 cards is most of the time the list takes to open.
-    mutable QList<int> m_heights;
-    mutable int m_heightsWidth = -1;
+    // Card heights by the order's position in the model's orders, for the orders' version they were
+    // measured at. The list asks for each row's height several times while it lays out, and again after
+    // every keystroke in the search (the rows change, the orders do not) and at every width while the
+    // window is resized; a card's height takes a text layout and a date in the user's calendar, which
+    // at 10,000 cards is most of the time the list takes to open, to filter or to follow a resize.
+    struct MeasuredHeight {
+        int height = -1;  // -1: not yet measured
+        int width = 0;    // measured at this width
+        bool oneLine = false;  // no text wrapped: the same height at any greater width
+    };
+    mutable std::vector<MeasuredHeight> m_heights;
+    mutable quint64 m_heightsVersion = 0;
 };
 
 }  // namespace quillmoor::printondemand

@@ -8,10 +8,18 @@ void PodOrderListModel::reset(const QList<PrintondemandOrder>* orders, const std
     beginResetModel();
     m_orders = orders;
     m_displayed = displayed;
+    ++m_ordersVersion;
+    endResetModel();
+}
+
+void PodOrderListModel::refilter(const std::vector<int>& displayed) {
+    beginResetModel();
+    m_displayed = displayed;
     endResetModel();
 }
 
 void PodOrderListModel::refreshRows() {
+    ++m_ordersVersion;
     if (!m_displayed.empty())
         Q_EMIT dataChanged(index(0), index(int(m_displayed.size()) - 1));
 }
@@ -20,11 +28,16 @@ int PodOrderListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_displayed.size());
 }
 
-const PrintondemandOrder* PodOrderListModel::order(int row) const {
+int PodOrderListModel::position(int row) const {
     if (!m_orders || row < 0 || row >= int(m_displayed.size()))
-        return nullptr;
+        return -1;
     const int at = m_displayed[size_t(row)];
-    return at < m_orders->size() ? &(*m_orders)[at] : nullptr;
+    return at >= 0 && at < m_orders->size() ? at : -1;
+}
+
+const PrintondemandOrder* PodOrderListModel::order(int row) const {
+    const int at = position(row);
+    return at >= 0 ? &(*m_orders)[at] : nullptr;
 }
 
 QVariant PodOrderListModel::data(const QModelIndex& index, int role) const {

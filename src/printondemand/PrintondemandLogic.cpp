@@ -6,6 +6,7 @@
 #include <QUrlQuery>
 
 #include <chrono>
+#include <utility>
 
 namespace quillmoor::printondemand {
 
@@ -84,27 +85,49 @@ AdvanceArea advanceArea(const PrintondemandOrder& order) {
 
 void OrderListFilter::setOrders(const QList<PrintondemandOrder>& orders) {
     m_orders = orders;
-    m_keys.clear();
+    m_keyText.clear();
+    m_keyStarts.clear();
     refilter();
 }
 
+namespace {
+
+// Joins an order's folded keys: a noncharacter, so no text typed in the search field or sent by the
+// service holds it, and a search can only match within one key.
+constexpr QChar kKeySeparator(0xFFFF);
+
+}  // namespace
+
 void OrderListFilter::foldKeys() {
     // Folded when a search first needs them: a list that opens without one (as it usually does) is
-    // shown without folding five texts of each of its orders.
-    if (!m_keys.empty() || m_orders.isEmpty())
+    // shown without folding five texts of each of its orders. (Read through a const list: the caller
+    // shares it, and a non-const walk would copy every order.)
+    if (!m_keyStarts.empty() || m_orders.isEmpty())
         return;
-    m_keys.reserve(size_t(m_orders.size()));
-    for (const PrintondemandOrder& o : m_orders)
-        m_keys.push_back(Keys{o.orderID.toCaseFolded(), o.userName.toCaseFolded(), o.email.toCaseFolded(),
-                              o.courierName.toCaseFolded(), o.trackingNumber.toCaseFolded()});
+    qsizetype length = 0;
+    for (const PrintondemandOrder& o : std::as_const(m_orders))
+        length += o.orderID.size() + o.userName.size() + o.email.size() + o.courierName.size() +
+                  o.trackingNumber.size() + 5;
+    m_keyText.reserve(length);
+    m_keyStarts.reserve(size_t(m_orders.size()) + 1);
+    for (const PrintondemandOrder& o : std::as_const(m_orders)) {
+        m_keyStarts.push_back(m_keyText.size());
+        for (const QString* field : {&o.orderID, &o.userName, &o.email, &o.courierName, &o.trackingNumber})
+            m_keyText.append(field->toCaseFolded()).append(kKeySeparator);
+    }
+    m_keyStarts.push_back(m_keyText.size());
 }
 
 void OrderListFilter::setSearchText(const QString& text) {
     if (text == m_searchText)
         return;
+    const QString folded = text.toCaseFolded();
+    // Every order that holds the longer text holds the shorter one inside it: only the rows shown can stay.
+    const bool narrowing = !m_foldedSearch.isEmpty() && folded.contains(m_foldedSearch);
     m_searchText = text;
-    m_foldedSearch = text.toCaseFolded();
-    refilter();
+    m_foldedSearch = folded;
+    m_matcher.setPattern(m_foldedSearch);
+    refilter(narrowing);
 }
 
 void OrderListFilter::setSelectedStatus(std::optional<PrintondemandOrderStatus> status) {
@@ -119,6 +142,7 @@ void OrderListFilter::toggleStatus(PrintondemandOrderStatus status) {
 void OrderListFilter::clearFilters() {
     m_searchText.clear();
     m_foldedSearch.clear();
+    m_matcher.setPattern(QString());
     m_selected.reset();
     refilter();
 }
@@ -128,15 +152,19 @@ bool OrderListFilter::matches(int index) const {
         return false;
     if (m_foldedSearch.isEmpty())
         return true;
-    for (const QString& field : m_keys[size_t(index)])
-        if (field.contains(m_foldedSearch))
-            return true;
-    return false;
+    // No key holds the separator, so a search that holds it (never typed, but possible) matches nothing.
+    const qsizetype start = m_keyStarts[size_t(index)];
+    const QStringView key = QStringView(m_keyText).sliced(start, m_keyStarts[size_t(index) + 1] - start);
+    return !m_foldedSearch.contains(kKeySeparator) && m_matcher.indexIn(key) >= 0;
 }
 
-void OrderListFilter::refilter() {
+void OrderListFilter::refilter(bool narrowing) {
     if (!m_foldedSearch.isEmpty())
         foldKeys();
+    if (narrowing) {
+        std::erase_if(m_displayed, [this](int i) { return !matches(i); });
+        return;
+    }
     m_displayed.clear();
     m_displayed.reserve(size_t(m_orders.size()));
     for (int i = 0; i < int(m_orders.size()); ++i)

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringMatcher>
 #include <QStringList>
 #include <QUrl>
 
@@ -68,7 +69,9 @@ ContentState contentState(bool isLoading, bool hasOrders, bool hasDisplayedOrder
 enum class AdvanceArea { none, trackingHint, button };
 AdvanceArea advanceArea(const PrintondemandOrder& order);
 
-// The list's search and status filter over keys folded once per load: one linear scan per change.
+// The list's search and status filter over keys folded once per load: one linear scan per change, over
+// the rows shown before it when the change can only narrow them (a search that grows around the previous
+// one, the same status), since no other order can match.
 class OrderListFilter {
 public:
     void setOrders(const QList<PrintondemandOrder>& orders);
@@ -87,16 +90,21 @@ public:
     bool matches(int index) const;
 
 private:
-    void refilter();
+    // Scans every order, or only those shown now when `narrowing`.
+    void refilter(bool narrowing = false);
     void foldKeys();
 
     QList<PrintondemandOrder> m_orders;  // shared with the caller's list, not copied
-    // Each order's order number, customer, e-mail, courier and tracking number, case-folded; empty until
-    // a search needs them.
-    using Keys = std::array<QString, 5>;
-    std::vector<Keys> m_keys;
+    // Each order's order number, customer, e-mail, courier and tracking number, case-folded and joined by
+    // a separator into one key (one search per order); all the keys in one text, order after order, the
+    // i-th from m_keyStarts[i] to m_keyStarts[i + 1]. Kept in one block, a scan reads memory in order:
+    // 10,000 keys each in an allocation of its own made every search wait on the memory for each key.
+    // Empty until a search needs them.
+    QString m_keyText;
+    std::vector<qsizetype> m_keyStarts;
     QString m_searchText;
     QString m_foldedSearch;
+    QStringMatcher m_matcher;  // m_foldedSearch
     std::optional<PrintondemandOrderStatus> m_selected;
     std::vector<int> m_displayed;
 };

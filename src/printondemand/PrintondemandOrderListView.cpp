@@ -133,7 +133,7 @@ void PrintondemandOrderListView::ordersChanged() {
 }
 
 void PrintondemandOrderListView::refilter() {
-    m_model->reset(&m_vm->orders(), m_filter.displayed());
+    m_model->refilter(m_filter.displayed());
     {
         const QSignalBlocker block(m_search);
         m_search->setText(m_filter.searchText());

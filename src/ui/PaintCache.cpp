@@ -27,18 +27,22 @@ void PaintCache::paint(QPainter& painter, const QWidget& widget, const Key& key,
 }
 
 void blitExposed(QPainter& painter, const QImage& image, QPointF topLeft) {
-    painter.save();
+    // No save() and restore() where the state can be put back by hand: each saved state is an allocation,
+    // and ambient motion calls this for every dot on every frame.
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
     // Without smoothing the raster engine blends an unscaled image in one pass on this thread.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QTransform& toDevice = painter.deviceTransform();
     const QRegion exposed = painter.paintEngine() ? painter.paintEngine()->systemClip() : QRegion();
     if (exposed.isEmpty() || toDevice.type() > QTransform::TxTranslate || exposed.rectCount() > 16) {
         painter.drawImage(topLeft, image);
-        painter.restore();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         return;
     }
     // Rectangle by rectangle of what is being repainted: under a clip of several rectangles the raster
     // engine takes its general path and hands the blend to its thread pool, even for a few pixels.
+    // Without a clip of the painter's own, each part's clip replaces the last and clipping goes off after.
+    const bool clipped = painter.hasClipping();
     const qreal dpr = image.devicePixelRatio();
     const QRectF imageRect(topLeft, QSizeF(image.size()) / dpr);
     const QTransform toLocal = toDevice.inverted();
@@ -48,12 +52,19 @@ void blitExposed(QPainter& painter, const QImage& image, QPointF topLeft) {
         if (source.isEmpty())
             continue;
         const QRectF target(topLeft + QPointF(source.topLeft()) / dpr, QSizeF(source.size()) / dpr);
-        painter.save();
-        painter.setClipRect(target, Qt::IntersectClip);
-        painter.drawImage(target, image, source);
-        painter.restore();
+        if (clipped) {
+            painter.save();
+            painter.setClipRect(target, Qt::IntersectClip);
+            painter.drawImage(target, image, source);
+            painter.restore();
+        } else {
+            painter.setClipRect(target, Qt::ReplaceClip);
+            painter.drawImage(target, image, source);
+        }
     }
-    painter.restore();
+    if (!clipped)
+        painter.setClipping(false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
 }  // namespace quillmoor::ui

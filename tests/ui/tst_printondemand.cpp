@@ -1040,8 +1040,76 @@ private Q_SLOTS:
                     o.trackingNumber = tracking;
                     const QByteArray what = QStringLiteral("courier '%1', tracking '%2', width %3")
                                                 .arg(courier, tracking).arg(width).toUtf8();
-                    QVERIFY2(cardHeight(o, width) == cardLayoutHeight(o, width), what.constData());
+                    bool oneLine = false;
+                    const int height = cardHeight(o, width, &oneLine);
+                    QVERIFY2(height == cardLayoutHeight(o, width), what.constData());
+                    // A card none of whose texts wraps is as tall at every greater width (the list keeps
+                    // such heights through a resize that widens it).
+                    if (oneLine)
+                        for (double wider : {width + 1, width * 1.5, 2000.0})
+                            QVERIFY2(cardHeight(o, wider) == height, what.constData());
                 }
+    }
+
+    // The list keeps each card's measured height while the search shows other rows of the same orders,
+    // and measures again when the orders change (a poll) or the width does: every card stays as tall as
+    // its own lines.
+    void cardHeightsFollowTheirOrdersThroughSearchesAndPolls() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        PrintondemandOrderListView& view = l.view;
+        PodOrderListWidget* list = view.list();
+        const auto everyCardFits = [&](const char* when) {
+            list->doItemsLayout();
+            const int rows = list->model()->rowCount();
+            for (int row = 0; row < rows; ++row) {
+                const PrintondemandOrder* o = view.model()->order(row);
+                const QRect card = list->cardRect(row);
+                if (card.height() != cardHeight(*o, card.width())) {
+                    qWarning("%s: row %d (%s) is %d tall, its card %d", when, row, qPrintable(o->orderID), card.height(),
+                             cardHeight(*o, card.width()));
+                    return false;
+                }
+            }
+            return rows > 0;
+        };
+        const QString longText = QStringLiteral("a rather long courier name that wraps onto a further line of the card");
+        QList<PrintondemandOrder> orders = view.viewModel().orders();
+        QVERIFY(orders.size() >= 4);
+        orders[1].courierName = longText;
+        orders[1].trackingNumber = QStringLiteral("TRK-1");
+        orders[2].email.clear();
+        view.viewModel().setOrders(orders);
+        QVERIFY(everyCardFits("all orders"));
+        // A search that drops rows before the tall and the short card: they move to other rows.
+        view.setSearchText(orders[2].orderID);
+        QVERIFY(everyCardFits("one order"));
+        view.setSearchText(QString());
+        QVERIFY(everyCardFits("search cleared"));
+
+        // A poll changes orders in place: the tall card becomes one line, the short one gains its e-mail,
+        // and the search stays on.
+        orders[1].courierName = QStringLiteral("DHL");
+        orders[2].email = QStringLiteral("back@example.com");
+        orders[3].courierName = longText;
+        orders[3].trackingNumber = QStringLiteral("TRK-3");
+        orders[3].updatedAt = orders[3].updatedAt.addDays(-400);
+        view.setSearchText(QStringLiteral("POD"));
+        view.viewModel().setOrders(orders);
+        QVERIFY(everyCardFits("after the poll"));
+        view.setSearchText(QString());
+        QVERIFY(everyCardFits("after the poll, search cleared"));
+
+        // Narrower and wider again, a width at a time as a window being resized: every card is as tall as
+        // its lines at each width (a card that wraps only when narrow shrinks back).
+        orders[0].userName = QStringLiteral("A customer whose name takes the whole line");
+        view.viewModel().setOrders(orders);
+        for (int width : {720, 560, 420, 300, 420, 640, 900, 300, 1000}) {
+            view.resize(width, 820);
+            QApplication::processEvents();
+            QVERIFY2(everyCardFits("resized"), QByteArray::number(width).constData());
+        }
     }
 
     // The list has the back button in its toolbar (in the main window nothing can be dismissed, so

@@ -84,6 +84,50 @@ private Q_SLOTS:
         QCOMPARE(f.filtersActive(), !search.isEmpty() || status >= 0);
     }
 
+    // Typing narrows the rows shown before; erasing, another status or new orders scan them all again.
+    // Every step shows what a fresh filter shows, and no search matches across two of an order's texts.
+    void searchTypedLetterByLetterMatchesAFreshSearch() {
+        QList<PrintondemandOrder> orders = sampleOrders();
+        OrderListFilter f;
+        f.setOrders(orders);
+        struct Step {
+            const char* search;
+            int status;       // -1: All
+            bool newOrders;   // the second order's customer changes first (a poll)
+            QStringList expected;
+        };
+        const Step steps[] = {
+            {"p", -1, false, {"ORD-75", "ORD-12", "POD-300", "POD-301"}},
+            {"po", -1, false, {"POD-300", "POD-301"}},
+            {"pod-30", -1, false, {"POD-300", "POD-301"}},
+            {"pod-301", -1, false, {"POD-301"}},
+            {"pod-30", -1, false, {"POD-300", "POD-301"}},
+            {"e", -1, false, {"ORD-75", "ORD-12", "POD-300", "POD-301"}},
+            {"ex", int(PrintondemandOrderStatus::trackingIDAdded), false, {"ORD-12"}},
+            {"ex", -1, false, {"ORD-75", "ORD-12", "POD-300", "POD-301"}},
+            {"exa", -1, true, {"ORD-75", "ORD-12", "POD-300", "POD-301"}},
+            {"example", -1, false, {"ORD-75", "ORD-12", "POD-300", "POD-301"}},  // the new customer's name
+            {"ord-75", -1, false, {"ORD-75"}},
+            {"ord-75zo", -1, false, {}},  // the order number and the name are two texts
+            {"75zoë", -1, false, {}},
+            {"", -1, false, {"ORD-75", "ORD-12", "POD-300", "POD-301"}},
+        };
+        for (const Step& step : steps) {
+            if (step.newOrders) {
+                orders[1].userName = QStringLiteral("Example Customer");
+                f.setOrders(orders);
+            }
+            f.setSelectedStatus(step.status >= 0 ? std::optional(PrintondemandOrderStatus(step.status)) : std::nullopt);
+            f.setSearchText(QString::fromUtf8(step.search));
+            OrderListFilter fresh;
+            fresh.setOrders(orders);
+            fresh.setSearchText(QString::fromUtf8(step.search));
+            fresh.setSelectedStatus(f.selectedStatus());
+            QCOMPARE(ids(f, orders), step.expected);
+            QCOMPARE(ids(f, orders), ids(fresh, orders));
+        }
+    }
+
     void chipToggleAndClear() {
         const auto orders = sampleOrders();
         OrderListFilter f;

@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# Measures the program in its real X11 window, as a user meets it: a virtual X server (Xvfb) with a window
+# manager (openbox), the sample service with 10,000 rows of each list (20,000 users), the program on the
+# xcb platform, signed in through its window, and bench/realwindow/realwindow.cpp driving it with XTest
+# input and timing the pixels with XDamage. Never run in CI.
+#
+#   bench/realwindow.sh SCENARIO [RUNS]
+#
+# Scenarios (each run starts everything afresh; RUNS, 3 by default):
+#   typing-pod typing-orders typing-items typing-users
+#                       search typing: each key until the list's pixels change
+#   open-pod open-orders open-items
+#                       a click on the tool until its list shows
+#   scroll-orders scroll-pod
+#                       60 wheel notches a second for 65 s (the orders poll every 30 s, the print
+#                       orders every 60 s): gaps between frames
+#   resize resize-pod   the main window resized back and forth for 10 s (the orders, or the print
+#                       orders, open): frames a second, longest gap
+#   idle-sales          Sales left open for 60 s: CPU time of the process and of its main thread
+#   screenshots         saves the window in each list (bench-out/*.ppm), to compare a change's looks
+#
+# Environment: QUILLMOOR_BUILD (default build/), QUILLMOOR_BENCH_CORE (the core the program is pinned to,
+# default the last one; unset it with QUILLMOOR_BENCH_CORE=none), QUILLMOOR_BENCH_OUT (default
+# build/bench-out), QUILLMOOR_BENCH_PERF (a file: the main thread sampled with perf record -g while
+# measuring). Needs: apt-get install xvfb openbox libxcb-damage0-dev libxcb-xtest0-dev
+# libxcb-xfixes0-dev (scripts/bootstrap --bench installs them), and a build with -DQUILLMOOR_BUILD_BENCH=ON.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${QUILLMOOR_BUILD:-$root/build}
+out=${QUILLMOOR_BENCH_OUT:-$build/bench-out}
+scenario=${1:?usage: bench/realwindow.sh SCENARIO [RUNS]}
+runs=${2:-3}
+app=$build/src/quillmoor-admin
+service=$build/tools/sample-service/quillmoor-sample-service
+rw=$build/bench/quillmoor-realwindow
+core=${QUILLMOOR_BENCH_CORE:-$(($(nproc) - 1))}
+for f in "$app" "$service" "$rw"; do
+  [[ -x "$f" ]] || { echo "❌ $f is missing: scripts/build -DQUILLMOOR_BUILD_BENCH=ON" >&2; exit 1; }
+done
+command -v Xvfb >/dev/null && command -v openbox >/dev/null ||
+  { echo "❌ Xvfb and openbox are needed: scripts/bootstrap --bench" >&2; exit 1; }
+mkdir -p "$out"
+
+# The window's size while measuring, and where things are in it (window coordinates): the sign-in form
+# at its own size, then the main window at W × H.
+W=1280 H=860
+EMAIL_FIELD="300 409" PASSWORD_FIELD="300 482"
+TOOL_ORDERS="95 130" TOOL_POD="263 130" TOOL_SALES="95 190" TOOL_ITEMS="263 190"
+USERS_SEARCH="180 245" USERS_LIST="0,330,345,530"
+POD_SEARCH="820 131" POD_LIST="380,215,880,640"
+ORDERS_SEARCH="820 87" ORDERS_LIST="380,160,880,700"
+ITEMS_SEARCH="820 87" ITEMS_LIST="380,115,880,745"
+# Words typed a letter at a time, then erased: each key changes which rows show.
+POD_WORDS="lark jun 1004 swift"
+ORDERS_WORDS="ro 1004 ma"
+ITEMS_WORDS="fox mea 12 pa"
+USERS_WORDS="lowe 12 ama"
+
+pids=()
+stop_all() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  pids=()
+}
+trap stop_all EXIT
+trap 'exit 130' INT TERM
+
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+
+# Starts the X server, the window manager, the service and the program, and signs in.
+start() {
+  local tmp
+  tmp=$(mktemp -d)
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp +extension DAMAGE +extension XTEST \
+    3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+  pids+=($!)
+  local display=""
+  for _ in $(seq 1 300); do
+    display=$(head -n1 "$tmp/display" 2>/dev/null || true)
+    [[ -n "$display" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$display" ]] || { echo "❌ Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
+  export DISPLAY=":$display"
+  openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+  pids+=($!)
+
+  local key=sample-proxy-key-0123456
+  "$service" --port 0 --proxy-key "$key" --orders 10000 --printondemand 10000 --items 10000 --users 20000 \
+    >"$tmp/service.log" 2>&1 &
+  pids+=($!)
+  local port=""
+  for _ in $(seq 1 300); do
+    port=$(sed -n 's/.*Listening on http:\/\/127\.0\.0\.1:\([0-9]*\).*/\1/p' "$tmp/service.log" | head -n1)
+    [[ -n "$port" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$port" ]] || { echo "❌ the sample service did not start" >&2; cat "$tmp/service.log" >&2; exit 1; }
+  local credentials
+  credentials=$(sed -n 's/.*Sample administrator: \(.*\)$/\1/p' "$tmp/service.log" | head -n1)
+  email=${credentials%% / *}
+  password=${credentials#* / }
+
+  local pin=()
+  [[ "$core" != none ]] && pin=(taskset -c "$core")
+  HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp" \
+    QT_QPA_PLATFORM=xcb QUILLMOOR_SITE_ROOT="http://127.0.0.1:$port" QUILLMOOR_PROXY_KEY="$key" \
+    "${pin[@]}" "$app" >"$tmp/app.log" 2>&1 &
+  app_pid=$!
+  pids+=($app_pid)
+  app_log="$tmp/app.log"
+  "$rw" wait-window 60 >/dev/null
+  "$rw" wait-quiet 500 || true
+  "$rw" click $EMAIL_FIELD
+  "$rw" type "$email"
+  "$rw" key Return
+  "$rw" click $PASSWORD_FIELD
+  "$rw" type "$password"
+  "$rw" key Return
+  # Signed in when the window takes the main window's size; then the users list loads (20,000).
+  for _ in $(seq 1 150); do
+    [[ "$("$rw" geometry)" != "600 800" ]] && break
+    sleep 0.2
+  done
+  "$rw" resize $W $H
+  sleep 2
+  "$rw" wait-quiet 1500 || true
+}
+
+# Opens a tool from the sidebar's tiles and waits until its list rests.
+tool() {
+  "$rw" click $1
+  sleep 1
+  "$rw" wait-quiet 1500 || true
+}
+
+# With QUILLMOOR_BENCH_PERF=FILE, the program's main thread is sampled (perf record -g) while measuring.
+rwp() {
+  local perf=()
+  if [[ -n "${QUILLMOOR_BENCH_PERF:-}" ]]; then
+    perf record -q --call-graph dwarf,16384 -F 1000 -t "$app_pid" -o "$QUILLMOOR_BENCH_PERF" >/dev/null 2>&1 &
+    perf=($!)
+    sleep 0.5
+  fi
+  "$rw" --pid "$app_pid" "$@"
+  if ((${#perf[@]})); then
+    kill -INT "${perf[0]}"
+    wait "${perf[0]}" || true
+  fi
+}
+
+typing() {  # search field, list rectangle, words
+  local search=$1 list=$2
+  shift 2
+  "$rw" click $search
+  sleep 0.5
+  rwp keys "$list" "$@"
+}
+
+run_once() {
+  start
+  echo "— run $1, load before: $(load)"
+  case $scenario in
+    typing-pod) tool "$TOOL_POD"; typing "$POD_SEARCH" "$POD_LIST" $POD_WORDS ;;
+    typing-orders) tool "$TOOL_ORDERS"; typing "$ORDERS_SEARCH" "$ORDERS_LIST" $ORDERS_WORDS ;;
+    typing-items) tool "$TOOL_ITEMS"; typing "$ITEMS_SEARCH" "$ITEMS_LIST" $ITEMS_WORDS ;;
+    typing-users) typing "$USERS_SEARCH" "$USERS_LIST" $USERS_WORDS ;;
+    open-pod) rwp open $TOOL_POD "$POD_LIST" ;;
+    open-orders) rwp open $TOOL_ORDERS "$ORDERS_LIST" ;;
+    open-items) rwp open $TOOL_ITEMS "$ITEMS_LIST" ;;
+    scroll-orders) tool "$TOOL_ORDERS"; rwp scroll 820 450 65 ;;
+    scroll-pod) tool "$TOOL_POD"; rwp scroll 820 450 65 ;;
+    resize) tool "$TOOL_ORDERS"; rwp resizeloop 10 1000 1400 $H ;;
+    resize-pod) tool "$TOOL_POD"; rwp resizeloop 10 1000 1400 $H ;;
+    idle-sales) tool "$TOOL_SALES"; sleep 5; rwp idle 60 ;;
+    screenshots)
+      "$rw" screenshot "$out/users-$1.ppm"
+      for t in POD ORDERS ITEMS SALES; do
+        local at="TOOL_$t"
+        tool "${!at}"
+        sleep 2
+        "$rw" screenshot "$out/${t,,}-$1.ppm"
+      done
+      ;;
+    *)
+      echo "❌ unknown scenario: $scenario" >&2
+      exit 1
+      ;;
+  esac
+  echo "   load after: $(load)"
+  stop_all
+}
+
+for ((run = 1; run <= runs; run++)); do
+  run_once "$run"
+done
