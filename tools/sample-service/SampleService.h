@@ -132,6 +132,12 @@ public:
     // Faults (thread-safe). `path` is the decoded request path, matched exactly, e.g. "/api/orders".
     void setFault(const QString& path, const Fault& fault);
     void clearFaults();
+    // A fault of every connection (thread-safe): the service closes each kept-alive connection
+    // `delayMs` after a complete reply on it, like a server with that short a keep-alive time, and
+    // from the reply on the connection counts as closed: a request the client sends on it meanwhile
+    // crosses the closing and is lost (the connection is reset; the request is neither logged nor
+    // carried out). -1 (the default) keeps connections open.
+    void setCloseAfterReply(int delayMs);
 
     // Runs `f` with the data locked (thread-safe).
     void withData(const std::function<void(Data&)>& f);
@@ -156,6 +162,7 @@ private:
     Data m_data;
     QList<Request> m_log;
     QHash<QString, Fault> m_faults;
+    int m_closeAfterReplyMs = -1;
 };
 
 // Route registration of each area (one file each). Each is defined in Routes<Area>.cpp.
