@@ -3,15 +3,20 @@
 // longest gap between its ticks, less its interval, is the longest stall ("stall_ms", the worst of
 // the iterations; goal: under one 16 ms frame). On a busy machine that includes waiting to be
 // scheduled; "longest_event_ms" is the longest single event the main thread handled meanwhile
-// (BENCH_SLOW=1 prints every main-thread event over 10 ms). The picture: 5000 × 5000 pixels of gradients with a
+// (BENCH_SLOW=1 prints every main-thread event over 10 ms), and "longest_event_cpu_ms" the main
+// thread's own time in the longest one (what a busy machine's scheduling does not inflate). The picture: 5000 × 5000 pixels of gradients with a
 // little noise, a PNG of about 10 MB (within the 25 MB cap).
 //  - Before/DecodeOnMainThread: what the loader and the pickers did before: QImage::fromData on the
 //    main thread (the stall is the whole decode).
 //  - RemoteImage: RemoteImageLoader fetches it from the sample service and decodes on the worker.
 //  - PickedFile: a picked file, read and decoded (and PNG re-encoded, as the print-on-demand form
 //    does) on the worker.
+//  - RemoteImage_Endless/<kB>/<ms>: RemoteImageLoader fetching a reply that never ends (no declared
+//    length; pieces of <kB> every <ms> ms, 0: as fast as the connection takes them) until the size
+//    cap (25 MB) cuts it off; the main thread only takes the pieces in.
 // Run: build/bench/bench_imagedecode (configure with -DQUILLMOOR_BUILD_BENCH=ON).
 #include "SampleService.h"
+#include "TricklingServer.h"
 #include "api/ServiceConfig.h"
 #include "platform/BackgroundWorker.h"
 #include "ui/Animations.h"
@@ -33,6 +38,8 @@
 
 #include <random>
 
+#include <time.h>
+
 using namespace quillmoor;
 
 namespace {
@@ -52,16 +59,27 @@ public:
         }
         QElapsedTimer clock;
         clock.start();
+        const qint64 cpuBefore = threadCpuNs();
         const bool handled = QApplication::notify(receiver, event);
         longestEventNs = std::max(longestEventNs, clock.nsecsElapsed());
+        longestEventCpuNs = std::max(longestEventCpuNs, threadCpuNs() - cpuBefore);
+        if (qEnvironmentVariableIsSet("BENCH_SLOW_CPU") && threadCpuNs() - cpuBefore > 1000000)
+            fprintf(stderr, "SLOW CPU %.2f ms %s type %d\n", double(threadCpuNs() - cpuBefore) / 1e6, receiver->metaObject()->className(), int(event->type()));
         if (qEnvironmentVariableIsSet("BENCH_SLOW") && clock.nsecsElapsed() > 10000000)
             fprintf(stderr, "SLOW %lld ms %s type %d\n", clock.nsecsElapsed() / 1000000, receiver->metaObject()->className(), int(event->type()));
         --m_depth;
         return handled;
     }
     qint64 longestEventNs = 0;
+    qint64 longestEventCpuNs = 0;  // the main thread's own time in it (not counting waits to be scheduled)
 
 private:
+    static qint64 threadCpuNs() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    }
+
     int m_depth = 0;
 };
 
@@ -133,11 +151,14 @@ struct Service {
     }
 };
 
-void report(benchmark::State& state, double worst) {
+void report(benchmark::State& state, double worst, bool picture = true) {
     state.counters["stall_ms"] = worst;
     state.counters["longest_event_ms"] = double(timedApp()->longestEventNs) / 1e6;
+    state.counters["longest_event_cpu_ms"] = double(timedApp()->longestEventCpuNs) / 1e6;
     timedApp()->longestEventNs = 0;
-    state.counters["picture_MB"] = double(bigPicture().size()) / (1 << 20);
+    timedApp()->longestEventCpuNs = 0;
+    if (picture)
+        state.counters["picture_MB"] = double(bigPicture().size()) / (1 << 20);
 }
 
 void Before_DecodeOnMainThread(benchmark::State& state) {
@@ -165,21 +186,37 @@ double loadOnce(ui::RemoteImageLoader& loader, const QUrl& url) {
     });
 }
 
-void RemoteImage(benchmark::State& state) {
-    Service service;
-    const QUrl url(service.service->siteRoot() + QStringLiteral("/uploads/bench/big.png"));
+// Loads `url` once per iteration, each time with a fresh loader, after one load of `warmUp` (the
+// first request of the process sets the network layer up: not what is measured); reports the worst.
+void measureLoads(benchmark::State& state, const QUrl& warmUp, const QUrl& url, bool picture) {
     {
-        // The first request of the process sets the network layer up: not what is measured.
-        ui::RemoteImageLoader warmUp;
-        loadOnce(warmUp, QUrl(service.service->siteRoot() + QStringLiteral("/uploads/bench/none.png")));
+        ui::RemoteImageLoader loader;
+        loadOnce(loader, warmUp);
         timedApp()->longestEventNs = 0;
+        timedApp()->longestEventCpuNs = 0;
     }
     double worst = 0;
     for (auto _ : state) {
         ui::RemoteImageLoader loader;
         worst = std::max(worst, loadOnce(loader, url));
     }
-    report(state, worst);
+    report(state, worst, picture);
+}
+
+void RemoteImage(benchmark::State& state) {
+    Service service;
+    const QString root = service.service->siteRoot();
+    measureLoads(state, QUrl(root + QStringLiteral("/uploads/bench/none.png")), QUrl(root + QStringLiteral("/uploads/bench/big.png")),
+                 true);
+}
+
+void RemoteImage_Endless(benchmark::State& state) {
+    // Pieces of range(0) kB every range(1) ms (0: as fast as the connection takes them).
+    test::TricklingServer server("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n\r\n",
+                                 QByteArray(qsizetype(state.range(0)) * 1024, 'x'), int(state.range(1)));
+    measureLoads(state, QUrl(server.siteRoot() + QStringLiteral("/warm-up.png")), QUrl(server.siteRoot() + QStringLiteral("/endless.png")),
+                 false);
+    state.counters["received_MB"] = double(server.bytesWritten()) / (1 << 20) / double(state.iterations() + 1);
 }
 
 void PickedFile(benchmark::State& state) {
@@ -211,6 +248,7 @@ void PickedFile(benchmark::State& state) {
 
 BENCHMARK(Before_DecodeOnMainThread)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(RemoteImage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RemoteImage_Endless)->Unit(benchmark::kMillisecond)->Iterations(3)->Args({64, 0})->Args({64, 2})->Args({1024, 1});
 BENCHMARK(PickedFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
@@ -219,7 +257,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TimedApplication app(argc, argv);
     ui::Animations::setEnabled(false);
-    bigPicture();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

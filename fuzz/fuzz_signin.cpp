@@ -1,35 +1,17 @@
 // The sign-in reply and its redaction for the log.
 //  - LoginResponse::decode reads the reply or throws JsonError, nothing else.
-//  - redactSecrets: for a reply that is a JSON object or array, the redacted text is JSON of the same
-//    shape in which every value under a secret key name, at any depth, is the text "<redacted>"
-//    and everything else is unchanged; so no secret value survives.
+//  - redactSecrets (the log's own rule): for a reply that is a JSON object or array, the redacted
+//    text is JSON of the same shape in which every value under a secret name, at any depth, is the
+//    text "<redacted>" and nothing else changed but for secrets inside texts (RedactionOracle.h).
 #include "FuzzSupport.h"
+#include "RedactionOracle.h"
 #include "api/LoginAPIService.h"
 #include "records/Json.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QStringDecoder>
 
 namespace {
-
-QJsonValue expectedRedaction(const QJsonValue& value) {
-    if (value.isObject()) {
-        QJsonObject object = value.toObject();
-        for (auto it = object.begin(); it != object.end(); ++it)
-            it.value() = quillmoor::LoginAPIService::isSecretName(it.key()) ? QJsonValue(QStringLiteral("<redacted>"))
-                                                                            : expectedRedaction(it.value());
-        return object;
-    }
-    if (value.isArray()) {
-        QJsonArray array = value.toArray();
-        for (auto it = array.begin(); it != array.end(); ++it)
-            *it = expectedRedaction(*it);
-        return array;
-    }
-    return value;
-}
 
 QJsonValue rootOf(const QJsonDocument& document) {
     return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
@@ -58,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QJsonParseError redactedError;
     const QJsonDocument after = QJsonDocument::fromJson(redacted.toUtf8(), &redactedError);
     fuzz::require(redactedError.error == QJsonParseError::NoError, "JSON stays JSON", redacted);
-    fuzz::require(rootOf(after) == expectedRedaction(rootOf(original)),
-                  "every secret value, and only those, is redacted", redacted);
+    const QString problem = fuzz::redactionProblem(rootOf(original), rootOf(after));
+    fuzz::require(problem.isEmpty(), "every secret value is redacted, and the rest kept", problem + u'\n' + redacted);
     return 0;
 }

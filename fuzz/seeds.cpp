@@ -168,6 +168,17 @@ int main(int argc, char* argv[]) {
         seeds.harvest(QJsonDocument::fromJson(reply).isObject() ? QJsonValue(QJsonDocument::fromJson(reply).object())
                                                                 : QJsonValue(QJsonDocument::fromJson(reply).array()));
 
+    // The log's redaction rule: small replies, and texts with each shape of secret it hides.
+    for (const QString& target : {QStringLiteral("signin"), QStringLiteral("account_reply"), QStringLiteral("pod_single")})
+        for (const QByteArray& seed : std::as_const(seeds.seen[target]))
+            seeds.write(QStringLiteral("redaction"), seed);
+    for (const char* text :
+         {"{\"token\":\"t\",\"m\":\"Bearer abc.def==\",\"apiKey\":1,\"n\":[{\"name\":\"X-Proxy-Key\",\"value\":\"k\"}]}",
+          "[{\"value\":{\"v\":1},\"key\":\"Cookie\"}]", "{\"body\":\"{\\\"pwd\\\":\\\"p\\\"}\",\"url\":\"https:\\/\\/u:p@h\\/x\"}",
+          "GET https://u:p@shop.example/x?token=t&otp=1#signature=s", "Authorization: Basic YTpi\r\nX-Proxy-Key: k\r\n",
+          "Unauthorized (bearer:t) password hunter2; password is x; api_key='k'"})
+        seeds.write(QStringLiteral("redaction"), QByteArray(text));
+
     // The replies carry no colours: the program's own palette texts and the other accepted forms.
     for (const char* color : {"#C084FC", "#F472B6", "#18181B", "FFF", "#80FF0000", "0x1E90FF", " #abc\n"})
         seeds.write(QStringLiteral("colors"), QByteArray(color));
@@ -181,7 +192,7 @@ int main(int argc, char* argv[]) {
     const QStringList expected{QStringLiteral("order_list"), QStringLiteral("pod_list"), QStringLiteral("pod_single"),
                                QStringLiteral("catalogue"), QStringLiteral("users"), QStringLiteral("signin"),
                                QStringLiteral("account_reply"), QStringLiteral("dates"), QStringLiteral("numbers"),
-                               QStringLiteral("colors")};
+                               QStringLiteral("colors"), QStringLiteral("redaction")};
     bool complete = true;
     for (const QString& target : expected)
         if (seeds.counts.value(target) == 0) {

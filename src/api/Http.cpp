@@ -7,6 +7,8 @@
 
 #include <QIODevice>
 #include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkProxy>
 #include <QPointer>
 #include <QTimer>
 
@@ -96,14 +98,42 @@ QString originText(const QUrl& url) {
         .toString(QUrl::FullyEncoded);
 }
 
-QNetworkReply* startWith(QNetworkAccessManager& nam, const QByteArray& verb, QNetworkRequest request,
+bool onlyReads(const QByteArray& verb) { return verb == "GET" || verb == "HEAD" || verb == "OPTIONS"; }
+
+// The manager a request goes out through. A call that changes something is sent on a connection of
+// its own: a manager made for it alone (its own connection pool), which goes with the reply. On a
+// kept-alive connection the server may close just as the request is sent; the request is then lost
+// before it arrives, and since a change is never sent twice, the call would end as of unknown
+// outcome although the service never saw it. Reading calls keep sharing `shared`'s kept-alive
+// connections (such a loss is answered by sending them again). The new manager takes over what
+// `shared` was given: its proxy, redirect and transport-security settings and its cookie jar.
+QNetworkAccessManager& managerFor(QNetworkAccessManager& shared, const QByteArray& verb) {
+    if (onlyReads(verb.toUpper()))
+        return shared;
+    auto* own = new QNetworkAccessManager();
+    own->setProxy(shared.proxy());
+    own->setRedirectPolicy(shared.redirectPolicy());
+    own->setStrictTransportSecurityEnabled(shared.isStrictTransportSecurityEnabled());
+    own->setTransferTimeout(shared.transferTimeout());
+    if (QNetworkCookieJar* jar = shared.cookieJar()) {
+        QObject* owner = jar->parent();
+        own->setCookieJar(jar);  // makes itself the jar's parent: given back, the jar stays shared
+        jar->setParent(owner);
+    }
+    return *own;
+}
+
+QNetworkReply* startWith(QNetworkAccessManager& shared, const QByteArray& verb, QNetworkRequest request,
                          OneShotBody* body) {
     const QUrl origin = request.url();
     const int deadlineMs = request.attribute(kDeadlineAttribute).toInt();
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     // Asking for the encodings ourselves keeps Qt from decompressing: outcome() sees the body as sent.
     request.setRawHeader("Accept-Encoding", BodyDecoder::acceptedEncodings());
+    QNetworkAccessManager& nam = managerFor(shared, verb);
     QNetworkReply* reply = nam.sendCustomRequest(request, verb, body);
+    if (&nam != &shared)
+        QObject::connect(reply, &QObject::destroyed, &nam, &QObject::deleteLater);
     body->setParent(reply);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, body, [reply, body] {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -145,8 +175,6 @@ QByteArray verbOf(const QNetworkReply& reply) {
     }
     return {};
 }
-
-bool onlyReads(const QByteArray& verb) { return verb == "GET" || verb == "HEAD" || verb == "OPTIONS"; }
 
 // Transport failures after which a request may have been carried out.
 bool mayHaveArrived(QNetworkReply::NetworkError error) {

@@ -15,6 +15,11 @@
 // ends with a transport failure saying that its outcome is unknown (`outcomeUnknown`). Reading calls
 // (GET, HEAD) are sent again once when the connection broke before any answer.
 //
+// A call that changes something goes out on a new connection of its own, never on a kept-alive one:
+// a server closes an idle connection when it likes, and a request sent just then is lost before it
+// arrives (it would end as of unknown outcome, never sent again, although the service never saw it).
+// Reading calls share the kept-alive connections.
+//
 // Cut-short replies: a body shorter than its "Content-Length", a chunked body whose connection broke
 // before its last chunk, and a compressed body whose stream stops early are transport failures
 // (`cutShort`), whatever the status. Compressed bodies ("gzip", "deflate") are decompressed here as

@@ -46,19 +46,14 @@ public:
     // for an unusable address, else on the main thread when the exchange ends.
     void login(const QString& username, const QString& password, std::function<void(LoginResult)> completion) const;
 
-    // Replaces the whole value of every key with a secret name (isSecretName), at any depth and of
-    // any kind (text, number, literal, object, array), with the text "<redacted>", and the token after
-    // every "Bearer" (any letter case) anywhere in the text, leaving the rest of the text as it was:
-    // JSON stays JSON. Works on any text, JSON or not, whole or cut short.
+    // The log's own redaction rule (platform/LogRedaction.h) on a text in hand: the value of every
+    // member with a secret name and the other secret shapes become "<redacted>"; JSON stays JSON.
+    // For texts that are wrapped before they are logged (an error's case text quotes its payload).
     static QString redactSecrets(const QString& text);
-    // A key name that holds a credential: it contains "token", "jwt", "session", "auth" (so
-    // "authorization"), "secret", "password", "key", "cookie" or "bearer", in any letter case.
+    // A name that holds a credential (log::isSecretName).
     static bool isSecretName(QStringView name);
 
 private:
-    static QString redactSecretValues(const QString& text);
-    static QString redactBearerTokens(const QString& text);
-
     QNetworkAccessManager* m_manager;
     int m_requestTimeoutMs;
     int m_callDeadlineMs;

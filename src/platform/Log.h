@@ -1,6 +1,8 @@
 #pragma once
 // One line per event on standard output, e.g. log::line(u"🔄 [Order Polling] Started …"_s).
-// Never pass a password, the proxy key or a session token.
+// Never pass a password, the proxy key or a session token. Whatever is passed goes through the one
+// redaction rule first (LogRedaction.h): secrets in reply bodies, header lines and addresses are
+// written as "<redacted>", and the sink sees the lines as written.
 
 #include <QByteArrayView>
 #include <QString>
@@ -14,8 +16,9 @@ void line(const QString& text);
 void lines(const QStringList& texts);
 // Lines already in UTF-8, each ended by a line feed, in one write (made off the main thread).
 void block(const QByteArray& utf8Lines);
-// One line made of `head` and `rest`, both valid UTF-8, written as they are: a reply body of
-// megabytes goes out without being decoded and encoded again.
+// One line made of `head` and `rest`, both valid UTF-8, written as they are (but for what the
+// redaction hides): a reply body of megabytes goes out without being decoded and encoded again, and
+// is copied only when it holds a secret.
 void utf8Line(QByteArrayView head, QByteArrayView rest);
 
 // Tests may divert the lines (in addition to standard output) to a sink of their own. The sink may

@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 
+#include <cmath>
+
 namespace quillmoor::ui {
 
 namespace {
@@ -44,6 +46,45 @@ QString tooManyPixelsText(const QString& fileName, QSize size, const ImageBounds
                                    .arg(size.height())
                                    .arg(wire::fixed(double(bounds.maxPixels) / 1e6, 0));
 }
+
+QString undecodableText(const QString& fileName, QSize size, const QString& reason) {
+    return subject(fileName) + QStringLiteral(" (%1 × %2 pixels) could not be decoded: %3.")
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(reason.isEmpty() ? QStringLiteral("its data is damaged") : reason);
+}
+
+// What a picture of `size` takes once decoded into `format` (4 bytes a pixel when the format is not
+// known before decoding), as Qt counts it against its allocation limit.
+qint64 decodedBytes(QSize size, QImage::Format format) {
+    const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 bytesPerLine = ((qint64(size.width()) * bits + 31) / 32) * 4;
+    return bytesPerLine * size.height();
+}
+
+QString megabytesText(qint64 bytes) { return wire::fixed(std::ceil(double(bytes) / (1 << 20)), 0) + QStringLiteral(" MB"); }
+
+QString tooDeepText(const QString& fileName, QSize size, QImage::Format format, const ImageBounds& bounds) {
+    return subject(fileName) + QStringLiteral(" is %1 × %2 pixels of %3 bits each, %4 once decoded; pictures of up to "
+                                              "%5 megapixels and %6 once decoded can be used.")
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(QImage::toPixelFormat(format).bitsPerPixel())
+                                   .arg(megabytesText(decodedBytes(size, format)), wire::fixed(double(bounds.maxPixels) / 1e6, 0),
+                                        megabytesText(qint64(QImageReader::allocationLimit()) << 20));
+}
+
+// Qt decodes nothing larger than its allocation limit (128 MB unless raised): a picture of 33.5 to
+// 40 megapixels would fail with nothing but a warning on the console. The limit is raised once, as
+// the program loads, to what the pixel bound needs at the deepest common pixels (64 bits: 16 bits a
+// channel), so that the pixel bound is the limit that applies; a deeper picture is refused with its
+// own message before anything is decoded. Memory stays bounded by this figure (306 MB).
+constexpr qint64 kDeepestCommonBytesPerPixel = 8;
+[[maybe_unused]] const int kAllocationLimitMegabytes = [] {
+    const int megabytes = int((ImageBounds{}.maxPixels * kDeepestCommonBytesPerPixel + (1 << 20) - 1) >> 20);
+    QImageReader::setAllocationLimit(std::max(megabytes, QImageReader::allocationLimit()));
+    return QImageReader::allocationLimit();
+}();
 
 QSize fitted(QSize size, int side) { return size.scaled(QSize(side, side), Qt::KeepAspectRatio); }
 
@@ -80,11 +121,18 @@ DecodedImage readPicture(const QByteArray& bytes, const ImageBounds& bounds, boo
             return {QImage(), tooManyPixelsText(name, size, bounds)};
         if (scalable && (beyondShown || pixels > bounds.maxPixels))
             reader.setScaledSize(fitted(size, bounds.maxSide));
+        const QSize decoded = reader.scaledSize().isValid() ? reader.scaledSize() : size;
+        const QImage::Format format = reader.imageFormat();
+        if (decodedBytes(decoded, format) > (qint64(QImageReader::allocationLimit()) << 20))
+            return {QImage(), tooDeepText(name, size, format, bounds)};
     }
     QImage image = reader.read();
     // A header that hid its size: the pixels decoded are judged afterwards.
     if (!image.isNull() && !size.isValid() && qint64(image.width()) * image.height() > bounds.maxPixels)
         return {QImage(), tooManyPixelsText(name, image.size(), bounds)};
+    // A picture by its header whose pixels do not decode (damaged, cut short): said, not swallowed.
+    if (image.isNull() && size.isValid())
+        return {QImage(), undecodableText(name, size, reader.errorString())};
     return {std::move(image), QString()};
 }
 

@@ -9,8 +9,13 @@
 //     else refused;
 //   - a picture kept for showing is at most `maxSide` pixels on its longer side.
 //
+// The pixel bound is the limit that applies: Qt's own allocation limit is raised to let every
+// picture within it decode at up to 64 bits a pixel (16 bits a channel); a picture deeper than that
+// which would not fit is refused with its own message before anything is decoded.
+//
 // A picked file that cannot be read or holds no picture is ignored without a word, as before; one
-// beyond the bounds is refused with a message for the user.
+// beyond the bounds, or whose pixels do not decode although its header is a picture's, is refused
+// with a message for the user.
 
 #include <QByteArray>
 #include <QImage>

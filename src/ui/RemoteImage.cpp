@@ -13,12 +13,51 @@
 #include <QPainterPath>
 #include <QTimer>
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+
 namespace quillmoor::ui {
 
 namespace {
 constexpr int kCacheKilobytes = 96 * 1024;
 constexpr qint64 kReadPiece = 256 * 1024;
-}
+// The pieces taken out at a time: small enough that their blocks are reused, warm, from one piece to
+// the next (a fresh block for each would fault its pages in on the main thread).
+constexpr qint64 kHandedPiece = 64 * 1024;
+
+// A download's bytes: counted on the main thread, joined on the worker.
+struct Received {
+    std::shared_ptr<QByteArray> joined = std::make_shared<QByteArray>();  // touched on the worker only
+    qint64 size = 0;
+    bool refused = false;
+
+    // Room for a declared length, made on the worker.
+    void expect(qint64 declared) {
+        background::post([joined = joined, declared] { joined->reserve(qsizetype(declared)); });
+    }
+    // Takes out what has arrived, piece by piece, and hands it over to be joined.
+    void take(QNetworkReply& reply) {
+        while (joined && reply.bytesAvailable() > 0) {
+            QByteArray piece = reply.read(std::min(reply.bytesAvailable(), kHandedPiece));
+            if (piece.isEmpty())
+                break;
+            size += piece.size();
+            background::post([joined = joined, piece = std::move(piece)]() mutable {
+                joined->append(piece);
+                piece = QByteArray();  // freed here, not where the posted call is destroyed
+            });
+        }
+    }
+    // Lets go of what was joined so far (freed on the worker).
+    void refuse() {
+        refused = true;
+        size = 0;
+        if (joined)
+            background::disposeLater(std::exchange(joined, nullptr));
+    }
+};
+}  // namespace
 
 RemoteImageLoader& RemoteImageLoader::shared() {
     static RemoteImageLoader* loader = new RemoteImageLoader;
@@ -83,13 +122,13 @@ void RemoteImageLoader::load(const QUrl& url, QObject* context, Callback done) {
             reply->abort();
     });
     // The bytes are taken as they arrive and counted: a reply beyond the cap (declared or received)
-    // or past the deadline is aborted, and only what was received is ever held.
-    auto received = std::make_shared<QByteArray>();
-    auto refused = std::make_shared<bool>(false);
+    // or past the deadline is aborted, and only what was received is ever held. They are joined on
+    // the worker (where the picture is decoded and the bytes are freed): the main thread only takes
+    // them out in small pieces and hands each over.
+    auto received = std::make_shared<Received>();
     const qint64 maxBytes = bounds.maxBytes;
-    const auto refuse = [reply, received, refused] {
-        *refused = true;
-        received->clear();
+    const auto refuse = [reply, received] {
+        received->refuse();
         reply->abort();
     };
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, received, maxBytes, refuse] {
@@ -98,35 +137,37 @@ void RemoteImageLoader::load(const QUrl& url, QObject* context, Callback done) {
         if (known && declared > maxBytes)
             refuse();
         else if (known && declared > 0)
-            received->reserve(qsizetype(declared));
+            received->expect(declared);
     });
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, received, refused, maxBytes, refuse] {
-        if (*refused)
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, received, maxBytes, refuse] {
+        if (received->refused)
             return;
-        if (received->size() + reply->bytesAvailable() > maxBytes)
+        if (received->size + reply->bytesAvailable() > maxBytes)
             refuse();
         else
-            received->append(reply->readAll());
+            received->take(*reply);
     });
     if (deadlineMs > 0)
         QTimer::singleShot(deadlineMs, reply, [reply, refuse] {
             if (!reply->isFinished())
                 refuse();
         });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, key, received, refused, bounds] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, key, received, bounds] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (*refused || reply->error() != QNetworkReply::NoError || !(status == 0 || (status >= 200 && status < 300))) {
+        if (received->refused || reply->error() != QNetworkReply::NoError ||
+            !(status == 0 || (status >= 200 && status < 300))) {
+            received->refuse();
             finish(key, QImage());
             return;
         }
         if (reply->isOpen())
-            received->append(reply->readAll());
-        // Decoded on the worker; the bytes are released there too.
+            received->take(*reply);
+        // Decoded on the worker, after the last piece is joined; the bytes are released there too.
         background::run(
             this,
-            [received, bounds] {
-                QByteArray bytes = std::move(*received);
+            [joined = std::exchange(received->joined, nullptr), bounds] {
+                const QByteArray bytes = std::exchange(*joined, QByteArray());
                 return decodeBounded(bytes, bounds, true).image;
             },
             [this, key](QImage image) {

@@ -350,6 +350,34 @@ private Q_SLOTS:
         }
     }
 
+    void writesNeverCrossAClosingConnection_data() {
+        QTest::addColumn<QString>("service");
+        for (const char* name : {"sign-in", "order status", "block", "restrict", "catalogue upload", "print-on-demand upload",
+                                 "push device token"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void writesNeverCrossAClosingConnection() {
+        // The service closes each kept-alive connection a while after a complete reply, and a request
+        // sent on it meanwhile crosses the closing and is lost before it arrives. A call that changes
+        // something must not be sent on such a connection: several in a row after a list was fetched
+        // each reach the service exactly once and succeed. Reads still share their connections.
+        QFETCH(QString, service);
+        Harness h(service);
+        h.fx->setCloseAfterReply(1000);
+        const Call& read = calls().at(QStringLiteral("users"));
+        const Outcome listed = read.run(h.fx.config(), h.env);  // its connection is kept alive
+        QVERIFY2(listed.succeeded, qPrintable(listed.error));
+        for (int i = 1; i <= 3; ++i) {
+            const Outcome outcome = h.run(h.fx.config());
+            QVERIFY2(outcome.succeeded, qPrintable(QStringLiteral("write %1: ").arg(i) + outcome.error));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(h.requestsTo(h.path), 3);
+        // A read on the closed connection is lost too, and sent again on a new one.
+        const Outcome again = read.run(h.fx.config(), h.env);
+        QVERIFY2(again.succeeded, qPrintable(again.error));
+    }
+
     void noAnswerEndsAtTheConfiguredTimeOut_data() {
         QTest::addColumn<QString>("service");
         QTest::addColumn<bool>("deadline");  // the overall deadline ends the call, not the silence

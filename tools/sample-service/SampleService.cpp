@@ -165,7 +165,23 @@ void endCut(QTcpSocket* socket, Cut cut) {
         socket->disconnectFromHost();
 }
 
-void writeResponse(QTcpSocket* socket, const Response& response, Cut cut) {
+// Set on a connection whose keep-alive time ran out (setCloseAfterReply): what arrives on it is lost.
+constexpr const char* kClosedProperty = "quillmoorClosedAfterReply";
+
+// After a complete reply on `socket`: the connection counts as closed, and closes `delayMs` later
+// (its bytes written first).
+void closeAfterReply(QTcpSocket* socket, int delayMs) {
+    if (delayMs < 0)
+        return;
+    socket->setProperty(kClosedProperty, true);
+    QPointer<QTcpSocket> guard(socket);
+    QTimer::singleShot(delayMs, socket, [guard] {
+        if (guard)
+            guard->disconnectFromHost();
+    });
+}
+
+void writeResponse(QTcpSocket* socket, const Response& response, Cut cut, int closeAfterMs = -1) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty())
         head += "Content-Type: " + response.contentType + "\r\n";
@@ -196,10 +212,11 @@ void writeResponse(QTcpSocket* socket, const Response& response, Cut cut) {
                 guard->flush();
             });
         }
-        QTimer::singleShot(delay + 20, socket, [guard] {
+        QTimer::singleShot(delay + 20, socket, [guard, closeAfterMs] {
             if (guard) {
                 guard->write("0\r\n\r\n");
                 guard->flush();
+                closeAfterReply(guard, closeAfterMs);
             }
         });
         return;
@@ -214,6 +231,7 @@ void writeResponse(QTcpSocket* socket, const Response& response, Cut cut) {
     socket->write(head);
     socket->write(response.body);
     socket->flush();
+    closeAfterReply(socket, closeAfterMs);
 }
 
 }  // namespace
@@ -285,6 +303,11 @@ void SampleService::releaseHeld() {
     });
 }
 
+void SampleService::setCloseAfterReply(int delayMs) {
+    QMutexLocker lock(&m_mutex);
+    m_closeAfterReplyMs = delayMs;
+}
+
 void SampleService::withData(const std::function<void(Data&)>& f) {
     QMutexLocker lock(&m_mutex);
     ++m_data.revision;
@@ -292,10 +315,17 @@ void SampleService::withData(const std::function<void(Data&)>& f) {
 }
 
 void SampleService::handle(const Request& request, QTcpSocket* socket) {
+    // A request on a connection the service has already closed never reached it.
+    if (socket->property(kClosedProperty).toBool()) {
+        socket->abort();
+        return;
+    }
     std::optional<Fault> fault;
     Response response;
+    int closeAfterMs = -1;
     {
         QMutexLocker lock(&m_mutex);
+        closeAfterMs = m_closeAfterReplyMs;
         m_log.append(request);
         if (auto it = m_faults.find(request.path); it != m_faults.end()) {
             fault = *it;
@@ -358,21 +388,21 @@ void SampleService::handle(const Request& request, QTcpSocket* socket) {
     const Cut cut = !fault ? Cut::none : fault->resetMidBody ? Cut::reset : fault->partialBody ? Cut::close : Cut::none;
     if (fault && fault->held) {
         QPointer<QTcpSocket> guard(socket);
-        m_held.append([guard, response, cut] {
+        m_held.append([guard, response, cut, closeAfterMs] {
             if (guard)
-                writeResponse(guard, response, cut);
+                writeResponse(guard, response, cut, closeAfterMs);
         });
         return;
     }
     if (fault && fault->delayMs > 0) {
         QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(fault->delayMs, socket, [guard, response, cut] {
+        QTimer::singleShot(fault->delayMs, socket, [guard, response, cut, closeAfterMs] {
             if (guard)
-                writeResponse(guard, response, cut);
+                writeResponse(guard, response, cut, closeAfterMs);
         });
         return;
     }
-    writeResponse(socket, response, cut);
+    writeResponse(socket, response, cut, closeAfterMs);
 }
 
 Response SampleService::dispatch(const Request& request) {

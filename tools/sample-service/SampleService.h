@@ -136,6 +136,12 @@ public:
     void clearFaults();
     // Sends the answers that `held` faults keep back (thread-safe).
     void releaseHeld();
+    // A fault of every connection (thread-safe): the service closes each kept-alive connection
+    // `delayMs` after a complete reply on it, like a server with that short a keep-alive time, and
+    // from the reply on the connection counts as closed: a request the client sends on it meanwhile
+    // crosses the closing and is lost (the connection is reset; the request is neither logged nor
+    // carried out). -1 (the default) keeps connections open.
+    void setCloseAfterReply(int delayMs);
 
     // Runs `f` with the data locked (thread-safe).
     void withData(const std::function<void(Data&)>& f);
@@ -161,6 +167,7 @@ private:
     QList<Request> m_log;
     QHash<QString, Fault> m_faults;
     QList<std::function<void()>> m_held;  // answers kept back; touched on the service's thread only
+    int m_closeAfterReplyMs = -1;
 };
 
 // Route registration of each area (one file each). Each is defined in Routes<Area>.cpp.

@@ -5,6 +5,8 @@
 //   --printondemand N   serve N print-on-demand orders (likewise)
 //   --items N           serve N catalogue items (likewise)
 //   --users N           serve N user accounts (likewise)
+//   --close-after-reply MS  close each kept-alive connection MS milliseconds after a complete reply
+//                       (a request crossing the closing is lost); see SampleService::setCloseAfterReply
 #include "SampleItems.h"
 #include "SampleOrders.h"
 #include "SamplePrintOnDemand.h"
@@ -50,8 +52,12 @@ int main(int argc, char** argv) {
         {countOption("items", "catalogue items"), &Data::items, &repeatItems},
         {countOption("users", "user accounts"), &Data::users, &repeatUsers},
     };
+    QCommandLineOption closeOption(QStringLiteral("close-after-reply"),
+                                   QStringLiteral("Close each kept-alive connection MS milliseconds after a complete reply."),
+                                   QStringLiteral("MS"));
     parser.addOption(portOption);
     parser.addOption(keyOption);
+    parser.addOption(closeOption);
     for (const ListOption& list : lists)
         parser.addOption(list.option);
     parser.process(app);
@@ -79,7 +85,16 @@ int main(int argc, char** argv) {
         }
         counts.emplace_back(count);
     }
+    int closeAfterMs = -1;
+    if (parser.isSet(closeOption)) {
+        closeAfterMs = parser.value(closeOption).toInt(&ok);
+        if (!ok || closeAfterMs < 0) {
+            std::fprintf(stderr, "Invalid --close-after-reply: %s\n", qPrintable(parser.value(closeOption)));
+            return 2;
+        }
+    }
     SampleService service(options);
+    service.setCloseAfterReply(closeAfterMs);
     const quint16 bound = service.listen(quint16(port));
     if (bound == 0) {
         std::fprintf(stderr, "❌ Could not listen on 127.0.0.1:%u\n", port);

@@ -1,0 +1,91 @@
+#pragma once
+// What the log's redaction must have done to a JSON reply, judged from the parsed JSON before and
+// after (shared by the fuzz targets of the rule and of the sign-in reply):
+//  - the same shape: the same names in every object, the same lengths of arrays, the same kinds;
+//  - every member with a secret name (log::isSecretName) holds the text "<redacted>", at any depth;
+//  - the "value" of an object whose "name", "key", "header" or "field" (any letter case) is a text
+//    naming a secret holds "<redacted>" (objects within the depth the rule tracks);
+//  - any other text is unchanged or holds "<redacted>" (a secret inside it went); any other number,
+//    literal or container keeps its value, but a "value" member may have gone as a whole.
+
+#include "platform/LogRedaction.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+namespace quillmoor::fuzz {
+
+inline bool equalsAsciiNoCase(const QString& text, QLatin1String lowerCase) {
+    return text.size() == lowerCase.size() && text.compare(lowerCase, Qt::CaseInsensitive) == 0 &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+inline bool isPairName(const QString& name) {
+    for (const char* candidate : {"name", "key", "header", "field"})
+        if (equalsAsciiNoCase(name, QLatin1String(candidate)))
+            return true;
+    return false;
+}
+
+inline bool isRedactedText(const QJsonValue& value) {
+    return value.isString() && value.toString() == QLatin1String("<redacted>");
+}
+
+// Empty when `after` is a right redaction of `before`, else what is wrong.
+inline QString redactionProblem(const QJsonValue& before, const QJsonValue& after, int depth = 1) {
+    if (before.isObject()) {
+        if (!after.isObject())
+            return QStringLiteral("an object became something else");
+        const QJsonObject a = before.toObject();
+        const QJsonObject b = after.toObject();
+        if (a.keys() != b.keys())
+            return QStringLiteral("an object's names changed");
+        bool secretPair = false;
+        for (auto it = a.begin(); it != a.end(); ++it)
+            if (isPairName(it.key()) && it.value().isString() && log::isSecretName(it.value().toString().toUtf8()))
+                secretPair = true;
+        // The rule follows name/value pairs in objects up to 256 containers deep.
+        secretPair = secretPair && depth <= 256;
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            const QJsonValue value = b.value(it.key());
+            const bool pairValue = equalsAsciiNoCase(it.key(), QLatin1String("value"));
+            if (log::isSecretName(it.key().toUtf8()) || (pairValue && secretPair)) {
+                if (!isRedactedText(value))
+                    return QStringLiteral("the value of \"%1\" was not redacted").arg(it.key());
+                continue;
+            }
+            if (pairValue && isRedactedText(value))
+                continue;
+            const QString inner = redactionProblem(it.value(), value, depth + 1);
+            if (!inner.isEmpty())
+                return inner;
+        }
+        return {};
+    }
+    if (before.isArray()) {
+        if (!after.isArray() || before.toArray().size() != after.toArray().size())
+            return QStringLiteral("an array changed its length or kind");
+        const QJsonArray a = before.toArray();
+        const QJsonArray b = after.toArray();
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            const QString inner = redactionProblem(a.at(i), b.at(i), depth + 1);
+            if (!inner.isEmpty())
+                return inner;
+        }
+        return {};
+    }
+    if (before.isString()) {
+        if (!after.isString())
+            return QStringLiteral("a text became something else");
+        if (after != before && !after.toString().contains(QLatin1String("<redacted>")))
+            return QStringLiteral("a text changed without a redaction");
+        return {};
+    }
+    if (before != after)
+        return QStringLiteral("a number or literal changed");
+    return {};
+}
+
+}  // namespace quillmoor::fuzz

@@ -1,0 +1,37 @@
+// The log's redaction rule, on any bytes:
+//  - it never crashes, and copies only when it hides something (the copy then holds "<redacted>");
+//  - what it leaves has nothing more to hide (a second pass changes nothing);
+//  - UTF-8 stays UTF-8;
+//  - a JSON object or array stays JSON of the same shape, with every secret value gone
+//    (RedactionOracle.h).
+#include "FuzzSupport.h"
+#include "RedactionOracle.h"
+#include "platform/LogRedaction.h"
+
+#include <QJsonDocument>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace quillmoor;
+    const QByteArray text = fuzz::bytes(data, size);
+    const std::optional<QByteArray> once = log::redacted(text);
+    if (!once)
+        return 0;
+    fuzz::require(*once != text && once->contains("<redacted>"), "a copy only when something is hidden",
+                  QString::fromUtf8(*once));
+    const std::optional<QByteArray> twice = log::redacted(*once);
+    fuzz::require(!twice, "a second pass finds nothing more", QString::fromUtf8(twice.value_or(QByteArray())));
+    if (QByteArrayView(text).isValidUtf8())
+        fuzz::require(QByteArrayView(*once).isValidUtf8(), "UTF-8 stays UTF-8", QString::fromUtf8(*once));
+
+    QJsonParseError error;
+    const QJsonDocument before = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || (!before.isObject() && !before.isArray()))
+        return 0;
+    QJsonParseError afterError;
+    const QJsonDocument after = QJsonDocument::fromJson(*once, &afterError);
+    fuzz::require(afterError.error == QJsonParseError::NoError, "JSON stays JSON", QString::fromUtf8(*once));
+    const auto root = [](const QJsonDocument& d) { return d.isObject() ? QJsonValue(d.object()) : QJsonValue(d.array()); };
+    const QString problem = fuzz::redactionProblem(root(before), root(after));
+    fuzz::require(problem.isEmpty(), "every secret value is redacted, and the rest kept", problem + u'\n' + QString::fromUtf8(*once));
+    return 0;
+}

@@ -1,0 +1,207 @@
+// The one redaction rule of the log: each shape of secret it hides (and what it leaves alone), the
+// log functions writing what it leaves, and reply bodies outside sign-in (a refused block, a list, a
+// text error) reaching standard output without their secrets.
+#include "CoroSupport.h"
+#include "SampleServiceFixture.h"
+#include "TestMain.h"
+#include "TestSupport.h"
+#include "api/BackgroundSessionManager.h"
+#include "api/BlockAPIService.h"
+#include "api/ItemAPIService.h"
+#include "api/PrintondemandAPIService.h"
+#include "api/RequestSingle.h"
+#include "api/UploadNotificationManager.h"
+#include "platform/Log.h"
+#include "platform/LogRedaction.h"
+#include "platform/NoticeSink.h"
+#include "platform/SettingsStore.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace quillmoor;
+
+namespace {
+
+// Runs a call whose failure (or success) does not matter here: only what it logged.
+template <typename T>
+void runIgnoringOutcome(QCoro::Task<T> task) {
+    try {
+        test::await(std::move(task));
+    } catch (...) {
+    }
+}
+
+// A list reply of more than 64 KB (logged from the background worker) with secrets far inside it.
+QByteArray longListWithSecrets() {
+    QByteArray body = "{\"data\":[";
+    for (int i = 0; i < 2000; ++i) {
+        if (i > 0)
+            body += ',';
+        body += "{\"_id\":\"" + QByteArray::number(i) + "\",\"name\":\"Fox portrait\",\"price\":\"12.5\"}";
+    }
+    body += "],\"debug\":{\"session\":\"ls-1-secret\",\"next\":\"/api/Items?page=2&access_token=ls-2-secret\"}}";
+    return body;
+}
+
+}  // namespace
+
+class TestLogRedaction : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { test::useEnglishUSLocale(); }
+
+    void shapes_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");  // the same text: nothing to hide
+        // JSON members
+        QTest::newRow("secret names") << "{\"passwd\":\"a1\",\"pwd\":\"a2\",\"otp\":123456,\"signature\":\"a3\",\"otpCode\":\"a4\",\"footprint\":\"visible\"}"
+                                      << "{\"passwd\":\"<redacted>\",\"pwd\":\"<redacted>\",\"otp\":\"<redacted>\",\"signature\":\"<redacted>\",\"otpCode\":\"<redacted>\",\"footprint\":\"visible\"}";
+        QTest::newRow("name/value header pair") << "{\"headers\":[{\"name\":\"X-Proxy-Key\",\"value\":\"b1\"},{\"name\":\"Accept\",\"value\":\"text/plain\"}]}"
+                                                << "{\"headers\":[{\"name\":\"X-Proxy-Key\",\"value\":\"<redacted>\"},{\"name\":\"Accept\",\"value\":\"text/plain\"}]}";
+        QTest::newRow("value before its name") << "[{\"value\":{\"v\":[\"b2\"]},\"name\":\"authorization\"},{\"value\":7,\"name\":\"n\"}]"
+                                               << "[{\"value\":\"<redacted>\",\"name\":\"authorization\"},{\"value\":7,\"name\":\"n\"}]";
+        QTest::newRow("key/value pair") << "{\"key\":\"Cookie\",\"value\":\"sid=b3\"}" << "{\"key\":\"<redacted>\",\"value\":\"<redacted>\"}";
+        QTest::newRow("JSON inside a text") << "{\"body\":\"{\\\"apiKey\\\":\\\"b4\\\",\\\"n\\\":1}\"}"
+                                            << "{\"body\":\"{\\\"apiKey\\\":\\\"<redacted>\\\",\\\"n\\\":1}\"}";
+        // Bearer
+        QTest::newRow("bearer: without a blank") << "Unauthorized (bearer:c1)" << "Unauthorized (bearer:<redacted>)";
+        QTest::newRow("BEARER: in a JSON text") << "{\"m\":\"BEARER:c2.x\",\"n\":\"visible\"}" << "{\"m\":\"BEARER:<redacted>\",\"n\":\"visible\"}";
+        QTest::newRow("Bearer after an escaped line break") << "{\"m\":\"use\\nBearer c3\"}" << "{\"m\":\"use\\nBearer <redacted>\"}";
+        QTest::newRow("Authorization header line") << "Authorization: Basic YzQ6eA==\r\nAccept: */*"
+                                                   << "Authorization: Basic <redacted>\r\nAccept: */*";
+        // Addresses
+        QTest::newRow("?token= in an address") << "🌐 [Items] GET → https://shop.example/api/Items?page=2&token=d1&x=1"
+                                               << "🌐 [Items] GET → https://shop.example/api/Items?page=2&token=<redacted>&x=1";
+        QTest::newRow("user info") << "➡️ URL: https://admin:d2@shop.example:8443/api/login"
+                                   << "➡️ URL: https://<redacted>@shop.example:8443/api/login";
+        QTest::newRow("user info in a JSON text") << "{\"url\":\"https:\\/\\/u:d3@shop.example\\/x\"}"
+                                                  << "{\"url\":\"https:\\/\\/<redacted>@shop.example\\/x\"}";
+        QTest::newRow("fragment token") << "http://127.0.0.1:8080/cb#access_token=d4" << "http://127.0.0.1:8080/cb#access_token=<redacted>";
+        // Plain text
+        QTest::newRow("key=value") << "retry with api_key=e1; session_id=e2 and page=3" << "retry with api_key=<redacted>; session_id=<redacted> and page=3";
+        QTest::newRow("header line in a text body") << "Forbidden\nX-Proxy-Key: e3\nVia: proxy"
+                                                    << "Forbidden\nX-Proxy-Key: <redacted>\nVia: proxy";
+        QTest::newRow("password and a word") << "password e4 was refused" << "password <redacted> was refused";
+        QTest::newRow("Password: and a quoted value") << "Password: \"e5 e5\" (twice)" << "Password: \"<redacted>\" (twice)";
+        QTest::newRow("password is") << "the password is e6." << "the password is <redacted>";
+        QTest::newRow("pwd=") << "login?user=ann&pwd=e7" << "login?user=ann&pwd=<redacted>";
+        QTest::newRow("'token': quoted by apostrophes") << "{'token': 'e8', 'n': 1}" << "{'token': '<redacted>', 'n': 1}";
+        // Left alone
+        QTest::newRow("ordinary reply") << "{\"data\":[{\"Order_ID\":\"ORD-1\",\"status\":\"Active\",\"items\":[{\"pet\":\"Rex\",\"note\":\"key lime\"}]}]}"
+                                        << "{\"data\":[{\"Order_ID\":\"ORD-1\",\"status\":\"Active\",\"items\":[{\"pet\":\"Rex\",\"note\":\"key lime\"}]}]}";
+        QTest::newRow("log line with labels") << "   ↓ Status: 403" << "   ↓ Status: 403";
+        QTest::newRow("absent token") << "✅ Decoded Response: LoginResponse(message: \"ok\", token: nil)"
+                                      << "✅ Decoded Response: LoginResponse(message: \"ok\", token: nil)";
+        QTest::newRow("already redacted") << "{\"token\":\"<redacted>\",\"m\":\"Bearer <redacted>\",\"u\":\"https://<redacted>@h/\"}"
+                                          << "{\"token\":\"<redacted>\",\"m\":\"Bearer <redacted>\",\"u\":\"https://<redacted>@h/\"}";
+        QTest::newRow("no password given") << "❌ Invalid email or password" << "❌ Invalid email or password";
+        QTest::newRow("base64 padding") << "{\"img\":\"aGVsbG8ga2V5=\",\"n\":\"x=1\"}" << "{\"img\":\"aGVsbG8ga2V5=\",\"n\":\"x=1\"}";
+    }
+    void shapes() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(log::redactedText(text), expected);
+        // Copied only when something goes; JSON stays JSON.
+        QCOMPARE(log::redacted(text.toUtf8()).has_value(), text != expected);
+        if (!QJsonDocument::fromJson(text.toUtf8()).isNull())
+            QVERIFY2(!QJsonDocument::fromJson(expected.toUtf8()).isNull(), qPrintable(expected));
+    }
+
+    // Every log function writes the redacted text, and the sink sees what was written.
+    void logFunctions_data() {
+        QTest::addColumn<int>("function");
+        QTest::newRow("line") << 0;
+        QTest::newRow("lines") << 1;
+        QTest::newRow("block") << 2;
+        QTest::newRow("utf8Line") << 3;
+    }
+    void logFunctions() {
+        QFETCH(int, function);
+        const QString first = QStringLiteral("📡 plain line");
+        const QString second = QStringLiteral("   ↓ Response: {\"token\":\"f1\",\"ok\":true}");
+        const QString third = QStringLiteral("GET http://u:f2@127.0.0.1/x?key=f3");
+        const QStringList expected{first, QStringLiteral("   ↓ Response: {\"token\":\"<redacted>\",\"ok\":true}"),
+                                   QStringLiteral("GET http://<redacted>@127.0.0.1/x?key=<redacted>")};
+        test::LogLines sink;
+        test::StdoutCapture capture;
+        switch (function) {
+        case 0:
+            for (const QString& text : {first, second, third})
+                log::line(text);
+            break;
+        case 1: log::lines({first, second, third}); break;
+        case 2: log::block((first + u'\n' + second + u'\n' + third + u'\n').toUtf8()); break;
+        case 3:
+            for (const QString& text : {first, second, third})
+                log::utf8Line(text.left(5).toUtf8(), text.mid(5).toUtf8());
+            break;
+        }
+        QCOMPARE(capture.lines(), expected);
+        QCOMPARE(sink.lines(), expected);
+    }
+
+    // Bodies logged outside sign-in reach standard output without their secrets, their lines'
+    // labels as they were.
+    void bodiesOutsideSignIn_data() {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("expectedLine");  // empty: the body is long, checked by its secrets
+        QTest::newRow("refused block, 401") << "block" << "/api/block" << 401
+                                            << QByteArray("{\"error\":\"Unauthorized\",\"token\":\"g1-tok\",\"hint\":\"send Bearer g2-bearer\",\"apiKey\":\"g3-key\"}")
+                                            << "Raw Response: {\"error\":\"Unauthorized\",\"token\":\"<redacted>\",\"hint\":\"send Bearer <redacted>\",\"apiKey\":\"<redacted>\"}";
+        QTest::newRow("403 text body") << "print-on-demand" << "/api/printondemand" << 403
+                                       << QByteArray("Forbidden: X-Proxy-Key: g4-proxy is not valid (password g5-pw)")
+                                       << "   ↓ Response: Forbidden: X-Proxy-Key: <redacted> is not valid (password <redacted>)";
+        QTest::newRow("list body") << "catalogue" << "/api/Items" << 200
+                                   << QByteArray("[{\"id\":1,\"name\":\"Fox\",\"price\":\"3\",\"session\":\"g6-sess\",\"links\":[{\"name\":\"Authorization\",\"value\":\"Bearer g7\"}]}]")
+                                   << "   ↓ Body: [{\"id\":1,\"name\":\"Fox\",\"price\":\"3\",\"session\":\"<redacted>\",\"links\":[{\"name\":\"Authorization\",\"value\":\"<redacted>\"}]}]";
+        QTest::newRow("long list body") << "print-on-demand" << "/api/printondemand" << 200 << longListWithSecrets() << QString();
+    }
+    void bodiesOutsideSignIn() {
+        QFETCH(QString, call);
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, expectedLine);
+        test::SampleServiceFixture fx;
+        sample::Fault fault;
+        fault.status = status;
+        fault.body = body;
+        fx->setFault(path, fault);
+        MemorySettingsStore settings;
+        RecordingNoticeSink sink;
+        UploadNotificationManager notices{settings, sink};
+        BackgroundSessionManager uploads;
+
+        test::StdoutCapture capture;
+        if (call == u"block") {
+            runIgnoringOutcome(awaitSingle(BlockAPIService(fx.config()).block(QStringLiteral("1"), QStringLiteral("Admin"),
+                                                                              QStringLiteral("Admin action"))));
+        } else if (call == u"catalogue") {
+            ItemAPIService service(fx.config(), &notices, &uploads);
+            runIgnoringOutcome(service.fetchItems());
+        } else {
+            PrintondemandAPIService service(fx.config(), &notices, &uploads);
+            runIgnoringOutcome(service.fetchAllOrders());
+        }
+        const QString printed = capture.text();
+        QCOMPARE(fx->requests().size(), 1);
+        if (!expectedLine.isEmpty())
+            QVERIFY2(capture.lines().contains(expectedLine), qPrintable(printed));
+        else
+            QVERIFY2(printed.contains(QStringLiteral("   ↓ Response: {\"data\":[{\"_id\":\"0\"")) &&
+                         printed.contains(QStringLiteral("\"session\":\"<redacted>\"")) &&
+                         printed.contains(QStringLiteral("&access_token=<redacted>\"")),
+                     qPrintable(printed.right(300)));
+        // No secret of the body, whatever its place.
+        static const QRegularExpression planted(QStringLiteral("g[0-9]-[a-z]+|ls-[0-9]-secret|g7"));
+        QVERIFY2(!printed.contains(planted), qPrintable(printed.right(300)));
+    }
+};
+
+QUILLMOOR_GUILESS_TEST_MAIN(TestLogRedaction)
+#include "tst_logredaction.moc"
