@@ -1,5 +1,6 @@
 #include "printondemand/PrintondemandLogic.h"
 
+#include "platform/BackgroundWorker.h"
 #include "records/Theme.h"
 #include "records/WireText.h"
 
@@ -82,9 +83,14 @@ AdvanceArea advanceArea(const PrintondemandOrder& order) {
     return AdvanceArea::button;
 }
 
+OrderListFilter::~OrderListFilter() {
+    background::disposeLater(std::make_pair(std::move(m_orders), std::move(m_keys)));
+}
+
 void OrderListFilter::setOrders(const QList<PrintondemandOrder>& orders) {
-    m_orders = orders;
-    m_keys.clear();
+    // This may hold the last reference to the list replaced (its view model hands its own to the
+    // worker): 10,000 orders of texts, not to be freed on the main thread.
+    background::disposeLater(std::make_pair(std::exchange(m_orders, orders), std::exchange(m_keys, {})));
     refilter();
 }
 
