@@ -6,11 +6,13 @@
 #include "records/Json.h"
 
 #include <QNetworkReply>
+#include <QTimer>
 
 #include <QPointer>
 
 #include <algorithm>
 #include <atomic>
+#include <coroutine>
 #include <functional>
 
 namespace quillmoor::Http {
@@ -19,6 +21,24 @@ namespace {
 
 // The most taken out of the reply at a time (a copy on the main thread).
 constexpr qint64 kPiece = 256 * 1024;
+
+// Resumes a coroutine on a later turn of the event loop, once it has waited for events again (a
+// timer, unlike a queued call, is not run in the same pass over the posted events). `context` must
+// outlive the wait.
+struct NextTurn {
+    QObject* context;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiting) {
+        auto* timer = new QTimer(context);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, waiting] {
+            timer->deleteLater();
+            waiting.resume();
+        });
+        timer->start(0);
+    }
+    void await_resume() const noexcept {}
+};
 
 // The declared body length, or -1.
 qint64 declaredLength(const QNetworkReply& reply) {
@@ -65,8 +85,23 @@ ReplyBody::~ReplyBody() = default;
 
 void ReplyBody::readAvailable() { readPieces(); }
 
+void ReplyBody::restUntilNextTurn() {
+    m_resting = true;
+    if (!m_nextTurn) {
+        m_nextTurn = new QTimer(&m_reply);
+        m_nextTurn->setSingleShot(true);
+        m_nextTurn->setInterval(0);
+        // The timer goes with the reply, and this object lives as long as the reply does.
+        QObject::connect(m_nextTurn, &QTimer::timeout, &m_reply, [this] {
+            m_resting = false;
+            readPieces();
+        });
+    }
+    m_nextTurn->start();
+}
+
 void ReplyBody::readPieces() {
-    if (m_taken)
+    if (m_taken || m_resting)
         return;
     if (!m_joined) {
         const qint64 declared = declaredLength(m_reply);
@@ -87,7 +122,14 @@ void ReplyBody::readPieces() {
             memory::adviseHugePages(joined->body.constData(), size_t(joined->body.capacity()));
         });
     }
+    // A network thread that read ahead can have handed over the whole body by now, in readyRead
+    // after readyRead all processed in one pass: a window a turn keeps each stretch short.
+    qint64 taken = 0;
     while (m_reply.bytesAvailable() > 0) {
+        if (taken >= kWindow) {
+            restUntilNextTurn();
+            return;
+        }
         if (m_joined->queued.load() >= kWindow) {
             // Stop until the worker has caught up; it wakes this reader then. Checked again after
             // saying so, in case the worker caught up in between.
@@ -99,6 +141,7 @@ void ReplyBody::readPieces() {
         QByteArray piece = m_reply.read(std::min(m_reply.bytesAvailable(), kPiece));
         if (piece.isEmpty())
             break;
+        taken += piece.size();
         m_joined->queued.fetch_add(piece.size());
         background::post([joined = m_joined, piece = std::move(piece)]() mutable {
             joined->body.append(piece);
@@ -124,11 +167,14 @@ QCoro::Task<QByteArray> ReplyBody::take() {
     // What the reply still holds goes one window per turn of the event loop, each after the worker
     // has joined the one before: a finished reply may hold megabytes.
     for (;;) {
+        m_resting = false;
         readPieces();
         if (m_reply.bytesAvailable() <= 0 || !m_joined)
             break;
         auto caughtUp = background::onWorker([] {});
         co_await caughtUp;
+        NextTurn turn{&m_reply};
+        co_await turn;
     }
     m_taken = true;
     if (!m_joined)  // the reply went meanwhile (its owner aborted it)

@@ -18,6 +18,7 @@
 #include <memory>
 
 class QNetworkReply;
+class QTimer;
 
 namespace quillmoor::Http {
 
@@ -40,12 +41,16 @@ public:
 
 private:
     struct Joined;
-    // Takes out what has arrived, as far as the window allows.
+    // Takes out what has arrived, as far as the window allows, and no more than a window in one
+    // turn of the event loop (the rest on a later turn).
     void readPieces();
+    void restUntilNextTurn();
 
     QNetworkReply& m_reply;
     std::shared_ptr<Joined> m_joined;  // set once the body counts as long; its buffer lives on the worker
     bool m_taken = false;              // take() has run: a late wake-up finds nothing to read
+    bool m_resting = false;            // a window was taken this turn; the rest waits for m_nextTurn
+    QTimer* m_nextTurn = nullptr;      // a child of the reply
     QMetaObject::Connection m_redirected;
 };
 
