@@ -329,13 +329,15 @@ QNetworkReply* start(QNetworkAccessManager& nam, const QByteArray& verb, QNetwor
 
 Result outcome(const QNetworkReply& reply, QByteArray body, bool cancelled) {
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (!decodedHere(reply) || statusHasNoBody(status)) {
+    BodyDecoder decoder(reply.rawHeader("Content-Encoding"));
+    // A body sent as it is stays the buffer it arrived in (a long one is 10 MB and more, with room
+    // for the JSON parser past its end): only a compressed one is written anew.
+    if (!decodedHere(reply) || statusHasNoBody(status) || !decoder.isCompressed()) {
         Received received;
         received.wireBytes = body.size();
         received.body = std::move(body);
         return outcomeOf(reply, std::move(received), cancelled);
     }
-    BodyDecoder decoder(reply.rawHeader("Content-Encoding"));
     decoder.feed(body);
     return outcomeOf(reply, decoded(decoder), cancelled);
 }

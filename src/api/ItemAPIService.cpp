@@ -62,9 +62,9 @@ QCoro::Task<QList<QuillmoorItemDTO>> ItemAPIService::fetchItems() {
     const QUrl url = toURL(m_baseURL);
     QByteArray reply = co_await get(url);
     // A long list decodes on the worker, and its body is freed there.
-    auto decoding = background::onWorker([reply = std::move(reply)] {
+    auto decoding = background::onWorker([reply = std::move(reply)]() mutable {
         try {
-            return decodeJson(reply, [](const JsonValue& root) { return QuillmoorItemDTO::decodeList(root); });
+            return decodeJson(std::move(reply), [](const JsonValue& root) { return QuillmoorItemDTO::decodeList(root); });
         } catch (const JsonError& e) {
             throw ItemAPIError::decodingError(e.message());
         }

@@ -93,7 +93,7 @@ struct Subscription {
 
 QCoro::Task<void> fetch(std::shared_ptr<Subscription> sub, QNetworkAccessManager* manager, QByteArray method,
                         QNetworkRequest request, QByteArray body) {
-    const Http::Result result = co_await Http::send(*manager, method, std::move(request), std::move(body), sub->token);
+    Http::Result result = co_await Http::send(*manager, method, std::move(request), std::move(body), sub->token);
     if (sub->token)
         sub->token->deleteLater();
     if (sub->disposed)
@@ -114,7 +114,8 @@ QCoro::Task<void> fetch(std::shared_ptr<Subscription> sub, QNetworkAccessManager
     }
     // Qt does not tell a reply without body data from a zero-byte one: both reach the decoder, which
     // refuses an empty text (serverError(0) never arises here).
-    onBody(result.body);
+    // Handed over whole: the worker that decodes the body is the only holder, and frees it there.
+    onBody(std::move(result.body));
 }
 
 }  // namespace
@@ -170,7 +171,7 @@ Single<OrderListResponse, OrderAPIError> requestSingle(const QString& path, cons
                                                        const std::optional<QJsonObject>& body,
                                                        const ServiceConfig* config, QNetworkAccessManager* manager) {
     return requestDecoded<OrderListResponse>(
-        path, [](const QByteArray& data) { return orderDecoder().decode<OrderListResponse>(data); }, method, body,
+        path, [](QByteArray data) { return orderDecoder().decode<OrderListResponse>(std::move(data)); }, method, body,
         config, manager);
 }
 

@@ -66,9 +66,12 @@ class OrderDecoder {
 public:
     // Parses `data` and decodes one record with Record::decode(const JsonValue&). Throws JsonError for
     // text that is not JSON (an empty body included) and for any record failure.
+    // The document holds its own copy of every text: `data` is let go once parsed (freed then when
+    // it was moved in).
     template <typename Record>
-    Record decode(const QByteArray& data) const {
+    Record decode(QByteArray data) const {
         const JsonDocument document(data);
+        data = QByteArray();
         return Record::decode(document.root());
     }
 
@@ -110,6 +113,8 @@ Disposable startOrderRequest(const ServiceConfig& config, QNetworkAccessManager*
 
 // requestSingle with a decoder of the caller's choosing: `decode` runs on the background worker over
 // the body of a 2xx reply and returns the value, or throws JsonError (decodingError with its text).
+// The body is passed as an rvalue and nothing else holds it: a decoder taking it by value frees it
+// once parsed.
 template <typename T, typename Decode>
 Single<T, OrderAPIError> requestDecoded(const QString& path, Decode decode, const QByteArray& method = "GET",
                                         const std::optional<QJsonObject>& body = std::nullopt,
@@ -127,10 +132,12 @@ Single<T, OrderAPIError> requestDecoded(const QString& path, Decode decode, cons
         auto onBody = [nam, decode, onSuccess, onFailure](QByteArray data) {
             background::run(
                 nam,
-                [decode, data] {
+                [decode, data = std::move(data)]() mutable {
                     Decoded decoded;
                     try {
-                        decoded.value.emplace(decode(data));
+                        // The body is handed on, not kept here: a decoder that takes it may free it
+                        // as soon as it is parsed.
+                        decoded.value.emplace(decode(std::exchange(data, QByteArray())));
                     } catch (const JsonError& e) {
                         decoded.error = e.message();
                     }

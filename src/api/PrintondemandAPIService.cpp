@@ -65,9 +65,9 @@ std::optional<QUrl> PrintondemandAPIService::updateURL(const QString& orderID, Q
     return fetchableUrl(m_baseURL + QStringLiteral("/update/") + *segment + suffix);
 }
 
-QList<PrintondemandOrderDTO> PrintondemandAPIService::decodeList(const QByteArray& reply) {
+QList<PrintondemandOrderDTO> PrintondemandAPIService::decodeList(QByteArray reply) {
     try {
-        return decodeJson(reply, [](const JsonValue& root) { return PrintondemandListResponse::decode(root).data; });
+        return decodeJson(std::move(reply), [](const JsonValue& root) { return PrintondemandListResponse::decode(root).data; });
     } catch (const JsonError& e) {
         throw PrintondemandAPIError::decodingError(e.message());
     }
@@ -85,7 +85,7 @@ QCoro::Task<QList<PrintondemandOrderDTO>> PrintondemandAPIService::fetchAllOrder
     const QUrl url = toURL(m_baseURL);
     QByteArray reply = co_await get(url);
     // A long list decodes on the worker, and its body is freed there.
-    auto decoding = background::onWorker([reply = std::move(reply)] { return decodeList(reply); });
+    auto decoding = background::onWorker([reply = std::move(reply)]() mutable { return decodeList(std::move(reply)); });
     co_return co_await decoding;
 }
 

@@ -70,7 +70,7 @@ public:
     QCoro::Task<QByteArray> put(QUrl url, Body body);
 
     // The reply decoders; a reply that does not decode throws decodingError.
-    static QList<PrintondemandOrderDTO> decodeList(const QByteArray& reply);
+    static QList<PrintondemandOrderDTO> decodeList(QByteArray reply);
     static PrintondemandOrderDTO decodeSingle(const QByteArray& reply);
 
     // Turns an address text into a URL; throws invalidURL when the address rule refuses it.

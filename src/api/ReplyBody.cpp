@@ -6,16 +6,39 @@
 #include "records/Json.h"
 
 #include <QNetworkReply>
+#include <QTimer>
+
+#include <QPointer>
 
 #include <algorithm>
+#include <atomic>
+#include <coroutine>
+#include <functional>
 
 namespace quillmoor::Http {
 
 namespace {
 
-// The pieces taken from the reply at a time: small enough that their blocks are reused, warm, from
-// one piece to the next.
-constexpr qint64 kPiece = 64 * 1024;
+// The most taken out of the reply at a time (a copy on the main thread).
+constexpr qint64 kPiece = 256 * 1024;
+
+// Resumes a coroutine on a later turn of the event loop, once it has waited for events again (a
+// timer, unlike a queued call, is not run in the same pass over the posted events). `context` must
+// outlive the wait.
+struct NextTurn {
+    QObject* context;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiting) {
+        auto* timer = new QTimer(context);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, waiting] {
+            timer->deleteLater();
+            waiting.resume();
+        });
+        timer->start(0);
+    }
+    void await_resume() const noexcept {}
+};
 
 // The declared body length, or -1.
 qint64 declaredLength(const QNetworkReply& reply) {
@@ -43,10 +66,13 @@ QByteArray readWhole(QNetworkReply& reply) {
 
 }  // namespace
 
-// The buffer the pieces are joined in. Touched on the worker only (or on the calling thread when
-// there is no worker, where the pieces are then joined at once).
+// The buffer the pieces are joined in (touched on the worker only), and the window's count of the
+// bytes on their way to it.
 struct ReplyBody::Joined {
     QByteArray body;
+    std::atomic<qint64> queued{0};  // read from the reply, not yet joined
+    std::atomic<bool> stalled{false};  // the reader stopped at a full window and waits to be woken
+    std::function<void()> wake;        // reads on, on the main thread; set before the first piece
 };
 
 ReplyBody::ReplyBody(QNetworkReply& reply) : m_reply(reply) {
@@ -57,7 +83,26 @@ ReplyBody::ReplyBody(QNetworkReply& reply) : m_reply(reply) {
 // connection of the reply), whose connections are torn down then anyway.
 ReplyBody::~ReplyBody() = default;
 
-void ReplyBody::readAvailable() {
+void ReplyBody::readAvailable() { readPieces(); }
+
+void ReplyBody::restUntilNextTurn() {
+    m_resting = true;
+    if (!m_nextTurn) {
+        m_nextTurn = new QTimer(&m_reply);
+        m_nextTurn->setSingleShot(true);
+        m_nextTurn->setInterval(0);
+        // The timer goes with the reply, and this object lives as long as the reply does.
+        QObject::connect(m_nextTurn, &QTimer::timeout, &m_reply, [this] {
+            m_resting = false;
+            readPieces();
+        });
+    }
+    m_nextTurn->start();
+}
+
+void ReplyBody::readPieces() {
+    if (m_taken || m_resting)
+        return;
     if (!m_joined) {
         const qint64 declared = declaredLength(m_reply);
         if (declared < kLongBody && m_reply.bytesAvailable() < kLongBody)
@@ -65,19 +110,45 @@ void ReplyBody::readAvailable() {
         if (!background::canHandOver())
             return;  // off the main thread (or without a worker): read whole at the end
         m_joined = std::make_shared<Joined>();
+        // While the reply lives, so does this object: the reply's readyRead connection holds it.
+        m_joined->wake = [reply = QPointer<QNetworkReply>(&m_reply), self = this] {
+            if (reply)
+                self->readAvailable();
+        };
+        m_reply.setReadBufferSize(kWindow);
         const qsizetype room = qsizetype(std::max<qint64>(declared, 0)) + kJsonReadPastEnd;
         background::post([joined = m_joined, room] {
             joined->body.reserve(room);
             memory::adviseHugePages(joined->body.constData(), size_t(joined->body.capacity()));
         });
     }
+    // A network thread that read ahead can have handed over the whole body by now, in readyRead
+    // after readyRead all processed in one pass: a window a turn keeps each stretch short.
+    qint64 taken = 0;
     while (m_reply.bytesAvailable() > 0) {
+        if (taken >= kWindow) {
+            restUntilNextTurn();
+            return;
+        }
+        if (m_joined->queued.load() >= kWindow) {
+            // Stop until the worker has caught up; it wakes this reader then. Checked again after
+            // saying so, in case the worker caught up in between.
+            m_joined->stalled.store(true);
+            if (m_joined->queued.load() >= kWindow)
+                return;
+            m_joined->stalled.store(false);
+        }
         QByteArray piece = m_reply.read(std::min(m_reply.bytesAvailable(), kPiece));
         if (piece.isEmpty())
             break;
+        taken += piece.size();
+        m_joined->queued.fetch_add(piece.size());
         background::post([joined = m_joined, piece = std::move(piece)]() mutable {
             joined->body.append(piece);
+            const qint64 left = joined->queued.fetch_sub(piece.size()) - piece.size();
             piece = {};  // freed here, not where the posted call is destroyed
+            if (left <= kWindow / 2 && joined->stalled.exchange(false))
+                background::deliver(joined->wake);
         });
     }
 }
@@ -85,12 +156,29 @@ void ReplyBody::readAvailable() {
 QCoro::Task<QByteArray> ReplyBody::take() {
     QObject::disconnect(m_redirected);
     if (!m_reply.isOpen()) {  // an aborted reply is closed and has nothing to read
+        m_taken = true;
         m_joined.reset();
         co_return QByteArray();
     }
-    if (!m_joined)
+    if (!m_joined) {
+        m_taken = true;
         co_return readWhole(m_reply);
-    readAvailable();
+    }
+    // What the reply still holds goes one window per turn of the event loop, each after the worker
+    // has joined the one before: a finished reply may hold megabytes.
+    for (;;) {
+        m_resting = false;
+        readPieces();
+        if (m_reply.bytesAvailable() <= 0 || !m_joined)
+            break;
+        auto caughtUp = background::onWorker([] {});
+        co_await caughtUp;
+        NextTurn turn{&m_reply};
+        co_await turn;
+    }
+    m_taken = true;
+    if (!m_joined)  // the reply went meanwhile (its owner aborted it)
+        co_return QByteArray();
     auto joining = background::onWorker([joined = std::move(m_joined)] {
         QByteArray body = std::move(joined->body);
         if (body.capacity() - body.size() < kJsonReadPastEnd)

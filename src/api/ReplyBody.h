@@ -3,6 +3,12 @@
 // one (declared, or grown, to kLongBody bytes) is taken out of the reply in small pieces as they come
 // in and joined on the background worker, in a buffer with room past its end for the JSON parser:
 // the main thread neither copies a whole long body at once nor faults in its pages.
+//
+// A long body flows no faster than the worker joins it: no more than kWindow bytes wait for the
+// worker, and the reply buffers no more than that either (so the rest waits in the connection).
+// While the worker decodes another reply, a body arriving meanwhile is not held twice over (in the
+// reply's buffer, in pieces waiting for the worker, and joined); the worker asks for more once it
+// has caught up.
 
 #include <QByteArray>
 #include <QMetaObject>
@@ -12,12 +18,14 @@
 #include <memory>
 
 class QNetworkReply;
+class QTimer;
 
 namespace quillmoor::Http {
 
 class ReplyBody {
 public:
     static constexpr qsizetype kLongBody = 256 * 1024;
+    static constexpr qint64 kWindow = 1024 * 1024;
 
     // For `reply` (a redirect that is followed starts the body again). Lives no longer than the reply.
     explicit ReplyBody(QNetworkReply& reply);
@@ -26,16 +34,23 @@ public:
     ReplyBody& operator=(const ReplyBody&) = delete;
 
     // Called on every readyRead of an uncompressed body: takes out what has arrived once the body
-    // counts as long.
+    // counts as long, as far as the window allows.
     void readAvailable();
     // The whole body of the finished reply; empty when the reply was closed (aborted). Call once.
     QCoro::Task<QByteArray> take();
 
 private:
     struct Joined;
+    // Takes out what has arrived, as far as the window allows, and no more than a window in one
+    // turn of the event loop (the rest on a later turn).
+    void readPieces();
+    void restUntilNextTurn();
 
     QNetworkReply& m_reply;
     std::shared_ptr<Joined> m_joined;  // set once the body counts as long; its buffer lives on the worker
+    bool m_taken = false;              // take() has run: a late wake-up finds nothing to read
+    bool m_resting = false;            // a window was taken this turn; the rest waits for m_nextTurn
+    QTimer* m_nextTurn = nullptr;      // a child of the reply
     QMetaObject::Connection m_redirected;
 };
 

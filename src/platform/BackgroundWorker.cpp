@@ -62,20 +62,29 @@ struct Worker {
     static void stopShared();
 };
 
-// The allocator's policy, set before main() so that every thread's blocks follow it. Freed blocks
-// stay with the allocator while work comes in quick succession, so that the next reply's blocks
-// (its body, the parser's tape, the list tables: tens of megabytes at 50,000 orders) reuse pages
-// that are mapped already instead of faulting in fresh ones (a few microseconds a page here); after
-// a quiet second the worker hands everything free back at once (releaseFreedMemorySoon). So:
-//  - one arena for every thread: malloc_trim gives back the free memory at the top of the main
-//    arena only, and a thread's own arena kept tens of megabytes of free pages resident for good
-//    (the network thread's, with the download buffers of the large replies, grew poll by poll);
-//  - no block gets a mapping of its own (it would be unmapped as soon as it is freed, whatever its
-//    size), and the heap is not trimmed as it goes.
+// The allocator's policy, set before main() so that every thread's blocks follow it. Freed small
+// blocks stay with the allocator while work comes in quick succession, so that the next reply's
+// reuse pages that are mapped already instead of faulting in fresh ones (a few microseconds a page
+// here; the parser keeps its own large buffers warm the same way); after a quiet second the worker
+// hands what is free back at once (releaseFreedMemorySoon).
+//  - A few arenas, not one: with a single arena for every thread, the main thread waited on the
+//    arena's lock while the worker built or freed a list, and each of its allocations sorted the
+//    hundreds of thousands of blocks the worker had just freed (a quarter of the idle main thread,
+//    and most of a poll's main-thread time, was spent in _int_malloc). Bounded, so that the threads
+//    started late share arenas instead of each keeping free pages of its own.
+//  - Blocks from 1 MB on (a reply's body, the parser's buffers, the arrays of a list's tables and
+//    records) get a mapping of their own and go back to the system as soon as they are freed. In
+//    the heap, the blocks of a list being replaced stayed resident, freed, next to the new list's
+//    until the quiet release: with 32 MB here the highest resident memory of twenty rounds of
+//    10,000 orders was 205 MB, with 1 MB 160 MB. Large blocks are freed on the worker, so the unmapping
+//    costs the main thread nothing.
+//  - A heap gives back what lies free at its top once that passes 8 MB: malloc_trim gives back the
+//    free pages between live blocks in every arena, but the top of a thread's arena only this way
+//    (the worker's and the network thread's kept tens of megabytes resident between polls).
 const bool g_allocatorPolicy = [] {
-    mallopt(M_ARENA_MAX, 1);
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_ARENA_MAX, 8);
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
     return true;
 }();
 

@@ -1,11 +1,13 @@
 #include "printondemand/PrintondemandLogic.h"
 
+#include "platform/BackgroundWorker.h"
 #include "records/Theme.h"
 #include "records/WireText.h"
 
 #include <QUrlQuery>
 
 #include <chrono>
+#include <tuple>
 #include <utility>
 
 namespace quillmoor::printondemand {
@@ -83,10 +85,15 @@ AdvanceArea advanceArea(const PrintondemandOrder& order) {
     return AdvanceArea::button;
 }
 
+OrderListFilter::~OrderListFilter() {
+    background::disposeLater(std::make_tuple(std::move(m_orders), std::move(m_keyText), std::move(m_keyStarts)));
+}
+
 void OrderListFilter::setOrders(const QList<PrintondemandOrder>& orders) {
-    m_orders = orders;
-    m_keyText.clear();
-    m_keyStarts.clear();
+    // This may hold the last reference to the list replaced (its view model hands its own to the
+    // worker): 10,000 orders of texts, not to be freed on the main thread.
+    background::disposeLater(std::make_tuple(std::exchange(m_orders, orders), std::exchange(m_keyText, QString()),
+                                             std::exchange(m_keyStarts, {})));
     refilter();
 }
 

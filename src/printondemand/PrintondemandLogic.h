@@ -74,6 +74,13 @@ AdvanceArea advanceArea(const PrintondemandOrder& order);
 // one, the same status), since no other order can match.
 class OrderListFilter {
 public:
+    OrderListFilter() = default;
+    // The list and its keys go to the background worker to be freed there.
+    ~OrderListFilter();
+    OrderListFilter(const OrderListFilter&) = delete;
+    OrderListFilter& operator=(const OrderListFilter&) = delete;
+
+    // The list replaced, and its keys, are freed on the background worker.
     void setOrders(const QList<PrintondemandOrder>& orders);
     // The text exactly as typed (not trimmed).
     void setSearchText(const QString& text);

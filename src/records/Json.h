@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quillmoor {
 
@@ -208,6 +209,16 @@ auto withJsonPlace(W&& where, F&& decode) -> decltype(decode()) {
 template <typename F>
 auto decodeJson(const QByteArray& bytes, F&& decode) {
     JsonDocument doc(bytes);
+    return decode(doc.root());
+}
+
+// The same for a body handed over: it is freed once parsed (the document keeps its own copy of every
+// text), before `decode` builds the records, so that the two are not held at once.
+template <typename F>
+auto decodeJson(QByteArray&& bytes, F&& decode) {
+    QByteArray body = std::move(bytes);
+    JsonDocument doc(body);
+    body = QByteArray();
     return decode(doc.root());
 }
 

@@ -455,15 +455,17 @@ std::optional<OrderStatus> orderStatusOfText(std::string_view utf8) { return ord
 
 OrderListBuilder::OrderListBuilder(QDateTime now) : m_now(std::move(now)) {}
 
-BuiltOrderList OrderListBuilder::build(const QByteArray& body) const {
+BuiltOrderList OrderListBuilder::build(QByteArray body) const {
+    const qsizetype bodySize = body.size();
     const JsonDocument document(body);
+    body = QByteArray();
     BuiltOrderList built;
     try {
         auto table = std::make_shared<OrderTable>();
         table->now = m_now;
         table->itemCreatedAt = m_now.isValid() ? m_now : QDateTime::currentDateTimeUtc();
         LineWriter log(built.log);
-        PlainConversion(*table, log).orders(document.root(), body.size());
+        PlainConversion(*table, log).orders(document.root(), bodySize);
         built.rows = std::make_shared<OrderRows>(std::move(table));
     } catch (const NotPlain&) {
         built = {};

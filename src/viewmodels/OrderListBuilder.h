@@ -59,8 +59,9 @@ public:
     explicit OrderListBuilder(QDateTime now);
 
     // Parses and converts a whole reply body. Throws JsonError exactly as OrderListResponse::fromJson
-    // does, for the same bodies.
-    BuiltOrderList build(const QByteArray& body) const;
+    // does, for the same bodies. The body is let go once parsed, before the rows are built (freed
+    // then when it was moved in).
+    BuiltOrderList build(QByteArray body) const;
     // Converts decoded wire records, in reply order.
     BuiltOrderList build(const OrderListResponse& reply) const;
     // One order of the wire records; its console lines are appended to `log`.

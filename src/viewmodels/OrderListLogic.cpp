@@ -1,12 +1,29 @@
 #include "viewmodels/OrderListLogic.h"
 
+#include "platform/BackgroundWorker.h"
+
+#include <utility>
+
 namespace quillmoor {
+
+namespace {
+
+// The keys of a list that is replaced or goes: two texts an order, freed on the worker (at 10,000
+// orders, freeing them took the main thread a millisecond and more).
+void disposeKeys(std::vector<QString>& ids, std::vector<QString>& names) {
+    if (ids.empty() && names.empty())
+        return;
+    background::disposeLater(std::make_pair(std::exchange(ids, {}), std::exchange(names, {})));
+}
+
+}  // namespace
+
+OrderListLogic::~OrderListLogic() { disposeKeys(m_foldedIDs, m_foldedNames); }
 
 void OrderListLogic::setRows(std::shared_ptr<OrderRows> rows) {
     m_rows = rows ? std::move(rows) : std::make_shared<OrderRows>();
     const qsizetype n = m_rows->size();
-    m_foldedIDs.clear();
-    m_foldedNames.clear();
+    disposeKeys(m_foldedIDs, m_foldedNames);
     m_foldedIDs.reserve(size_t(n));
     m_foldedNames.reserve(size_t(n));
     for (qsizetype i = 0; i < n; ++i) {

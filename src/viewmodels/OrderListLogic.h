@@ -22,6 +22,12 @@ namespace quillmoor {
 
 class OrderListLogic {
 public:
+    OrderListLogic() = default;
+    // The folded keys go to the background worker to be freed there.
+    ~OrderListLogic();
+    OrderListLogic(const OrderListLogic&) = delete;
+    OrderListLogic& operator=(const OrderListLogic&) = delete;
+
     // The main area of the screen, the first whose condition holds.
     enum class MainArea {
         FirstLoad,  // loading and no orders: the spinner

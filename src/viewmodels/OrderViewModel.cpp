@@ -107,7 +107,7 @@ void OrderViewModel::fetchOrders() {
     // show; the list they replace is destroyed on the worker too.
     const OrderListBuilder builder(now());
     requestDecoded<BuiltOrderList>(
-        QStringLiteral("/orders"), [builder](const QByteArray& body) { return builder.build(body); }, "GET",
+        QStringLiteral("/orders"), [builder](QByteArray body) { return builder.build(std::move(body)); }, "GET",
         std::nullopt, &m_services.config, m_services.network)
         .subscribe(
             [self](BuiltOrderList built) {

@@ -45,7 +45,13 @@ SalesDashboardViewModel::SalesDashboardViewModel(const ServiceConfig& config, Pr
       m_clock(clock ? std::move(clock) : Clock::system()),
       m_network(network) {}
 
-SalesDashboardViewModel::~SalesDashboardViewModel() = default;
+// The loaded orders go to the worker to be freed there: the screen closes without the main thread
+// freeing tens of thousands of blocks.
+SalesDashboardViewModel::~SalesDashboardViewModel() {
+    background::disposeLater(std::exchange(m_cachedWire, {}));
+    disposeOrders(std::exchange(m_cachedOrders, {}));
+    background::disposeLater(std::exchange(m_rows, {}));
+}
 
 // Every assignment notifies, also of an equal value.
 void SalesDashboardViewModel::setTotalRevenue(double value) {

@@ -18,6 +18,7 @@
 #include "api/TransportError.h"
 #include "api/UploadNotificationManager.h"
 #include "api/UserAPIService.h"
+#include "platform/BackgroundWorker.h"
 #include "platform/Log.h"
 #include "platform/NoticeSink.h"
 #include "platform/SettingsStore.h"
@@ -30,6 +31,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QSemaphore>
 #include <QTest>
 
 #include <functional>
@@ -103,6 +105,39 @@ private Q_SLOTS:
         QVERIFY(result.body == sample::longTestBody(bytes));
         // Parsed where it lies.
         QVERIFY(result.body.capacity() - result.body.size() >= kJsonReadPastEnd);
+    }
+
+    // While the worker is busy with something else, a long body stops being taken out of the reply
+    // once a window of it waits for the worker; the reading goes on when the worker has caught up,
+    // and the body arrives whole and in order.
+    void longBodyWaitsForABusyWorker() {
+        test::SampleServiceFixture fx;
+        const qsizetype bytes = 8 << 20;
+        QSemaphore busy;
+        background::post([&busy] { busy.acquire(); });
+        QCoro::Task<Http::Result> sending = Http::send(
+            Http::manager(), "GET",
+            Http::request(QUrl(fx.siteRoot() + QStringLiteral("/api/testing/long/%1").arg(bytes)),
+                          Http::Header::ProxyKey, fx.config()));
+        const QList<QNetworkReply*> replies = Http::manager().findChildren<QNetworkReply*>();
+        QCOMPARE(replies.size(), 1);
+        // Let the worker go once more than a window has arrived: by then the reader has stopped.
+        bool released = false;
+        const QMetaObject::Connection watching =
+            connect(replies.first(), &QNetworkReply::downloadProgress, this, [&](qint64 received, qint64) {
+                if (!released && received > Http::ReplyBody::kWindow * 3 / 2) {
+                    released = true;
+                    busy.release();
+                }
+            });
+        const Http::Result result = test::await(std::move(sending));
+        disconnect(watching);
+        if (!released)
+            busy.release();  // the worker must not stay blocked for the tests that follow
+        QVERIFY(released);
+        QCOMPARE(result.status, 200);
+        QCOMPARE(result.body.size(), bytes);
+        QVERIFY(result.body == sample::longTestBody(bytes));
     }
 
     void longBodyAfterARedirectIsTheTargetsAlone() {
