@@ -115,7 +115,6 @@ void ReplyBody::readPieces() {
             if (reply)
                 self->readAvailable();
         };
-        m_reply.setReadBufferSize(kWindow);
         const qsizetype room = qsizetype(std::max<qint64>(declared, 0)) + kJsonReadPastEnd;
         background::post([joined = m_joined, room] {
             joined->body.reserve(room);

@@ -4,11 +4,11 @@
 // in and joined on the background worker, in a buffer with room past its end for the JSON parser:
 // the main thread neither copies a whole long body at once nor faults in its pages.
 //
-// A long body flows no faster than the worker joins it: no more than kWindow bytes wait for the
-// worker, and the reply buffers no more than that either (so the rest waits in the connection).
-// While the worker decodes another reply, a body arriving meanwhile is not held twice over (in the
-// reply's buffer, in pieces waiting for the worker, and joined); the worker asks for more once it
-// has caught up.
+// A long body is taken out no faster than the worker joins it: no more than kWindow bytes wait for
+// the worker (while it decodes another reply, the rest stays in the reply's buffer instead of being
+// held twice, as pieces and joined), and the worker asks for more once it has caught up. No more
+// than a window is taken in one turn of the event loop. (The reply's own buffer is not limited:
+// Qt then waits for reads that empty it, and a reader that stops at a window can leave it waiting.)
 
 #include <QByteArray>
 #include <QMetaObject>

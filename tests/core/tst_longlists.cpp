@@ -136,6 +136,7 @@ private Q_SLOTS:
             busy.release();  // the worker must not stay blocked for the tests that follow
         QVERIFY(released);
         QCOMPARE(result.status, 200);
+        QVERIFY2(!TransportError::from(result), qPrintable(result.errorString + QStringLiteral(" after %1 bytes").arg(result.body.size())));
         QCOMPARE(result.body.size(), bytes);
         QVERIFY(result.body == sample::longTestBody(bytes));
     }
