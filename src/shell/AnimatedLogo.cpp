@@ -1,6 +1,5 @@
 #include "shell/AnimatedLogo.h"
 
-#include "shell/SignInFrames.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/Blur.h"
@@ -180,12 +179,16 @@ AnimatedLogoWithGradient::AnimatedLogoWithGradient(bool success, QWidget* parent
     setFixedSize(sizeHint());
     connect(m_entrance, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     connect(m_ripple, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
-    SignInFrames::shared().subscribe(this, [this](double seconds) {
-        if (!ui::isOnScreen(this))
+    ui::FrameClock::shared().subscribe(this, [this](double seconds) {
+        // The breathing and the turning ring move about a point per frame at this rate.
+        if (seconds - m_lastFrame < 0.19 || !ui::isOnScreen(this))
             return;
+        m_lastFrame = seconds;
         if (m_clockStart < 0)
             m_clockStart = seconds;
-        m_turnTime = seconds - m_clockStart;
+        const double t = seconds - m_clockStart;
+        m_ringAngle = std::fmod(t / 30.0, 1.0) * 360.0;
+        m_glowAngle = std::fmod(t / 40.0, 1.0) * 360.0;
         update();
     });
 }
@@ -283,39 +286,25 @@ void AnimatedLogoWithGradient::ensureLayers(qreal dpr) {
                                         true, 8, 18, dpr));
     m_glow = turnedLayer(gradientCircle(kBox, {ui::white(0.03), ui::withOpacity(ui::SystemColor::gray(), 0.06), ui::white(0.03)},
                                         false, 0, 25, dpr));
-    m_turnedFrom = -1.0;
+    m_turned = QImage();
     m_foregrounds.clear();
 }
 
 const QImage& AnimatedLogoWithGradient::turnedLayers(qreal dpr) {
-    // The ring and the glow turned for two steps of time around now, mixed: the turn is smooth while a
-    // frame costs a mix (the layers are blurred, a step turns them by a few degrees).
-    constexpr double kStepSeconds = 0.25;
-    const auto turnedAt = [&](QImage& image, double t) {
-        image.setDevicePixelRatio(1.0);
-        image.fill(Qt::transparent);
-        const QPointF c = QRectF(rect()).center() * dpr;
-        drawTurned(image, m_ring, c, std::fmod(t / 30.0, 1.0) * 360.0);
-        drawTurned(image, m_glow, c, std::fmod(t / 40.0, 1.0) * 360.0);
-    };
     const QSize device = size() * dpr;
-    const double from = std::floor(m_turnTime / kStepSeconds) * kStepSeconds;
-    if (m_turnedA.size() != device || m_turnedDpr != dpr) {
-        m_turnedA = QImage(device, QImage::Format_ARGB32_Premultiplied);
-        m_turnedB = QImage(device, QImage::Format_ARGB32_Premultiplied);
-        m_turnedDpr = dpr;
-        m_turnedFrom = -1.0;
+    if (m_turned.size() != device || m_turned.devicePixelRatio() != dpr || m_turnedRing != m_ringAngle ||
+        m_turnedGlow != m_glowAngle) {
+        if (m_turned.size() != device)
+            m_turned = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        m_turned.setDevicePixelRatio(1.0);
+        m_turned.fill(Qt::transparent);
+        const QPointF c = QRectF(rect()).center() * dpr;
+        drawTurned(m_turned, m_ring, c, m_ringAngle);
+        drawTurned(m_turned, m_glow, c, m_glowAngle);
+        m_turned.setDevicePixelRatio(dpr);
+        m_turnedRing = m_ringAngle;
+        m_turnedGlow = m_glowAngle;
     }
-    if (from != m_turnedFrom) {
-        if (m_turnedFrom >= 0.0 && std::abs(from - (m_turnedFrom + kStepSeconds)) < 1e-9)
-            std::swap(m_turnedA, m_turnedB);
-        else
-            turnedAt(m_turnedA, from);
-        turnedAt(m_turnedB, from + kStepSeconds);
-        m_turnedFrom = from;
-    }
-    mixImages(m_turnedA, m_turnedB, (m_turnTime - from) / kStepSeconds, m_turned);
-    m_turned.setDevicePixelRatio(dpr);
     return m_turned;
 }
 

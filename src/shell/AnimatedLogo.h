@@ -4,9 +4,8 @@
 // breathes with a ±3 % sine pulse, grows to 1.08 with a brighter halo while hovered, and with
 // `success` settles at 1.1 and plays one green ripple when shown.
 //
-// Once in place it paints from cached pictures, 30 frames a second (SignInFrames): the ring and the
-// glow turned together at steps of a quarter second and mixed between them, and the halo with the
-// logo once per scale step (the breathing repeats the same few).
+// Once in place it paints from cached pictures: the ring and the glow turned together once per tick,
+// and the halo with the logo once per scale step (the breathing repeats the same few).
 //
 // The emblem's box is 160 × 160 points; the widget is larger so the blurred ring and halo are not
 // clipped (`kMargin` on every side). Place it centred on its box.
@@ -74,18 +73,18 @@ private:
     bool m_appeared = false;
     bool m_hovering = false;
     bool m_pulse = false;
-    double m_turnTime = 0.0;  // seconds since the ring and the glow started turning
+    double m_ringAngle = 0.0;
+    double m_glowAngle = 0.0;
     double m_clockStart = -1.0;
+    double m_lastFrame = -1.0;
     ui::AnimatedValue* m_entrance;  // 0 hidden … 1 in place (spring)
     ui::AnimatedValue* m_ripple;    // 0 … 1 over 0.6 s when the ripple plays
     QPixmap m_logo;
     TurnedLayer m_ring;
     TurnedLayer m_glow;
     QImage m_turned;
-    QImage m_turnedA;           // the layers turned for m_turnedFrom
-    QImage m_turnedB;           // … and one step later
-    double m_turnedFrom = -1.0;  // -1: none turned yet
-    qreal m_turnedDpr = 0.0;
+    double m_turnedRing = -1.0;
+    double m_turnedGlow = -1.0;
     QHash<int, QImage> m_foregrounds;  // by scale step and hovering
 };
 

@@ -1,6 +1,5 @@
 #include "shell/SignInBackdrop.h"
 
-#include "shell/SignInFrames.h"
 #include "ui/Animations.h"
 #include "ui/Blur.h"
 #include "ui/Colors.h"
@@ -25,9 +24,6 @@ namespace quillmoor {
 namespace {
 
 constexpr double kCanvasScale = 0.25;
-// The layers are composed at these steps of time; a frame between two steps mixes the two compositions
-// (the layers move a few points between them, behind heavy blur: the mix is the motion).
-constexpr double kKeySeconds = 0.25;
 
 QPointF lerp(QPointF a, QPointF b, double t) { return a + (b - a) * t; }
 
@@ -339,15 +335,15 @@ SignInBackdrop::SignInBackdrop(QWidget* parent)
       m_random(ui::Animations::enabled() ? QRandomGenerator::global()->generate() : 20240101u) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    SignInFrames::shared().subscribe(this, [this](double seconds) {
-        if (!m_appeared || !ui::isOnScreen(this))
+    ui::FrameClock::shared().subscribe(this, [this](double seconds) {
+        // The layers drift a few points a second behind heavy blur: a few frames a second are
+        // indistinguishable from more, and each frame repaints the whole window with the form on it.
+        if (!m_appeared || seconds - m_lastFrame < 0.32 || !ui::isOnScreen(this))
             return;
+        m_lastFrame = seconds;
         m_t = seconds - m_appearedAt;
-        // Only where the picture changed: the layers are faint and slow, so most of the window stays
-        // the same from one frame to the next, and each repainted point repaints the form above it.
-        const QRegion changed = compose();
-        if (!changed.isEmpty())
-            update(changed);
+        compose();
+        update();
     });
 }
 
@@ -387,48 +383,23 @@ void SignInBackdrop::buildStreaks() {
     if (width() <= 0 || height() <= 0)
         return;
     m_streaks.rebuild(size(), m_random);
-    m_keyTime = -1.0;  // the compositions hold the old streaks
 }
 
-void SignInBackdrop::render(QImage& canvas, double t) {
-    const QSizeF s = size();
-    QPainter p(&canvas);
-    m_background.paint(p, s, m_appeared, t);
-    m_streaks.paint(p, s, m_appeared, t);
-    m_fog.paint(p, s, m_appeared, t);
-}
-
-QRegion SignInBackdrop::compose() {
+void SignInBackdrop::compose() {
     if (width() <= 0 || height() <= 0)
-        return {};
+        return;
     const QSizeF s = size();
     m_background.prepare(s);
     m_fog.prepare(s);
     const QSize px = canvasPixels(s);
-    if (m_canvas.size() != px) {
+    if (m_canvas.size() != px)
         m_canvas = QImage(px, QImage::Format_RGB32);
-        m_keyA = QImage(px, QImage::Format_RGB32);
-        m_keyB = QImage(px, QImage::Format_RGB32);
-        m_keyTime = -1.0;
+    {
+        QPainter p(&m_canvas);
+        m_background.paint(p, s, m_appeared, m_t);
+        m_streaks.paint(p, s, m_appeared, m_t);
+        m_fog.paint(p, s, m_appeared, m_t);
     }
-    if (!m_appeared) {
-        render(m_canvas, m_t);
-    } else {
-        // The compositions at the steps of time around now, mixed: every frame moves a little.
-        const double from = std::floor(m_t / kKeySeconds) * kKeySeconds;
-        if (from != m_keyTime) {
-            if (m_keyTime >= 0.0 && std::abs(from - (m_keyTime + kKeySeconds)) < 1e-9) {
-                std::swap(m_keyA, m_keyB);
-            } else {
-                render(m_keyA, from);
-            }
-            render(m_keyB, from + kKeySeconds);
-            m_keyTime = from;
-        }
-        mixImages(m_keyA, m_keyB, (m_t - from) / kKeySeconds, m_canvas);
-    }
-    const QRegion changed = changedArea(m_previous, m_canvas);
-    m_previous = m_canvas.copy();
     // Stretched to the window once per frame; painting is then a plain copy of the part asked for
     // (the form's repaints and the logo's frames need no stretching).
     const qreal dpr = devicePixelRatioF();
@@ -437,47 +408,6 @@ QRegion SignInBackdrop::compose() {
         m_frame = QImage(device, QImage::Format_RGB32);
     stretchBilinear(m_canvas, m_frame, m_stretchRows);
     m_frame.setDevicePixelRatio(dpr);
-    return changed;
-}
-
-QRegion SignInBackdrop::changedArea(const QImage& before, const QImage& after) const {
-    if (before.size() != after.size() || before.format() != after.format())
-        return QRegion(rect());
-    // Canvas pixels in tiles; a changed pixel also changes the stretched frame up to one canvas pixel
-    // around it (the stretch mixes neighbours), so its neighbours' tiles count as changed too.
-    constexpr int kTile = 8;
-    const int cols = (after.width() + kTile - 1) / kTile;
-    const int rows = (after.height() + kTile - 1) / kTile;
-    std::vector<char> dirty(size_t(cols) * size_t(rows), 0);
-    for (int y = 0; y < after.height(); ++y) {
-        const auto* a = reinterpret_cast<const quint32*>(before.constScanLine(y));
-        const auto* b = reinterpret_cast<const quint32*>(after.constScanLine(y));
-        for (int x = 0; x < after.width(); ++x) {
-            if (((a[x] ^ b[x]) & 0xffffffu) == 0)
-                continue;
-            for (int ty = std::max(0, (y - 1) / kTile); ty <= std::min(rows - 1, (y + 1) / kTile); ++ty)
-                for (int tx = std::max(0, (x - 1) / kTile); tx <= std::min(cols - 1, (x + 1) / kTile); ++tx)
-                    dirty[size_t(ty) * size_t(cols) + size_t(tx)] = 1;
-        }
-    }
-    // Runs of changed tiles along each row, in points.
-    const double toPoints = 1.0 / kCanvasScale;
-    QRegion region;
-    for (int ty = 0; ty < rows; ++ty) {
-        for (int tx = 0; tx < cols;) {
-            if (!dirty[size_t(ty) * size_t(cols) + size_t(tx)]) {
-                ++tx;
-                continue;
-            }
-            const int from = tx;
-            while (tx < cols && dirty[size_t(ty) * size_t(cols) + size_t(tx)])
-                ++tx;
-            const QRect r(QPoint(int(std::floor(from * kTile * toPoints)), int(std::floor(ty * kTile * toPoints))),
-                          QPoint(int(std::ceil(tx * kTile * toPoints)) - 1, int(std::ceil((ty + 1) * kTile * toPoints)) - 1));
-            region += r.intersected(rect());
-        }
-    }
-    return region;
 }
 
 void SignInBackdrop::paintEvent(QPaintEvent* event) {

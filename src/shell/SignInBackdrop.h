@@ -6,9 +6,7 @@
 //    window (random widths, tilts, heights and leg durations, drawn anew on every resize);
 //  - FogLayer: two very large faint discs drifting horizontally (60 s and 55 s legs).
 // Everything here is heavily blurred, so the layers are composed at a quarter of the window's
-// resolution and stretched once per frame (30 a second, SignInFrames) into a window-sized frame. The
-// layers are composed at steps of a quarter of a second, and a frame mixes the two compositions around
-// its time, so the motion is smooth while a frame costs a mix and a stretch; paint events (also those for the
+// resolution and stretched once per frame into a window-sized frame; paint events (also those for the
 // form and the logo above it) copy from that frame. Each layer element (base gradient, glows, tilted
 // streaks, discs) is rendered once per size as a sprite at that resolution; a frame only copies the
 // sprites to their new places, unscaled and unrotated. The blurred streaks, the costly part, are built after
@@ -20,7 +18,6 @@
 #include <QList>
 #include <QPixmap>
 #include <QRandomGenerator>
-#include <QRegion>
 #include <QWidget>
 
 #include <optional>
@@ -115,14 +112,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Composes the frame for now; returns where it differs from the frame before (in points).
-    QRegion compose();
-    QRegion changedArea(const QImage& before, const QImage& after) const;
+    void compose();
     // The streaks for the current size: at once with animations off, else after the next frame.
     void requestStreaks();
     void buildStreaks();
-    // The three layers at `t` seconds after appearing, onto `canvas`.
-    void render(QImage& canvas, double t);
 
     PremiumDarkBackground m_background;
     NeonFogStreaks m_streaks;
@@ -131,13 +124,10 @@ private:
     bool m_appeared = false;
     double m_appearedAt = 0.0;
     double m_t = 0.0;
+    double m_lastFrame = -1.0;
     bool m_streaksPending = false;
     bool m_streaksScheduled = false;
     QImage m_canvas;
-    QImage m_previous;        // the canvas of the frame before
-    QImage m_keyA;            // the layers at m_keyTime
-    QImage m_keyB;            // … and one step later
-    double m_keyTime = -1.0;  // -1: none composed
     QImage m_frame;  // the canvas stretched to the widget, in device pixels
     std::vector<quint32> m_stretchRows;
 };
