@@ -267,6 +267,15 @@ OrderDetailView* openDetail(Fixture& f, const QString& orderID) {
     return list->detailSheet()->detailView();
 }
 
+// The order's sheet, made the active window so that keys go to it.
+OrderDetailView* openActiveDetail(Fixture& f, const QString& orderID) {
+    OrderDetailView* view = openDetail(f, orderID);
+    if (!view)
+        return nullptr;
+    view->window()->activateWindow();
+    return QTest::qWaitForWindowActive(view->window()) ? view : nullptr;
+}
+
 struct AnimationsOn {
     AnimationsOn() { ui::Animations::setEnabled(true); }
     ~AnimationsOn() { ui::Animations::setEnabled(false); }
@@ -701,11 +710,9 @@ private Q_SLOTS:
     // sheet; Escape still closes the sheet, as its close button does.
     void keysDoNothingUnderTheBusyOverlay() {
         Fixture f;
-        OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
+        OrderDetailView* view = openActiveDetail(f, QStringLiteral("QM-2001"));
         QVERIFY(view);
         QPointer<QWidget> sheet = view->window();
-        sheet->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(sheet));
         QTest::mouseClick(view->selectorCards().at(1), Qt::LeftButton);
         QTRY_COMPARE(actionLabels(view), (QStringList{"Set Item Ongoing", "Mark Item Complete", "Cancel This Item"}));
         sample::Fault slow;
@@ -766,11 +773,9 @@ private Q_SLOTS:
     // button was made anew twice meanwhile), with its ring, not on the close button.
     void aRefusedCallLeavesTheFocusOnTheAction() {
         Fixture f;
-        OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
+        OrderDetailView* view = openActiveDetail(f, QStringLiteral("QM-2001"));
         QVERIFY(view);
         QPointer<QWidget> sheet = view->window();
-        sheet->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(sheet));
         QTest::mouseClick(view->selectorCards().at(1), Qt::LeftButton);
         QTRY_VERIFY(actionButton(view, "Set Item Ongoing") && actionButton(view, "Set Item Ongoing")->isVisible());
         sample::Fault refuse;
@@ -793,11 +798,9 @@ private Q_SLOTS:
     // focus returns to the button that opened the sheet, with its ring.
     void escapeEmptiesTheAssignSheet() {
         Fixture f;
-        OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
+        OrderDetailView* view = openActiveDetail(f, QStringLiteral("QM-2001"));
         QVERIFY(view);
         QPointer<QWidget> sheet = view->window();
-        sheet->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(sheet));
         QTRY_VERIFY(actionButton(view, "Set Item Active") && actionButton(view, "Set Item Active")->isVisible());
         ItemActionButton* setActive = actionButton(view, "Set Item Active");
         test::giveTabFocus(setActive);
@@ -855,11 +858,9 @@ private Q_SLOTS:
     // ring and none is a bare scroll area.
     void tabWalk() {
         Fixture f;
-        OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
+        OrderDetailView* view = openActiveDetail(f, QStringLiteral("QM-2001"));
         QVERIFY(view);
         QPointer<QWidget> sheet = view->window();
-        sheet->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(sheet));
         QTRY_VERIFY(!view->actionButtons().isEmpty() && view->actionButtons().first()->isVisible());
         const test::FocusWalk walk = test::walkTabChain(sheet);
         QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults() + QStringLiteral("\n--\n") + walk.names().join(u'\n')));

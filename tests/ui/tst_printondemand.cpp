@@ -191,6 +191,16 @@ struct LoadedList {
         return QTest::qWaitForWindowExposed(&view) &&
                QTest::qWaitFor([&] { return !view.viewModel().orders().isEmpty() && !view.viewModel().isLoading(); }, 10000);
     }
+    // Finds an order in `status` (with or without tracking), searches for it and opens its sheet;
+    // returns its number (empty when there is none).
+    QString openOrderIn(Harness& h, const QString& status, bool withTracking) {
+        const QString id = h.orderIn(status, withTracking);
+        if (id.isEmpty())
+            return id;
+        view.setSearchText(id);
+        view.openOrder(rowOf(view, id));
+        return id;
+    }
 };
 
 // Turns animations on for one scope (the suite runs with them off).
@@ -1154,10 +1164,8 @@ private Q_SLOTS:
         Harness h;
         LoadedList l(h);
         QVERIFY(l.load());
-        const QString id = h.orderIn(QStringLiteral("Tracking ID Added"), true);
+        const QString id = l.openOrderIn(h, QStringLiteral("Tracking ID Added"), true);
         QVERIFY(!id.isEmpty());
-        l.view.setSearchText(id);
-        l.view.openOrder(rowOf(l.view, id));
         PrintondemandOrderDetailView* sheet = l.view.detailSheet();
         QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
         sheet->activateWindow();
@@ -1195,9 +1203,8 @@ private Q_SLOTS:
         Harness h;
         LoadedList l(h);
         QVERIFY(l.load());
-        const QString id = h.orderIn(QStringLiteral("Order Generated"), false);
-        l.view.setSearchText(id);
-        l.view.openOrder(rowOf(l.view, id));
+        const QString id = l.openOrderIn(h, QStringLiteral("Order Generated"), false);
+        QVERIFY(!id.isEmpty());
         QPointer<PrintondemandOrderDetailView> sheet = l.view.detailSheet();
         QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
         sheet->activateWindow();
@@ -1235,9 +1242,7 @@ private Q_SLOTS:
         if (addSheet) {
             sheet = openAddSheet(l.view);
         } else {
-            const QString id = h.orderIn(QStringLiteral("Order Generated"), false);
-            l.view.setSearchText(id);
-            l.view.openOrder(rowOf(l.view, id));
+            QVERIFY(!l.openOrderIn(h, QStringLiteral("Order Generated"), false).isEmpty());
             sheet = l.view.detailSheet();
         }
         QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
@@ -1282,9 +1287,8 @@ private Q_SLOTS:
         Harness h;
         LoadedList l(h);
         QVERIFY(l.load());
-        const QString id = h.orderIn(QStringLiteral("Delivered"), true);
-        l.view.setSearchText(id);
-        l.view.openOrder(rowOf(l.view, id));
+        const QString id = l.openOrderIn(h, QStringLiteral("Delivered"), true);
+        QVERIFY(!id.isEmpty());
         PrintondemandOrderDetailView* sheet = l.view.detailSheet();
         QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
         QVERIFY(!sheet->advanceArea()->isVisible());
@@ -1463,10 +1467,8 @@ private Q_SLOTS:
         Harness h;
         LoadedList l(h);
         QVERIFY(l.load());
-        const QString id = h.orderIn(QStringLiteral("Tracking ID Added"), true);
+        const QString id = l.openOrderIn(h, QStringLiteral("Tracking ID Added"), true);
         QVERIFY(!id.isEmpty());
-        l.view.setSearchText(id);
-        l.view.openOrder(rowOf(l.view, id));
         PrintondemandOrderDetailView* sheet = l.view.detailSheet();
         QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
         sheet->resize(680, 2600);  // the whole column in view: the picker and the tracking card

@@ -67,6 +67,14 @@ QByteArray pngBytes(QSize size, QColor color) {
     return bytes;
 }
 
+// The service serves `bytes` as a PNG file at `path`.
+void servePng(test::SampleServiceFixture& fx, const QString& path, const QByteArray& bytes) {
+    fx->withData([&](sample::Data& data) {
+        data.files.insert(path, bytes);
+        data.fileTypes.insert(path, "image/png");
+    });
+}
+
 QImage filled(QImage image) {
     image.fill(0);
     return image;
@@ -604,10 +612,7 @@ private Q_SLOTS:
     void cachedPicturesNeverReachIntoAPaint() {
         test::SampleServiceFixture fx;
         const QString path = QStringLiteral("/uploads/kit/avatar.png");
-        fx->withData([&](sample::Data& data) {
-            data.files.insert(path, pngBytes({24, 24}, Qt::red));
-            data.fileTypes.insert(path, "image/png");
-        });
+        servePng(fx, path, pngBytes({24, 24}, Qt::red));
         ui::RemoteImageLoader loader;
         const QUrl url(fx.siteRoot() + path);
         ui::AvatarCache first(&loader);
@@ -642,10 +647,7 @@ private Q_SLOTS:
     void remoteImagesComeWithoutTheProxyKeyAndAreCached() {
         test::SampleServiceFixture fx;
         const QString path = QStringLiteral("/uploads/kit/tile.png");
-        fx->withData([&](sample::Data& data) {
-            data.files.insert(path, pngBytes({12, 8}, Qt::red));
-            data.fileTypes.insert(path, "image/png");
-        });
+        servePng(fx, path, pngBytes({12, 8}, Qt::red));
         ui::RemoteImageLoader loader;
         const QUrl url(fx.siteRoot() + path);
 
@@ -702,10 +704,7 @@ private Q_SLOTS:
         QFETCH(bool, followed);
         test::SampleServiceFixture fx;
         const QString path = QStringLiteral("/uploads/kit/tile.png");
-        fx->withData([&](sample::Data& data) {
-            data.files.insert(path, pngBytes({5, 5}, Qt::blue));
-            data.fileTypes.insert(path, "image/png");
-        });
+        servePng(fx, path, pngBytes({5, 5}, Qt::blue));
         target.replace(QStringLiteral("{root}"), fx.siteRoot());
         QUrl url(fx.siteRoot() + QStringLiteral("/uploads/testing/redirect"));
         QUrlQuery query;
@@ -749,10 +748,7 @@ private Q_SLOTS:
             bytes = pngBytes({1600, 400}, Qt::green);
         else
             bytes = pngBytes({300, 100}, Qt::green);
-        fx->withData([&](sample::Data& data) {
-            data.files.insert(path, bytes);
-            data.fileTypes.insert(path, "image/png");
-        });
+        servePng(fx, path, bytes);
         std::unique_ptr<test::TricklingServer> trickler;
         QUrl url(fx.siteRoot() + path);
         if (source == u"endless") {
