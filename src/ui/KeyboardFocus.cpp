@@ -7,6 +7,8 @@
 #include <QScrollArea>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace quillmoor::ui {
 
 namespace {
@@ -45,7 +47,12 @@ protected:
 void setInert(QWidget* widget, bool inert) {
     if (!widget || isInert(widget) == inert)
         return;
-    if (!widget->findChild<InertFilter*>(QString(), Qt::FindDirectChildrenOnly))
+    // The filter is no QObject subclass with meta-object of its own, so look for it by its C++ type
+    // (findChild would take any child for it).
+    const QObjectList& children = widget->children();
+    const bool filtered = std::any_of(children.cbegin(), children.cend(),
+                                      [](QObject* child) { return dynamic_cast<InertFilter*>(child) != nullptr; });
+    if (!filtered)
         widget->installEventFilter(new InertFilter(widget));
     widget->setProperty(kInertProperty, inert);
     // A press that was under way when the control went busy never completes.
@@ -135,14 +142,17 @@ void scrollToFocus(QScrollArea* area, int margin) {
     area->setFocusPolicy(Qt::NoFocus);
     auto* watcher = new ContentWatcher(area, margin);
     watcher->watch(area->widget());
-    QPointer<QScrollArea> guarded(area);
+    // Held as a plain object: while the area is being destroyed (its widget part moves the focus away)
+    // it is no scroll area any more, and the cast below says so.
+    QPointer<QObject> guarded(area);
     QObject::connect(qApp, &QApplication::focusChanged, area, [guarded, watcher, margin](QWidget*, QWidget* now) {
-        if (!guarded || !now)
+        auto* scroll = qobject_cast<QScrollArea*>(guarded.data());
+        if (!scroll || !now)
             return;
         // The content may have been set after this call.
-        watcher->watch(guarded->widget());
+        watcher->watch(scroll->widget());
         watcher->unpin();
-        showFocus(guarded, margin);
+        showFocus(scroll, margin);
     });
 }
 
