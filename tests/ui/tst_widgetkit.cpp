@@ -67,6 +67,16 @@ QByteArray pngBytes(QSize size, QColor color) {
     return bytes;
 }
 
+// Ten chips, "Status 0" to "Status 9", added to `band`.
+QList<ui::FilterChip*> addStatusChips(ui::ChipsBand* band) {
+    QList<ui::FilterChip*> chips;
+    for (int i = 0; i < 10; ++i) {
+        chips.append(new ui::FilterChip(QStringLiteral("Status %1").arg(i), std::nullopt, ui::purple(), false));
+        band->add(chips.last());
+    }
+    return chips;
+}
+
 // The service serves `bytes` as a PNG file at `path`.
 void servePng(test::SampleServiceFixture& fx, const QString& path, const QByteArray& bytes) {
     fx->withData([&](sample::Data& data) {
@@ -506,11 +516,7 @@ private Q_SLOTS:
         QWidget host;
         auto* column = new QVBoxLayout(&host);
         auto* band = new ui::ChipsBand({QMargins(), QMargins(16, 2, 16, 2), 8}, &host);
-        QList<ui::FilterChip*> chips;
-        for (int i = 0; i < 10; ++i) {
-            chips.append(new ui::FilterChip(QStringLiteral("Status %1").arg(i), std::nullopt, ui::purple(), false));
-            band->add(chips.last());
-        }
+        const QList<ui::FilterChip*> chips = addStatusChips(band);
         column->addWidget(band);
         column->addStretch(1);
         host.resize(320, 120);
@@ -555,11 +561,7 @@ private Q_SLOTS:
         auto* field = new QLineEdit(&host);
         column->addWidget(field);
         auto* band = new ui::ChipsBand({QMargins(), QMargins(16, 2, 16, 2), 8}, &host);
-        QList<ui::FilterChip*> chips;
-        for (int i = 0; i < 10; ++i) {
-            chips.append(new ui::FilterChip(QStringLiteral("Status %1").arg(i), std::nullopt, ui::purple(), false));
-            band->add(chips.last());
-        }
+        const QList<ui::FilterChip*> chips = addStatusChips(band);
         column->addWidget(band);
         host.resize(320, 120);
         host.show();
