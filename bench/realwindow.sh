@@ -14,6 +14,9 @@
 #   scroll-orders scroll-pod
 #                       60 wheel notches a second for 65 s (the orders poll every 30 s, the print
 #                       orders every 60 s): gaps between frames
+#   film-orders film-pod
+#                       a click on the tool, then the window saved at every frame for 2.5 s
+#                       (bench-out/film-*.ppm), to look at its entrance frame by frame
 #   resize resize-pod   the main window resized back and forth for 10 s (the orders, or the print
 #                       orders, open): frames a second, longest gap
 #   idle-sales          Sales left open for 60 s: CPU time of the process and of its main thread
@@ -170,6 +173,8 @@ run_once() {
     open-pod) rwp open $TOOL_POD "$POD_LIST" ;;
     open-orders) rwp open $TOOL_ORDERS "$ORDERS_LIST" ;;
     open-items) rwp open $TOOL_ITEMS "$ITEMS_LIST" ;;
+    film-orders) "$rw" film $TOOL_ORDERS "0,0,$W,$H" 2500 "$out/film-orders-$1" ;;
+    film-pod) "$rw" film $TOOL_POD "0,0,$W,$H" 2500 "$out/film-pod-$1" ;;
     scroll-orders) tool "$TOOL_ORDERS"; rwp scroll 820 450 65 ;;
     scroll-pod) tool "$TOOL_POD"; rwp scroll 820 450 65 ;;
     resize) tool "$TOOL_ORDERS"; rwp resizeloop 10 1000 1400 $H ;;

@@ -8,6 +8,8 @@
 //   key NAME                       one key: Return, Tab, BackSpace, Escape, Down, Up, ctrl+a
 //   resize W H                     resize the window through the X server and wait for it to repaint
 //   screenshot FILE.ppm            save what the window shows
+//   film X Y RECT MS PREFIX        click at X, Y and save RECT at every frame for MS milliseconds, as
+//                                  PREFIX-<ms after the click>.ppm
 //   wait-quiet MS [RECT]           wait until nothing in RECT (x,y,w,h; default the whole window)
 //                                  changed for MS milliseconds (gives up after 20 s)
 //   keys RECT WORD...              type each WORD a letter at a time, then erase it with BackSpace,
@@ -272,10 +274,15 @@ public:
         xcb_flush(m_c);
     }
 
-    void screenshot(const std::string& file) {
-        const auto [w, h] = size();
+    void screenshot(const std::string& file) { screenshot(file, Rect{0, 0, size().first, size().second}); }
+
+    // Saves `area` of the window as a binary PPM.
+    void screenshot(const std::string& file, const Rect& area) {
+        const int w = area.w;
+        const int h = area.h;
         xcb_get_image_reply_t* image = xcb_get_image_reply(
-            m_c, xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, 0, 0, uint16_t(w), uint16_t(h), ~0u), nullptr);
+            m_c, xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_window, int16_t(area.x), int16_t(area.y), uint16_t(w), uint16_t(h), ~0u),
+            nullptr);
         if (!image)
             fail("cannot read the window's pixels");
         const uint8_t* data = xcb_get_image_data(image);
@@ -462,6 +469,28 @@ int open(Display& d, int x, int y, const Rect& region) {
     return 0;
 }
 
+// Clicks at `x`, `y` and saves `region` as `prefix`-<ms since the click>.ppm at every frame in it for
+// `ms` milliseconds: a film of an entrance, to look at frame by frame.
+int film(Display& d, int x, int y, const Rect& region, double ms, const std::string& prefix) {
+    d.waitQuiet(Rect{}, 300, 10000);
+    d.drain();
+    const Clock::time_point t0 = Clock::now();
+    d.click(x, y);
+    int frames = 0;
+    while (std::chrono::duration<double, std::milli>(Clock::now() - t0).count() < ms) {
+        const auto shown = d.waitDamage(region, 200);
+        if (!shown)
+            continue;
+        const double at = std::chrono::duration<double, std::milli>(*shown - t0).count();
+        char name[64];
+        std::snprintf(name, sizeof name, "-%06.1f.ppm", at);
+        d.screenshot(prefix + name, region);
+        ++frames;
+    }
+    std::printf("film: %d frames\n", frames);
+    return 0;
+}
+
 // Frames are damage that arrives together: events less than 3 ms apart belong to one frame.
 struct FrameLog {
     std::vector<Clock::time_point> frames;
@@ -616,6 +645,10 @@ int main(int argc, char** argv) {
     } else if (cmd == "open") {
         need(3);
         return open(d, std::atoi(args[1].c_str()), std::atoi(args[2].c_str()), parseRect(args[3]));
+    } else if (cmd == "film") {
+        need(5);
+        return film(d, std::atoi(args[1].c_str()), std::atoi(args[2].c_str()), parseRect(args[3]), std::atof(args[4].c_str()),
+                    args[5]);
     } else if (cmd == "scroll") {
         need(3);
         return scroll(d, std::atoi(args[1].c_str()), std::atoi(args[2].c_str()), std::atof(args[3].c_str()));

@@ -216,10 +216,15 @@ void ListScreen::setLoading(bool loading, bool hasRows) {
     // Any load that ends stops the refresh spin.
     if (m_loading && !loading)
         setRefreshing(false);
+    // The strip tells that rows on screen are being reloaded: a load that began with none (the first
+    // one) never shows it, also once its rows have arrived and only the load's own end is yet to come,
+    // which would show the strip for an instant and take its room away again under the rows.
+    if (loading && !m_loading)
+        m_loadBeganWithRows = hasRows;
     m_loading = loading;
-    m_stripPresence->setShown(loading && hasRows);
+    m_stripPresence->setShown(loading && hasRows && m_loadBeganWithRows);
     if (m_list)
-        m_list->setDimmed(loading);
+        m_list->setDimmed(loading && m_loadBeganWithRows);
 }
 
 void ListScreen::showError(const std::optional<QString>& message) {

@@ -118,6 +118,7 @@ private:
     bool m_refreshing = false;
     bool m_appeared = false;
     bool m_loading = false;
+    bool m_loadBeganWithRows = false;
     ListContent m_content = ListContent::empty;
 
     QVBoxLayout* m_column = nullptr;

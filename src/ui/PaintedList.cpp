@@ -159,9 +159,11 @@ void PaintedList::startEntrance() {
     dropPictures();
     m_entering = Animations::enabled();
     if (m_entering) {
-        // The clock steps with the animation timer, so the rows move at the display's frame rate.
+        // The clock starts once the entrance's first frame is painted (see paintEvent): laying out and
+        // painting a long list the first time can hold the thread, and the rows must not be halfway in
+        // on the frame after.
         m_entranceClock->setValue(0.0);
-        m_entranceClock->animateTo(kEntranceClockSpan, kEntranceClockSpan, QEasingCurve(QEasingCurve::Linear));
+        m_entranceClockPending = true;
     }
     viewport()->update();
 }
@@ -193,6 +195,7 @@ void PaintedList::entranceFrame() {
 
 void PaintedList::endEntrance() {
     m_entering = false;
+    m_entranceClockPending = false;
     m_entranceClock->setValue(0.0);
     dropPictures();
     viewport()->update();
@@ -266,6 +269,12 @@ void PaintedList::paintEvent(QPaintEvent* event) {
         m_picturesStale = false;
         m_pictures.clear();
         viewport()->update();
+    }
+    if (m_entering && m_entranceClockPending) {
+        // The entrance's first frame is painted: its clock starts now, stepping with the animation
+        // timer so that the rows move at the display's frame rate.
+        m_entranceClockPending = false;
+        m_entranceClock->animateTo(kEntranceClockSpan, kEntranceClockSpan, QEasingCurve(QEasingCurve::Linear));
     }
     const double dim = m_dim->value();
     if (dim > 0.0) {

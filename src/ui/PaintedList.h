@@ -139,6 +139,7 @@ private:
 
     // The entrance's clock: seconds since its start, stepped by the animation timer.
     AnimatedValue* m_entranceClock;
+    bool m_entranceClockPending = false;  // starts with the entrance's first frame
     bool m_entering = false;
     struct Picture {
         QPixmap pixmap;

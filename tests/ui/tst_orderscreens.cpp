@@ -1092,6 +1092,29 @@ private Q_SLOTS:
         QVERIFY(!banner->isVisible());
     }
 
+    // The strip tells of a reload under rows already shown. The first load's rows arrive a moment before
+    // the load itself ends: the strip must not come for that moment and then take its room away again
+    // from under the rows entering the list, nor the rows dim.
+    void theFirstLoadShowsNoReloadStrip() {
+        Fixture f;
+        AnimationsOn on;
+        OrderListView* list = f.openOrdersTool();
+        QVERIFY(list);
+        struct ShowCounter : QObject {
+            int shows = 0;
+            bool eventFilter(QObject*, QEvent* event) override {
+                shows += event->type() == QEvent::Show ? 1 : 0;
+                return false;
+            }
+        } counter;
+        list->reloadBanner()->installEventFilter(&counter);
+        QVERIFY(f.waitLoaded());
+        QVERIFY(list->list()->model()->rowCount() > 0);
+        QCOMPARE(counter.shows, 0);
+        QVERIFY(!list->reloadBanner()->isVisible());
+        QVERIFY(!list->list()->isDimmed());
+    }
+
     // Plain-style buttons draw the same pressed as at rest: no press tint.
     void plainButtonsHaveNoPressHighlight_data() {
         QTest::addColumn<QString>("kind");

@@ -188,6 +188,16 @@ private:
     QUrl m_url;
 };
 
+// Rows filled red edge to edge.
+class RedRowsList final : public ui::PaintedList {
+public:
+    explicit RedRowsList(QAbstractItemModel* model) : ui::PaintedList(model, {}) {}
+
+protected:
+    int rowHeight(int) const override { return 40; }
+    void paintRow(QPainter& painter, const QRect& itemRect, int) override { painter.fillRect(itemRect, Qt::red); }
+};
+
 class TestWidgetKit : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -644,6 +654,32 @@ private Q_SLOTS:
         ui::Animations::setEnabled(false);
         QVERIFY(list.paints > 8);
         QCOMPARE(list.withPicture, list.paints);
+    }
+
+    // Time that passes before the entrance's first frame (a long list's first layout and paint, or a
+    // screen not yet shown) is not part of the entrance: the rows come in from their start on the
+    // frames after it, not halfway in or already in place.
+    void theEntranceStartsWithItsFirstFrame() {
+        QStandardItemModel model(4, 1);
+        RedRowsList list(&model);
+        list.resize(200, 200);
+        ui::Animations::setEnabled(true);
+        // The rows are painted on transparency: how much of the first row shows is the alpha there.
+        auto firstRowShown = [&] { return list.viewport()->grab().toImage().pixelColor(100, 20).alpha(); };
+        list.startEntrance();
+        test::step(1000);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        test::step(0);
+        QVERIFY(list.isEntering());
+        QCOMPARE(firstRowShown(), 0);
+        // Then it runs its course on the frames that follow, and ends with every row in place.
+        test::step(200);
+        const int partly = firstRowShown();
+        QVERIFY2(partly > 0 && partly < 255, qPrintable(QString::number(partly)));
+        QVERIFY(test::stepUntil([&] { return !list.isEntering(); }, 3000));
+        QCOMPARE(firstRowShown(), 255);
+        ui::Animations::setEnabled(false);
     }
 
     void remoteImagesComeWithoutTheProxyKeyAndAreCached() {
