@@ -131,13 +131,13 @@ void SalesDashboardViewModel::loadDashboard() {
     setAnimateIn(false);
     setErrorMessage(std::nullopt);
     const QPointer<SalesDashboardViewModel> self(this);
-    requestSingle(QStringLiteral("/orders"), "GET", std::nullopt, &m_config, m_network)
+    requestDecoded<FetchedOrders>(
+        QStringLiteral("/orders"), [](QByteArray body) { return readFetchedOrders(std::move(body)); }, "GET",
+        std::nullopt, &m_config, m_network)
         .subscribe(
-            [self](OrderListResponse reply) {
+            [self](FetchedOrders fetched) {
                 if (self)
-                    self->applyOrders(reply);
-                // The records live on in the view model; this copy must not be the one that frees them.
-                background::disposeLater(std::move(reply));
+                    self->applyOrders(std::move(fetched));
             },
             [self](OrderAPIError error) {
                 if (!self)
@@ -173,25 +173,69 @@ std::shared_ptr<Order> SalesDashboardViewModel::makeAnalyticsOrder(const APIOrde
     return Order::create(std::move(fields));
 }
 
-void SalesDashboardViewModel::applyOrders(const OrderListResponse& reply) {
+namespace {
+
+SalesDashboardViewModel::OrderFigures figuresOf(const APIOrder& wire) {
+    double total = 0.0;
+    for (const APIOrderItem& item : wire.items)
+        total += item.price + item.additionalFee;
+    return {wire.userID, fromRaw<OrderStatus>(wire.status).value_or(OrderStatus::active),
+            wire.startDate ? std::optional<qint64>(wire.startDate->toMSecsSinceEpoch()) : std::nullopt, wire.artistID,
+            total};
+}
+
+// The fetched records as OrderListResponse::fromJson gives them.
+OrderListResponse decodeBody(const QByteArray& body) {
+    const JsonDocument document(body);
+    return OrderListResponse::decode(document.root());
+}
+
+}  // namespace
+
+SalesDashboardViewModel::FetchedOrders SalesDashboardViewModel::readFetchedOrders(QByteArray body) {
+    FetchedOrders fetched;
+    {
+        const OrderListResponse reply = decodeBody(body);
+        fetched.figures.reserve(size_t(reply.orders.size()));
+        for (const APIOrder& wire : reply.orders)
+            fetched.figures.push_back(figuresOf(wire));
+    }  // the records go here, before the body is compressed
+    // A 10,000-order body shrinks about eightfold; only cachedOrders() ever reads it again.
+    fetched.compressedBody = qCompress(body, 1);
+    fetched.compressedBody.squeeze();
+    return fetched;
+}
+
+std::vector<OrderAnalyticsEngine::Row> SalesDashboardViewModel::rowsOf(const std::vector<OrderFigures>& figures,
+                                                                       const QDateTime& now) const {
     // The rows are what makeAnalyticsOrder would give, read without building the orders: the
     // customer address, the exact status, the start date or now, the artist and the total of the
     // items in list order.
-    const QDateTime now = m_clock->now();
     const qint64 nowMsecs = now.isValid() ? now.toMSecsSinceEpoch() : 0;
     const QString domain = u'@' + m_config.serviceDomain();
     std::vector<OrderAnalyticsEngine::Row> rows;
-    rows.reserve(size_t(reply.orders.size()));
-    for (const APIOrder& wire : reply.orders) {
-        double total = 0.0;
-        for (const APIOrderItem& item : wire.items)
-            total += item.price + item.additionalFee;
-        rows.push_back(OrderAnalyticsEngine::Row{QStringLiteral("user_") + QString::number(wire.userID) + domain,
-                                                 fromRaw<OrderStatus>(wire.status).value_or(OrderStatus::active),
-                                                 wire.startDate ? wire.startDate->toMSecsSinceEpoch() : nowMsecs,
-                                                 wire.artistID, total});
-    }
-    keepOrders(reply.orders, {}, true, std::move(rows), now);
+    rows.reserve(figures.size());
+    for (const OrderFigures& order : figures)
+        rows.push_back(OrderAnalyticsEngine::Row{QStringLiteral("user_") + QString::number(order.userID) + domain,
+                                                 order.status, order.startMsecs.value_or(nowMsecs), order.artistID,
+                                                 order.total});
+    return rows;
+}
+
+void SalesDashboardViewModel::applyOrders(const OrderListResponse& reply) {
+    const QDateTime now = m_clock->now();
+    std::vector<OrderFigures> figures;
+    figures.reserve(size_t(reply.orders.size()));
+    for (const APIOrder& wire : reply.orders)
+        figures.push_back(figuresOf(wire));
+    keepOrders(reply.orders, {}, {}, true, rowsOf(figures, now), now);
+    applyAnalytics(*makeEngine());
+}
+
+void SalesDashboardViewModel::applyOrders(FetchedOrders fetched) {
+    const QDateTime now = m_clock->now();
+    std::vector<OrderAnalyticsEngine::Row> rows = rowsOf(fetched.figures, now);
+    keepOrders({}, std::move(fetched.compressedBody), {}, true, std::move(rows), now);
     applyAnalytics(*makeEngine());
 }
 
@@ -201,16 +245,17 @@ void SalesDashboardViewModel::applyOrders(QList<std::shared_ptr<Order>> orders) 
     for (const std::shared_ptr<Order>& order : std::as_const(orders))
         if (order)
             rows.push_back(OrderAnalyticsEngine::rowOf(*order));
-    keepOrders({}, std::move(orders), false, std::move(rows), m_clock->now());
+    keepOrders({}, {}, std::move(orders), false, std::move(rows), m_clock->now());
     applyAnalytics(*makeEngine());
 }
 
-void SalesDashboardViewModel::keepOrders(QList<APIOrder> wire, QList<std::shared_ptr<Order>> orders,
-                                         bool ordersPending, std::vector<OrderAnalyticsEngine::Row> rows,
-                                         const QDateTime& loadedAt) {
-    m_cachedCount = ordersPending ? wire.size() : orders.size();
+void SalesDashboardViewModel::keepOrders(QList<APIOrder> wire, QByteArray compressedBody,
+                                         QList<std::shared_ptr<Order>> orders, bool ordersPending,
+                                         std::vector<OrderAnalyticsEngine::Row> rows, const QDateTime& loadedAt) {
+    m_cachedCount = ordersPending ? qsizetype(rows.size()) : orders.size();
     // What the new load replaces is destroyed on the worker (a large list takes tens of milliseconds).
     background::disposeLater(std::exchange(m_cachedWire, std::move(wire)));
+    m_cachedBody = std::move(compressedBody);
     disposeOrders(std::exchange(m_cachedOrders, std::move(orders)));
     background::disposeLater(std::exchange(m_rows, std::move(rows)));
     m_cachedOrdersPending = ordersPending;
@@ -220,10 +265,14 @@ void SalesDashboardViewModel::keepOrders(QList<APIOrder> wire, QList<std::shared
 const QList<std::shared_ptr<Order>>& SalesDashboardViewModel::cachedOrders() const {
     if (m_cachedOrdersPending) {
         m_cachedOrdersPending = false;
+        // A fetched load kept its reply body: its records are decoded again, here, once.
+        QList<APIOrder> wireOrders =
+            m_cachedBody.isEmpty() ? m_cachedWire : decodeBody(qUncompress(m_cachedBody)).orders;
         QList<std::shared_ptr<Order>> orders;
-        orders.reserve(m_cachedWire.size());
-        for (const APIOrder& wire : m_cachedWire)
+        orders.reserve(wireOrders.size());
+        for (const APIOrder& wire : std::as_const(wireOrders))
             orders.append(makeAnalyticsOrder(wire, m_loadedAt));
+        background::disposeLater(std::move(wireOrders));
         m_cachedOrders = std::move(orders);
     }
     return m_cachedOrders;
