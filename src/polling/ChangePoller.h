@@ -19,6 +19,7 @@
 
 #include "api/ServiceConfig.h"
 #include "platform/BackgroundWorker.h"
+#include "records/Json.h"
 
 #include <QHash>
 #include <QObject>
@@ -163,6 +164,9 @@ public:
 
     bool isRunning() const { return m_isRunning; }
     bool isSeeding() const { return m_isSeeding; }
+    // Reply bodies handed to the background worker (finishWithBody) whose outcome has not been
+    // handled here yet.
+    int repliesOnWorker() const { return m_reductionsPending; }
 
     // The identifiers and state texts of the last applied poll.
     const PollSnapshot& snapshot() const { return *m_snapshot; }
@@ -243,6 +247,69 @@ protected:
                 background::disposeLater(std::exchange(list, {}));
             });
     }
+    // Ends a poll with the body of a reply, which `decode` turns into the list on the background
+    // worker (throwing JsonError for a body that does not decode: the poll then ends through
+    // `fail` with the error's text). Decoding, reducing and comparing are one step there, and the
+    // list comes back only when it may be announced: when the comparison finds changes (not while
+    // seeding), or when another reply of this poller is on its way there (whose snapshot, not the
+    // one compared with, may be in place by then). Otherwise the list is freed at once, on the
+    // worker, and never waits behind other work. The rest is as finishWithList, without a table.
+    // Should the snapshot be cleared while the reply is decoded, and the reply then show changes
+    // without its list, the reply is left unapplied and a new poll goes out at once: its reply is
+    // compared with the cleared snapshot instead.
+    template <typename Record, typename Decode, typename IdOf, typename StateOf, typename Fail, typename Announce>
+    void finishWithBody(const Ticket& ticket, QByteArray body, Decode decode, IdOf idOf, StateOf stateOf, Fail fail,
+                        Announce announce) {
+        struct Outcome {
+            std::optional<PollReduction<Record>> reduction;
+            QList<Record> list;
+            bool hasList = false;
+            QString error;
+        };
+        const bool keepList = m_reductionsPending > 0;
+        const bool announceable = !m_isSeeding;
+        ++m_reductionsPending;
+        background::run(
+            this,
+            [body = std::move(body), decode, previous = m_snapshot, keepList, announceable, idOf, stateOf]() mutable {
+                Outcome outcome;
+                try {
+                    QList<Record> list = decode(std::exchange(body, QByteArray()));
+                    outcome.reduction =
+                        PollReduction<Record>::make(list, std::exchange(previous, nullptr), false, idOf, stateOf);
+                    if (keepList || (announceable && !outcome.reduction->diff.isEmpty())) {
+                        outcome.list = std::move(list);
+                        outcome.hasList = true;
+                    }
+                } catch (const JsonError& e) {
+                    outcome.error = e.message();
+                }
+                return outcome;
+            },
+            [this, ticket, fail, announce](Outcome outcome) mutable {
+                --m_reductionsPending;
+                if (!outcome.reduction) {
+                    fail(outcome.error);
+                    return;
+                }
+                PollReduction<Record>& reduction = *outcome.reduction;
+                if (!outcome.hasList && reduction.comparedWith != m_snapshot && !m_isSeeding && wouldAdmit(ticket) &&
+                    !SnapshotDiff::between(*m_snapshot, *reduction.snapshot).isEmpty()) {
+                    background::disposeLater(std::move(reduction));
+                    Q_EMIT pollFinished();
+                    startPoll();
+                    return;
+                }
+                finishWithReply(ticket, [&] {
+                    applyReduction(std::move(reduction), static_cast<RecordTable<Record>*>(nullptr),
+                                   [&](const SnapshotDiff& diff, const PollSnapshot& current, const auto&) {
+                                       announce(std::as_const(outcome.list), diff, current);
+                                   });
+                });
+                if (outcome.hasList)
+                    background::disposeLater(std::exchange(outcome.list, {}));
+            });
+    }
     // Ends a fetch: with the fetched list as finishWithList does when there is one, else with
     // `failure`.
     template <typename Record, typename IdOf, typename StateOf, typename Announce>
@@ -298,6 +365,9 @@ protected:
 
 private:
     void startPoll();
+    // Whether a reply of `ticket` would be applied now: it belongs to the current run, and no newer
+    // reply has been applied.
+    bool wouldAdmit(const Ticket& ticket) const;
     bool admitReply(const Ticket& ticket);
     bool admitFailure(const Ticket& ticket) const;
 
@@ -344,6 +414,7 @@ private:
     quint64 m_run = 0;
     quint64 m_nextSequence = 0;
     quint64 m_lastApplied = 0;
+    int m_reductionsPending = 0;  // bodies of finishWithBody on the worker, their outcome not handled yet
 };
 
 }  // namespace quillmoor

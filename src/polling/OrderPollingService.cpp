@@ -30,13 +30,11 @@ void OrderPollingService::poll(Ticket ticket) {
     m_subscriptions.removeIf([](const Disposable& subscription) { return subscription.isDisposed(); });
     QPointer<OrderPollingService> self(this);
     const Disposable subscription =
-        requestSingle(QStringLiteral("/orders"), "GET", std::nullopt, &services().config, &network())
+        requestBody(QStringLiteral("/orders"), "GET", std::nullopt, &services().config, &network())
             .subscribe(
-                [self, ticket](OrderListResponse reply) {
+                [self, ticket](QByteArray body) {
                     if (self)
-                        self->handleFetchedOrders(ticket, reply.orders);
-                    // A long list takes tens of milliseconds to free: not here on the main thread.
-                    background::disposeLater(std::move(reply));
+                        self->handleBody(ticket, std::move(body));
                 },
                 [self, ticket](OrderAPIError error) {
                     if (self)
@@ -53,11 +51,18 @@ void OrderPollingService::abortRequests() {
         subscription.dispose();
 }
 
-void OrderPollingService::handleFetchedOrders(const Ticket& ticket, const QList<APIOrder>& orders) {
-    finishWithList(
-        ticket, orders, static_cast<RecordTable<APIOrder>*>(nullptr), [](const APIOrder& order) { return order.orderID; },
-        [](const APIOrder& order) { return order.status; },
-        [this](const QList<APIOrder>& fetched, const SnapshotDiff& diff, const PollSnapshot& current, const auto&) {
+void OrderPollingService::handleBody(const Ticket& ticket, QByteArray body) {
+    // Decoded as requestSingle decodes the list; only the identifiers and states outlive the
+    // worker's step unless there is something to announce.
+    finishWithBody<APIOrder>(
+        ticket, std::move(body),
+        [](QByteArray data) { return orderDecoder().decode<OrderListResponse>(std::move(data)).orders; },
+        [](const APIOrder& order) { return order.orderID; }, [](const APIOrder& order) { return order.status; },
+        [this, ticket](const QString& error) {
+            const OrderAPIError failure = OrderAPIError::decodingError(error);
+            finishWithFailure(ticket, failure.description(), didFailNotification, QVariant::fromValue(failure));
+        },
+        [this](const QList<APIOrder>& fetched, const SnapshotDiff& diff, const PollSnapshot& current) {
             announceOrderChanges(didUpdateNotification, QVariant::fromValue(fetched), diff, current,
                                  {QStringLiteral("New order received 🎉"), QStringLiteral("new-order-"),
                                   QStringLiteral("Order status updated"), QStringLiteral("order-status-")});
