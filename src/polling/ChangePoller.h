@@ -19,7 +19,6 @@
 
 #include "api/ServiceConfig.h"
 #include "platform/BackgroundWorker.h"
-#include "records/Json.h"
 
 #include <QHash>
 #include <QObject>
@@ -248,23 +247,23 @@ protected:
             });
     }
     // Ends a poll with the body of a reply, which `decode` turns into the list on the background
-    // worker (throwing JsonError for a body that does not decode: the poll then ends through
-    // `fail` with the error's text). Decoding, reducing and comparing are one step there, and the
-    // list comes back only when it may be announced: when the comparison finds changes (not while
-    // seeding), or when another reply of this poller is on its way there (whose snapshot, not the
-    // one compared with, may be in place by then). Otherwise the list is freed at once, on the
-    // worker, and never waits behind other work. The rest is as finishWithList, without a table.
-    // Should the snapshot be cleared while the reply is decoded, and the reply then show changes
-    // without its list, the reply is left unapplied and a new poll goes out at once: its reply is
-    // compared with the cleared snapshot instead.
-    template <typename Record, typename Decode, typename IdOf, typename StateOf, typename Fail, typename Announce>
-    void finishWithBody(const Ticket& ticket, QByteArray body, Decode decode, IdOf idOf, StateOf stateOf, Fail fail,
-                        Announce announce) {
+    // worker; should it throw, the poll ends as a failure described by the first of `Errors` it is
+    // (see FetchFailure), posted as `notificationName`. Decoding, reducing and comparing are one
+    // step there, and the list comes back only when it may be announced: when the comparison finds
+    // changes (not while seeding), or when another reply of this poller is on its way there (whose
+    // snapshot, not the one compared with, may be in place by then). Otherwise the list is freed at
+    // once, on the worker, and never waits behind other work. The rest is as finishWithList,
+    // without a table; `announce` gets (list, diff, current). Should the snapshot be cleared while
+    // the reply is decoded, and the reply then show changes without its list, the reply is left
+    // unapplied and a new poll goes out at once: its reply is compared with the cleared snapshot.
+    template <typename Record, typename... Errors, typename Decode, typename IdOf, typename StateOf, typename Announce>
+    void finishWithBody(const Ticket& ticket, QByteArray body, Decode decode, const char* notificationName, IdOf idOf,
+                        StateOf stateOf, Announce announce) {
         struct Outcome {
             std::optional<PollReduction<Record>> reduction;
             QList<Record> list;
             bool hasList = false;
-            QString error;
+            std::exception_ptr failure;
         };
         const bool keepList = m_reductionsPending > 0;
         const bool announceable = !m_isSeeding;
@@ -281,15 +280,16 @@ protected:
                         outcome.list = std::move(list);
                         outcome.hasList = true;
                     }
-                } catch (const JsonError& e) {
-                    outcome.error = e.message();
+                } catch (...) {
+                    outcome.failure = std::current_exception();
                 }
                 return outcome;
             },
-            [this, ticket, fail, announce](Outcome outcome) mutable {
+            [this, ticket, notificationName, announce](Outcome outcome) mutable {
                 --m_reductionsPending;
                 if (!outcome.reduction) {
-                    fail(outcome.error);
+                    const FetchFailure failure = FetchFailure::from<Errors...>(outcome.failure);
+                    finishWithFailure(ticket, failure.description, notificationName, failure.error);
                     return;
                 }
                 PollReduction<Record>& reduction = *outcome.reduction;

@@ -54,14 +54,17 @@ void OrderPollingService::abortRequests() {
 void OrderPollingService::handleBody(const Ticket& ticket, QByteArray body) {
     // Decoded as requestSingle decodes the list; only the identifiers and states outlive the
     // worker's step unless there is something to announce.
-    finishWithBody<APIOrder>(
+    finishWithBody<APIOrder, OrderAPIError>(
         ticket, std::move(body),
-        [](QByteArray data) { return orderDecoder().decode<OrderListResponse>(std::move(data)).orders; },
-        [](const APIOrder& order) { return order.orderID; }, [](const APIOrder& order) { return order.status; },
-        [this, ticket](const QString& error) {
-            const OrderAPIError failure = OrderAPIError::decodingError(error);
-            finishWithFailure(ticket, failure.description(), didFailNotification, QVariant::fromValue(failure));
+        [](QByteArray data) {
+            try {
+                return orderDecoder().decode<OrderListResponse>(std::move(data)).orders;
+            } catch (const JsonError& e) {
+                throw OrderAPIError::decodingError(e.message());
+            }
         },
+        didFailNotification, [](const APIOrder& order) { return order.orderID; },
+        [](const APIOrder& order) { return order.status; },
         [this](const QList<APIOrder>& fetched, const SnapshotDiff& diff, const PollSnapshot& current) {
             announceOrderChanges(didUpdateNotification, QVariant::fromValue(fetched), diff, current,
                                  {QStringLiteral("New order received 🎉"), QStringLiteral("new-order-"),

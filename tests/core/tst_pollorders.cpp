@@ -406,6 +406,37 @@ private Q_SLOTS:
         QCOMPARE(poller->snapshot().ids, QStringList{"A1"});
     }
 
+    // A body that does not decode (decoded on the worker) fails the poll with the API's own
+    // decoding error, and the snapshot stays: for both order pollers.
+    void undecodableReplyFailsThePoll() {
+        auto poller = seededOrderPoller({{"A1", "Active"}});
+        QVERIFY(poller);
+        sample::Fault fault;
+        fault.body = QByteArray("{\"Orders\": 3}");
+        fault.times = 1;
+        h->fx->setFault(kOrdersPath, fault);
+        QVERIFY(test::pollOnce(*poller));
+        QCOMPARE(h->posted.size(), 1);
+        const auto error = test::held<OrderAPIError>(h->posted.first().userInfo.value(QStringLiteral("error")));
+        QVERIFY(error);
+        QCOMPARE(error->kind(), OrderAPIError::Kind::decodingError);
+        QVERIFY(h->linesWith(kOrderTag).last().startsWith(
+            QStringLiteral("⚠️ [Order Polling] Fetch failed: Could not parse server response: ")));
+        QCOMPARE(poller->snapshot().ids, QStringList{"A1"});
+
+        setPodOrders({{"P1", QStringLiteral("Order Generated")}});
+        PrintOnDemandPollingService pod(h->services());
+        QVERIFY(test::startAndWait(pod));
+        h->reset();
+        fault.body = QByteArray("{\"data\": {}}");
+        h->fx->setFault(kPodPath, fault);
+        QVERIFY(test::pollOnce(pod));
+        QCOMPARE(h->posted.size(), 1);
+        QCOMPARE(h->posted.first().name, QStringLiteral("polling.pod.didError"));
+        QVERIFY(test::held<PrintondemandAPIError>(h->posted.first().userInfo.value(QStringLiteral("error"))));
+        QCOMPARE(pod.snapshot().ids, QStringList{"P1"});
+    }
+
     void printOnDemandChanges() {
         setPodOrders({{"P1", QStringLiteral("Order Generated")}, {"P2", QStringLiteral("Delivered")},
                       {"P3", QStringLiteral("Out for Delivery")}});
