@@ -343,10 +343,34 @@ QCoro::Task<> SalesDashboardViewModel::runPODLoad() {
     const QPointer<SalesDashboardViewModel> self(this);
     PrintondemandAPIService& service = m_podService ? *m_podService : PrintondemandAPIService::shared();
     const std::shared_ptr<const Clock> clock = m_clock;
-    QList<PrintondemandOrderDTO> dtos;
+    // The records are decoded, converted and counted in one step on the worker (and freed there),
+    // on a clock standing at the moment the reply came.
+    struct Figures {
+        PODKPIs kpis;
+        QList<PODStatusBucket> buckets;
+        QList<PODMonthlyTrend> trend;
+        QList<PrintondemandOrder> recent;
+    };
+    std::optional<Figures> figures;
     std::optional<QString> failure;
     try {
-        dtos = co_await service.fetchAllOrders();
+        QCoro::Task<QByteArray> fetching = service.fetchAllOrdersBody();
+        QByteArray body = co_await fetching;
+        if (!self)
+            co_return;
+        auto analysing = background::onWorker(
+            [body = std::move(body), now = clock->now(), calendar = Calendar::current()]() mutable {
+                QList<PrintondemandOrderDTO> dtos = PrintondemandAPIService::decodeList(std::move(body));
+                QList<PrintondemandOrder> orders;
+                orders.reserve(dtos.size());
+                for (const PrintondemandOrderDTO& dto : std::as_const(dtos))
+                    orders.append(PrintondemandOrder::fromDto(dto, now));
+                dtos = {};
+                const PODAnalyticsEngine engine(std::move(orders), std::make_shared<FixedClock>(now),
+                                                std::move(calendar));
+                return Figures{engine.kpis(), engine.statusBuckets(), engine.monthlyTrend(), engine.recentOrders()};
+            });
+        figures = co_await analysing;
     } catch (const PrintondemandAPIError& error) {
         failure = error.description();
     } catch (const std::exception& error) {
@@ -361,34 +385,13 @@ QCoro::Task<> SalesDashboardViewModel::runPODLoad() {
         self->setPodIsLoading(false);
         co_return;
     }
-    // The records are converted and counted on the worker (and freed there), on a clock standing
-    // at this moment.
-    struct Figures {
-        PODKPIs kpis;
-        QList<PODStatusBucket> buckets;
-        QList<PODMonthlyTrend> trend;
-        QList<PrintondemandOrder> recent;
-    };
-    auto analysing = background::onWorker(
-        [dtos = std::move(dtos), now = clock->now(), calendar = Calendar::current()]() mutable {
-            QList<PrintondemandOrder> orders;
-            orders.reserve(dtos.size());
-            for (const PrintondemandOrderDTO& dto : std::as_const(dtos))
-                orders.append(PrintondemandOrder::fromDto(dto, now));
-            dtos = {};
-            const PODAnalyticsEngine engine(std::move(orders), std::make_shared<FixedClock>(now), std::move(calendar));
-            return Figures{engine.kpis(), engine.statusBuckets(), engine.monthlyTrend(), engine.recentOrders()};
-        });
-    Figures figures = co_await analysing;
-    if (!self)
-        co_return;
-    self->m_podKPIs = std::move(figures.kpis);
+    self->m_podKPIs = std::move(figures->kpis);
     Q_EMIT self->podKPIsChanged();
-    self->m_podStatusBuckets = std::move(figures.buckets);
+    self->m_podStatusBuckets = std::move(figures->buckets);
     Q_EMIT self->podStatusBucketsChanged();
-    self->m_podMonthlyTrend = std::move(figures.trend);
+    self->m_podMonthlyTrend = std::move(figures->trend);
     Q_EMIT self->podMonthlyTrendChanged();
-    self->m_podRecentOrders = std::move(figures.recent);
+    self->m_podRecentOrders = std::move(figures->recent);
     Q_EMIT self->podRecentOrdersChanged();
     self->setPodIsLoading(false);
 }

@@ -338,6 +338,16 @@ private Q_SLOTS:
         QVERIFY(vm->podError());
         QVERIFY(vm->podError()->startsWith(u"Server error 503"));
         QCOMPARE(vm->podKPIs().totalOrders, 3);  // the earlier results stay
+
+        // A reply that does not decode (decoded on the worker) fails the same way.
+        fault = {};
+        fault.body = QByteArray("{\"data\": 7}");
+        h.service->setFault(QStringLiteral("/api/printondemand"), fault);
+        vm->loadPODDashboard();
+        QTRY_VERIFY(!vm->podIsLoading());
+        QVERIFY(vm->podError());
+        QVERIFY2(vm->podError()->startsWith(u"Failed to decode response: "), qPrintable(*vm->podError()));
+        QCOMPARE(vm->podKPIs().totalOrders, 3);
     }
 
     // A dashboard closed with a count-up, an order request and a print-on-demand load under way is
