@@ -78,8 +78,10 @@ vm() { awk -v f="$1:" '$1 == f { printf "%.1f", $2 / 1024 }' "/proc/$app_pid/sta
 # Sales, then Orders, opened and left for N order polls (every 30 s): the memory every 30 s.
 idle_memory() {
   local polls=${QUILLMOOR_BENCH_POLLS:-4}
+  echo "   signed in: VmRSS $(vm VmRSS) MB, VmHWM $(vm VmHWM) MB"
   tool "$TOOL_SALES"
   sleep 3
+  echo "   Sales open: VmRSS $(vm VmRSS) MB, VmHWM $(vm VmHWM) MB"
   tool "$TOOL_ORDERS"
   echo "   Sales and Orders open: VmRSS $(vm VmRSS) MB, VmHWM $(vm VmHWM) MB"
   for ((poll = 1; poll <= polls; poll++)); do
