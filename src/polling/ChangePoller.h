@@ -246,13 +246,15 @@ protected:
                 background::disposeLater(std::exchange(list, {}));
             });
     }
-    // Ends a poll with the body of a reply, which `decode` turns into the list on the background
-    // worker; should it throw, the poll ends as a failure described by the first of `Errors` it is
-    // (see FetchFailure), posted as `notificationName`. Decoding, reducing and comparing are one
-    // step there, and the list comes back only when it may be announced: when the comparison finds
-    // changes (not while seeding), or when another reply of this poller is on its way there (whose
-    // snapshot, not the one compared with, may be in place by then). Otherwise the list is freed at
-    // once, on the worker, and never waits behind other work. The rest is as finishWithList,
+    // Ends a poll with the body of a reply. On the background worker, `decode` parses the body
+    // and returns a function that visits the records in reply order, `visit(each)`, decoding them
+    // one at a time as often as it is called; should either throw, the poll ends as a failure
+    // described by the first of `Errors` it is (see FetchFailure), posted as `notificationName`.
+    // Decoding, reducing and comparing are one step there: the snapshot is taken record by record,
+    // and the list is decoded whole, in a second visit, only when it may be announced: when the
+    // comparison finds changes (not while seeding), or when another reply of this poller is on its
+    // way there (whose snapshot, not the one compared with, may be in place by then). Otherwise no
+    // list of the records is ever held. The rest is as finishWithList,
     // without a table; `announce` gets (list, diff, current). Should the snapshot be cleared while
     // the reply is decoded, and the reply then show changes without its list, the reply is left
     // unapplied and a new poll goes out at once: its reply is compared with the cleared snapshot.
@@ -273,13 +275,17 @@ protected:
             [body = std::move(body), decode, previous = m_snapshot, keepList, announceable, idOf, stateOf]() mutable {
                 Outcome outcome;
                 try {
-                    QList<Record> list = decode(std::exchange(body, QByteArray()));
-                    outcome.reduction =
-                        PollReduction<Record>::make(list, std::exchange(previous, nullptr), false, idOf, stateOf);
-                    if (keepList || (announceable && !outcome.reduction->diff.isEmpty())) {
-                        outcome.list = std::move(list);
+                    const auto visit = decode(std::exchange(body, QByteArray()));
+                    auto snapshot = std::make_shared<PollSnapshot>();
+                    visit([&](const Record& record) { snapshot->insert(idOf(record), stateOf(record)); });
+                    PollReduction<Record> reduction{snapshot, nullptr, std::exchange(previous, nullptr), {}};
+                    reduction.diff = SnapshotDiff::between(*reduction.comparedWith, *snapshot);
+                    if (keepList || (announceable && !reduction.diff.isEmpty())) {
+                        outcome.list.reserve(snapshot->size());
+                        visit([&](Record record) { outcome.list.append(std::move(record)); });
                         outcome.hasList = true;
                     }
+                    outcome.reduction = std::move(reduction);
                 } catch (...) {
                     outcome.failure = std::current_exception();
                 }

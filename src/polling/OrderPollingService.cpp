@@ -57,11 +57,22 @@ void OrderPollingService::handleBody(const Ticket& ticket, QByteArray body) {
     finishWithBody<APIOrder, OrderAPIError>(
         ticket, std::move(body),
         [](QByteArray data) {
+            // Parsed as requestSingle parses it, the body let go once parsed; the records are
+            // decoded as each visit reaches them.
+            std::shared_ptr<const JsonDocument> document;
             try {
-                return orderDecoder().decode<OrderListResponse>(std::move(data)).orders;
+                document = std::make_shared<const JsonDocument>(data);
             } catch (const JsonError& e) {
                 throw OrderAPIError::decodingError(e.message());
             }
+            data = QByteArray();
+            return [document](const std::function<void(APIOrder)>& each) {
+                try {
+                    OrderListResponse::visit(document->root(), each);
+                } catch (const JsonError& e) {
+                    throw OrderAPIError::decodingError(e.message());
+                }
+            };
         },
         didFailNotification, [](const APIOrder& order) { return order.orderID; },
         [](const APIOrder& order) { return order.status; },

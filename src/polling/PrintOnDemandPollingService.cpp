@@ -55,7 +55,15 @@ QCoro::Task<> PrintOnDemandPollingService::fetch(Ticket ticket) {
     // Decoded on the worker as fetchAllOrders decodes it; only the identifiers and states outlive
     // the worker's step unless there is something to announce.
     self->finishWithBody<PrintondemandOrderDTO, PrintondemandAPIError>(
-        ticket, std::move(body), [](QByteArray data) { return PrintondemandAPIService::decodeList(std::move(data)); },
+        ticket, std::move(body),
+        [](QByteArray data) {
+            auto list = std::make_shared<const QList<PrintondemandOrderDTO>>(
+                PrintondemandAPIService::decodeList(std::move(data)));
+            return [list](const std::function<void(PrintondemandOrderDTO)>& each) {
+                for (const PrintondemandOrderDTO& order : *list)
+                    each(order);
+            };
+        },
         didFailNotification, [](const PrintondemandOrderDTO& order) { return order.orderID; },
         [](const PrintondemandOrderDTO& order) { return order.status.value_or(QString()); },
         [self](const QList<PrintondemandOrderDTO>& fetched, const SnapshotDiff& diff, const PollSnapshot& current) {

@@ -195,11 +195,12 @@ OrderListResponse decodeBody(const QByteArray& body) {
 SalesDashboardViewModel::FetchedOrders SalesDashboardViewModel::readFetchedOrders(QByteArray body) {
     FetchedOrders fetched;
     {
-        const OrderListResponse reply = decodeBody(body);
-        fetched.figures.reserve(size_t(reply.orders.size()));
-        for (const APIOrder& wire : reply.orders)
-            fetched.figures.push_back(figuresOf(wire));
-    }  // the records go here, before the body is compressed
+        // One record at a time: never the whole list at once beside the parsed document.
+        const JsonDocument document(body);
+        OrderListResponse::visit(
+            document.root(), [&](const APIOrder& wire) { fetched.figures.push_back(figuresOf(wire)); },
+            [&](qsizetype count) { fetched.figures.reserve(size_t(count)); });
+    }  // the parsed document goes here, before the body is compressed
     // A 10,000-order body shrinks about eightfold; only cachedOrders() ever reads it again.
     fetched.compressedBody = qCompress(body, 1);
     fetched.compressedBody.squeeze();
