@@ -2,9 +2,9 @@
 // Everything the sales dashboard shows, and its two independent loads:
 //
 //  - loadDashboard(): GET "/orders", decoded as strictly as requestSingle decodes it; on the
-//    background worker each fetched record is read down to the few figures the analytics need and
-//    the records are freed there at once, so that no full list of records outlives the decode (the
-//    reply body stays, compressed, for cachedOrders). OrderAnalyticsEngine fills the series,
+//    background worker each fetched record is read down to the few figures the analytics need as it
+//    is decoded, so that no full list of records is ever held (the reply body stays, compressed,
+//    for cachedOrders). OrderAnalyticsEngine fills the series,
 //    rankings and forecasts (applyAnalytics). The in-memory Orders of the reply (cachedOrders) are
 //    built only when asked for. The four headline figures then count up to their targets in 40
 //    eased steps over 1.6 s. isLoading is true from the call until the reply is handled.
@@ -152,8 +152,9 @@ public:
         std::vector<OrderFigures> figures;
         QByteArray compressedBody;
     };
-    // Decodes a reply body as requestSingle does (throws JsonError alike) and reads it down to its
-    // figures; the records are freed before it returns. Runs on the background worker.
+    // Decodes a reply body as requestSingle does (throws JsonError alike), one record at a time,
+    // and reads each down to its figures: no list of the records is ever held. Runs on the
+    // background worker.
     static FetchedOrders readFetchedOrders(QByteArray body);
 
     // The steps of a successful order load, public for tests and benchmarks: reads the reply's
