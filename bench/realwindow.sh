@@ -20,6 +20,9 @@
 #   resize resize-pod   the main window resized back and forth for 10 s (the orders, or the print
 #                       orders, open): frames a second, longest gap
 #   idle-sales          Sales left open for 60 s: CPU time of the process and of its main thread
+#   idle-memory         Sales, then Orders, opened and left for QUILLMOOR_BENCH_POLLS order polls (30 s
+#                       each, 4 by default): the resident memory (VmRSS) every 30 s, and the highest it
+#                       reached (VmHWM) since the program started, sign-in included
 #   screenshots         saves the window in each list (bench-out/*.ppm), to compare a change's looks
 #
 # Environment: QUILLMOOR_BUILD (default build/), QUILLMOOR_BENCH_CORE (the core the program is pinned to,
@@ -71,6 +74,25 @@ trap stop_all EXIT
 trap 'exit 130' INT TERM
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
+
+# A memory figure of the program's /proc status ("VmRSS", "VmHWM") in MB.
+vm() { awk -v f="$1:" '$1 == f { printf "%.1f", $2 / 1024 }' "/proc/$app_pid/status"; }
+
+# Sales, then Orders, opened and left for N order polls (every 30 s): the memory every 30 s.
+idle_memory() {
+  local polls=${QUILLMOOR_BENCH_POLLS:-4}
+  echo "   signed in: VmRSS $(vm VmRSS) MB, VmHWM $(vm VmHWM) MB"
+  tool "$TOOL_SALES"
+  sleep 3
+  echo "   Sales open: VmRSS $(vm VmRSS) MB, VmHWM $(vm VmHWM) MB"
+  tool "$TOOL_ORDERS"
+  echo "   Sales and Orders open: VmRSS $(vm VmRSS) MB, VmHWM $(vm VmHWM) MB"
+  for ((poll = 1; poll <= polls; poll++)); do
+    sleep 30
+    echo "   $((poll * 30)) s later: VmRSS $(vm VmRSS) MB, VmHWM $(vm VmHWM) MB"
+  done
+  echo "   highest resident memory (VmHWM): $(vm VmHWM) MB"
+}
 
 # Starts the X server, the window manager, the service and the program, and signs in.
 start() {
@@ -180,6 +202,7 @@ run_once() {
     resize) tool "$TOOL_ORDERS"; rwp resizeloop 10 1000 1400 $H ;;
     resize-pod) tool "$TOOL_POD"; rwp resizeloop 10 1000 1400 $H ;;
     idle-sales) tool "$TOOL_SALES"; sleep 5; rwp idle 60 ;;
+    idle-memory) idle_memory ;;
     screenshots)
       "$rw" screenshot "$out/users-$1.ppm"
       for t in POD ORDERS ITEMS SALES; do

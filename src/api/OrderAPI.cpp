@@ -167,6 +167,17 @@ Disposable startOrderRequest(const ServiceConfig& cfg, QNetworkAccessManager* na
 
 }  // namespace detail
 
+Single<QByteArray, OrderAPIError> requestBody(const QString& path, const QByteArray& method,
+                                              const std::optional<QJsonObject>& body, const ServiceConfig* config,
+                                              QNetworkAccessManager* manager) {
+    const ServiceConfig cfg = config ? *config : ServiceConfig::shared();
+    QNetworkAccessManager* nam = detail::managerOrShared(manager);
+    using Result = Single<QByteArray, OrderAPIError>;
+    return Result([cfg, nam, path, method, body](Result::SuccessFn onSuccess, Result::FailureFn onFailure) {
+        return detail::startOrderRequest(cfg, nam, path, method, body, std::move(onSuccess), std::move(onFailure));
+    });
+}
+
 Single<OrderListResponse, OrderAPIError> requestSingle(const QString& path, const QByteArray& method,
                                                        const std::optional<QJsonObject>& body,
                                                        const ServiceConfig* config, QNetworkAccessManager* manager) {

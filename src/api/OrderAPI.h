@@ -111,6 +111,13 @@ Disposable startOrderRequest(const ServiceConfig& config, QNetworkAccessManager*
                              std::function<void(QByteArray)> onBody, std::function<void(OrderAPIError)> onFailure);
 }  // namespace detail
 
+// The order request of requestSingle up to the body: a 2xx reply's body arrives undecoded on the
+// manager's thread (the caller decodes it, on the worker), every other outcome as requestSingle has it.
+Single<QByteArray, OrderAPIError> requestBody(const QString& path, const QByteArray& method = "GET",
+                                              const std::optional<QJsonObject>& body = std::nullopt,
+                                              const ServiceConfig* config = nullptr,
+                                              QNetworkAccessManager* manager = nullptr);
+
 // requestSingle with a decoder of the caller's choosing: `decode` runs on the background worker over
 // the body of a 2xx reply and returns the value, or throws JsonError (decodingError with its text).
 // The body is passed as an rvalue and nothing else holds it: a decoder taking it by value frees it

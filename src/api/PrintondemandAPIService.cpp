@@ -81,9 +81,14 @@ PrintondemandOrderDTO PrintondemandAPIService::decodeSingle(const QByteArray& re
     }
 }
 
-QCoro::Task<QList<PrintondemandOrderDTO>> PrintondemandAPIService::fetchAllOrders() {
+QCoro::Task<QByteArray> PrintondemandAPIService::fetchAllOrdersBody() {
     const QUrl url = toURL(m_baseURL);
-    QByteArray reply = co_await get(url);
+    co_return co_await get(url);
+}
+
+QCoro::Task<QList<PrintondemandOrderDTO>> PrintondemandAPIService::fetchAllOrders() {
+    QCoro::Task<QByteArray> fetching = fetchAllOrdersBody();
+    QByteArray reply = co_await fetching;
     // A long list decodes on the worker, and its body is freed there.
     auto decoding = background::onWorker([reply = std::move(reply)]() mutable { return decodeList(std::move(reply)); });
     co_return co_await decoding;

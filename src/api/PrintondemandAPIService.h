@@ -59,6 +59,8 @@ public:
     std::optional<QUrl> updateURL(const QString& orderID, QStringView suffix) const;
 
     QCoro::Task<QList<PrintondemandOrderDTO>> fetchAllOrders();
+    // The reply body of fetchAllOrders, not decoded yet (decodeList reads it); fails as it does.
+    QCoro::Task<QByteArray> fetchAllOrdersBody();
     QCoro::Task<PrintondemandOrderDTO> updateTracking(QString orderID, QString trackingNumber, QString courierName);
     QCoro::Task<PrintondemandOrderDTO> advanceStatus(QString orderID);
     QCoro::Task<PrintondemandOrderDTO> updateStatus(QString orderID, PrintondemandOrderStatus status);

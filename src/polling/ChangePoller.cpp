@@ -110,8 +110,12 @@ void ChangePoller::startPoll() {
     poll(Ticket{m_run, ++m_nextSequence});
 }
 
+bool ChangePoller::wouldAdmit(const Ticket& ticket) const {
+    return m_isRunning && ticket.run == m_run && ticket.sequence > m_lastApplied;
+}
+
 bool ChangePoller::admitReply(const Ticket& ticket) {
-    if (!m_isRunning || ticket.run != m_run || ticket.sequence <= m_lastApplied)
+    if (!wouldAdmit(ticket))
         return false;
     m_lastApplied = ticket.sequence;
     return true;

@@ -163,6 +163,9 @@ public:
 
     bool isRunning() const { return m_isRunning; }
     bool isSeeding() const { return m_isSeeding; }
+    // Reply bodies handed to the background worker (finishWithBody) whose outcome has not been
+    // handled here yet.
+    int repliesOnWorker() const { return m_reductionsPending; }
 
     // The identifiers and state texts of the last applied poll.
     const PollSnapshot& snapshot() const { return *m_snapshot; }
@@ -243,6 +246,76 @@ protected:
                 background::disposeLater(std::exchange(list, {}));
             });
     }
+    // Ends a poll with the body of a reply. On the background worker, `decode` parses the body
+    // and returns a function that visits the records in reply order, `visit(each)`, decoding them
+    // one at a time as often as it is called; should either throw, the poll ends as a failure
+    // described by the first of `Errors` it is (see FetchFailure), posted as `notificationName`.
+    // Decoding, reducing and comparing are one step there: the snapshot is taken record by record,
+    // and the list is decoded whole, in a second visit, only when it may be announced: when the
+    // comparison finds changes (not while seeding), or when another reply of this poller is on its
+    // way there (whose snapshot, not the one compared with, may be in place by then). Otherwise no
+    // list of the records is ever held. The rest is as finishWithList,
+    // without a table; `announce` gets (list, diff, current). Should the snapshot be cleared while
+    // the reply is decoded, and the reply then show changes without its list, the reply is left
+    // unapplied and a new poll goes out at once: its reply is compared with the cleared snapshot.
+    template <typename Record, typename... Errors, typename Decode, typename IdOf, typename StateOf, typename Announce>
+    void finishWithBody(const Ticket& ticket, QByteArray body, Decode decode, const char* notificationName, IdOf idOf,
+                        StateOf stateOf, Announce announce) {
+        struct Outcome {
+            std::optional<PollReduction<Record>> reduction;
+            QList<Record> list;
+            bool hasList = false;
+            std::exception_ptr failure;
+        };
+        const bool keepList = m_reductionsPending > 0;
+        const bool announceable = !m_isSeeding;
+        ++m_reductionsPending;
+        background::run(
+            this,
+            [body = std::move(body), decode, previous = m_snapshot, keepList, announceable, idOf, stateOf]() mutable {
+                Outcome outcome;
+                try {
+                    const auto visit = decode(std::exchange(body, QByteArray()));
+                    auto snapshot = std::make_shared<PollSnapshot>();
+                    visit([&](const Record& record) { snapshot->insert(idOf(record), stateOf(record)); });
+                    PollReduction<Record> reduction{snapshot, nullptr, std::exchange(previous, nullptr), {}};
+                    reduction.diff = SnapshotDiff::between(*reduction.comparedWith, *snapshot);
+                    if (keepList || (announceable && !reduction.diff.isEmpty())) {
+                        outcome.list.reserve(snapshot->size());
+                        visit([&](Record record) { outcome.list.append(std::move(record)); });
+                        outcome.hasList = true;
+                    }
+                    outcome.reduction = std::move(reduction);
+                } catch (...) {
+                    outcome.failure = std::current_exception();
+                }
+                return outcome;
+            },
+            [this, ticket, notificationName, announce](Outcome outcome) mutable {
+                --m_reductionsPending;
+                if (!outcome.reduction) {
+                    const FetchFailure failure = FetchFailure::from<Errors...>(outcome.failure);
+                    finishWithFailure(ticket, failure.description, notificationName, failure.error);
+                    return;
+                }
+                PollReduction<Record>& reduction = *outcome.reduction;
+                if (!outcome.hasList && reduction.comparedWith != m_snapshot && !m_isSeeding && wouldAdmit(ticket) &&
+                    !SnapshotDiff::between(*m_snapshot, *reduction.snapshot).isEmpty()) {
+                    background::disposeLater(std::move(reduction));
+                    Q_EMIT pollFinished();
+                    startPoll();
+                    return;
+                }
+                finishWithReply(ticket, [&] {
+                    applyReduction(std::move(reduction), static_cast<RecordTable<Record>*>(nullptr),
+                                   [&](const SnapshotDiff& diff, const PollSnapshot& current, const auto&) {
+                                       announce(std::as_const(outcome.list), diff, current);
+                                   });
+                });
+                if (outcome.hasList)
+                    background::disposeLater(std::exchange(outcome.list, {}));
+            });
+    }
     // Ends a fetch: with the fetched list as finishWithList does when there is one, else with
     // `failure`.
     template <typename Record, typename IdOf, typename StateOf, typename Announce>
@@ -298,6 +371,9 @@ protected:
 
 private:
     void startPoll();
+    // Whether a reply of `ticket` would be applied now: it belongs to the current run, and no newer
+    // reply has been applied.
+    bool wouldAdmit(const Ticket& ticket) const;
     bool admitReply(const Ticket& ticket);
     bool admitFailure(const Ticket& ticket) const;
 
@@ -344,6 +420,7 @@ private:
     quint64 m_run = 0;
     quint64 m_nextSequence = 0;
     quint64 m_lastApplied = 0;
+    int m_reductionsPending = 0;  // bodies of finishWithBody on the worker, their outcome not handled yet
 };
 
 }  // namespace quillmoor

@@ -30,13 +30,11 @@ void OrderPollingService::poll(Ticket ticket) {
     m_subscriptions.removeIf([](const Disposable& subscription) { return subscription.isDisposed(); });
     QPointer<OrderPollingService> self(this);
     const Disposable subscription =
-        requestSingle(QStringLiteral("/orders"), "GET", std::nullopt, &services().config, &network())
+        requestBody(QStringLiteral("/orders"), "GET", std::nullopt, &services().config, &network())
             .subscribe(
-                [self, ticket](OrderListResponse reply) {
+                [self, ticket](QByteArray body) {
                     if (self)
-                        self->handleFetchedOrders(ticket, reply.orders);
-                    // A long list takes tens of milliseconds to free: not here on the main thread.
-                    background::disposeLater(std::move(reply));
+                        self->handleBody(ticket, std::move(body));
                 },
                 [self, ticket](OrderAPIError error) {
                     if (self)
@@ -53,11 +51,32 @@ void OrderPollingService::abortRequests() {
         subscription.dispose();
 }
 
-void OrderPollingService::handleFetchedOrders(const Ticket& ticket, const QList<APIOrder>& orders) {
-    finishWithList(
-        ticket, orders, static_cast<RecordTable<APIOrder>*>(nullptr), [](const APIOrder& order) { return order.orderID; },
+void OrderPollingService::handleBody(const Ticket& ticket, QByteArray body) {
+    // Decoded as requestSingle decodes the list; only the identifiers and states outlive the
+    // worker's step unless there is something to announce.
+    finishWithBody<APIOrder, OrderAPIError>(
+        ticket, std::move(body),
+        [](QByteArray data) {
+            // Parsed as requestSingle parses it, the body let go once parsed; the records are
+            // decoded as each visit reaches them.
+            std::shared_ptr<const JsonDocument> document;
+            try {
+                document = std::make_shared<const JsonDocument>(data);
+            } catch (const JsonError& e) {
+                throw OrderAPIError::decodingError(e.message());
+            }
+            data = QByteArray();
+            return [document](const std::function<void(APIOrder)>& each) {
+                try {
+                    OrderListResponse::visit(document->root(), each);
+                } catch (const JsonError& e) {
+                    throw OrderAPIError::decodingError(e.message());
+                }
+            };
+        },
+        didFailNotification, [](const APIOrder& order) { return order.orderID; },
         [](const APIOrder& order) { return order.status; },
-        [this](const QList<APIOrder>& fetched, const SnapshotDiff& diff, const PollSnapshot& current, const auto&) {
+        [this](const QList<APIOrder>& fetched, const SnapshotDiff& diff, const PollSnapshot& current) {
             announceOrderChanges(didUpdateNotification, QVariant::fromValue(fetched), diff, current,
                                  {QStringLiteral("New order received 🎉"), QStringLiteral("new-order-"),
                                   QStringLiteral("Order status updated"), QStringLiteral("order-status-")});

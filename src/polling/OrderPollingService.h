@@ -39,7 +39,7 @@ protected:
     void abortRequests() override;
 
 private:
-    void handleFetchedOrders(const Ticket& ticket, const QList<APIOrder>& orders);
+    void handleBody(const Ticket& ticket, QByteArray body);
 
     QList<Disposable> m_subscriptions;  // polls in flight
 };

@@ -37,26 +37,40 @@ void PrintOnDemandPollingService::poll(Ticket ticket) {
 
 QCoro::Task<> PrintOnDemandPollingService::fetch(Ticket ticket) {
     QPointer<PrintOnDemandPollingService> self(this);
-    std::optional<QList<PrintondemandOrderDTO>> orders;
-    FetchFailure failure;
+    QByteArray body;
+    std::exception_ptr failure;
     try {
-        QCoro::Task<QList<PrintondemandOrderDTO>> fetching = runService()->fetchAllOrders();
-        orders = co_await fetching;
+        QCoro::Task<QByteArray> fetching = runService()->fetchAllOrdersBody();
+        body = co_await fetching;
     } catch (...) {
-        failure = FetchFailure::from<PrintondemandAPIError>(std::current_exception());
+        failure = std::current_exception();
     }
-    if (self)
-        self->finishFetch(ticket, std::move(orders), failure, didFailNotification,
-                          static_cast<RecordTable<PrintondemandOrderDTO>*>(nullptr),
-                          [](const PrintondemandOrderDTO& order) { return order.orderID; },
-                          [](const PrintondemandOrderDTO& order) { return order.status.value_or(QString()); },
-                          [self](const QList<PrintondemandOrderDTO>& fetched, const SnapshotDiff& diff,
-                                 const PollSnapshot& current, const auto&) {
-                              self->announceOrderChanges(
-                                  didUpdateNotification, QVariant::fromValue(fetched), diff, current,
-                                  {QStringLiteral("New print-on-demand order 🖨️"), QStringLiteral("pod-new-"),
-                                   QStringLiteral("POD order updated"), QStringLiteral("pod-status-")});
-                          });
+    if (!self)
+        co_return;
+    if (failure) {
+        const FetchFailure described = FetchFailure::from<PrintondemandAPIError>(failure);
+        self->finishWithFailure(ticket, described.description, didFailNotification, described.error);
+        co_return;
+    }
+    // Decoded on the worker as fetchAllOrders decodes it; only the identifiers and states outlive
+    // the worker's step unless there is something to announce.
+    self->finishWithBody<PrintondemandOrderDTO, PrintondemandAPIError>(
+        ticket, std::move(body),
+        [](QByteArray data) {
+            auto list = std::make_shared<const QList<PrintondemandOrderDTO>>(
+                PrintondemandAPIService::decodeList(std::move(data)));
+            return [list](const std::function<void(PrintondemandOrderDTO)>& each) {
+                for (const PrintondemandOrderDTO& order : *list)
+                    each(order);
+            };
+        },
+        didFailNotification, [](const PrintondemandOrderDTO& order) { return order.orderID; },
+        [](const PrintondemandOrderDTO& order) { return order.status.value_or(QString()); },
+        [self](const QList<PrintondemandOrderDTO>& fetched, const SnapshotDiff& diff, const PollSnapshot& current) {
+            self->announceOrderChanges(didUpdateNotification, QVariant::fromValue(fetched), diff, current,
+                                       {QStringLiteral("New print-on-demand order 🖨️"), QStringLiteral("pod-new-"),
+                                        QStringLiteral("POD order updated"), QStringLiteral("pod-status-")});
+        });
 }
 
 }  // namespace quillmoor

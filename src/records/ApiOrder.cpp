@@ -43,16 +43,23 @@ APIOrder APIOrder::decode(const JsonValue& value) {
     return r;
 }
 
-OrderListResponse OrderListResponse::decode(const JsonValue& value) {
+void OrderListResponse::visit(const JsonValue& value, const std::function<void(APIOrder)>& each,
+                              const std::function<void(qsizetype)>& count) {
     const JsonObject o = value.toObject();
     const JsonArray orders = o.array("Orders");
-    OrderListResponse r;
-    r.orders.reserve(orders.size());
+    if (count)
+        count(orders.size());
     qsizetype index = 0;
     for (const JsonValue order : orders) {
-        r.orders.append(withJsonPlace([&] { return QStringLiteral("Orders[%1]").arg(index); }, [&] { return APIOrder::decode(order); }));
+        each(withJsonPlace([&] { return QStringLiteral("Orders[%1]").arg(index); }, [&] { return APIOrder::decode(order); }));
         ++index;
     }
+}
+
+OrderListResponse OrderListResponse::decode(const JsonValue& value) {
+    OrderListResponse r;
+    visit(value, [&](APIOrder order) { r.orders.append(std::move(order)); },
+          [&](qsizetype count) { r.orders.reserve(count); });
     return r;
 }
 

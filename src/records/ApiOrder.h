@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace quillmoor {
@@ -39,6 +40,11 @@ struct OrderListResponse {
     QList<APIOrder> orders;  // "Orders", required
 
     static OrderListResponse decode(const JsonValue& value);
+    // Decodes the orders of a reply one at a time, in reply order, handing each to `each` (and their
+    // number to `count` first, when given): the same checks and errors as decode(), without holding
+    // the whole list.
+    static void visit(const JsonValue& value, const std::function<void(APIOrder)>& each,
+                      const std::function<void(qsizetype)>& count = {});
     // Parses and decodes a whole reply body; throws JsonError for text that is not JSON too.
     static OrderListResponse fromJson(const QByteArray& body);
 };

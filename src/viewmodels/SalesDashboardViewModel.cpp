@@ -131,13 +131,13 @@ void SalesDashboardViewModel::loadDashboard() {
     setAnimateIn(false);
     setErrorMessage(std::nullopt);
     const QPointer<SalesDashboardViewModel> self(this);
-    requestSingle(QStringLiteral("/orders"), "GET", std::nullopt, &m_config, m_network)
+    requestDecoded<FetchedOrders>(
+        QStringLiteral("/orders"), [](QByteArray body) { return readFetchedOrders(std::move(body)); }, "GET",
+        std::nullopt, &m_config, m_network)
         .subscribe(
-            [self](OrderListResponse reply) {
+            [self](FetchedOrders fetched) {
                 if (self)
-                    self->applyOrders(reply);
-                // The records live on in the view model; this copy must not be the one that frees them.
-                background::disposeLater(std::move(reply));
+                    self->applyOrders(std::move(fetched));
             },
             [self](OrderAPIError error) {
                 if (!self)
@@ -173,25 +173,70 @@ std::shared_ptr<Order> SalesDashboardViewModel::makeAnalyticsOrder(const APIOrde
     return Order::create(std::move(fields));
 }
 
-void SalesDashboardViewModel::applyOrders(const OrderListResponse& reply) {
+namespace {
+
+SalesDashboardViewModel::OrderFigures figuresOf(const APIOrder& wire) {
+    double total = 0.0;
+    for (const APIOrderItem& item : wire.items)
+        total += item.price + item.additionalFee;
+    return {wire.userID, fromRaw<OrderStatus>(wire.status).value_or(OrderStatus::active),
+            wire.startDate ? std::optional<qint64>(wire.startDate->toMSecsSinceEpoch()) : std::nullopt, wire.artistID,
+            total};
+}
+
+// The fetched records as OrderListResponse::fromJson gives them.
+OrderListResponse decodeBody(const QByteArray& body) {
+    const JsonDocument document(body);
+    return OrderListResponse::decode(document.root());
+}
+
+}  // namespace
+
+SalesDashboardViewModel::FetchedOrders SalesDashboardViewModel::readFetchedOrders(QByteArray body) {
+    FetchedOrders fetched;
+    {
+        // One record at a time: never the whole list at once beside the parsed document.
+        const JsonDocument document(body);
+        OrderListResponse::visit(
+            document.root(), [&](const APIOrder& wire) { fetched.figures.push_back(figuresOf(wire)); },
+            [&](qsizetype count) { fetched.figures.reserve(size_t(count)); });
+    }  // the parsed document goes here, before the body is compressed
+    // A 10,000-order body shrinks about eightfold; only cachedOrders() ever reads it again.
+    fetched.compressedBody = qCompress(body, 1);
+    fetched.compressedBody.squeeze();
+    return fetched;
+}
+
+std::vector<OrderAnalyticsEngine::Row> SalesDashboardViewModel::rowsOf(const std::vector<OrderFigures>& figures,
+                                                                       const QDateTime& now) const {
     // The rows are what makeAnalyticsOrder would give, read without building the orders: the
     // customer address, the exact status, the start date or now, the artist and the total of the
     // items in list order.
-    const QDateTime now = m_clock->now();
     const qint64 nowMsecs = now.isValid() ? now.toMSecsSinceEpoch() : 0;
     const QString domain = u'@' + m_config.serviceDomain();
     std::vector<OrderAnalyticsEngine::Row> rows;
-    rows.reserve(size_t(reply.orders.size()));
-    for (const APIOrder& wire : reply.orders) {
-        double total = 0.0;
-        for (const APIOrderItem& item : wire.items)
-            total += item.price + item.additionalFee;
-        rows.push_back(OrderAnalyticsEngine::Row{QStringLiteral("user_") + QString::number(wire.userID) + domain,
-                                                 fromRaw<OrderStatus>(wire.status).value_or(OrderStatus::active),
-                                                 wire.startDate ? wire.startDate->toMSecsSinceEpoch() : nowMsecs,
-                                                 wire.artistID, total});
-    }
-    keepOrders(reply.orders, {}, true, std::move(rows), now);
+    rows.reserve(figures.size());
+    for (const OrderFigures& order : figures)
+        rows.push_back(OrderAnalyticsEngine::Row{QStringLiteral("user_") + QString::number(order.userID) + domain,
+                                                 order.status, order.startMsecs.value_or(nowMsecs), order.artistID,
+                                                 order.total});
+    return rows;
+}
+
+void SalesDashboardViewModel::applyOrders(const OrderListResponse& reply) {
+    const QDateTime now = m_clock->now();
+    std::vector<OrderFigures> figures;
+    figures.reserve(size_t(reply.orders.size()));
+    for (const APIOrder& wire : reply.orders)
+        figures.push_back(figuresOf(wire));
+    keepOrders(reply.orders, {}, {}, true, rowsOf(figures, now), now);
+    applyAnalytics(*makeEngine());
+}
+
+void SalesDashboardViewModel::applyOrders(FetchedOrders fetched) {
+    const QDateTime now = m_clock->now();
+    std::vector<OrderAnalyticsEngine::Row> rows = rowsOf(fetched.figures, now);
+    keepOrders({}, std::move(fetched.compressedBody), {}, true, std::move(rows), now);
     applyAnalytics(*makeEngine());
 }
 
@@ -201,16 +246,17 @@ void SalesDashboardViewModel::applyOrders(QList<std::shared_ptr<Order>> orders) 
     for (const std::shared_ptr<Order>& order : std::as_const(orders))
         if (order)
             rows.push_back(OrderAnalyticsEngine::rowOf(*order));
-    keepOrders({}, std::move(orders), false, std::move(rows), m_clock->now());
+    keepOrders({}, {}, std::move(orders), false, std::move(rows), m_clock->now());
     applyAnalytics(*makeEngine());
 }
 
-void SalesDashboardViewModel::keepOrders(QList<APIOrder> wire, QList<std::shared_ptr<Order>> orders,
-                                         bool ordersPending, std::vector<OrderAnalyticsEngine::Row> rows,
-                                         const QDateTime& loadedAt) {
-    m_cachedCount = ordersPending ? wire.size() : orders.size();
+void SalesDashboardViewModel::keepOrders(QList<APIOrder> wire, QByteArray compressedBody,
+                                         QList<std::shared_ptr<Order>> orders, bool ordersPending,
+                                         std::vector<OrderAnalyticsEngine::Row> rows, const QDateTime& loadedAt) {
+    m_cachedCount = ordersPending ? qsizetype(rows.size()) : orders.size();
     // What the new load replaces is destroyed on the worker (a large list takes tens of milliseconds).
     background::disposeLater(std::exchange(m_cachedWire, std::move(wire)));
+    m_cachedBody = std::move(compressedBody);
     disposeOrders(std::exchange(m_cachedOrders, std::move(orders)));
     background::disposeLater(std::exchange(m_rows, std::move(rows)));
     m_cachedOrdersPending = ordersPending;
@@ -220,10 +266,14 @@ void SalesDashboardViewModel::keepOrders(QList<APIOrder> wire, QList<std::shared
 const QList<std::shared_ptr<Order>>& SalesDashboardViewModel::cachedOrders() const {
     if (m_cachedOrdersPending) {
         m_cachedOrdersPending = false;
+        // A fetched load kept its reply body: its records are decoded again, here, once.
+        QList<APIOrder> wireOrders =
+            m_cachedBody.isEmpty() ? m_cachedWire : decodeBody(qUncompress(m_cachedBody)).orders;
         QList<std::shared_ptr<Order>> orders;
-        orders.reserve(m_cachedWire.size());
-        for (const APIOrder& wire : m_cachedWire)
+        orders.reserve(wireOrders.size());
+        for (const APIOrder& wire : std::as_const(wireOrders))
             orders.append(makeAnalyticsOrder(wire, m_loadedAt));
+        background::disposeLater(std::move(wireOrders));
         m_cachedOrders = std::move(orders);
     }
     return m_cachedOrders;
@@ -294,10 +344,34 @@ QCoro::Task<> SalesDashboardViewModel::runPODLoad() {
     const QPointer<SalesDashboardViewModel> self(this);
     PrintondemandAPIService& service = m_podService ? *m_podService : PrintondemandAPIService::shared();
     const std::shared_ptr<const Clock> clock = m_clock;
-    QList<PrintondemandOrderDTO> dtos;
+    // The records are decoded, converted and counted in one step on the worker (and freed there),
+    // on a clock standing at the moment the reply came.
+    struct Figures {
+        PODKPIs kpis;
+        QList<PODStatusBucket> buckets;
+        QList<PODMonthlyTrend> trend;
+        QList<PrintondemandOrder> recent;
+    };
+    std::optional<Figures> figures;
     std::optional<QString> failure;
     try {
-        dtos = co_await service.fetchAllOrders();
+        QCoro::Task<QByteArray> fetching = service.fetchAllOrdersBody();
+        QByteArray body = co_await fetching;
+        if (!self)
+            co_return;
+        auto analysing = background::onWorker(
+            [body = std::move(body), now = clock->now(), calendar = Calendar::current()]() mutable {
+                QList<PrintondemandOrderDTO> dtos = PrintondemandAPIService::decodeList(std::move(body));
+                QList<PrintondemandOrder> orders;
+                orders.reserve(dtos.size());
+                for (const PrintondemandOrderDTO& dto : std::as_const(dtos))
+                    orders.append(PrintondemandOrder::fromDto(dto, now));
+                dtos = {};
+                const PODAnalyticsEngine engine(std::move(orders), std::make_shared<FixedClock>(now),
+                                                std::move(calendar));
+                return Figures{engine.kpis(), engine.statusBuckets(), engine.monthlyTrend(), engine.recentOrders()};
+            });
+        figures = co_await analysing;
     } catch (const PrintondemandAPIError& error) {
         failure = error.description();
     } catch (const std::exception& error) {
@@ -312,34 +386,13 @@ QCoro::Task<> SalesDashboardViewModel::runPODLoad() {
         self->setPodIsLoading(false);
         co_return;
     }
-    // The records are converted and counted on the worker (and freed there), on a clock standing
-    // at this moment.
-    struct Figures {
-        PODKPIs kpis;
-        QList<PODStatusBucket> buckets;
-        QList<PODMonthlyTrend> trend;
-        QList<PrintondemandOrder> recent;
-    };
-    auto analysing = background::onWorker(
-        [dtos = std::move(dtos), now = clock->now(), calendar = Calendar::current()]() mutable {
-            QList<PrintondemandOrder> orders;
-            orders.reserve(dtos.size());
-            for (const PrintondemandOrderDTO& dto : std::as_const(dtos))
-                orders.append(PrintondemandOrder::fromDto(dto, now));
-            dtos = {};
-            const PODAnalyticsEngine engine(std::move(orders), std::make_shared<FixedClock>(now), std::move(calendar));
-            return Figures{engine.kpis(), engine.statusBuckets(), engine.monthlyTrend(), engine.recentOrders()};
-        });
-    Figures figures = co_await analysing;
-    if (!self)
-        co_return;
-    self->m_podKPIs = std::move(figures.kpis);
+    self->m_podKPIs = std::move(figures->kpis);
     Q_EMIT self->podKPIsChanged();
-    self->m_podStatusBuckets = std::move(figures.buckets);
+    self->m_podStatusBuckets = std::move(figures->buckets);
     Q_EMIT self->podStatusBucketsChanged();
-    self->m_podMonthlyTrend = std::move(figures.trend);
+    self->m_podMonthlyTrend = std::move(figures->trend);
     Q_EMIT self->podMonthlyTrendChanged();
-    self->m_podRecentOrders = std::move(figures.recent);
+    self->m_podRecentOrders = std::move(figures->recent);
     Q_EMIT self->podRecentOrdersChanged();
     self->setPodIsLoading(false);
 }

@@ -1,11 +1,13 @@
 #pragma once
 // Everything the sales dashboard shows, and its two independent loads:
 //
-//  - loadDashboard(): GET "/orders" through requestSingle; OrderAnalyticsEngine reads the reply's
-//    orders straight from the fetched records and fills the series, rankings and forecasts
-//    (applyAnalytics). The in-memory Orders of the reply (cachedOrders) are built only when asked
-//    for. The four headline figures then count up to their targets in 40 eased steps
-//    over 1.6 s. isLoading is true from the call until the reply is handled.
+//  - loadDashboard(): GET "/orders", decoded as strictly as requestSingle decodes it; on the
+//    background worker each fetched record is read down to the few figures the analytics need as it
+//    is decoded, so that no full list of records is ever held (the reply body stays, compressed,
+//    for cachedOrders). OrderAnalyticsEngine fills the series,
+//    rankings and forecasts (applyAnalytics). The in-memory Orders of the reply (cachedOrders) are
+//    built only when asked for. The four headline figures then count up to their targets in 40
+//    eased steps over 1.6 s. isLoading is true from the call until the reply is handled.
 //  - loadPODDashboard(): the print-on-demand orders through PrintondemandAPIService; the
 //    PODAnalyticsEngine fills the four print-on-demand properties. podIsLoading likewise.
 //
@@ -136,10 +138,30 @@ public:
     // Starts the print-on-demand load and returns at once.
     void loadPODDashboard();
 
+    // What the analytics read of one fetched order, taken on the background worker.
+    struct OrderFigures {
+        qint64 userID = 0;
+        OrderStatus status = OrderStatus::active;  // by exact raw value, anything else active
+        std::optional<qint64> startMsecs;          // the start date, ms since the epoch
+        qint64 artistID = 0;
+        double total = 0.0;  // price and additional fee of every item, in list order
+    };
+    // The figures of every fetched order, and the reply body they came from (compressed) for
+    // cachedOrders.
+    struct FetchedOrders {
+        std::vector<OrderFigures> figures;
+        QByteArray compressedBody;
+    };
+    // Decodes a reply body as requestSingle does (throws JsonError alike), one record at a time,
+    // and reads each down to its figures: no list of the records is ever held. Runs on the
+    // background worker.
+    static FetchedOrders readFetchedOrders(QByteArray body);
+
     // The steps of a successful order load, public for tests and benchmarks: reads the reply's
     // orders into the engine's rows (no Order objects), keeps them for cachedOrders and applies the
     // analytics. The data they replace is destroyed on the background worker.
     void applyOrders(const OrderListResponse& reply);
+    void applyOrders(FetchedOrders fetched);
     void applyOrders(QList<std::shared_ptr<Order>> orders);
     void applyAnalytics(const OrderAnalyticsEngine& engine);
     // One wire order as an in-memory order of the analytics: customer "user_<userID>@<domain>",
@@ -179,8 +201,9 @@ private:
     QList<ForecastDataPoint> seasonalForecast(const OrderAnalyticsEngine& engine) const;
     std::unique_ptr<OrderAnalyticsEngine> makeEngine() const;
     std::shared_ptr<Order> makeAnalyticsOrder(const APIOrder& order, const QDateTime& now) const;
-    void keepOrders(QList<APIOrder> wire, QList<std::shared_ptr<Order>> orders, bool ordersPending,
-                    std::vector<OrderAnalyticsEngine::Row> rows, const QDateTime& loadedAt);
+    std::vector<OrderAnalyticsEngine::Row> rowsOf(const std::vector<OrderFigures>& figures, const QDateTime& now) const;
+    void keepOrders(QList<APIOrder> wire, QByteArray compressedBody, QList<std::shared_ptr<Order>> orders,
+                    bool ordersPending, std::vector<OrderAnalyticsEngine::Row> rows, const QDateTime& loadedAt);
 
     void setTotalRevenue(double value);
     void setTotalOrders(qint64 value);
@@ -219,10 +242,12 @@ private:
     QList<PrintondemandOrder> m_podRecentOrders;
     bool m_podIsLoading = false;
     std::optional<QString> m_podError;
-    // The last successful load: its wire records (when it came from a reply), its Orders (built from
-    // the records on first use while m_cachedOrdersPending), the engine's rows and the time of the
-    // load, which stands for "now" in the Orders built later.
+    // The last successful load: its wire records (when they were handed in) or its compressed reply
+    // body (when it was fetched), its Orders (built from either on first use while
+    // m_cachedOrdersPending), the engine's rows and the time of the load, which stands for "now" in
+    // the Orders built later.
     QList<APIOrder> m_cachedWire;
+    QByteArray m_cachedBody;
     mutable QList<std::shared_ptr<Order>> m_cachedOrders;
     mutable bool m_cachedOrdersPending = false;
     qsizetype m_cachedCount = 0;

@@ -7,6 +7,8 @@
 #include "api/Http.h"
 #include "api/PrintondemandAPIService.h"
 #include "platform/Clock.h"
+#include "records/ApiOrder.h"
+#include "records/Json.h"
 #include "records/Order.h"
 #include "records/Theme.h"
 #include "viewmodels/SalesDashboardViewModel.h"
@@ -260,6 +262,45 @@ private Q_SLOTS:
         QVERIFY(vm->animateIn());
     }
 
+    // A reply that does not decode fails the load with the decoder's own text, as requestSingle
+    // reports it, and leaves the figures and the cached orders of the last load alone.
+    void undecodableReplyKeepsEarlierFigures_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("not JSON") << QByteArray("{\"Orders\": [");
+        QTest::newRow("missing status")
+            << QByteArray("{\"Orders\":[{\"ID\":1,\"Order_ID\":\"QM-1\",\"User_ID\":2,\"Artist_ID\":0,\"items\":[]}]}");
+        QTest::newRow("bad date") << QByteArray(
+            "{\"Orders\":[{\"ID\":1,\"Order_ID\":\"QM-1\",\"User_ID\":2,\"Artist_ID\":0,\"Status\":\"Active\","
+            "\"items\":[],\"start_date\":\"yesterday\"}]}");
+    }
+    void undecodableReplyKeepsEarlierFigures() {
+        QFETCH(QByteArray, body);
+        QString decoderText;
+        try {
+            (void)OrderListResponse::fromJson(body);
+        } catch (const JsonError& e) {
+            decoderText = e.message();
+        }
+        QVERIFY(!decoderText.isEmpty());
+
+        Harness h;
+        h.setOrders(threeOrdersOfOneCustomer());
+        auto vm = h.makeViewModel();
+        vm->loadDashboard();
+        QTRY_VERIFY(!vm->isLoading());
+        const auto cached = vm->cachedOrders();
+        QCOMPARE(cached.size(), 3);
+
+        sample::Fault fault;
+        fault.body = body;
+        h.service->setFault(QStringLiteral("/api/orders"), fault);
+        vm->loadDashboard();
+        QTRY_VERIFY(!vm->isLoading());
+        QCOMPARE(vm->errorMessage(), std::optional<QString>(QStringLiteral("Could not parse server response: ") + decoderText));
+        QCOMPARE(vm->cachedOrders(), cached);
+        QCOMPARE(vm->monthlyRevenue().size(), 3);
+    }
+
     void printOnDemandLoad() {
         Harness h;
         h.service->withData([](sample::Data& data) {
@@ -297,6 +338,16 @@ private Q_SLOTS:
         QVERIFY(vm->podError());
         QVERIFY(vm->podError()->startsWith(u"Server error 503"));
         QCOMPARE(vm->podKPIs().totalOrders, 3);  // the earlier results stay
+
+        // A reply that does not decode (decoded on the worker) fails the same way.
+        fault = {};
+        fault.body = QByteArray("{\"data\": 7}");
+        h.service->setFault(QStringLiteral("/api/printondemand"), fault);
+        vm->loadPODDashboard();
+        QTRY_VERIFY(!vm->podIsLoading());
+        QVERIFY(vm->podError());
+        QVERIFY2(vm->podError()->startsWith(u"Failed to decode response: "), qPrintable(*vm->podError()));
+        QCOMPARE(vm->podKPIs().totalOrders, 3);
     }
 
     // A dashboard closed with a count-up, an order request and a print-on-demand load under way is

@@ -3,6 +3,7 @@
 // stale and late replies.
 
 #include "api/OrderAPI.h"
+#include "platform/BackgroundWorker.h"
 #include "polling/OrderPollingService.h"
 #include "polling/PrintOnDemandPollingService.h"
 #include "records/PrintondemandAPIError.h"
@@ -13,6 +14,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSemaphore>
 #include <QtTest>
 
 using namespace quillmoor;
@@ -61,6 +63,21 @@ QJsonArray podOrders(const QList<std::pair<QString, std::optional<QString>>>& id
     return result;
 }
 
+// Holds the background worker until release() (or the end of the test): replies that arrive
+// meanwhile wait there to be decoded, one behind the other.
+struct WorkerHold {
+    std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>();
+    bool released = false;
+    WorkerHold() {
+        background::post([gate = gate] { gate->acquire(); });
+    }
+    ~WorkerHold() { release(); }
+    void release() {
+        if (!std::exchange(released, true))
+            gate->release();
+    }
+};
+
 QStringList sorted(QStringList list) {
     list.sort();
     return list;
@@ -88,6 +105,19 @@ class PollOrdersTest : public QObject {
             return nullptr;
         h->reset();
         return poller;
+    }
+
+    qsizetype orderRequests() const {
+        qsizetype n = 0;
+        for (const auto& r : h->fx->requests())
+            n += r.path == kOrdersPath ? 1 : 0;
+        return n;
+    }
+    // One tick whose reply waits for the worker when it returns.
+    static bool tickAnswered(ChangePoller& poller) {
+        const int before = poller.repliesOnWorker();
+        poller.tick();
+        return QTest::qWaitFor([&] { return poller.repliesOnWorker() > before; }, 5000);
     }
 
 private Q_SLOTS:
@@ -328,6 +358,83 @@ private Q_SLOTS:
         QVERIFY(h->delivered().isEmpty());
         QVERIFY(h->posted.isEmpty());
         QCOMPARE(poller->snapshot().ids, QStringList{"A9"});
+    }
+
+    // Two replies on their way to the worker at once: the second is compared with the snapshot the
+    // first leaves in place, so its list is kept even though, against the snapshot it was first
+    // compared with, nothing had changed.
+    void overlappingRepliesKeepTheirList() {
+        auto poller = seededOrderPoller({{"A1", "Active"}});
+        QVERIFY(poller);
+        QSignalSpy finished(poller.get(), &ChangePoller::pollFinished);
+        const qsizetype requestsBefore = orderRequests();
+        {
+            WorkerHold hold;
+            setOrders({{"A1", "Ongoing"}});
+            QVERIFY(tickAnswered(*poller));
+            setOrders({{"A1", "Active"}});
+            QVERIFY(tickAnswered(*poller));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 5000);
+        QCOMPARE(h->bodies(), (QStringList{QStringLiteral("A1 → Ongoing"), QStringLiteral("A1 → Active")}));
+        QCOMPARE(h->posted.size(), 2);
+        const auto fetched = h->posted[1].userInfo.value(QStringLiteral("orders")).value<QList<APIOrder>>();
+        QCOMPARE(fetched.size(), 1);
+        QCOMPARE(fetched[0].status, QStringLiteral("Active"));
+        QCOMPARE(orderRequests(), requestsBefore + 2);  // no poll had to be made again
+    }
+
+    // The snapshot cleared while a reply without changes is decoded: against the cleared snapshot
+    // every order is new, and the list was let go on the worker, so a new poll fetches it and
+    // announces.
+    void clearedWhileDecodingPollsAgain() {
+        auto poller = seededOrderPoller({{"A1", "Active"}});
+        QVERIFY(poller);
+        QSignalSpy finished(poller.get(), &ChangePoller::pollFinished);
+        const qsizetype requestsBefore = orderRequests();
+        {
+            WorkerHold hold;
+            QVERIFY(tickAnswered(*poller));
+            poller->clearSnapshots();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 5000);
+        QCOMPARE(orderRequests(), requestsBefore + 2);
+        QCOMPARE(h->bodies(), QStringList{QStringLiteral("A1")});
+        QCOMPARE(h->posted.size(), 1);
+        QCOMPARE(h->posted[0].userInfo.value(QStringLiteral("newOrderIDs")).toStringList(), QStringList{"A1"});
+        QCOMPARE(h->posted[0].userInfo.value(QStringLiteral("orders")).value<QList<APIOrder>>().size(), 1);
+        QCOMPARE(poller->snapshot().ids, QStringList{"A1"});
+    }
+
+    // A body that does not decode (decoded on the worker) fails the poll with the API's own
+    // decoding error, and the snapshot stays: for both order pollers.
+    void undecodableReplyFailsThePoll() {
+        auto poller = seededOrderPoller({{"A1", "Active"}});
+        QVERIFY(poller);
+        sample::Fault fault;
+        fault.body = QByteArray("{\"Orders\": 3}");
+        fault.times = 1;
+        h->fx->setFault(kOrdersPath, fault);
+        QVERIFY(test::pollOnce(*poller));
+        QCOMPARE(h->posted.size(), 1);
+        const auto error = test::held<OrderAPIError>(h->posted.first().userInfo.value(QStringLiteral("error")));
+        QVERIFY(error);
+        QCOMPARE(error->kind(), OrderAPIError::Kind::decodingError);
+        QVERIFY(h->linesWith(kOrderTag).last().startsWith(
+            QStringLiteral("⚠️ [Order Polling] Fetch failed: Could not parse server response: ")));
+        QCOMPARE(poller->snapshot().ids, QStringList{"A1"});
+
+        setPodOrders({{"P1", QStringLiteral("Order Generated")}});
+        PrintOnDemandPollingService pod(h->services());
+        QVERIFY(test::startAndWait(pod));
+        h->reset();
+        fault.body = QByteArray("{\"data\": {}}");
+        h->fx->setFault(kPodPath, fault);
+        QVERIFY(test::pollOnce(pod));
+        QCOMPARE(h->posted.size(), 1);
+        QCOMPARE(h->posted.first().name, QStringLiteral("polling.pod.didError"));
+        QVERIFY(test::held<PrintondemandAPIError>(h->posted.first().userInfo.value(QStringLiteral("error"))));
+        QCOMPARE(pod.snapshot().ids, QStringList{"P1"});
     }
 
     void printOnDemandChanges() {
