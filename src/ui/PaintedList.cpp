@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -204,6 +205,12 @@ void PaintedList::paintItem(QPainter& painter, const QRect& itemRect, int row) {
     const auto [opacity, offset] = entrance(row);
     if (opacity <= 0.0)
         return;
+    // Qt lays out every row within the bounding rectangle of what is to be painted: a row that lies
+    // wholly between its parts (a strip scrolled in at one end, a hovered row at the other) would be
+    // painted only to be clipped away.
+    const int reach = m_options.hoverReach;
+    if (m_painting > 0 && !m_paintRegion.intersects(itemRect.adjusted(-reach, -reach, reach, reach + int(std::ceil(kEntranceOffset)))))
+        return;
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
     paintRowBackground(painter, itemRect, row);
@@ -214,7 +221,6 @@ void PaintedList::paintItem(QPainter& painter, const QRect& itemRect, int row) {
         if (!picture.isNull()) {
             // Whole device pixels: the picture is copied as it is, never resampled.
             const qreal ratio = picture.devicePixelRatio();
-            const int reach = m_options.hoverReach;
             painter.drawPixmap(QPointF(itemRect.left() - reach, itemRect.top() - reach + std::round(offset * ratio) / ratio),
                                picture);
             painter.restore();
@@ -259,6 +265,8 @@ QPixmap PaintedList::rowPicture(const QRect& itemRect, int row) {
 }
 
 void PaintedList::paintEvent(QPaintEvent* event) {
+    if (m_painting == 0)
+        m_paintRegion = event->region();
     ++m_painting;
     QListView::paintEvent(event);
     if (--m_painting == 0 && m_picturesStale) {
