@@ -205,11 +205,13 @@ void PaintedList::paintItem(QPainter& painter, const QRect& itemRect, int row) {
     const auto [opacity, offset] = entrance(row);
     if (opacity <= 0.0)
         return;
-    // Qt lays out every row within the bounding rectangle of what is to be painted: a row that lies
+    // Qt paints every row that meets the bounding rectangle of what is to be painted: a row that lies
     // wholly between its parts (a strip scrolled in at one end, a hovered row at the other) would be
-    // painted only to be clipped away.
-    const int reach = m_options.hoverReach;
-    if (m_painting > 0 && !m_paintRegion.intersects(itemRect.adjusted(-reach, -reach, reach, reach + int(std::ceil(kEntranceOffset)))))
+    // painted only to be clipped away. Twice the reach of a shadow (and an entering row's offset)
+    // keeps every row that could show in the region.
+    const int margin = 2 * m_options.hoverReach;
+    const QRect drawn = itemRect.adjusted(-margin, -margin, margin, margin + int(std::ceil(kEntranceOffset)));
+    if (m_painting > 0 && !m_paintRegion.intersects(drawn))
         return;
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
@@ -221,6 +223,7 @@ void PaintedList::paintItem(QPainter& painter, const QRect& itemRect, int row) {
         if (!picture.isNull()) {
             // Whole device pixels: the picture is copied as it is, never resampled.
             const qreal ratio = picture.devicePixelRatio();
+            const int reach = m_options.hoverReach;
             painter.drawPixmap(QPointF(itemRect.left() - reach, itemRect.top() - reach + std::round(offset * ratio) / ratio),
                                picture);
             painter.restore();
