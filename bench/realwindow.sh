@@ -23,12 +23,15 @@
 #   idle-memory         Sales, then Orders, opened and left for QUILLMOOR_BENCH_POLLS order polls (30 s
 #                       each, 4 by default): the resident memory (VmRSS) every 30 s, and the highest it
 #                       reached (VmHWM) since the program started, sign-in included
+#   poll-orders poll-pod
+#                       the list left open for 125 s (four order polls, two print-order polls)
 #   screenshots         saves the window in each list (bench-out/*.ppm), to compare a change's looks
 #
 # Environment: QUILLMOOR_BUILD (default build/), QUILLMOOR_BENCH_CORE (the core the program is pinned to,
 # default the last one; unset it with QUILLMOOR_BENCH_CORE=none), QUILLMOOR_BENCH_OUT (default
 # build/bench-out), QUILLMOOR_BENCH_PERF (a file: the main thread sampled with perf record -g while
-# measuring). Needs: apt-get install xvfb openbox libxcb-damage0-dev libxcb-xtest0-dev
+# measuring). Each measurement also lists the main thread's holds away from its event loop of 16 ms and
+# more (bench/hold_probe.cpp, preloaded into the program), with the main thread's CPU in each. Needs: apt-get install xvfb openbox libxcb-damage0-dev libxcb-xtest0-dev
 # libxcb-xfixes0-dev (scripts/bootstrap --bench installs them), and a build with -DQUILLMOOR_BUILD_BENCH=ON.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,8 +42,9 @@ runs=${2:-3}
 app=$build/src/quillmoor-admin
 service=$build/tools/sample-service/quillmoor-sample-service
 rw=$build/bench/quillmoor-realwindow
+probe=$build/bench/libquillmoor_holdprobe.so
 core=${QUILLMOOR_BENCH_CORE:-$(($(nproc) - 1))}
-for f in "$app" "$service" "$rw"; do
+for f in "$app" "$service" "$rw" "$probe"; do
   [[ -x "$f" ]] || { echo "❌ $f is missing: scripts/build -DQUILLMOOR_BUILD_BENCH=ON" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null && command -v openbox >/dev/null ||
@@ -130,7 +134,9 @@ start() {
 
   local pin=()
   [[ "$core" != none ]] && pin=(taskset -c "$core")
-  HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp" \
+  holds=$tmp/holds.txt
+  LD_PRELOAD="$probe" QUILLMOOR_HOLD_LOG="$holds" QUILLMOOR_HOLD_MIN_MS=16 \
+    HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp" \
     QT_QPA_PLATFORM=xcb QUILLMOOR_SITE_ROOT="http://127.0.0.1:$port" QUILLMOOR_PROXY_KEY="$key" \
     "${pin[@]}" "$app" >"$tmp/app.log" 2>&1 &
   app_pid=$!
@@ -169,11 +175,19 @@ rwp() {
     perf=($!)
     sleep 0.5
   fi
+  local from to
+  from=$("$rw" now)
   "$rw" --pid "$app_pid" "$@"
+  to=$("$rw" now)
   if ((${#perf[@]})); then
     kill -INT "${perf[0]}"
     wait "${perf[0]}" || true
   fi
+  # The probe's lines: <end ms> <length ms> <main-thread CPU ms>, on the same clock as `rw now`.
+  awk -v from="$from" -v to="$to" '
+    !/^#/ && $1 >= from && $1 <= to { n++; list = list sprintf(" %.1f (%.1f CPU)", $2, $3); if ($2 > worst) worst = $2 }
+    END { printf "main-thread holds of 16 ms or more: %d%s\n", n, n ? ", longest " sprintf("%.1f", worst) " ms:" list : "" }
+  ' "$holds"
 }
 
 typing() {  # search field, list rectangle, words
@@ -203,6 +217,8 @@ run_once() {
     resize-pod) tool "$TOOL_POD"; rwp resizeloop 10 1000 1400 $H ;;
     idle-sales) tool "$TOOL_SALES"; sleep 5; rwp idle 60 ;;
     idle-memory) idle_memory ;;
+    poll-orders) tool "$TOOL_ORDERS"; rwp idle 125 ;;
+    poll-pod) tool "$TOOL_POD"; rwp idle 125 ;;
     screenshots)
       "$rw" screenshot "$out/users-$1.ppm"
       for t in POD ORDERS ITEMS SALES; do

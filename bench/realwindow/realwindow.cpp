@@ -20,6 +20,8 @@
 //   resizeloop SECONDS W1 W2 H     resize the window back and forth between widths W1 and W2, a step
 //                                  of 16 pixels every 16 ms, timing the gaps between frames
 //   idle SECONDS                   no input; the program's CPU time (whole process and main thread)
+//   now                            print CLOCK_MONOTONIC in milliseconds (the clock of bench/hold_probe.cpp),
+//                                  needing no X server
 //
 // Timings go to standard output as one "name: median … p90 … max … (n)" line each. With --pid PID,
 // each event also reports the main thread's CPU time (from /proc/PID/task/PID/schedstat), which a
@@ -43,6 +45,7 @@
 #include <vector>
 
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -598,6 +601,12 @@ int main(int argc, char** argv) {
     if (args.empty())
         fail("no command (see the head of bench/realwindow/realwindow.cpp)");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (args[0] == "now") {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        std::printf("%.1f\n", double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6);
+        return 0;
+    }
     Display d;
     const std::string& cmd = args[0];
     const auto need = [&](size_t n) {

@@ -122,10 +122,11 @@ void ReplyBody::readPieces() {
         });
     }
     // A network thread that read ahead can have handed over the whole body by now, in readyRead
-    // after readyRead all processed in one pass: a window a turn keeps each stretch short.
+    // after readyRead all processed in one pass: one piece a turn keeps each stretch short (the
+    // readyReads later in the same pass find this reader resting).
     qint64 taken = 0;
     while (m_reply.bytesAvailable() > 0) {
-        if (taken >= kWindow) {
+        if (taken >= kPiece) {
             restUntilNextTurn();
             return;
         }
@@ -137,7 +138,7 @@ void ReplyBody::readPieces() {
                 return;
             m_joined->stalled.store(false);
         }
-        QByteArray piece = m_reply.read(std::min(m_reply.bytesAvailable(), kPiece));
+        QByteArray piece = m_reply.read(std::min(m_reply.bytesAvailable(), kPiece - taken));
         if (piece.isEmpty())
             break;
         taken += piece.size();
@@ -150,6 +151,8 @@ void ReplyBody::readPieces() {
                 background::deliver(joined->wake);
         });
     }
+    if (taken > 0)
+        restUntilNextTurn();
 }
 
 QCoro::Task<QByteArray> ReplyBody::take() {

@@ -7,7 +7,7 @@
 // A long body is taken out no faster than the worker joins it: no more than kWindow bytes wait for
 // the worker (while it decodes another reply, the rest stays in the reply's buffer instead of being
 // held twice, as pieces and joined), and the worker asks for more once it has caught up. No more
-// than a window is taken in one turn of the event loop. (The reply's own buffer is not limited:
+// than one piece is taken in one turn of the event loop. (The reply's own buffer is not limited:
 // Qt then waits for reads that empty it, and a reader that stops at a window can leave it waiting.)
 
 #include <QByteArray>

@@ -2,35 +2,55 @@
 
 #include "platform/LogRedaction.h"
 
-#include <QMutex>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace quillmoor::log {
 
 namespace {
-QMutex g_mutex;
-Sink g_sink = nullptr;
-void* g_context = nullptr;
-}  // namespace
 
-// Each line passes the redaction rule (LogRedaction.h) before it is written, and the sink sees what
-// was written.
+// What one call logged, kept as it was given (texts are shared, never copied) until it is written.
+struct Entry {
+    enum class Kind { Line, Lines, Block, Utf8Line };
+    Kind kind = Kind::Line;
+    QString text;
+    QStringList texts;
+    QByteArray head;  // a block's lines, or the head of an UTF-8 line
+    QByteArray rest;
 
-void line(const QString& text) {
+    qsizetype bytes() const { return text.size() * 2 + head.size() + rest.size() + texts.size() * 64; }
+};
+
+void writeOut(QByteArrayView bytes) {
+    // An empty part may have no data at all (a null pointer, which fwrite must not be given).
+    if (!bytes.isEmpty())
+        std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout);
+}
+
+// Each line passes the redaction rule (LogRedaction.h) before it is written, and the sink (when one
+// is given) sees what was written.
+void writeLine(const QString& text, Sink sink, void* context) {
     QByteArray utf8 = text.toUtf8();
     const std::optional<QByteArray> hidden = redacted(utf8);
     if (hidden)
         utf8 = *hidden;
-    QMutexLocker lock(&g_mutex);
-    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
+    writeOut(utf8);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-    if (g_sink)
-        g_sink(hidden ? QString::fromUtf8(utf8) : text, g_context);
+    if (sink)
+        sink(hidden ? QString::fromUtf8(utf8) : text, context);
 }
 
-void lines(const QStringList& texts) {
+void writeLines(const QStringList& texts, Sink sink, void* context) {
     if (texts.isEmpty())
         return;
     QByteArray utf8;
@@ -45,15 +65,14 @@ void lines(const QStringList& texts) {
         }
         utf8 += '\n';
     }
-    QMutexLocker lock(&g_mutex);
-    std::fwrite(utf8.constData(), 1, size_t(utf8.size()), stdout);
+    writeOut(utf8);
     std::fflush(stdout);
-    if (g_sink)
+    if (sink)
         for (const QString& text : std::as_const(shown))
-            g_sink(text, g_context);
+            sink(text, context);
 }
 
-void block(const QByteArray& utf8Lines) {
+void writeBlock(const QByteArray& utf8Lines, Sink sink, void* context) {
     if (utf8Lines.isEmpty())
         return;
     // Line by line: a quote left open on one line never reaches into the next. Copied only from the
@@ -76,22 +95,21 @@ void block(const QByteArray& utf8Lines) {
     if (!changed.isNull())
         changed.append(utf8Lines.constData() + copied, utf8Lines.size() - copied);
     const QByteArray& written = changed.isNull() ? utf8Lines : changed;
-    QMutexLocker lock(&g_mutex);
-    std::fwrite(written.constData(), 1, size_t(written.size()), stdout);
+    writeOut(written);
     std::fflush(stdout);
-    if (!g_sink)
+    if (!sink)
         return;
     qsizetype start = 0;
     while (start < written.size()) {
         qsizetype end = written.indexOf('\n', start);
         if (end < 0)
             end = written.size();
-        g_sink(QString::fromUtf8(written.constData() + start, end - start), g_context);
+        sink(QString::fromUtf8(written.constData() + start, end - start), context);
         start = end + 1;
     }
 }
 
-void utf8Line(QByteArrayView head, QByteArrayView rest) {
+void writeUtf8Line(QByteArrayView head, QByteArrayView rest, Sink sink, void* context) {
     // A body of megabytes is scanned once and copied only when something in it must go.
     const std::optional<QByteArray> hiddenHead = redacted(head);
     const std::optional<QByteArray> hiddenRest = redacted(rest);
@@ -99,21 +117,166 @@ void utf8Line(QByteArrayView head, QByteArrayView rest) {
         head = *hiddenHead;
     if (hiddenRest)
         rest = *hiddenRest;
-    QMutexLocker lock(&g_mutex);
-    // An empty part may have no data at all (a null pointer, which fwrite must not be given).
-    for (const QByteArrayView part : {head, rest})
-        if (!part.isEmpty())
-            std::fwrite(part.data(), 1, size_t(part.size()), stdout);
+    writeOut(head);
+    writeOut(rest);
     std::fputc('\n', stdout);
     std::fflush(stdout);
-    if (g_sink)
-        g_sink(QString::fromUtf8(head) + QString::fromUtf8(rest), g_context);
+    if (sink)
+        sink(QString::fromUtf8(head) + QString::fromUtf8(rest), context);
 }
 
-void setSink(Sink sink, void* context) {
-    QMutexLocker lock(&g_mutex);
-    g_sink = sink;
-    g_context = context;
+void write(const Entry& entry, Sink sink, void* context) {
+    switch (entry.kind) {
+    case Entry::Kind::Line: writeLine(entry.text, sink, context); break;
+    case Entry::Kind::Lines: writeLines(entry.texts, sink, context); break;
+    case Entry::Kind::Block: writeBlock(entry.head, sink, context); break;
+    case Entry::Kind::Utf8Line: writeUtf8Line(entry.head, entry.rest, sink, context); break;
+    }
 }
+
+// The queue of lines and the thread that writes them. Made on the first line and never destroyed
+// (a destructor may still log while the program ends); at exit it writes what is queued and stops,
+// and later lines are written by their callers.
+class Writer {
+public:
+    static Writer& instance() {
+        static Writer* const writer = new Writer;
+        return *writer;
+    }
+
+    void submit(Entry entry) {
+        std::unique_lock lock(m_mutex);
+        if (m_sink || m_stopped) {
+            // In order after what is queued, on the caller's thread.
+            waitDrained(lock);
+            write(entry, m_sink, m_context);
+            return;
+        }
+        // A standard output that does not keep up holds the callers at some point, not the memory.
+        m_drained.wait(lock, [this] { return m_queuedBytes < kMostQueuedBytes; });
+        m_queuedBytes += entry.bytes();
+        m_queue.push_back(std::move(entry));
+        ++m_submitted;
+        m_wake.notify_one();
+    }
+
+    void flush() {
+        std::unique_lock lock(m_mutex);
+        const quint64 target = m_submitted;
+        m_drained.wait(lock, [&] { return m_written >= target; });
+    }
+
+    void setSink(Sink sink, void* context) {
+        std::unique_lock lock(m_mutex);
+        waitDrained(lock);
+        m_sink = sink;
+        m_context = context;
+    }
+
+private:
+    static constexpr qsizetype kMostQueuedBytes = 64 * 1024 * 1024;
+    static constexpr int kNice = 10;
+
+    Writer() : m_thread([this] { run(); }) {
+        pthread_setname_np(m_thread.native_handle(), "log writer");
+        std::atexit([] { instance().stop(); });
+    }
+
+    void waitDrained(std::unique_lock<std::mutex>& lock) {
+        m_drained.wait(lock, [this] { return m_queue.empty() && !m_busy; });
+    }
+
+    void run() {
+        // Behind the threads that do the program's work when they share a core: checking a long body
+        // takes milliseconds, and nothing waits for it.
+        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kNice);
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
+            if (m_queue.empty())
+                return;
+            std::deque<Entry> taken;
+            taken.swap(m_queue);
+            m_busy = true;
+            lock.unlock();
+            for (const Entry& entry : taken)
+                write(entry, nullptr, nullptr);
+            // The texts are let go here, off the callers' threads (a long body may be the last reference).
+            const quint64 count = taken.size();
+            taken.clear();
+            lock.lock();
+            m_busy = false;
+            m_written += count;
+            m_queuedBytes = 0;
+            for (const Entry& entry : m_queue)
+                m_queuedBytes += entry.bytes();
+            m_drained.notify_all();
+        }
+    }
+
+    void stop() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+        std::lock_guard lock(m_mutex);
+        m_stopped = true;
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_drained;
+    std::deque<Entry> m_queue;
+    qsizetype m_queuedBytes = 0;
+    quint64 m_submitted = 0;
+    quint64 m_written = 0;
+    bool m_busy = false;
+    bool m_stopping = false;
+    bool m_stopped = false;
+    Sink m_sink = nullptr;
+    void* m_context = nullptr;
+    std::thread m_thread;
+};
+
+}  // namespace
+
+void line(const QString& text) {
+    Entry entry;
+    entry.text = text;
+    Writer::instance().submit(std::move(entry));
+}
+
+void lines(const QStringList& texts) {
+    if (texts.isEmpty())
+        return;
+    Entry entry;
+    entry.kind = Entry::Kind::Lines;
+    entry.texts = texts;
+    Writer::instance().submit(std::move(entry));
+}
+
+void block(const QByteArray& utf8Lines) {
+    if (utf8Lines.isEmpty())
+        return;
+    Entry entry;
+    entry.kind = Entry::Kind::Block;
+    entry.head = utf8Lines;
+    Writer::instance().submit(std::move(entry));
+}
+
+void utf8Line(const QByteArray& head, const QByteArray& rest) {
+    Entry entry;
+    entry.kind = Entry::Kind::Utf8Line;
+    entry.head = head;
+    entry.rest = rest;
+    Writer::instance().submit(std::move(entry));
+}
+
+void flush() { Writer::instance().flush(); }
+
+void setSink(Sink sink, void* context) { Writer::instance().setSink(sink, context); }
 
 }  // namespace quillmoor::log

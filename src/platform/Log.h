@@ -3,8 +3,13 @@
 // Never pass a password, the proxy key or a session token. Whatever is passed goes through the one
 // redaction rule first (LogRedaction.h): secrets in reply bodies, header lines and addresses are
 // written as "<redacted>", and the sink sees the lines as written.
+//
+// The calls only queue their lines: one writer thread of the log's own checks and writes them, in
+// the order the calls were made (from whichever thread), so that neither the check of a long body
+// nor a slow standard output ever holds the caller. Queued texts are shared, not copied. What is
+// queued is written before the program ends (or at flush()).
 
-#include <QByteArrayView>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,15 +19,19 @@ void line(const QString& text);
 // Several lines in one write: the same output as line() for each, in order, at a fraction of the
 // cost for long runs (the conversion of a large order list writes one line per order).
 void lines(const QStringList& texts);
-// Lines already in UTF-8, each ended by a line feed, in one write (made off the main thread).
+// Lines already in UTF-8, each ended by a line feed, in one write.
 void block(const QByteArray& utf8Lines);
 // One line made of `head` and `rest`, both valid UTF-8, written as they are (but for what the
 // redaction hides): a reply body of megabytes goes out without being decoded and encoded again, and
 // is copied only when it holds a secret.
-void utf8Line(QByteArrayView head, QByteArrayView rest);
+void utf8Line(const QByteArray& head, const QByteArray& rest);
 
-// Tests may divert the lines (in addition to standard output) to a sink of their own. The sink may
-// be called on any thread: the background worker writes the lines it makes (a long reply's body).
+// Returns once everything logged before the call is written to standard output.
+void flush();
+
+// Tests may divert the lines (in addition to standard output) to a sink of their own. While a sink
+// is set, each call writes its lines (and the sink sees them) before it returns, on the caller's
+// thread, which may be any: the background worker writes the lines it makes (a long reply's body).
 using Sink = void (*)(const QString& text, void* context);
 void setSink(Sink sink, void* context);
 

@@ -19,7 +19,13 @@ void boxBlurRows(QImage& img, int r) {
         return;
     const int w = img.width(), h = img.height();
     std::vector<quint32> prefix(size_t(w + 1) * 4);
-    const double norm = 1.0 / (2 * r + 1);
+    // The rounded mean of every sum a window can have, worked out once per pass instead of for each
+    // channel of each pixel (a card's shadow was blurred anew for each frame of its hover).
+    const int window = 2 * r + 1;
+    const double norm = 1.0 / window;
+    std::vector<quint8> mean(size_t(255 * window + 1));
+    for (size_t sum = 0; sum < mean.size(); ++sum)
+        mean[sum] = quint8(std::clamp(int(std::lround(double(sum) * norm)), 0, 255));
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<quint32*>(img.scanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -30,11 +36,8 @@ void boxBlurRows(QImage& img, int r) {
         for (int x = 0; x < w; ++x) {
             const int hi = std::min(w, x + r + 1), lo = std::max(0, x - r);
             quint32 px = 0;
-            for (int c = 0; c < 4; ++c) {
-                const double sum = double(prefix[size_t(hi) * 4 + c] - prefix[size_t(lo) * 4 + c]);
-                const quint32 v = quint32(std::clamp(int(std::lround(sum * norm)), 0, 255));
-                px |= v << (24 - 8 * c);
-            }
+            for (int c = 0; c < 4; ++c)
+                px |= quint32(mean[prefix[size_t(hi) * 4 + c] - prefix[size_t(lo) * 4 + c]]) << (24 - 8 * c);
             row[x] = px;
         }
     }
@@ -42,11 +45,18 @@ void boxBlurRows(QImage& img, int r) {
 
 QImage transposed(const QImage& img) {
     QImage out(img.height(), img.width(), img.format());
-    for (int y = 0; y < img.height(); ++y) {
-        const auto* src = reinterpret_cast<const quint32*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            reinterpret_cast<quint32*>(out.scanLine(x))[y] = src[x];
-    }
+    const int w = img.width(), h = img.height();
+    auto* const outBits = out.bits();
+    const qsizetype outLine = out.bytesPerLine();
+    // In tiles, so that the rows written stay in the cache while a tile is copied.
+    constexpr int kTile = 32;
+    for (int y0 = 0; y0 < h; y0 += kTile)
+        for (int x0 = 0; x0 < w; x0 += kTile)
+            for (int y = y0; y < std::min(h, y0 + kTile); ++y) {
+                const auto* src = reinterpret_cast<const quint32*>(img.constScanLine(y));
+                for (int x = x0; x < std::min(w, x0 + kTile); ++x)
+                    reinterpret_cast<quint32*>(outBits + x * outLine)[y] = src[x];
+            }
     return out;
 }
 

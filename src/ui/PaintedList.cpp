@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -207,6 +208,14 @@ void PaintedList::paintItem(QPainter& painter, const QRect& itemRect, int row) {
     const auto [opacity, offset] = entrance(row);
     if (opacity <= 0.0)
         return;
+    // Qt paints every row that meets the bounding rectangle of what is to be painted: a row that lies
+    // wholly between its parts (a strip scrolled in at one end, a hovered row at the other) would be
+    // painted only to be clipped away. Twice the reach of a shadow (and an entering row's offset)
+    // keeps every row that could show in the region.
+    const int margin = 2 * m_options.hoverReach;
+    const QRect drawn = itemRect.adjusted(-margin, -margin, margin, margin + int(std::ceil(kEntranceOffset)));
+    if (m_painting > 0 && !m_paintRegion.intersects(drawn))
+        return;
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
     paintRowBackground(painter, itemRect, row);
@@ -262,6 +271,8 @@ QPixmap PaintedList::rowPicture(const QRect& itemRect, int row) {
 }
 
 void PaintedList::paintEvent(QPaintEvent* event) {
+    if (m_painting == 0)
+        m_paintRegion = event->region();
     ++m_painting;
     QListView::paintEvent(event);
     if (--m_painting == 0 && m_picturesStale) {

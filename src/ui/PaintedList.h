@@ -24,6 +24,7 @@
 #include <QListView>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 
 #include <optional>
 
@@ -148,6 +149,7 @@ private:
     };
     QHash<int, Picture> m_pictures;
     int m_painting = 0;             // paint events under way (the rows are on a painter)
+    QRegion m_paintRegion;          // what the outermost of them paints
     bool m_picturesStale = false;   // the pictures were dropped during a paint
 
     bool m_motionAsked = false;

@@ -20,6 +20,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <array>
+#include <optional>
+#include <thread>
+#include <vector>
+
 using namespace quillmoor;
 
 namespace {
@@ -109,22 +114,30 @@ private Q_SLOTS:
             QVERIFY2(!QJsonDocument::fromJson(expected.toUtf8()).isNull(), qPrintable(expected));
     }
 
-    // Every log function writes the redacted text, and the sink sees what was written.
+    // Every log function writes the redacted text, and the sink sees what was written: queued for the
+    // log's writer when no sink is set, written at once when one is.
     void logFunctions_data() {
         QTest::addColumn<int>("function");
-        QTest::newRow("line") << 0;
-        QTest::newRow("lines") << 1;
-        QTest::newRow("block") << 2;
-        QTest::newRow("utf8Line") << 3;
+        QTest::addColumn<bool>("withSink");
+        for (const bool withSink : {true, false}) {
+            const char* suffix = withSink ? ", sink" : ", queued";
+            QTest::addRow("line%s", suffix) << 0 << withSink;
+            QTest::addRow("lines%s", suffix) << 1 << withSink;
+            QTest::addRow("block%s", suffix) << 2 << withSink;
+            QTest::addRow("utf8Line%s", suffix) << 3 << withSink;
+        }
     }
     void logFunctions() {
         QFETCH(int, function);
+        QFETCH(bool, withSink);
         const QString first = QStringLiteral("📡 plain line");
         const QString second = QStringLiteral("   ↓ Response: {\"token\":\"f1\",\"ok\":true}");
         const QString third = QStringLiteral("GET http://u:f2@127.0.0.1/x?key=f3");
         const QStringList expected{first, QStringLiteral("   ↓ Response: {\"token\":\"<redacted>\",\"ok\":true}"),
                                    QStringLiteral("GET http://<redacted>@127.0.0.1/x?key=<redacted>")};
-        test::LogLines sink;
+        std::optional<test::LogLines> sink;
+        if (withSink)
+            sink.emplace();
         test::StdoutCapture capture;
         switch (function) {
         case 0:
@@ -139,7 +152,45 @@ private Q_SLOTS:
             break;
         }
         QCOMPARE(capture.lines(), expected);
-        QCOMPARE(sink.lines(), expected);
+        if (sink)
+            QCOMPARE(sink->lines(), expected);
+    }
+
+    // Lines logged from several threads at once, none of them waiting for the others: each thread's
+    // lines come out whole, redacted and in the order it logged them, and none is lost.
+    void queuedLinesFromSeveralThreads() {
+        constexpr int kThreads = 3;
+        constexpr int kLines = 2000;
+        test::StdoutCapture capture;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([t] {
+                for (int i = 0; i < kLines; ++i) {
+                    const QString text = QStringLiteral("thread %1 line %2 token=s%2").arg(t).arg(i);
+                    if (i % 3 == 0)
+                        log::line(text);
+                    else if (i % 3 == 1)
+                        log::block((text + u'\n').toUtf8());
+                    else
+                        log::utf8Line(QByteArray("thread "), text.mid(7).toUtf8());
+                }
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        std::array<int, kThreads> next{};
+        int seen = 0;
+        static const QRegularExpression shape(QStringLiteral("^thread (\\d) line (\\d+) token=<redacted>$"));
+        for (const QString& text : capture.lines()) {
+            const QRegularExpressionMatch match = shape.match(text);
+            if (!text.startsWith(u"thread "))
+                continue;
+            QVERIFY2(match.hasMatch(), qPrintable(text));
+            const int t = match.captured(1).toInt();
+            QCOMPARE(match.captured(2).toInt(), next[size_t(t)]);
+            ++next[size_t(t)];
+            ++seen;
+        }
+        QCOMPARE(seen, kThreads * kLines);
     }
 
     // Bodies logged outside sign-in reach standard output without their secrets, their lines'

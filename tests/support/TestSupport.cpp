@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "platform/Log.h"
+
 #include <QLocale>
 
 #include <unicode/locid.h>
@@ -20,6 +22,7 @@ void useLocale(const char* name) {
 void useEnglishUSLocale() { useLocale("en_US"); }
 
 StdoutCapture::StdoutCapture() {
+    log::flush();
     std::fflush(stdout);
     char path[] = "/tmp/quillmoor-stdout-XXXXXX";
     m_fileFd = mkstemp(path);
@@ -29,6 +32,7 @@ StdoutCapture::StdoutCapture() {
 }
 
 StdoutCapture::~StdoutCapture() {
+    log::flush();
     std::fflush(stdout);
     dup2(m_savedFd, STDOUT_FILENO);
     close(m_savedFd);
@@ -40,6 +44,8 @@ StdoutCapture::~StdoutCapture() {
 }
 
 QString StdoutCapture::text() const {
+    // The log writes its lines on a thread of its own: what was logged before this call is in.
+    log::flush();
     std::fflush(stdout);
     QByteArray bytes;
     char buf[4096];

@@ -188,14 +188,18 @@ private:
     QUrl m_url;
 };
 
-// Rows filled red edge to edge.
-class RedRowsList final : public ui::PaintedList {
+// A list of 40-point rows that notes which rows it paints.
+class CountingRowsList final : public ui::PaintedList {
 public:
-    explicit RedRowsList(QAbstractItemModel* model) : ui::PaintedList(model, {}) {}
+    explicit CountingRowsList(QAbstractItemModel* model) : ui::PaintedList(model, {}) {}
+    QList<int> painted;
 
 protected:
     int rowHeight(int) const override { return 40; }
-    void paintRow(QPainter& painter, const QRect& itemRect, int) override { painter.fillRect(itemRect, Qt::red); }
+    void paintRow(QPainter& painter, const QRect& itemRect, int row) override {
+        painted.append(row);
+        painter.fillRect(itemRect.adjusted(4, 4, -4, -4), Qt::gray);
+    }
 };
 
 class TestWidgetKit : public QObject {
@@ -661,7 +665,7 @@ private Q_SLOTS:
     // frames after it, not halfway in or already in place.
     void theEntranceStartsWithItsFirstFrame() {
         QStandardItemModel model(4, 1);
-        RedRowsList list(&model);
+        CountingRowsList list(&model);
         list.resize(200, 200);
         ui::Animations::setEnabled(true);
         // The rows are painted on transparency: how much of the first row shows is the alpha there.
@@ -680,6 +684,44 @@ private Q_SLOTS:
         QVERIFY(test::stepUntil([&] { return !list.isEntering(); }, 3000));
         QCOMPARE(firstRowShown(), 255);
         ui::Animations::setEnabled(false);
+    }
+
+    // A repaint of separate parts (a strip scrolled in, a hovered row far from it) paints the rows
+    // that can show in them, shadows included, and none of the rows wholly between.
+    void aRepaintPaintsOnlyTheRowsItsPartsCanShow_data() {
+        QTest::addColumn<QList<QRect>>("parts");
+        QTest::addColumn<QList<int>>("mustPaint");
+        QTest::addColumn<QList<int>>("mustSkip");
+        QTest::newRow("strips at both ends") << QList<QRect>{{0, 0, 300, 10}, {0, 390, 300, 10}} << QList<int>{0, 9}
+                                             << QList<int>{3, 4, 5, 6};
+        QTest::newRow("a hovered row and a strip") << QList<QRect>{{0, 80, 300, 40}, {0, 380, 300, 20}}
+                                                   << QList<int>{2, 9} << QList<int>{5, 6};
+        // A line on row 4, within a shadow's reach of row 3 (whose item ends at 160).
+        QTest::newRow("just below a row") << QList<QRect>{{0, 0, 300, 10}, {0, 165, 300, 1}} << QList<int>{0, 3, 4}
+                                          << QList<int>{2};
+    }
+    void aRepaintPaintsOnlyTheRowsItsPartsCanShow() {
+        QFETCH(QList<QRect>, parts);
+        QFETCH(QList<int>, mustPaint);
+        QFETCH(QList<int>, mustSkip);
+        QStandardItemModel model(30, 1);
+        CountingRowsList list(&model);
+        list.resize(300, 400);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.painted.clear();
+        QRegion region;
+        for (const QRect& part : parts)
+            region += part;
+        list.viewport()->repaint(region);
+        for (const int row : mustPaint)
+            QVERIFY2(list.painted.contains(row), qPrintable(QStringLiteral("row %1 not painted").arg(row)));
+        for (const int row : mustSkip)
+            QVERIFY2(!list.painted.contains(row), qPrintable(QStringLiteral("row %1 painted").arg(row)));
+        // A whole repaint paints every row on screen.
+        list.painted.clear();
+        list.viewport()->repaint();
+        QCOMPARE(list.painted.size(), 10);
     }
 
     void remoteImagesComeWithoutTheProxyKeyAndAreCached() {
