@@ -16,7 +16,8 @@
 #                       orders every 60 s): gaps between frames
 #   resize resize-pod   the main window resized back and forth for 10 s (the orders, or the print
 #                       orders, open): frames a second, longest gap
-#   idle-sales          Sales left open for 60 s: CPU time of the process and of its main thread
+#   idle-sales          Sales left open for 60 s: CPU time of the process and of its main thread, the
+#                       process's median second (the seconds between polls) and each busy thread's share
 #   screenshots         saves the window in each list (bench-out/*.ppm), to compare a change's looks
 #
 # Environment: QUILLMOOR_BUILD (default build/), QUILLMOOR_BENCH_CORE (the core the program is pinned to,
@@ -151,6 +152,45 @@ rwp() {
   fi
 }
 
+# Process CPU time in clock ticks: utime + stime of every thread (or of one, /proc/PID/task/TID/stat).
+ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "$1"; }
+
+# Runs "$@" (a measurement of the idle program) while sampling the process's CPU time each second:
+# afterwards the median second of the whole process (the seconds without a poll) and the threads that
+# took CPU time, by name.
+idle_threads() {
+  local hz tid
+  hz=$(getconf CLK_TCK)
+  declare -A start_ticks names
+  for tid in $(ls "/proc/$app_pid/task"); do
+    start_ticks[$tid]=$(ticks "/proc/$app_pid/task/$tid/stat")
+    names[$tid]=$(cat "/proc/$app_pid/task/$tid/comm")
+  done
+  local samples
+  samples=$(mktemp)
+  (
+    local last now
+    last=$(ticks "/proc/$app_pid/stat")
+    while sleep 1; do
+      now=$(ticks "/proc/$app_pid/stat") || break
+      echo $((now - last)) >>"$samples"
+      last=$now
+    done
+  ) &
+  local sampler=$!
+  "$@"
+  kill "$sampler" 2>/dev/null || true
+  wait "$sampler" 2>/dev/null || true
+  sort -n "$samples" | awk -v hz="$hz" '{ v[NR] = $1 } END { if (NR) printf "process, %% of a core each second: median %.1f p90 %.1f max %.1f %% (%d)\n", 100 * v[int((NR + 1) / 2)] / hz, 100 * v[int(NR * 0.9 + 0.5)] / hz, 100 * v[NR] / hz, NR }'
+  rm -f "$samples"
+  for tid in $(ls "/proc/$app_pid/task"); do
+    local t0=${start_ticks[$tid]:-0} t1
+    t1=$(ticks "/proc/$app_pid/task/$tid/stat" 2>/dev/null) || continue
+    ((t1 > t0)) && printf '   thread %-16s %6.2f s\n' "${names[$tid]:-$(cat "/proc/$app_pid/task/$tid/comm")}" "$(awk -v t=$((t1 - t0)) -v hz="$hz" 'BEGIN { print t / hz }')"
+  done
+  return 0
+}
+
 typing() {  # search field, list rectangle, words
   local search=$1 list=$2
   shift 2
@@ -174,7 +214,7 @@ run_once() {
     scroll-pod) tool "$TOOL_POD"; rwp scroll 820 450 65 ;;
     resize) tool "$TOOL_ORDERS"; rwp resizeloop 10 1000 1400 $H ;;
     resize-pod) tool "$TOOL_POD"; rwp resizeloop 10 1000 1400 $H ;;
-    idle-sales) tool "$TOOL_SALES"; sleep 5; rwp idle 60 ;;
+    idle-sales) tool "$TOOL_SALES"; sleep 5; idle_threads rwp idle 60 ;;
     screenshots)
       "$rw" screenshot "$out/users-$1.ppm"
       for t in POD ORDERS ITEMS SALES; do
