@@ -152,42 +152,47 @@ rwp() {
   fi
 }
 
-# Process CPU time in clock ticks: utime + stime of every thread (or of one, /proc/PID/task/TID/stat).
-ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "$1"; }
+# CPU time in nanoseconds of every thread of the program (schedstat), one "tid ns" line each.
+thread_ns() {
+  local f
+  for f in /proc/"$app_pid"/task/*/schedstat; do
+    f=${f%/schedstat}
+    echo "${f##*/} $(cut -d' ' -f1 "$f/schedstat" 2>/dev/null || echo 0)"
+  done
+}
 
 # Runs "$@" (a measurement of the idle program) while sampling the process's CPU time each second:
 # afterwards the median second of the whole process (the seconds without a poll) and the threads that
 # took CPU time, by name.
 idle_threads() {
-  local hz tid
-  hz=$(getconf CLK_TCK)
-  declare -A start_ticks names
-  for tid in $(ls "/proc/$app_pid/task"); do
-    start_ticks[$tid]=$(ticks "/proc/$app_pid/task/$tid/stat")
-    names[$tid]=$(cat "/proc/$app_pid/task/$tid/comm")
-  done
-  local samples
+  local before samples sampler
+  before=$(thread_ns)
   samples=$(mktemp)
   (
-    local last now
-    last=$(ticks "/proc/$app_pid/stat")
+    local last now at was
+    last=$(thread_ns | awk '{ s += $2 } END { printf "%.0f\n", s }')
+    was=$(date +%s%N)
     while sleep 1; do
-      now=$(ticks "/proc/$app_pid/stat") || break
-      echo $((now - last)) >>"$samples"
+      now=$(thread_ns | awk '{ s += $2 } END { printf "%.0f\n", s }')
+      at=$(date +%s%N)
+      # CPU time per wall time, times 1e7 (1e5 is 1 % of a core), over the second as it really ran.
+      echo $(((now - last) * 10000000 / (at - was))) >>"$samples"
       last=$now
+      was=$at
     done
   ) &
-  local sampler=$!
+  sampler=$!
   "$@"
   kill "$sampler" 2>/dev/null || true
   wait "$sampler" 2>/dev/null || true
-  sort -n "$samples" | awk -v hz="$hz" '{ v[NR] = $1 } END { if (NR) printf "process, %% of a core each second: median %.1f p90 %.1f max %.1f %% (%d)\n", 100 * v[int((NR + 1) / 2)] / hz, 100 * v[int(NR * 0.9 + 0.5)] / hz, 100 * v[NR] / hz, NR }'
+  sort -n "$samples" | awk '{ v[NR] = $1 } END { if (NR) printf "process, %% of a core each second: median %.2f p90 %.2f max %.2f %% (%d)\n", v[int((NR + 1) / 2)] / 1e5, v[int(NR * 0.9 + 0.5)] / 1e5, v[NR] / 1e5, NR }'
   rm -f "$samples"
-  for tid in $(ls "/proc/$app_pid/task"); do
-    local t0=${start_ticks[$tid]:-0} t1
-    t1=$(ticks "/proc/$app_pid/task/$tid/stat" 2>/dev/null) || continue
-    ((t1 > t0)) && printf '   thread %-16s %6.2f s\n' "${names[$tid]:-$(cat "/proc/$app_pid/task/$tid/comm")}" "$(awk -v t=$((t1 - t0)) -v hz="$hz" 'BEGIN { print t / hz }')"
-  done
+  local tid ns
+  while read -r tid ns; do
+    local was
+    was=$(awk -v t="$tid" '$1 == t { print $2 }' <<<"$before")
+    ((ns > ${was:-0})) && printf '   thread %-16s %6.3f s\n' "$(cat "/proc/$app_pid/task/$tid/comm" 2>/dev/null)" "$(awk -v d=$((ns - ${was:-0})) 'BEGIN { print d / 1e9 }')"
+  done < <(thread_ns)
   return 0
 }
 
