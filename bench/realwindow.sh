@@ -19,7 +19,8 @@
 #                       (bench-out/film-*.ppm), to look at its entrance frame by frame
 #   resize resize-pod   the main window resized back and forth for 10 s (the orders, or the print
 #                       orders, open): frames a second, longest gap
-#   idle-sales          Sales left open for 60 s: CPU time of the process and of its main thread
+#   idle-sales          Sales left open for 60 s: CPU time of the process and of its main thread, the
+#                       process's median second (the seconds between polls) and each busy thread's share
 #   idle-memory         Sales, then Orders, opened and left for QUILLMOOR_BENCH_POLLS order polls (30 s
 #                       each, 4 by default): the resident memory (VmRSS) every 30 s, and the highest it
 #                       reached (VmHWM) since the program started, sign-in included
@@ -190,6 +191,50 @@ rwp() {
   ' "$holds"
 }
 
+# CPU time in nanoseconds of every thread of the program (schedstat), one "tid ns" line each.
+thread_ns() {
+  local f
+  for f in /proc/"$app_pid"/task/*/schedstat; do
+    f=${f%/schedstat}
+    echo "${f##*/} $(cut -d' ' -f1 "$f/schedstat" 2>/dev/null || echo 0)"
+  done
+}
+
+# Runs "$@" (a measurement of the idle program) while sampling the process's CPU time each second:
+# afterwards the median second of the whole process (the seconds without a poll) and the threads that
+# took CPU time, by name.
+idle_threads() {
+  local before samples sampler
+  before=$(thread_ns)
+  samples=$(mktemp)
+  (
+    local last now at was
+    last=$(thread_ns | awk '{ s += $2 } END { printf "%.0f\n", s }')
+    was=$(date +%s%N)
+    while sleep 1; do
+      now=$(thread_ns | awk '{ s += $2 } END { printf "%.0f\n", s }')
+      at=$(date +%s%N)
+      # CPU time per wall time, times 1e7 (1e5 is 1 % of a core), over the second as it really ran.
+      echo $(((now - last) * 10000000 / (at - was))) >>"$samples"
+      last=$now
+      was=$at
+    done
+  ) &
+  sampler=$!
+  "$@"
+  kill "$sampler" 2>/dev/null || true
+  wait "$sampler" 2>/dev/null || true
+  sort -n "$samples" | awk '{ v[NR] = $1 } END { if (NR) printf "process, %% of a core each second: median %.2f p90 %.2f max %.2f %% (%d)\n", v[int((NR + 1) / 2)] / 1e5, v[int(NR * 0.9 + 0.5)] / 1e5, v[NR] / 1e5, NR }'
+  rm -f "$samples"
+  local tid ns
+  while read -r tid ns; do
+    local was
+    was=$(awk -v t="$tid" '$1 == t { print $2 }' <<<"$before")
+    ((ns > ${was:-0})) && printf '   thread %-16s %6.3f s\n' "$(cat "/proc/$app_pid/task/$tid/comm" 2>/dev/null)" "$(awk -v d=$((ns - ${was:-0})) 'BEGIN { print d / 1e9 }')"
+  done < <(thread_ns)
+  return 0
+}
+
 typing() {  # search field, list rectangle, words
   local search=$1 list=$2
   shift 2
@@ -215,7 +260,7 @@ run_once() {
     scroll-pod) tool "$TOOL_POD"; rwp scroll 820 450 65 ;;
     resize) tool "$TOOL_ORDERS"; rwp resizeloop 10 1000 1400 $H ;;
     resize-pod) tool "$TOOL_POD"; rwp resizeloop 10 1000 1400 $H ;;
-    idle-sales) tool "$TOOL_SALES"; sleep 5; rwp idle 60 ;;
+    idle-sales) tool "$TOOL_SALES"; sleep 5; idle_threads rwp idle 60 ;;
     idle-memory) idle_memory ;;
     poll-orders) tool "$TOOL_ORDERS"; rwp idle 125 ;;
     poll-pod) tool "$TOOL_POD"; rwp idle 125 ;;

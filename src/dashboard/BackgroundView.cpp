@@ -22,9 +22,19 @@ struct Glow {
     double radius;
 };
 
-Glow greenGlow() { return {ui::toQColor(Theme::green()), 0.06, 300}; }
-Glow purpleGlow() { return {ui::toQColor(Theme::purple()), 0.05, 250}; }
-Glow lilacGlow() { return {ui::toQColor(Color::fromHex(u"#A78BFA")), 0.04, 280}; }
+// Made once: the drift asks for them on every ambient tick.
+const Glow& greenGlow() {
+    static const Glow g{ui::toQColor(Theme::green()), 0.06, 300};
+    return g;
+}
+const Glow& purpleGlow() {
+    static const Glow g{ui::toQColor(Theme::purple()), 0.05, 250};
+    return g;
+}
+const Glow& lilacGlow() {
+    static const Glow g{ui::toQColor(Color::fromHex(u"#A78BFA")), 0.04, 280};
+    return g;
+}
 
 void glow(QPainter& p, const QRectF& r, QPointF unitCentre, const Glow& g) {
     const QPointF c(r.left() + unitCentre.x() * r.width(), r.top() + unitCentre.y() * r.height());
@@ -48,11 +58,10 @@ double levelsPerPoint(const Glow& g) {
 BackgroundView::BackgroundView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 double BackgroundView::driftLevels(double from, double to, QSizeF size) {
+    static const double green = levelsPerPoint(greenGlow()), purple = levelsPerPoint(purpleGlow()), lilac = levelsPerPoint(lilacGlow());
     const double d = std::abs(to - from);
     // Green and purple move across by 4 % of the width, lilac down by 3 % of the height.
-    return std::max({levelsPerPoint(greenGlow()) * 0.04 * size.width() * d,
-                     levelsPerPoint(purpleGlow()) * 0.04 * size.width() * d,
-                     levelsPerPoint(lilacGlow()) * 0.03 * size.height() * d});
+    return std::max({green * 0.04 * size.width() * d, purple * 0.04 * size.width() * d, lilac * 0.03 * size.height() * d});
 }
 
 void BackgroundView::showEvent(QShowEvent* event) {

@@ -14,15 +14,30 @@ namespace quillmoor::dashboard {
 
 ui::Spring dashboardSpring() { return ui::Spring{0.55, 0.78}; }
 
+namespace {
+
+// Whether some of `rect` (in `widget`'s coordinates) lies inside every ancestor up to the window: a
+// widget scrolled out of its scroll area does not. (Cheaper on every tick than visibleRegion(), which
+// also subtracts opaque siblings through regions: an update under an opaque sibling paints nothing.)
+bool insideAncestors(const QWidget* widget, QRect rect) {
+    for (const QWidget* w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        rect = rect.translated(w->pos()) & w->parentWidget()->rect();
+        if (rect.isEmpty())
+            return false;
+    }
+    return !rect.isEmpty();
+}
+
+}  // namespace
+
 void repaintOnAmbientTicks(QWidget* widget, AmbientArea area) {
     ui::FrameClock::shared().subscribe(widget, [widget, area = std::move(area)](double) {
         // Scrolled out of its scroll area, or on a window that is not shown: no frame.
-        if (!ui::isOnScreen(widget) || widget->visibleRegion().isEmpty())
+        if (!ui::isOnScreen(widget))
             return;
-        if (area)
-            widget->update(area());
-        else
-            widget->update();
+        const QRect rect = area ? area() & widget->rect() : widget->rect();
+        if (insideAncestors(widget, rect))
+            widget->update(rect);
     });
 }
 

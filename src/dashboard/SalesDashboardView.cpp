@@ -72,6 +72,22 @@ void syncRankedRows(QVBoxLayout* layout, QList<Row*>& rows, const QList<Item>& i
     }
 }
 
+// The page's scroll area draws nothing of its own (no frame, a transparent background, no scroll
+// bars), yet Qt paints it beneath every small repaint of its translucent content (the header's
+// pulsing dot, on every ambient tick): its paint events are skipped instead of opening a painter and
+// asking the style to draw an empty frame.
+class PageScrollArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::Paint && frameShape() == QFrame::NoFrame)
+            return true;
+        return QScrollArea::event(event);
+    }
+};
+
 QWidget* rowList(QVBoxLayout*& layout) {
     auto* list = new QWidget;
     list->setAttribute(Qt::WA_TranslucentBackground);
@@ -107,7 +123,7 @@ void SalesDashboardView::build() {
     setAttribute(Qt::WA_StyledBackground, false);
     m_background = new BackgroundView(this);
 
-    m_scroll = new QScrollArea(this);
+    m_scroll = new PageScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("salesDashboardScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);

@@ -11,10 +11,15 @@ namespace quillmoor::ui {
 const QImage& PaintCache::image(const QWidget& widget, const Key& key, const std::function<void(QPainter&)>& draw) {
     const qreal dpr = widget.devicePixelRatioF();
     const QSize device(int(std::ceil(widget.width() * dpr)), int(std::ceil(widget.height() * dpr)));
-    if (m_image.isNull() || m_image.size() != device || m_image.devicePixelRatio() != dpr || m_key != key) {
+    const QSize pixels = device.expandedTo({1, 1});
+    if (m_image.isNull() || m_image.size() != pixels || m_image.devicePixelRatio() != dpr || m_key != key) {
         m_key = key;
-        m_image = QImage(device.expandedTo({1, 1}), QImage::Format_ARGB32_Premultiplied);
-        m_image.setDevicePixelRatio(dpr);
+        // A layer of the same size is drawn again in its own pixels: a fresh one of a large widget (a
+        // page's backdrop) is a new mapping of several megabytes, each page of it faulted in again.
+        if (m_image.size() != pixels || m_image.devicePixelRatio() != dpr) {
+            m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            m_image.setDevicePixelRatio(dpr);
+        }
         m_image.fill(Qt::transparent);
         QPainter p(&m_image);
         draw(p);

@@ -16,6 +16,7 @@
 #include "dashboard/AdaptiveGrid.h"
 #include "dashboard/AdaptiveHStack.h"
 #include "dashboard/ArtistPerformanceRow.h"
+#include "dashboard/BackgroundView.h"
 #include "dashboard/DashboardCard.h"
 #include "dashboard/DashboardHeader.h"
 #include "dashboard/ForecastCard.h"
@@ -23,6 +24,8 @@
 #include "dashboard/LoadingOverlay.h"
 #include "dashboard/PODDashboardSection.h"
 #include "dashboard/PODKPICard.h"
+#include "dashboard/PODRecentOrderRow.h"
+#include "dashboard/PulseDot.h"
 #include "dashboard/RevealVeil.h"
 #include "dashboard/SalesDashboardView.h"
 #include "dashboard/TopCustomerRow.h"
@@ -42,6 +45,7 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
@@ -223,6 +227,26 @@ int lastCardBottom(SalesDashboardView* page) {
     QWidget* last = page->podSection()->recentCard();
     return last->mapTo(page->scrollArea()->widget(), QPoint(0, last->height())).y();
 }
+
+// The area of the window repainted while installed, and which widgets painted.
+class PaintLog final : public QObject {
+public:
+    QRegion area;
+    QSet<QWidget*> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            painted.insert(widget);
+            area += static_cast<QPaintEvent*>(event)->region().translated(widget->mapTo(widget->window(), QPoint(0, 0)));
+        }
+        return false;
+    }
+};
+
+// `rect` of `widget` in its window's coordinates.
+QRect inWindow(const QWidget* widget, const QRect& rect) { return QRect(widget->mapTo(widget->window(), rect.topLeft()), rect.size()); }
 
 }  // namespace
 
@@ -495,6 +519,80 @@ private Q_SLOTS:
             }, 6000));
             test::saveScreenshot(page, QStringLiteral("salesdashboard-settled"));
             QCOMPARE(forecast->y(), place());
+        }
+        ui::Animations::setEnabled(false);
+    }
+
+    // Settled, the page's never-ending motion repaints only its own small rectangles on each ambient
+    // tick, and only where it is on screen: at the top, the header's live dot and the headline cards'
+    // dots; scrolled down to the print-on-demand section, its header's glow and live dot and its order
+    // rows' rings, while the dots scrolled out of view paint nothing.
+    void ambientTicksRepaintOnlyWhatMovesOnScreen() {
+        ui::Animations::setEnabled(true);
+        {
+            Page w;
+            w.clickTool(QStringLiteral("Sales"));
+            QVERIFY(w.waitLoaded());
+            SalesDashboardView* page = w.dashboard();
+            QVERIFY(test::stepUntil([&] {
+                for (QWidget* child : page->findChildren<QWidget*>())
+                    if (child->graphicsEffect() || QByteArray(child->metaObject()->className()).endsWith("RevealVeil"))
+                        return false;
+                return !page->loadingOverlay();
+            }, 8000));
+            test::step(kCountUpMs);
+            auto* backdrop = page->findChild<dashboard::BackgroundView*>();
+            QVERIFY(backdrop);
+            // Three ambient ticks, without a drift step of the backdrop among them (a step, every few
+            // seconds, repaints the whole page): they are taken again after one.
+            const auto ticks = [&](QRegion allowed) {
+                PaintLog log;
+                for (int attempt = 0; attempt < 3; ++attempt) {
+                    log.area = QRegion();
+                    log.painted.clear();
+                    const double phase = backdrop->phase();
+                    qApp->installEventFilter(&log);
+                    test::step(200);
+                    qApp->removeEventFilter(&log);
+                    if (backdrop->phase() == phase)
+                        break;
+                }
+                const QRegion outside = log.area - allowed;
+                if (!outside.isEmpty())
+                    qWarning() << "repainted outside the motion:" << outside.boundingRect() << "of" << log.area.boundingRect();
+                return std::make_pair(log.painted, outside.isEmpty() && !log.area.isEmpty());
+            };
+
+            QRegion top = inWindow(page->header(), page->header()->pulseArea());
+            for (dashboard::GlassKPICard* card : page->kpiCards())
+                top += inWindow(card->pulseDot(), card->pulseDot()->rect());
+            const auto [atTop, onlyTop] = ticks(top);
+            QVERIFY(onlyTop);
+            QVERIFY(atTop.contains(page->header()));
+            QVERIFY(atTop.contains(page->kpiCards()[0]->pulseDot()));
+
+            dashboard::PODDashboardSection* pod = page->podSection();
+            page->scrollArea()->verticalScrollBar()->setValue(pod->mapTo(page->scrollArea()->widget(), QPoint(0, 0)).y() - 40);
+            // The placeholders' pictures, left over from the section's load, fade out once they are seen,
+            // and go (an empty one never is seen).
+            test::step(50);
+            QVERIFY(test::stepUntil([&] {
+                for (dashboard::FadingPicture* picture : pod->findChildren<dashboard::FadingPicture*>())
+                    if (!picture->visibleRegion().isEmpty())
+                        return false;
+                return true;
+            }, 3000));
+            test::step(20);  // the page repainted where they were
+            QRegion below = inWindow(pod->header(), pod->header()->rect());
+            QVERIFY(pod->headerGlow());
+            below += inWindow(pod->headerGlow(), pod->headerGlow()->rect());
+            for (dashboard::PODRecentOrderRow* row : pod->findChildren<dashboard::PODRecentOrderRow*>())
+                below += inWindow(row, row->pulseArea());
+            const auto [atPod, onlyPod] = ticks(below);
+            QVERIFY(onlyPod);
+            QVERIFY(atPod.contains(pod->headerGlow()));
+            QVERIFY(!atPod.contains(page->header()));
+            QVERIFY(!atPod.contains(page->kpiCards()[0]->pulseDot()));
         }
         ui::Animations::setEnabled(false);
     }

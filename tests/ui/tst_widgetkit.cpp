@@ -20,6 +20,7 @@
 #include "ui/FocusRing.h"
 #include "ui/FrameClock.h"
 #include "ui/AvatarCache.h"
+#include "ui/PaintCache.h"
 #include "ui/PaintedList.h"
 #include "ui/Hairline.h"
 #include "ui/PaintedButton.h"
@@ -722,6 +723,43 @@ private Q_SLOTS:
         list.painted.clear();
         list.viewport()->repaint();
         QCOMPARE(list.painted.size(), 10);
+    }
+
+    // A cached layer is drawn only when its key or its widget's size changes. A new key draws it again
+    // in the pixels it already has (a page-sized layer is megabytes: a fresh one is faulted in page by
+    // page), starting from transparent, while a copy taken earlier keeps the old picture; a new size
+    // makes a layer of that size.
+    void paintCacheRedrawsInPlaceOnlyWhenItsKeyOrSizeChanges() {
+        QWidget widget;
+        widget.resize(40, 30);
+        ui::PaintCache cache;
+        int draws = 0;
+        const auto fillLeft = [&](QPainter& p) {
+            ++draws;
+            p.fillRect(QRect(0, 0, 20, 30), Qt::red);
+        };
+        const auto fillRight = [&](QPainter& p) {
+            ++draws;
+            p.fillRect(QRect(20, 0, 20, 30), Qt::blue);
+        };
+        const QImage first = cache.image(widget, {1.0}, fillLeft);
+        cache.image(widget, {1.0}, fillLeft);
+        QCOMPARE(draws, 1);
+
+        const QImage& second = cache.image(widget, {2.0}, fillRight);
+        QCOMPARE(draws, 2);
+        QCOMPARE(second.pixelColor(5, 5), QColor(Qt::transparent));  // nothing of the old picture is left
+        QCOMPARE(second.pixelColor(30, 5), QColor(Qt::blue));
+        QCOMPARE(first.pixelColor(5, 5), QColor(Qt::red));  // the earlier copy is untouched
+        // Redrawn where the earlier copy no longer shares it: the same pixels from now on.
+        const uchar* reused = second.constBits();
+        cache.image(widget, {3.0}, fillLeft);
+        QCOMPARE(cache.image(widget, {3.0}, fillLeft).constBits(), reused);
+        QCOMPARE(draws, 3);
+
+        widget.resize(50, 30);
+        QCOMPARE(cache.image(widget, {3.0}, fillLeft).size(), QSize(50, 30));
+        QCOMPARE(draws, 4);
     }
 
     void remoteImagesComeWithoutTheProxyKeyAndAreCached() {
