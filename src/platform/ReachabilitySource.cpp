@@ -11,14 +11,26 @@ bool reachableFrom(QNetworkInformation::Reachability r) {
     return r != QNetworkInformation::Reachability::Disconnected;
 }
 
-}  // namespace
-
-ReachabilitySource& ReachabilitySource::system() {
-    static QtReachabilitySource* source = new QtReachabilitySource;
+QtReachabilitySource& systemSource() {
+    static QtReachabilitySource* source = new QtReachabilitySource(QtReachabilitySource::Backend::LoadLater, nullptr);
     return *source;
 }
 
-QtReachabilitySource::QtReachabilitySource(QObject* parent) : ReachabilitySource(parent) {
+}  // namespace
+
+ReachabilitySource& ReachabilitySource::system() { return systemSource(); }
+
+void ReachabilitySource::loadSystemBackend() { systemSource().loadBackend(); }
+
+QtReachabilitySource::QtReachabilitySource(Backend backend, QObject* parent) : ReachabilitySource(parent) {
+    if (backend == Backend::LoadNow)
+        loadBackend();
+}
+
+void QtReachabilitySource::loadBackend() {
+    if (m_loaded)
+        return;
+    m_loaded = true;
     bool loaded = QNetworkInformation::loadDefaultBackend();
     if (!loaded || !QNetworkInformation::instance())
         loaded = QNetworkInformation::loadBackendByName(QStringLiteral("glib"));
@@ -28,6 +40,8 @@ QtReachabilitySource::QtReachabilitySource(QObject* parent) : ReachabilitySource
     m_backend = info->backendName();
     connect(info, &QNetworkInformation::reachabilityChanged, this,
             [this](QNetworkInformation::Reachability r) { Q_EMIT reachabilityUpdated(reachableFrom(r)); });
+    // The answer so far was "up"; a backend that knows better says so now.
+    Q_EMIT reachabilityUpdated(isReachable());
 }
 
 bool QtReachabilitySource::isReachable() const {

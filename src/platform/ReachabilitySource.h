@@ -17,8 +17,13 @@ public:
     // The current answer: true when a usable network path exists.
     virtual bool isReachable() const = 0;
 
-    // The source the application uses (created on first use, on the main thread).
+    // The source the application uses (created on first use, on the main thread). Its backend is
+    // loaded by loadSystemBackend(); until then it counts the network as up.
     static ReachabilitySource& system();
+    // Loads the backend of system() (the first call only) and reports its answer. The program calls it
+    // once its first window is on screen: loading the backend's plugins took about a twelfth of the
+    // start-up.
+    static void loadSystemBackend();
 
 Q_SIGNALS:
     // One signal per update reported by the platform.
@@ -28,13 +33,18 @@ Q_SIGNALS:
 class QtReachabilitySource final : public ReachabilitySource {
     Q_OBJECT
 public:
-    explicit QtReachabilitySource(QObject* parent = nullptr);
+    enum class Backend { LoadNow, LoadLater };
+    explicit QtReachabilitySource(QObject* parent = nullptr) : QtReachabilitySource(Backend::LoadNow, parent) {}
+    QtReachabilitySource(Backend backend, QObject* parent);
 
     bool isReachable() const override;
+    // Loads the backend when it is not loaded yet (LoadLater), then reports the current answer.
+    void loadBackend();
     // The backend in use, or an empty text when none could be loaded.
     QString backendName() const { return m_backend; }
 
 private:
+    bool m_loaded = false;
     QString m_backend;
 };
 

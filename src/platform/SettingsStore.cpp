@@ -22,6 +22,15 @@ public:
     }
     QVariant value(const QString& key, const QVariant& fallback) const override { return m_settings.value(key, fallback); }
     void setValue(const QString& key, const QVariant& value) override {
+        // A value the file already holds is not written again: a write syncs the file to disk
+        // (two fdatasync calls), which took up to 0.2 s on a busy disk, and the badge is cleared
+        // each time the window becomes active. The file holds scalars as their texts.
+        if (m_settings.contains(key)) {
+            const QVariant stored = m_settings.value(key);
+            if (stored == value || (stored.typeId() == QMetaType::QString && value.typeId() != QMetaType::QString &&
+                                    value.canConvert<QString>() && stored.toString() == value.toString()))
+                return;
+        }
         m_settings.setValue(key, value);
         m_settings.sync();
     }
