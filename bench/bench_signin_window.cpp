@@ -14,6 +14,8 @@
 //   reports closer than 4 ms together count as one frame), and among them the frames in which a patch
 //   of the backdrop (bottom left, clear of the form) and a patch of the logo's ring changed.
 // - CPU: the program's own CPU time over the same seconds, all threads, from /proc/<pid>/stat.
+// - The floor: the CPU time of bench_bare_window --frames 30 over as many seconds, what any motion of a
+//   window this size at 30 frames a second costs before drawing anything.
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <sys/types.h>
@@ -102,7 +105,8 @@ QProcessEnvironment programEnvironment(const QString& config) {
 
 // Starts `program` and waits for its window to be mapped and drawn. The window, or nullopt.
 std::optional<xcb_window_t> startAndWaitForFirstFrame(Display& d, QProcess& process, const QString& program,
-                                                      const QString& config, double* firstFrameMs) {
+                                                      const QString& config, double* firstFrameMs,
+                                                      const QStringList& arguments = {}) {
     // Damage on the root covers every window on the screen: the first report after the map is the
     // program's first picture.
     const xcb_damage_damage_t damage = xcb_generate_id(d.c);
@@ -115,6 +119,7 @@ std::optional<xcb_window_t> startAndWaitForFirstFrame(Display& d, QProcess& proc
 
     process.setProcessEnvironment(programEnvironment(config));
     process.setProgram(program);
+    process.setArguments(arguments);
     const Clock::time_point start = Clock::now();
     process.start();
     std::optional<xcb_window_t> window;
@@ -310,5 +315,24 @@ int main(int argc, char** argv) {
                 "patch in %.1f frames/s; %.2f %% of a core\n",
                 g.width, g.height, elapsed, frames / elapsed, backdropFrames / elapsed, logoFrames / elapsed,
                 100.0 * cpu / elapsed);
+
+    // The floor under any motion of the window: a bare QWidget of the same size that copies a ready
+    // picture of itself to the screen 30 times a second (Qt's repaint, the copy and the flush to the X
+    // server, and nothing drawn).
+    QProcess floor;
+    if (!startAndWaitForFirstFrame(d, floor, bare, config.path(), &ms, {QStringLiteral("--frames"), QStringLiteral("30")})) {
+        std::fprintf(stderr, "the bare window showed no window\n");
+        stop(floor);
+        return 1;
+    }
+    usleep(3000 * 1000);
+    const double floorBefore = cpuSeconds(floor.processId());
+    const Clock::time_point floorStart = Clock::now();
+    usleep(useconds_t(seconds * 1e6));
+    const double floorCpu = cpuSeconds(floor.processId()) - floorBefore;
+    const double floorElapsed = msSince(floorStart) / 1000.0;
+    stop(floor);
+    std::printf("a bare QWidget of the same size copying a ready picture to the screen 30 times a second: %.2f %% of a core\n",
+                100.0 * floorCpu / floorElapsed);
     return 0;
 }
