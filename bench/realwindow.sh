@@ -25,7 +25,8 @@
 #                       reached (VmHWM) since the program started, sign-in included
 #   sales-memory        Sales opened after signing in, the resident memory sampled every 10 ms for 8 s:
 #                       its timeline in steps of 5 MB and the highest it reached while opening (with
-#                       QUILLMOOR_BENCH_HEAPTRACK=FILE, heaptrack attached to the program meanwhile)
+#                       QUILLMOOR_BENCH_HEAPTRACK=FILE, heaptrack attached to the program meanwhile, and
+#                       48 s given to opening)
 #   screenshots         saves the window in each list (bench-out/*.ppm), to compare a change's looks
 #
 # Environment: QUILLMOOR_BUILD (default build/), QUILLMOOR_BENCH_CORE (the core the program is pinned to,
@@ -117,6 +118,7 @@ sales_memory() {
   local sampler=$!
   "$rw" click $TOOL_SALES
   sleep 8
+  ((${#ht[@]})) && sleep 40  # the program runs many times slower under heaptrack
   kill "$sampler" 2>/dev/null || true
   wait "$sampler" 2>/dev/null || true
   awk -v b="$before" 'BEGIN { last = int(b / 5120) } { s = int($2 / 5120); if (s != last) { printf "   %6d ms: %.1f MB\n", $1, $2 / 1024; last = s } if ($2 > max) { max = $2; at = $1 } }
