@@ -26,6 +26,10 @@
 #                       reached (VmHWM) since the program started, sign-in included
 #   poll-orders poll-pod
 #                       the list left open for 125 s (four order polls, two print-order polls)
+#   sales-memory        Sales opened after signing in, the resident memory sampled every 10 ms for 8 s:
+#                       its timeline in steps of 5 MB and the highest it reached while opening (with
+#                       QUILLMOOR_BENCH_HEAPTRACK=FILE, heaptrack attached to the program meanwhile, and
+#                       48 s given to opening)
 #   screenshots         saves the window in each list (bench-out/*.ppm), to compare a change's looks
 #
 # Environment: QUILLMOOR_BUILD (default build/), QUILLMOOR_BENCH_CORE (the core the program is pinned to,
@@ -97,6 +101,39 @@ idle_memory() {
     echo "   $((poll * 30)) s later: VmRSS $(vm VmRSS) MB, VmHWM $(vm VmHWM) MB"
   done
   echo "   highest resident memory (VmHWM): $(vm VmHWM) MB"
+}
+
+# Sales opened after signing in, the resident memory sampled every 10 ms: where it climbs, and how high.
+sales_memory() {
+  local samples ht=()
+  samples=$(mktemp)
+  echo "   signed in: VmRSS $(vm VmRSS) MB, VmHWM $(vm VmHWM) MB"
+  if [[ -n "${QUILLMOOR_BENCH_HEAPTRACK:-}" ]]; then
+    heaptrack -o "$QUILLMOOR_BENCH_HEAPTRACK" -p "$app_pid" >/dev/null 2>&1 &
+    ht=($!)
+    sleep 5
+  fi
+  local before
+  before=$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$app_pid/status")
+  ( start_ns=$(date +%s%N)
+    while [[ -e "/proc/$app_pid/status" ]]; do
+      echo "$((($(date +%s%N) - start_ns) / 1000000)) $(awk '$1 == "VmRSS:" { print $2 }' "/proc/$app_pid/status")"
+      sleep 0.01
+    done >"$samples" ) &
+  local sampler=$!
+  "$rw" click $TOOL_SALES
+  sleep 8
+  ((${#ht[@]})) && sleep 40  # the program runs many times slower under heaptrack
+  kill "$sampler" 2>/dev/null || true
+  wait "$sampler" 2>/dev/null || true
+  awk -v b="$before" 'BEGIN { last = int(b / 5120) } { s = int($2 / 5120); if (s != last) { printf "   %6d ms: %.1f MB\n", $1, $2 / 1024; last = s } if ($2 > max) { max = $2; at = $1 } }
+    END { printf "   highest while opening Sales: %.1f MB at %d ms (before: %.1f MB)\n", max / 1024, at, b / 1024 }' "$samples"
+  echo "   after: VmRSS $(vm VmRSS) MB, VmHWM $(vm VmHWM) MB"
+  rm -f "$samples"
+  if ((${#ht[@]})); then
+    kill -INT "${ht[0]}" 2>/dev/null || true
+    wait "${ht[0]}" 2>/dev/null || true
+  fi
 }
 
 # Starts the X server, the window manager, the service and the program, and signs in.
@@ -264,6 +301,7 @@ run_once() {
     idle-memory) idle_memory ;;
     poll-orders) tool "$TOOL_ORDERS"; rwp idle 125 ;;
     poll-pod) tool "$TOOL_POD"; rwp idle 125 ;;
+    sales-memory) sales_memory ;;
     screenshots)
       "$rw" screenshot "$out/users-$1.ppm"
       for t in POD ORDERS ITEMS SALES; do

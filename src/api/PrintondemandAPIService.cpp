@@ -66,8 +66,16 @@ std::optional<QUrl> PrintondemandAPIService::updateURL(const QString& orderID, Q
 }
 
 QList<PrintondemandOrderDTO> PrintondemandAPIService::decodeList(QByteArray reply) {
+    QList<PrintondemandOrderDTO> dtos;
+    visitList(reply, [&](PrintondemandOrderDTO dto) { dtos.append(std::move(dto)); },
+              [&](qsizetype count) { dtos.reserve(count); });
+    return dtos;
+}
+
+void PrintondemandAPIService::visitList(const QByteArray& reply, const std::function<void(PrintondemandOrderDTO)>& each,
+                                        const std::function<void(qsizetype)>& count) {
     try {
-        return decodeJson(std::move(reply), [](const JsonValue& root) { return PrintondemandListResponse::decode(root).data; });
+        PrintondemandListResponse::visitBody(reply, each, count);
     } catch (const JsonError& e) {
         throw PrintondemandAPIError::decodingError(e.message());
     }

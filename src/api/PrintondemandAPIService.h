@@ -24,6 +24,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -73,6 +74,10 @@ public:
 
     // The reply decoders; a reply that does not decode throws decodingError.
     static QList<PrintondemandOrderDTO> decodeList(QByteArray reply);
+    // decodeList one record at a time, in reply order (their number to `count` first), without the
+    // whole list; records handed on before a failure are not taken back.
+    static void visitList(const QByteArray& reply, const std::function<void(PrintondemandOrderDTO)>& each,
+                          const std::function<void(qsizetype)>& count = {});
     static PrintondemandOrderDTO decodeSingle(const QByteArray& reply);
 
     // Turns an address text into a URL; throws invalidURL when the address rule refuses it.

@@ -46,7 +46,7 @@ QCoro::Task<QList<User>> UserAPIService::fetchUsers(QObject* owner) const {
     // so is the "Raw JSON" line of a body that does not decode (written before the failure returns).
     auto decoding = background::onWorker([body = std::move(result.body)]() -> std::optional<QList<User>> {
         try {
-            return decodeJson(body, [](const JsonValue& root) { return UsersResponse::decode(root).users; });
+            return UsersResponse::fromBody(body).users;
         } catch (const JsonError&) {
         }
         QStringDecoder utf8(QStringDecoder::Utf8);

@@ -57,18 +57,12 @@ void OrderPollingService::handleBody(const Ticket& ticket, QByteArray body) {
     finishWithBody<APIOrder, OrderAPIError>(
         ticket, std::move(body),
         [](QByteArray data) {
-            // Parsed as requestSingle parses it, the body let go once parsed; the records are
-            // decoded as each visit reaches them.
-            std::shared_ptr<const JsonDocument> document;
-            try {
-                document = std::make_shared<const JsonDocument>(data);
-            } catch (const JsonError& e) {
-                throw OrderAPIError::decodingError(e.message());
-            }
-            data = QByteArray();
-            return [document](const std::function<void(APIOrder)>& each) {
+            // Read as requestSingle decodes it, one record at a time straight from the body (no
+            // parsed document of the whole list); the records are decoded as each visit reaches them.
+            auto body = std::make_shared<const QByteArray>(std::move(data));
+            return [body](const std::function<void(APIOrder)>& each) {
                 try {
-                    OrderListResponse::visit(document->root(), each);
+                    OrderListResponse::visitBody(*body, each);
                 } catch (const JsonError& e) {
                     throw OrderAPIError::decodingError(e.message());
                 }

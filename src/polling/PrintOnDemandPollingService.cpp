@@ -52,16 +52,16 @@ QCoro::Task<> PrintOnDemandPollingService::fetch(Ticket ticket) {
         self->finishWithFailure(ticket, described.description, didFailNotification, described.error);
         co_return;
     }
-    // Decoded on the worker as fetchAllOrders decodes it; only the identifiers and states outlive
+    // Decoded on the worker as fetchAllOrders decodes it (the same records and failures); only the identifiers and states outlive
     // the worker's step unless there is something to announce.
     self->finishWithBody<PrintondemandOrderDTO, PrintondemandAPIError>(
         ticket, std::move(body),
         [](QByteArray data) {
-            auto list = std::make_shared<const QList<PrintondemandOrderDTO>>(
-                PrintondemandAPIService::decodeList(std::move(data)));
-            return [list](const std::function<void(PrintondemandOrderDTO)>& each) {
-                for (const PrintondemandOrderDTO& order : *list)
-                    each(order);
+            // Read one record at a time straight from the body, as each visit reaches them: neither
+            // the whole list nor a parsed document of it is held.
+            auto body = std::make_shared<const QByteArray>(std::move(data));
+            return [body](const std::function<void(PrintondemandOrderDTO)>& each) {
+                PrintondemandAPIService::visitList(*body, each);
             };
         },
         didFailNotification, [](const PrintondemandOrderDTO& order) { return order.orderID; },

@@ -56,6 +56,16 @@ void OrderListResponse::visit(const JsonValue& value, const std::function<void(A
     }
 }
 
+void OrderListResponse::visitBody(const QByteArray& body, const std::function<void(APIOrder)>& each,
+                                  const std::function<void(qsizetype)>& count) {
+    JsonListReader::visit(
+        body, "Orders", count,
+        [&](const JsonValue& order, qsizetype index) {
+            each(withJsonPlace([&] { return QStringLiteral("Orders[%1]").arg(index); }, [&] { return APIOrder::decode(order); }));
+        },
+        [&](const JsonValue& root) { visit(root, each, count); });
+}
+
 OrderListResponse OrderListResponse::decode(const JsonValue& value) {
     OrderListResponse r;
     visit(value, [&](APIOrder order) { r.orders.append(std::move(order)); },

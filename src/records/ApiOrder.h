@@ -45,6 +45,10 @@ struct OrderListResponse {
     // the whole list.
     static void visit(const JsonValue& value, const std::function<void(APIOrder)>& each,
                       const std::function<void(qsizetype)>& count = {});
+    // visit() straight from a reply body (JsonListReader): the same records, count and errors as
+    // parsing the body and visiting its root, without the parsed document of the whole list.
+    static void visitBody(const QByteArray& body, const std::function<void(APIOrder)>& each,
+                          const std::function<void(qsizetype)>& count = {});
     // Parses and decodes a whole reply body; throws JsonError for text that is not JSON too.
     static OrderListResponse fromJson(const QByteArray& body);
 };

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace quillmoor {
 
@@ -457,5 +458,228 @@ JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
 JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
 
 JsonValue JsonDocument::root() const { return JsonValue(store(d->root)); }
+
+// ---- JsonListReader ----
+
+namespace {
+
+// Deeper elements are left to the whole document's parse (whose limit counts the two levels around
+// the list too).
+constexpr int kMaxElementDepth = 512;
+
+bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Finds where values end without judging what lies inside them: each one's own parse does that.
+struct ListScanner {
+    const char* p;
+    const char* end;
+
+    void skipSpace() {
+        while (p < end && isJsonSpace(*p))
+            ++p;
+    }
+    bool at(char c) const { return p < end && *p == c; }
+
+    // At a '"': moves past the closing quote (one not escaped by an odd run of backslashes).
+    bool skipString() {
+        const char* from = p + 1;
+        for (;;) {
+            const auto* quote = static_cast<const char*>(std::memchr(from, '"', size_t(end - from)));
+            if (!quote)
+                return false;
+            const char* back = quote;
+            while (back > from && back[-1] == '\\')
+                --back;
+            if ((quote - back) % 2 == 0) {
+                p = quote + 1;
+                return true;
+            }
+            from = quote + 1;
+        }
+    }
+
+    // Moves past one value: a string, a nested object or list up to its matching bracket, or a
+    // scalar up to the next separator.
+    bool skipValue() {
+        if (p >= end)
+            return false;
+        if (*p == '"')
+            return skipString();
+        if (*p == '{' || *p == '[') {
+            int depth = 0;
+            while (p < end) {
+                const char c = *p;
+                if (c == '"') {
+                    if (!skipString())
+                        return false;
+                    continue;
+                }
+                if (c == '{' || c == '[') {
+                    if (++depth > kMaxElementDepth)
+                        return false;
+                } else if ((c == '}' || c == ']') && --depth == 0) {
+                    ++p;
+                    return true;
+                }
+                ++p;
+            }
+            return false;
+        }
+        const char* start = p;
+        while (p < end && !isJsonSpace(*p) && *p != ',' && *p != ']' && *p != '}' && *p != ':' && *p != '"' &&
+               *p != '{' && *p != '[')
+            ++p;
+        return p > start;
+    }
+
+    // After a member or an element: past the closing `close` (Closed), or past a comma and the space
+    // after it (More); Bad for anything else.
+    enum class Next { Closed, More, Bad };
+    Next next(char close) {
+        skipSpace();
+        if (at(close)) {
+            ++p;
+            return Next::Closed;
+        }
+        if (!at(','))
+            return Next::Bad;
+        ++p;
+        skipSpace();
+        return Next::More;
+    }
+
+    // A key this reader compares itself: printable ASCII, nothing escaped.
+    bool readPlainKey(std::string_view& key) {
+        if (!at('"'))
+            return false;
+        const char* start = ++p;
+        while (p < end && *p != '"') {
+            if (*p < 0x20 || *p > 0x7e || *p == '\\')
+                return false;
+            ++p;
+        }
+        if (p >= end)
+            return false;
+        key = std::string_view(start, size_t(p - start));
+        ++p;
+        return true;
+    }
+};
+
+struct Span {
+    size_t offset;
+    size_t size;
+};
+
+// Parses one value of the body on its own, in a padded copy.
+class SliceParser {
+public:
+    simdjson::error_code parse(const char* data, size_t size, Element& element) {
+        if (m_buffer.size() < size + simdjson::SIMDJSON_PADDING)
+            m_buffer.resize(size + simdjson::SIMDJSON_PADDING);
+        std::memcpy(m_buffer.data(), data, size);
+        std::memset(m_buffer.data() + size, 0, simdjson::SIMDJSON_PADDING);
+        return m_parser.parse(m_buffer.data(), size, false).get(element);
+    }
+
+private:
+    simdjson::dom::parser m_parser;
+    std::vector<char> m_buffer;
+};
+
+// The spans of the list's elements, when the body has the form the reader reads itself; the values
+// beside the list are parsed here, so that they are known to be JSON before any element is handed on.
+bool scanList(const QByteArray& body, std::string_view key, SliceParser& parser, std::vector<Span>& elements) {
+    const char* begin = body.constData();
+    ListScanner s{begin, begin + body.size()};
+    s.skipSpace();
+    if (!s.at('{'))
+        return false;
+    ++s.p;
+    s.skipSpace();
+    bool found = false;
+    if (s.at('}')) {
+        ++s.p;
+    } else {
+        for (;;) {
+            std::string_view name;
+            if (!s.readPlainKey(name))
+                return false;
+            s.skipSpace();
+            if (!s.at(':'))
+                return false;
+            ++s.p;
+            s.skipSpace();
+            if (!found && name == key) {
+                found = true;
+                if (!s.at('['))
+                    return false;
+                ++s.p;
+                s.skipSpace();
+                if (s.at(']')) {
+                    ++s.p;
+                } else {
+                    for (;;) {
+                        const char* start = s.p;
+                        if (!s.skipValue())
+                            return false;
+                        elements.push_back(Span{size_t(start - begin), size_t(s.p - start)});
+                        const ListScanner::Next next = s.next(']');
+                        if (next == ListScanner::Next::Bad)
+                            return false;
+                        if (next == ListScanner::Next::Closed)
+                            break;
+                    }
+                }
+            } else {
+                const char* start = s.p;
+                if (!s.skipValue())
+                    return false;
+                Element ignored;
+                if (parser.parse(start, size_t(s.p - start), ignored) != simdjson::SUCCESS)
+                    return false;
+            }
+            const ListScanner::Next next = s.next('}');
+            if (next == ListScanner::Next::Bad)
+                return false;
+            if (next == ListScanner::Next::Closed)
+                break;
+        }
+    }
+    s.skipSpace();
+    return found && s.p == s.end;
+}
+
+}  // namespace
+
+void JsonListReader::visit(const QByteArray& body, std::string_view key, const std::function<void(qsizetype)>& count,
+                           const std::function<void(const JsonValue&, qsizetype)>& each,
+                           const std::function<void(const JsonValue&)>& whole) {
+    SliceParser parser;
+    std::vector<Span> elements;
+    if (!scanList(body, key, parser, elements)) {
+        const JsonDocument document(body);
+        whole(document.root());
+        return;
+    }
+    if (count)
+        count(qsizetype(elements.size()));
+    for (size_t i = 0; i < elements.size(); ++i) {
+        Element element;
+        const simdjson::error_code parsed = parser.parse(body.constData() + elements[i].offset, elements[i].size, element);
+        if (parsed != simdjson::SUCCESS) {
+            // The whole body is no JSON either: its parse throws the text a caller expects.
+            { const JsonDocument document(body); }
+            throw JsonError(QStringLiteral("not valid JSON (%1)").arg(QLatin1String(simdjson::error_message(parsed))));
+        }
+        try {
+            each(JsonValue(store(element)), qsizetype(i));
+        } catch (const JsonError&) {
+            // A body that is not JSON fails as such, before any of its records.
+            { const JsonDocument document(body); }
+            throw;
+        }
+    }
+}
 
 }  // namespace quillmoor

@@ -80,6 +80,7 @@ private:
     friend class JsonDocument;
     friend class JsonObject;
     friend class JsonArray;
+    friend class JsonListReader;
     explicit JsonValue(const Storage& s) : m_storage(s) {}
     [[noreturn]] void fail(const char* expected) const;
     Storage m_storage{};
@@ -192,6 +193,26 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
+};
+
+// Reads a reply of the form { …, "<key>": [ element, … ], … } one element at a time, straight from
+// its bytes: each element is parsed on its own and handed to `each` with its index, and only that
+// element's parse is held meanwhile (a whole document of a large list takes about twice the body
+// again). `count` gets the number of elements first.
+//
+// The body is checked before the first element is handed on: the object, the list under the first
+// `key`, the separators and the values beside the list. A body of any other form, and one with
+// anything this reader does not read itself (an escaped or non-ASCII key, nesting deeper than 512,
+// a value that does not parse), is parsed whole instead and its root handed to `whole`: a caller
+// that decodes the whole document there gets exactly its errors. So does a failure found later:
+// an element that does not parse, or a JsonError thrown by `each` in a body that is not JSON,
+// throws what parsing the whole body throws. Elements handed on before such a failure are not
+// taken back.
+class JsonListReader {
+public:
+    static void visit(const QByteArray& body, std::string_view key, const std::function<void(qsizetype)>& count,
+                      const std::function<void(const JsonValue& element, qsizetype index)>& each,
+                      const std::function<void(const JsonValue& root)>& whole);
 };
 
 // Runs `decode`; a JsonError it throws gets a place in front ("Orders[3]: …"). `where` is a callable

@@ -25,20 +25,35 @@ PrintondemandOrderDTO PrintondemandOrderDTO::decode(const JsonValue& value) {
     return dto;
 }
 
-PrintondemandListResponse PrintondemandListResponse::decode(const JsonValue& value) {
+void PrintondemandListResponse::visit(const JsonValue& value, const std::function<void(PrintondemandOrderDTO)>& each,
+                                      const std::function<void(qsizetype)>& count) {
     const JsonArray array = value.toObject().array("data");
-    PrintondemandListResponse response;
-    response.data.reserve(array.size());
+    if (count)
+        count(array.size());
     qsizetype index = 0;
     for (const JsonValue element : array) {
-        try {
-            response.data.append(PrintondemandOrderDTO::decode(element));
-        } catch (const JsonError& e) {
-            throw JsonError(QStringLiteral("data[%1]: ").arg(index) + e.message());
-        }
+        each(withJsonPlace([&] { return QStringLiteral("data[%1]").arg(index); },
+                           [&] { return PrintondemandOrderDTO::decode(element); }));
         ++index;
     }
+}
+
+PrintondemandListResponse PrintondemandListResponse::decode(const JsonValue& value) {
+    PrintondemandListResponse response;
+    visit(value, [&](PrintondemandOrderDTO dto) { response.data.append(std::move(dto)); },
+          [&](qsizetype count) { response.data.reserve(count); });
     return response;
+}
+
+void PrintondemandListResponse::visitBody(const QByteArray& body, const std::function<void(PrintondemandOrderDTO)>& each,
+                                          const std::function<void(qsizetype)>& count) {
+    JsonListReader::visit(
+        body, "data", count,
+        [&](const JsonValue& element, qsizetype index) {
+            each(withJsonPlace([&] { return QStringLiteral("data[%1]").arg(index); },
+                               [&] { return PrintondemandOrderDTO::decode(element); }));
+        },
+        [&](const JsonValue& root) { visit(root, each, count); });
 }
 
 PrintondemandSingleResponse PrintondemandSingleResponse::decode(const JsonValue& value) {

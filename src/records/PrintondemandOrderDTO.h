@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace quillmoor {
@@ -44,6 +45,15 @@ struct PrintondemandListResponse {
     QList<PrintondemandOrderDTO> data;
 
     static PrintondemandListResponse decode(const JsonValue& value);  // throws JsonError
+    // The records of decode() one at a time, in reply order, straight from a reply body
+    // (JsonListReader): the same records and errors as parsing the body and decoding its root,
+    // without the whole list or the parsed document of it.
+    static void visitBody(const QByteArray& body, const std::function<void(PrintondemandOrderDTO)>& each,
+                          const std::function<void(qsizetype)>& count = {});
+
+private:
+    static void visit(const JsonValue& value, const std::function<void(PrintondemandOrderDTO)>& each,
+                      const std::function<void(qsizetype)>& count);
 };
 
 // {"data": order}: the reply of the create and update calls.

@@ -20,4 +20,16 @@ UsersResponse UsersResponse::decode(const JsonValue& value) {
     return response;
 }
 
+UsersResponse UsersResponse::fromBody(const QByteArray& body) {
+    UsersResponse response;
+    JsonListReader::visit(
+        body, "Users", [&](qsizetype count) { response.users.reserve(count); },
+        [&](const JsonValue& element, qsizetype index) {
+            response.users.append(withJsonPlace([&] { return QStringLiteral("Users[%1]").arg(index); },
+                                                [&] { return User::decode(element); }));
+        },
+        [&](const JsonValue& root) { response = decode(root); });
+    return response;
+}
+
 }  // namespace quillmoor

@@ -3,6 +3,7 @@
 
 #include "records/User.h"
 
+#include <QByteArray>
 #include <QList>
 
 namespace quillmoor {
@@ -11,6 +12,9 @@ struct UsersResponse {
     QList<User> users;
 
     static UsersResponse decode(const JsonValue& value);  // throws JsonError
+    // A reply body decoded one user at a time straight from its bytes (JsonListReader): the same
+    // users and errors as parsing the body and decoding its root, without the parsed document.
+    static UsersResponse fromBody(const QByteArray& body);  // throws JsonError
 };
 
 }  // namespace quillmoor

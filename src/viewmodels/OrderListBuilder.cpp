@@ -299,7 +299,13 @@ public:
         std::array<Slot, 1> top;
         gather(object(root), top, [](std::string_view k) { return k == "Orders" ? 0 : -1; });
         const JsonArray list = array(top[0]);
-        const std::size_t count = list.size();
+        begin(list.size(), bodySize);
+        for (const JsonValue order : list)
+            this->order(order);
+    }
+
+    // For the orders handed in one at a time: makes room for `count` of them.
+    void begin(std::size_t count, qsizetype bodySize) {
         // Room enough that no block has to move while it fills: the texts kept are a part of the
         // body, and an order's items take up more of it than the order's own keys. Room that is
         // never written costs no memory (large blocks are mapped on first touch).
@@ -309,11 +315,8 @@ public:
         memory::adviseHugePages(m_table.items.data(), m_table.items.capacity() * sizeof(OrderTable::Item));
         m_table.reserveText(std::size_t(bodySize));
         m_log.out().reserve(qsizetype(count) * 96);
-        for (const JsonValue order : list)
-            this->order(order);
     }
 
-private:
     void order(const JsonValue& value) {
         std::array<Slot, oCount> s;
         gather(object(value), s, orderKey);
@@ -352,6 +355,7 @@ private:
         m_log.madeOrder(orderID, statusText, row.status, row.itemCount);
     }
 
+private:
     // The order's own artwork link, kept once for all the items that fall back on it: every text
     // kept is then a distinct part of the body, and the body's size is room enough for all.
     struct SharedArtwork {
@@ -457,19 +461,27 @@ OrderListBuilder::OrderListBuilder(QDateTime now) : m_now(std::move(now)) {}
 
 BuiltOrderList OrderListBuilder::build(QByteArray body) const {
     const qsizetype bodySize = body.size();
-    const JsonDocument document(body);
-    body = QByteArray();
     BuiltOrderList built;
     try {
         auto table = std::make_shared<OrderTable>();
         table->now = m_now;
         table->itemCreatedAt = m_now.isValid() ? m_now : QDateTime::currentDateTimeUtc();
         LineWriter log(built.log);
-        PlainConversion(*table, log).orders(document.root(), bodySize);
+        PlainConversion conversion(*table, log);
+        // One order at a time straight from the body: no parsed document of the whole list.
+        JsonListReader::visit(
+            body, "Orders", [&](qsizetype count) { conversion.begin(std::size_t(count), bodySize); },
+            [&](const JsonValue& order, qsizetype) { conversion.order(order); },
+            [&](const JsonValue& root) { conversion.orders(root, bodySize); });
         built.rows = std::make_shared<OrderRows>(std::move(table));
     } catch (const NotPlain&) {
         built = {};
-        return build(OrderListResponse::decode(document.root()));
+        OrderListResponse reply;
+        OrderListResponse::visitBody(
+            body, [&](APIOrder order) { reply.orders.append(std::move(order)); },
+            [&](qsizetype count) { reply.orders.reserve(count); });
+        body = QByteArray();
+        return build(reply);
     }
     return built;
 }

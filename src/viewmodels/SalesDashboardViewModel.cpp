@@ -186,21 +186,21 @@ SalesDashboardViewModel::OrderFigures figuresOf(const APIOrder& wire) {
 
 // The fetched records as OrderListResponse::fromJson gives them.
 OrderListResponse decodeBody(const QByteArray& body) {
-    const JsonDocument document(body);
-    return OrderListResponse::decode(document.root());
+    OrderListResponse reply;
+    OrderListResponse::visitBody(
+        body, [&](APIOrder order) { reply.orders.append(std::move(order)); },
+        [&](qsizetype count) { reply.orders.reserve(count); });
+    return reply;
 }
 
 }  // namespace
 
 SalesDashboardViewModel::FetchedOrders SalesDashboardViewModel::readFetchedOrders(QByteArray body) {
     FetchedOrders fetched;
-    {
-        // One record at a time: never the whole list at once beside the parsed document.
-        const JsonDocument document(body);
-        OrderListResponse::visit(
-            document.root(), [&](const APIOrder& wire) { fetched.figures.push_back(figuresOf(wire)); },
-            [&](qsizetype count) { fetched.figures.reserve(size_t(count)); });
-    }  // the parsed document goes here, before the body is compressed
+    // One record at a time, straight from the body: neither the whole list nor a parsed document of it.
+    OrderListResponse::visitBody(
+        body, [&](const APIOrder& wire) { fetched.figures.push_back(figuresOf(wire)); },
+        [&](qsizetype count) { fetched.figures.reserve(size_t(count)); });
     // A 10,000-order body shrinks about eightfold; only cachedOrders() ever reads it again.
     fetched.compressedBody = qCompress(body, 1);
     fetched.compressedBody.squeeze();
@@ -361,12 +361,12 @@ QCoro::Task<> SalesDashboardViewModel::runPODLoad() {
             co_return;
         auto analysing = background::onWorker(
             [body = std::move(body), now = clock->now(), calendar = Calendar::current()]() mutable {
-                QList<PrintondemandOrderDTO> dtos = PrintondemandAPIService::decodeList(std::move(body));
+                // Each record is converted as it is read: no list of the wire records beside the orders.
                 QList<PrintondemandOrder> orders;
-                orders.reserve(dtos.size());
-                for (const PrintondemandOrderDTO& dto : std::as_const(dtos))
-                    orders.append(PrintondemandOrder::fromDto(dto, now));
-                dtos = {};
+                PrintondemandAPIService::visitList(
+                    body, [&](const PrintondemandOrderDTO& dto) { orders.append(PrintondemandOrder::fromDto(dto, now)); },
+                    [&](qsizetype count) { orders.reserve(count); });
+                body = QByteArray();
                 const PODAnalyticsEngine engine(std::move(orders), std::make_shared<FixedClock>(now),
                                                 std::move(calendar));
                 return Figures{engine.kpis(), engine.statusBuckets(), engine.monthlyTrend(), engine.recentOrders()};

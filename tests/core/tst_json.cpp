@@ -23,6 +23,54 @@ void readMember(const char* text, F&& read) {
     read(doc.root().toObject());
 }
 
+// What a list reply decodes to, each element read as {"n": integer}: the count, then the numbers in
+// order, or the error text.
+QString itemText(const JsonValue& item, qsizetype index) {
+    return QString::number(withJsonPlace([&] { return QStringLiteral("items[%1]").arg(index); },
+                                         [&] { return item.toObject().int64("n"); }));
+}
+
+void appendWholeList(QStringList& out, const JsonValue& root) {
+    const JsonArray items = root.toObject().array("items");
+    out << QStringLiteral("count %1").arg(items.size());
+    qsizetype index = 0;
+    for (const JsonValue item : items)
+        out << itemText(item, index++);
+}
+
+// Parses the whole body and walks its list.
+QStringList decodedWhole(const QByteArray& body) {
+    QStringList out;
+    try {
+        const JsonDocument document(body);
+        appendWholeList(out, document.root());
+    } catch (const JsonError& e) {
+        out << QStringLiteral("error: ") + e.message();
+    }
+    return out;
+}
+
+// The same through JsonListReader; `streamed` tells whether it read the list itself (its count
+// came from the reader, not from a whole document).
+QStringList decodedByReader(const QByteArray& body, bool& streamed) {
+    QStringList out;
+    streamed = false;
+    try {
+        JsonListReader::visit(
+            body, "items",
+            [&](qsizetype count) {
+                streamed = true;
+                out << QStringLiteral("count %1").arg(count);
+            },
+            [&](const JsonValue& item, qsizetype index) { out << itemText(item, index); },
+            [&](const JsonValue& root) { appendWholeList(out, root); });
+    } catch (const JsonError& e) {
+        // Elements handed on before a failure are not taken back: only the failure counts.
+        out = QStringList{QStringLiteral("error: ") + e.message()};
+    }
+    return out;
+}
+
 }  // namespace
 
 class TestJson : public QObject {
@@ -142,6 +190,66 @@ private Q_SLOTS:
         }
         // Any number reads as a double.
         QVERIFY(std::isfinite(o.number("v")));
+    }
+
+    // The list reader gives what decoding the whole document gives, for every body: the same
+    // elements and count, or the same error text; `streamed` is whether it read the list itself
+    // rather than a whole document.
+    void listReader_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("streamed");
+        const QByteArray deep = QByteArray(600, '[') + QByteArray(600, ']');
+        // clang-format off
+        QTest::newRow("three") << QByteArray("{\"items\":[{\"n\":1},{\"n\":2},{\"n\":3}]}") << true;
+        QTest::newRow("empty list") << QByteArray("{\"items\":[]}") << true;
+        QTest::newRow("white space everywhere") << QByteArray(" \r\n{ \"items\" :\t[ {\"n\" : 1} ,\n{\"n\":2} ] } \n") << true;
+        QTest::newRow("values beside") << QByteArray("{\"total\":2,\"meta\":{\"a\":[1,{\"b\":null}]},\"items\":[{\"n\":1},{\"n\":2}],\"z\":\"}]\"}") << true;
+        QTest::newRow("first of two lists") << QByteArray("{\"items\":[{\"n\":1}],\"items\":[{\"n\":2}]}") << true;
+        QTest::newRow("escapes in elements") << QByteArray("{\"items\":[{\"s\":\"a\\\"],}\\\\\",\"n\":1},{\"n\":2,\"s\":\"\\\\\"}]}") << true;
+        QTest::newRow("nested elements") << QByteArray("{\"items\":[{\"x\":[[{\"y\":[]}],{}],\"n\":7}]}") << true;
+        QTest::newRow("unicode in elements") << QByteArray("{\"items\":[{\"s\":\"caf\xc3\xa9 \\ud83d\\udc36\",\"n\":1}]}") << true;
+        QTest::newRow("integral double") << QByteArray("{\"items\":[{\"n\":1e2},{\"n\":5.0}]}") << true;
+        QTest::newRow("huge integer") << QByteArray("{\"items\":[{\"n\":123456789012345678901234567890}]}") << true;
+        QTest::newRow("beyond int64") << QByteArray("{\"items\":[{\"n\":9223372036854775808}]}") << true;
+        QTest::newRow("beyond double") << QByteArray("{\"items\":[{\"n\":1},{\"n\":1e400}]}") << true;
+        QTest::newRow("fraction") << QByteArray("{\"items\":[{\"n\":1},{\"n\":1.5}]}") << true;
+        QTest::newRow("element of wrong type") << QByteArray("{\"items\":[{\"n\":1},[2]]}") << true;
+        QTest::newRow("member of wrong type") << QByteArray("{\"items\":[{\"n\":\"1\"}]}") << true;
+        QTest::newRow("member missing") << QByteArray("{\"items\":[{\"m\":1}]}") << true;
+        QTest::newRow("bad record, then not JSON") << QByteArray("{\"items\":[{\"n\":\"x\"},{\"n\":01}]}") << true;
+        QTest::newRow("bad record, then bad text") << QByteArray("{\"items\":[{\"n\":\"x\"},{\"n\":1,\"s\":\"\xff\"}]}") << true;
+        QTest::newRow("element not JSON") << QByteArray("{\"items\":[{\"n\":1},{\"n\":tru}]}") << true;
+        QTest::newRow("brackets crossed") << QByteArray("{\"items\":[{\"n\":[1}],{\"n\":1}]}") << true;
+        QTest::newRow("control character") << QByteArray("{\"items\":[{\"n\":1,\"s\":\"a\tb\"}]}") << true;
+        QTest::newRow("list missing") << QByteArray("{\"other\":[]}") << false;
+        QTest::newRow("list null") << QByteArray("{\"items\":null}") << false;
+        QTest::newRow("list an object") << QByteArray("{\"items\":{\"n\":1}}") << false;
+        QTest::newRow("root a list") << QByteArray("[{\"n\":1}]") << false;
+        QTest::newRow("root a number") << QByteArray("42") << false;
+        QTest::newRow("empty object") << QByteArray("{}") << false;
+        QTest::newRow("escaped key") << QByteArray("{\"it\\u0065ms\":[{\"n\":1}]}") << false;
+        QTest::newRow("cut in a list") << QByteArray("{\"items\":[{\"n\":1},{\"n\":2}") << false;
+        QTest::newRow("cut after a list") << QByteArray("{\"items\":[{\"n\":1}]") << false;
+        QTest::newRow("cut in a string") << QByteArray("{\"items\":[{\"n\":1,\"s\":\"ab") << false;
+        QTest::newRow("trailing comma in list") << QByteArray("{\"items\":[{\"n\":1},]}") << false;
+        QTest::newRow("trailing comma in object") << QByteArray("{\"items\":[{\"n\":1}],}") << false;
+        QTest::newRow("two scalars") << QByteArray("{\"items\":[1 2]}") << false;
+        QTest::newRow("bad value beside") << QByteArray("{\"meta\":tru,\"items\":[{\"n\":1}]}") << false;
+        QTest::newRow("trailing text") << QByteArray("{\"items\":[{\"n\":1}]} x") << false;
+        QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf{\"items\":[]}") << false;
+        QTest::newRow("too deep") << QByteArray("{\"items\":[" + deep + "]}") << false;
+        QTest::newRow("not JSON") << QByteArray("<html>502 Bad Gateway</html>") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        // clang-format on
+    }
+
+    void listReader() {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, streamed);
+        bool read = false;
+        const QStringList expected = decodedWhole(body);
+        QCOMPARE(decodedByReader(body, read), expected.last().startsWith(QLatin1String("error")) ? expected.mid(expected.size() - 1) : expected);
+        QCOMPARE(read, streamed);
     }
 
     void badDocuments_data() {

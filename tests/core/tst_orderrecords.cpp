@@ -455,8 +455,22 @@ private Q_SLOTS:
         QFETCH(QStringList, path);
         QFETCH(QString, key);
         QFETCH(QJsonValue, value);
-        const QJsonObject reply = mutated(wireReply(), path, key, value).toObject();
-        QVERIFY_THROWS_EXCEPTION(JsonError, decodeReply(reply));
+        const QByteArray body = bytes(mutated(wireReply(), path, key, value).toObject());
+        QString whole;
+        try {
+            OrderListResponse::fromJson(body);
+        } catch (const JsonError& e) {
+            whole = e.message();
+        }
+        QVERIFY(!whole.isEmpty());
+        // Read one record at a time, the reply fails with the same text.
+        QString streamed;
+        try {
+            OrderListResponse::visitBody(body, [](const APIOrder&) {});
+        } catch (const JsonError& e) {
+            streamed = e.message();
+        }
+        QCOMPARE(streamed, whole);
     }
 
     void failureNamesWhere() {
@@ -648,8 +662,15 @@ private Q_SLOTS:
         QCOMPARE(orders, sample::makeSampleOrders(now, root));  // deterministic
         QVERIFY(orders.size() >= 200 && orders.size() <= 500);
 
-        const OrderListResponse r = OrderListResponse::fromJson(bytes(sample::makeOrderListReply(orders)));
+        const QByteArray body = bytes(sample::makeOrderListReply(orders));
+        const OrderListResponse r = OrderListResponse::fromJson(body);
         QCOMPARE(r.orders.size(), orders.size());
+        QList<APIOrder> visited;
+        qsizetype counted = -1;
+        OrderListResponse::visitBody(
+            body, [&](APIOrder order) { visited.append(std::move(order)); }, [&](qsizetype count) { counted = count; });
+        QCOMPARE(counted, r.orders.size());
+        QCOMPARE(visited, r.orders);
 
         QSet<QString> orderStatuses, itemStatuses, artStyles, backgroundStyles, orderIds;
         int withArtwork = 0, withPhotos = 0, withoutStatus = 0;

@@ -223,7 +223,21 @@ private Q_SLOTS:
     }
     void listReplyFailures() {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(JsonError, decodeText<PrintondemandListResponse>(json));
+        QString whole;
+        try {
+            decodeText<PrintondemandListResponse>(json);
+        } catch (const JsonError& e) {
+            whole = e.message();
+        }
+        QVERIFY(!whole.isEmpty());
+        // Read one record at a time, the reply fails with the same text.
+        QString streamed;
+        try {
+            PrintondemandListResponse::visitBody(json, [](const PrintondemandOrderDTO&) {});
+        } catch (const JsonError& e) {
+            streamed = e.message();
+        }
+        QCOMPARE(streamed, whole);
     }
 
     void listAndSingleReplies() {
@@ -270,6 +284,9 @@ private Q_SLOTS:
         const QByteArray reply = QJsonDocument(sample::makePrintOnDemandListReply(orders)).toJson();
         const auto decoded = decodeText<PrintondemandListResponse>(reply);
         QCOMPARE(decoded.data.size(), orders.size());
+        QList<PrintondemandOrderDTO> visited;
+        PrintondemandListResponse::visitBody(reply, [&](PrintondemandOrderDTO dto) { visited.append(std::move(dto)); });
+        QCOMPARE(visited, decoded.data);
         QVERIFY(decoded.data.size() >= 24);
 
         QSet<PrintondemandOrderStatus> statuses;

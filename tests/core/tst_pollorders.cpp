@@ -427,14 +427,20 @@ private Q_SLOTS:
         setPodOrders({{"P1", QStringLiteral("Order Generated")}});
         PrintOnDemandPollingService pod(h->services());
         QVERIFY(test::startAndWait(pod));
-        h->reset();
-        fault.body = QByteArray("{\"data\": {}}");
-        h->fx->setFault(kPodPath, fault);
-        QVERIFY(test::pollOnce(pod));
-        QCOMPARE(h->posted.size(), 1);
-        QCOMPARE(h->posted.first().name, QStringLiteral("polling.pod.didError"));
-        QVERIFY(test::held<PrintondemandAPIError>(h->posted.first().userInfo.value(QStringLiteral("error"))));
-        QCOMPARE(pod.snapshot().ids, QStringList{"P1"});
+        // The second body: records are read one at a time, and a bad one after a good one fails the
+        // whole reply all the same.
+        for (const QByteArray& body :
+             {QByteArray("{\"data\": {}}"),
+              QByteArray("{\"data\": [{\"id\":\"a\",\"orderID\":\"P2\",\"userName\":\"U\"}, {\"id\":7}]}")}) {
+            h->reset();
+            fault.body = body;
+            h->fx->setFault(kPodPath, fault);
+            QVERIFY(test::pollOnce(pod));
+            QCOMPARE(h->posted.size(), 1);
+            QCOMPARE(h->posted.first().name, QStringLiteral("polling.pod.didError"));
+            QVERIFY(test::held<PrintondemandAPIError>(h->posted.first().userInfo.value(QStringLiteral("error"))));
+            QCOMPARE(pod.snapshot().ids, QStringList{"P1"});
+        }
     }
 
     void printOnDemandChanges() {

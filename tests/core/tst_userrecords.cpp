@@ -49,9 +49,28 @@ User decodeUser(const QByteArray& json) {
     return User::decode(doc.root());
 }
 
+// Decodes a list reply whole, and checks that reading it one user at a time gives the same users or
+// fails with the same text.
 QList<User> decodeReply(const QByteArray& json) {
-    JsonDocument doc(json);
-    return UsersResponse::decode(doc.root()).users;
+    QList<User> streamed;
+    QString streamedError;
+    try {
+        streamed = UsersResponse::fromBody(json).users;
+    } catch (const JsonError& e) {
+        streamedError = e.message();
+    }
+    try {
+        JsonDocument doc(json);
+        QList<User> users = UsersResponse::decode(doc.root()).users;
+        if (!streamedError.isEmpty() || streamed != users)
+            QTest::qFail("read one at a time, the reply gives other users", __FILE__, __LINE__);
+        return users;
+    } catch (const JsonError& e) {
+        if (streamedError != e.message())
+            QTest::qFail(qPrintable(QStringLiteral("read one at a time, the reply fails with: ") + streamedError),
+                         __FILE__, __LINE__);
+        throw;
+    }
 }
 
 const QJsonValue kAbsent(QJsonValue::Undefined);
