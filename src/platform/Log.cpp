@@ -197,6 +197,9 @@ private:
                 return;
             std::deque<Entry> taken;
             taken.swap(m_queue);
+            qsizetype takenBytes = 0;
+            for (const Entry& entry : taken)
+                takenBytes += entry.bytes();
             m_busy = true;
             lock.unlock();
             for (const Entry& entry : taken)
@@ -207,9 +210,7 @@ private:
             lock.lock();
             m_busy = false;
             m_written += count;
-            m_queuedBytes = 0;
-            for (const Entry& entry : m_queue)
-                m_queuedBytes += entry.bytes();
+            m_queuedBytes -= takenBytes;
             m_drained.notify_all();
         }
     }

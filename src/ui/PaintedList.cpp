@@ -281,7 +281,7 @@ void PaintedList::paintEvent(QPaintEvent* event) {
         m_pictures.clear();
         viewport()->update();
     }
-    if (m_entering && m_entranceClockPending) {
+    if (m_entranceClockPending) {
         // The entrance's first frame is painted: its clock starts now, stepping with the animation
         // timer so that the rows move at the display's frame rate.
         m_entranceClockPending = false;
