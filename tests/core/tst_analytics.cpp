@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+namespace tst_analytics {
+
 using namespace quillmoor;
 
 namespace {
@@ -286,4 +288,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestAnalytics)
+}  // namespace tst_analytics
+
 #include "tst_analytics.moc"

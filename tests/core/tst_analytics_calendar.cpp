@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+namespace tst_analytics_calendar {
+
 using namespace quillmoor;
 
 namespace {
@@ -141,4 +143,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestAnalyticsCalendar)
+}  // namespace tst_analytics_calendar
+
 #include "tst_analytics_calendar.moc"

@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+namespace tst_analytics_pod {
+
 using namespace quillmoor;
 
 namespace {
@@ -158,4 +160,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestAnalyticsPod)
+}  // namespace tst_analytics_pod
+
 #include "tst_analytics_pod.moc"

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+namespace tst_analyticsrecords {
+
 using namespace quillmoor;
 
 class TestAnalyticsRecords : public QObject {
@@ -53,4 +55,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestAnalyticsRecords)
+}  // namespace tst_analyticsrecords
+
 #include "tst_analyticsrecords.moc"

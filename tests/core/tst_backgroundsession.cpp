@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QThread>
 
+namespace tst_backgroundsession {
+
 using namespace quillmoor;
 
 namespace {
@@ -298,4 +300,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestBackgroundSession)
+}  // namespace tst_backgroundsession
+
 #include "tst_backgroundsession.moc"

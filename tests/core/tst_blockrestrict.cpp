@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tst_blockrestrict {
+
 using namespace quillmoor;
 
 namespace {
@@ -377,4 +379,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestBlockRestrict)
+}  // namespace tst_blockrestrict
+
 #include "tst_blockrestrict.moc"

@@ -17,6 +17,8 @@
 #include <limits>
 #include <numbers>
 
+namespace tst_chartkit {
+
 using namespace quillmoor;
 using namespace quillmoor::charts;
 
@@ -381,4 +383,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestChartKit)
+}  // namespace tst_chartkit
+
 #include "tst_chartkit.moc"

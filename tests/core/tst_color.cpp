@@ -7,9 +7,13 @@
 
 #include <QTest>
 
+namespace tst_color {
+
 using namespace quillmoor;
 
+}  // namespace tst_color
 Q_DECLARE_METATYPE(quillmoor::Color)
+namespace tst_color {
 
 namespace {
 
@@ -90,4 +94,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestColor)
+}  // namespace tst_color
+
 #include "tst_color.moc"

@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tst_dashboardvm {
+
 using namespace quillmoor;
 
 namespace {
@@ -380,4 +382,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestDashboardViewModel)
+}  // namespace tst_dashboardvm
+
 #include "tst_dashboardvm.moc"

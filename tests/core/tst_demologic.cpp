@@ -17,6 +17,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tst_demologic {
+
 using namespace quillmoor;
 
 namespace {
@@ -504,4 +506,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_TEST_MAIN(TestDemoLogic)
+}  // namespace tst_demologic
+
 #include "tst_demologic.moc"

@@ -34,6 +34,8 @@
 #include <functional>
 #include <map>
 
+namespace tst_faults {
+
 using namespace quillmoor;
 
 namespace {
@@ -437,4 +439,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_TEST_MAIN(FaultsTest)
+}  // namespace tst_faults
+
 #include "tst_faults.moc"

@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+namespace tst_forecast {
+
 using namespace quillmoor;
 
 namespace {
@@ -241,4 +243,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestForecast)
+}  // namespace tst_forecast
+
 #include "tst_forecast.moc"

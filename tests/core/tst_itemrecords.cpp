@@ -15,6 +15,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tst_itemrecords {
+
 using namespace quillmoor;
 
 namespace {
@@ -238,4 +240,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestItemRecords)
+}  // namespace tst_itemrecords
+
 #include "tst_itemrecords.moc"

@@ -26,6 +26,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tst_items {
+
 using namespace quillmoor;
 using quillmoor::test::await;
 using quillmoor::test::LogLines;
@@ -592,4 +594,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestItems)
+}  // namespace tst_items
+
 #include "tst_items.moc"

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tst_json {
+
 using namespace quillmoor;
 
 namespace {
@@ -491,4 +493,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestJson)
+}  // namespace tst_json
+
 #include "tst_json.moc"

@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+namespace tst_logredaction {
+
 using namespace quillmoor;
 
 namespace {
@@ -255,4 +257,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestLogRedaction)
+}  // namespace tst_logredaction
+
 #include "tst_logredaction.moc"

@@ -36,6 +36,8 @@
 
 #include <functional>
 
+namespace tst_longlists {
+
 using namespace quillmoor;
 
 namespace {
@@ -307,4 +309,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestLongLists)
+}  // namespace tst_longlists
+
 #include "tst_longlists.moc"

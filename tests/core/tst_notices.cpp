@@ -18,6 +18,8 @@
 
 #include <stdexcept>
 
+namespace tst_notices {
+
 using namespace quillmoor;
 
 namespace {
@@ -478,4 +480,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestNotices)
+}  // namespace tst_notices
+
 #include "tst_notices.moc"

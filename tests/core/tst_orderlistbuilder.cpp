@@ -19,6 +19,8 @@
 #include <QSemaphore>
 #include <QTest>
 
+namespace tst_orderlistbuilder {
+
 using namespace quillmoor;
 
 namespace {
@@ -295,4 +297,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestOrderListBuilder)
+}  // namespace tst_orderlistbuilder
+
 #include "tst_orderlistbuilder.moc"

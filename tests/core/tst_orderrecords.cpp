@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tst_orderrecords {
+
 using namespace quillmoor;
 
 namespace {
@@ -112,7 +114,9 @@ OrderPtr makeOrder(QList<OrderItemPtr> items) {
 
 }  // namespace
 
+}  // namespace tst_orderrecords
 Q_DECLARE_METATYPE(std::optional<QString>)
+namespace tst_orderrecords {
 
 class TestOrderRecords : public QObject {
     Q_OBJECT
@@ -725,4 +729,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestOrderRecords)
+}  // namespace tst_orderrecords
+
 #include "tst_orderrecords.moc"

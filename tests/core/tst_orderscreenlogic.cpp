@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+namespace tst_orderscreenlogic {
+
 using namespace quillmoor;
 using namespace quillmoor::orderdetail;
 
@@ -277,4 +279,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestOrderScreenLogic)
+}  // namespace tst_orderscreenlogic
+
 #include "tst_orderscreenlogic.moc"

@@ -19,6 +19,8 @@
 #include <exception>
 #include <functional>
 
+namespace tst_orderstatus {
+
 using namespace quillmoor;
 
 namespace {
@@ -86,7 +88,9 @@ QJsonObject json(const char* text) { return QJsonDocument::fromJson(QByteArray(t
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Call)
+}  // namespace tst_orderstatus
+Q_DECLARE_METATYPE(tst_orderstatus::Call)
+namespace tst_orderstatus {
 
 class TestOrderStatus : public QObject {
     Q_OBJECT
@@ -371,4 +375,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestOrderStatus)
+}  // namespace tst_orderstatus
+
 #include "tst_orderstatus.moc"

@@ -22,6 +22,8 @@
 
 #include <functional>
 
+namespace tst_orderviewmodel {
+
 using namespace quillmoor;
 
 namespace {
@@ -169,7 +171,9 @@ using Action = std::function<void(OrderViewModel&, const OrderPtr&)>;
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Action)
+}  // namespace tst_orderviewmodel
+Q_DECLARE_METATYPE(tst_orderviewmodel::Action)
+namespace tst_orderviewmodel {
 
 class TestOrderViewModel : public QObject {
     Q_OBJECT
@@ -775,4 +779,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestOrderViewModel)
+}  // namespace tst_orderviewmodel
+
 #include "tst_orderviewmodel.moc"

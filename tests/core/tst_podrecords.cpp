@@ -15,6 +15,8 @@
 #include <QSet>
 #include <QTest>
 
+namespace tst_podrecords {
+
 using namespace quillmoor;
 
 namespace {
@@ -332,4 +334,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestPodRecords)
+}  // namespace tst_podrecords
+
 #include "tst_podrecords.moc"

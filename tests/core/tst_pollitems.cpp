@@ -12,6 +12,8 @@
 
 #include <limits>
 
+namespace tst_pollitems {
+
 using namespace quillmoor;
 using test::PollHarness;
 
@@ -43,7 +45,9 @@ const Item kOther{2, QStringLiteral("Paw Print Poster"), 35, 0};
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Item)
+}  // namespace tst_pollitems
+Q_DECLARE_METATYPE(tst_pollitems::Item)
+namespace tst_pollitems {
 
 class PollItemsTest : public QObject {
     Q_OBJECT
@@ -279,4 +283,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(PollItemsTest)
+}  // namespace tst_pollitems
+
 #include "tst_pollitems.moc"

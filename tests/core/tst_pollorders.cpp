@@ -17,6 +17,8 @@
 #include <QSemaphore>
 #include <QtTest>
 
+namespace tst_pollorders {
+
 using namespace quillmoor;
 using test::PollHarness;
 
@@ -502,4 +504,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(PollOrdersTest)
+}  // namespace tst_pollorders
+
 #include "tst_pollorders.moc"

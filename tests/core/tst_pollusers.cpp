@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
+namespace tst_pollusers {
+
 using namespace quillmoor;
 using test::PollHarness;
 
@@ -50,7 +52,9 @@ const QList<Account> kBase = {{1, QStringLiteral("Mara Quill"), QStringLiteral("
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Account)
+}  // namespace tst_pollusers
+Q_DECLARE_METATYPE(tst_pollusers::Account)
+namespace tst_pollusers {
 
 class PollUsersTest : public QObject {
     Q_OBJECT
@@ -253,4 +257,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(PollUsersTest)
+}  // namespace tst_pollusers
+
 #include "tst_pollusers.moc"

@@ -24,6 +24,8 @@
 
 #include <stdexcept>
 
+namespace tst_printondemand {
+
 using namespace quillmoor;
 using quillmoor::test::await;
 using quillmoor::test::LogLines;
@@ -691,4 +693,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestPrintondemand)
+}  // namespace tst_printondemand
+
 #include "tst_printondemand.moc"

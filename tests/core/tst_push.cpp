@@ -14,9 +14,13 @@
 #include <QJsonObject>
 #include <QtTest>
 
+namespace tst_push {
+
 using namespace quillmoor;
 
+}  // namespace tst_push
 Q_DECLARE_METATYPE(quillmoor::sample::Fault)
+namespace tst_push {
 
 namespace {
 
@@ -262,4 +266,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(PushTest)
+}  // namespace tst_push
+
 #include "tst_push.moc"

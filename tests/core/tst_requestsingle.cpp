@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QThread>
 
+namespace tst_requestsingle {
+
 using namespace quillmoor;
 
 namespace {
@@ -347,4 +349,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestRequestSingle)
+}  // namespace tst_requestsingle
+
 #include "tst_requestsingle.moc"

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
+namespace tst_servicecore {
+
 using namespace quillmoor;
 
 namespace {
@@ -379,4 +381,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestServiceCore)
+}  // namespace tst_servicecore
+
 #include "tst_servicecore.moc"

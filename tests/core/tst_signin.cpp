@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tst_signin {
+
 using namespace quillmoor;
 
 namespace {
@@ -431,4 +433,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestSignIn)
+}  // namespace tst_signin
+
 #include "tst_signin.moc"

@@ -15,6 +15,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+namespace tst_userlistlogic {
+
 using namespace quillmoor;
 
 namespace {
@@ -487,4 +489,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestUserListLogic)
+}  // namespace tst_userlistlogic
+
 #include "tst_userlistlogic.moc"

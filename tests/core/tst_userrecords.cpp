@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QTest>
 
+namespace tst_userrecords {
+
 using namespace quillmoor;
 
 namespace {
@@ -350,4 +352,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestUserRecords)
+}  // namespace tst_userrecords
+
 #include "tst_userrecords.moc"

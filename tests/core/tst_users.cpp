@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+namespace tst_users {
+
 using namespace quillmoor;
 
 namespace {
@@ -408,4 +410,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestUsers)
+}  // namespace tst_users
+
 #include "tst_users.moc"

@@ -4,6 +4,9 @@
 // what the class's lone program was called, e.g. `ui_tests ui_tst_printondemand -maxwarnings 0`. A test
 // file ends with QUILLMOOR_TEST_MAIN(TestClass), or QUILLMOOR_GUILESS_TEST_MAIN(TestClass) for a class
 // that needs no widgets, where a program of its own would end with QTEST_MAIN or QTEST_GUILESS_MAIN.
+// The program compiles its test files in batches, so each file keeps everything after its includes in
+// a namespace named after the file (`namespace tst_json { ... }`, closed before its moc include); a
+// Q_DECLARE_METATYPE of a type of the file goes between two parts of it, at global scope.
 
 #include <QByteArray>
 #include <QTest>

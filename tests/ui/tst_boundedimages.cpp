@@ -12,6 +12,8 @@
 
 #include <zlib.h>
 
+namespace tst_boundedimages {
+
 using namespace quillmoor;
 
 namespace {
@@ -149,4 +151,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_TEST_MAIN(TestBoundedImages)
+}  // namespace tst_boundedimages
+
 #include "tst_boundedimages.moc"

@@ -55,6 +55,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace tst_catalogue {
+
 using namespace quillmoor;
 using namespace quillmoor::catalogue;
 
@@ -1109,4 +1111,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_TEST_MAIN(TestCatalogue)
+}  // namespace tst_catalogue
+
 #include "tst_catalogue.moc"

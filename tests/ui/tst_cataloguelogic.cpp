@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tst_cataloguelogic {
+
 using namespace quillmoor;
 using namespace quillmoor::catalogue;
 
@@ -358,4 +360,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestCatalogueLogic)
+}  // namespace tst_cataloguelogic
+
 #include "tst_cataloguelogic.moc"

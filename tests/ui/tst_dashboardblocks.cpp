@@ -39,6 +39,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tst_dashboardblocks {
+
 using namespace quillmoor;
 using namespace quillmoor::dashboard;
 
@@ -687,4 +689,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_TEST_MAIN(TestDashboardBlocks)
+}  // namespace tst_dashboardblocks
+
 #include "tst_dashboardblocks.moc"

@@ -39,6 +39,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tst_dashboardcharts {
+
 using namespace quillmoor;
 using namespace quillmoor::dashboard;
 using namespace quillmoor::test::charts;
@@ -552,4 +554,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_TEST_MAIN(TestDashboardCharts)
+}  // namespace tst_dashboardcharts
+
 #include "tst_dashboardcharts.moc"

@@ -45,6 +45,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+namespace tst_demomode {
+
 using namespace quillmoor;
 using namespace quillmoor::demo;
 
@@ -506,4 +508,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_TEST_MAIN(TestDemoMode)
+}  // namespace tst_demomode
+
 #include "tst_demomode.moc"

@@ -30,6 +30,8 @@
 
 #include <functional>
 
+namespace tst_loginview {
+
 using namespace quillmoor;
 
 namespace {
@@ -400,4 +402,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_TEST_MAIN(TestLoginView)
+}  // namespace tst_loginview
+
 #include "tst_loginview.moc"

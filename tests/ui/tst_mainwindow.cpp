@@ -51,6 +51,8 @@
 #include <QWheelEvent>
 #include <QScrollArea>
 
+namespace tst_mainwindow {
+
 using namespace quillmoor;
 
 namespace {
@@ -657,4 +659,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_TEST_MAIN(TestMainWindow)
+}  // namespace tst_mainwindow
+
 #include "tst_mainwindow.moc"

@@ -71,6 +71,8 @@
 #include <QWheelEvent>
 #include <QTest>
 
+namespace tst_orderscreens {
+
 using namespace quillmoor;
 using namespace quillmoor::orders;
 
@@ -1210,4 +1212,6 @@ private:
 };
 
 QUILLMOOR_TEST_MAIN(TestOrderScreens)
+}  // namespace tst_orderscreens
+
 #include "tst_orderscreens.moc"

@@ -85,6 +85,8 @@
 #include <QTimeZone>
 #include <QVBoxLayout>
 
+namespace tst_printondemand {
+
 using namespace quillmoor;
 using namespace quillmoor::printondemand;
 
@@ -1542,4 +1544,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_TEST_MAIN(TestPrintondemand)
+}  // namespace tst_printondemand
+
 #include "tst_printondemand.moc"

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QUrlQuery>
 
+namespace tst_printondemandlogic {
+
 using namespace quillmoor;
 using namespace quillmoor::printondemand;
 
@@ -374,4 +376,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_TEST_MAIN(TestPrintondemandLogic)
+}  // namespace tst_printondemandlogic
+
 #include "tst_printondemandlogic.moc"

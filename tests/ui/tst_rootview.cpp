@@ -39,6 +39,8 @@
 
 #include <cstdlib>
 
+namespace tst_rootview {
+
 using namespace quillmoor;
 
 namespace {
@@ -533,4 +535,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_TEST_MAIN(TestRootView)
+}  // namespace tst_rootview
+
 #include "tst_rootview.moc"

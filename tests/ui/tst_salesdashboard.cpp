@@ -56,6 +56,8 @@
 
 #include <ctime>
 
+namespace tst_salesdashboard {
+
 using namespace quillmoor;
 using dashboard::SalesDashboardView;
 
@@ -615,4 +617,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_TEST_MAIN(TestSalesDashboard)
+}  // namespace tst_salesdashboard
+
 #include "tst_salesdashboard.moc"

@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+namespace tst_symbols {
+
 using namespace quillmoor;
 
 class TestSymbols : public QObject {
@@ -95,4 +97,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_TEST_MAIN(TestSymbols)
+}  // namespace tst_symbols
+
 #include "tst_symbols.moc"

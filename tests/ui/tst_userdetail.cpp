@@ -29,6 +29,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+namespace tst_userdetail {
+
 using namespace quillmoor;
 
 namespace {
@@ -320,4 +322,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_TEST_MAIN(TestUserDetail)
+}  // namespace tst_userdetail
+
 #include "tst_userdetail.moc"

@@ -40,6 +40,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+namespace tst_userlist {
+
 using namespace quillmoor;
 
 namespace {
@@ -433,4 +435,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_TEST_MAIN(TestUserList)
+}  // namespace tst_userlist
+
 #include "tst_userlist.moc"

@@ -54,6 +54,8 @@
 
 #include <memory>
 
+namespace tst_widgetkit {
+
 using namespace quillmoor;
 
 namespace {
@@ -923,4 +925,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_TEST_MAIN(TestWidgetKit)
+}  // namespace tst_widgetkit
+
 #include "tst_widgetkit.moc"
