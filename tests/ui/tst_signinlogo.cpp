@@ -124,7 +124,7 @@ private Q_SLOTS:
         QTest::newRow("nearly a full turn") << QSize(248, 248) << QPointF(124, 124) << 359.95 << 90.0;
         // The layers reach past every edge of a smaller picture, off its centre.
         QTest::newRow("past the edges") << QSize(150, 120) << QPointF(70.5, 64.0) << 123.0 << 301.7;
-        QTest::newRow("pixel ratio 2") << QSize(496, 496) << QPointF(248, 248) << 12.0 << 250.0;
+        QTest::newRow("twice the size") << QSize(496, 496) << QPointF(248, 248) << 12.0 << 250.0;
     }
     void onePassIsTheLayersDrawnInTurn() {
         QFETCH(QSize, size);
