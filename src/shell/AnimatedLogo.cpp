@@ -79,8 +79,87 @@ quint32 byteMul(quint32 x, quint32 a) {
     return x | t;
 }
 
-// How far from its centre a layer has any paint: the smallest and the largest distance of a pixel
-// that is not fully transparent, padded by a pixel and a half for the nearest-pixel sampling.
+// One layer's part of a row: columns [from, to) of row `y` of `out`, sampled from `layer` turned by
+// the rotation (cos, sin) about `centre` without filtering, as a turned pixmap draw samples it, stepping
+// along the row from column `start` (where the layer's run of columns on this row begins). The first
+// layer of a row writes its samples (the row beneath is transparent); a later one blends over.
+template <bool kFirst>
+void turnSpan(quint32* out, const TurnedLayer& layer, double cs, double sn, QPointF centre, int y, int start, int from,
+              int to) {
+    if (from >= to)
+        return;
+    const QImage& src = layer.image;
+    const int sw = src.width();
+    const int sh = src.height();
+    const uchar* bits = src.constBits();
+    const qsizetype stride = src.bytesPerLine();
+    // Source positions in 16.16 fixed point, stepped along the row.
+    constexpr double kOne = 65536.0;
+    const qint64 stepX = qint64(std::llround(cs * kOne));
+    const qint64 stepY = qint64(std::llround(-sn * kOne));
+    const double dy = y + 0.5 - centre.y();
+    const double dx0 = start + 0.5 - centre.x();
+    qint64 sx = qint64(std::floor((cs * dx0 + sn * dy + sw / 2.0) * kOne)) + (from - start) * stepX;
+    qint64 sy = qint64(std::floor((-sn * dx0 + cs * dy + sh / 2.0) * kOne)) + (from - start) * stepY;
+    const auto put = [out](int x, quint32 px) {
+        const quint32 alpha = px >> 24;
+        if (alpha == 0)
+            return;
+        if constexpr (kFirst)
+            out[x] = px;
+        else
+            out[x] = alpha == 255 ? px : px + byteMul(out[x], 255 - alpha);
+    };
+    const auto inside = [sw, sh](qint64 ax, qint64 ay) {
+        return quint64(ax >> 16) < quint64(sw) && quint64(ay >> 16) < quint64(sh);
+    };
+    // The samples of a row lie on a straight line: when both ends fall inside the picture, all do.
+    const qint64 last = to - 1 - from;
+    if (inside(sx, sy) && inside(sx + last * stepX, sy + last * stepY)) {
+        for (int x = from; x < to; ++x, sx += stepX, sy += stepY)
+            put(x, reinterpret_cast<const quint32*>(bits + (sy >> 16) * stride)[sx >> 16]);
+        return;
+    }
+    for (int x = from; x < to; ++x, sx += stepX, sy += stepY)
+        if (inside(sx, sy))
+            put(x, reinterpret_cast<const quint32*>(bits + (sy >> 16) * stride)[sx >> 16]);
+}
+
+// Row `y`'s part of a turned layer: the columns within its outer reach less those of its empty middle
+// (each run stepped from its own first column), and less those within `covered` of the centre.
+template <bool kFirst>
+void turnRow(quint32* out, int width, const TurnedLayer& layer, double cs, double sn, double covered, QPointF centre, int y) {
+    const double dy = y + 0.5 - centre.y();
+    if (std::abs(dy) > layer.outer)
+        return;
+    // Columns whose centres lie within `radius` of the centre on this row: [first, last).
+    const auto within = [&](double radius, int lo, int hi) {
+        const double reach = std::sqrt(std::max(0.0, radius * radius - dy * dy));
+        const int first = std::clamp(int(std::ceil(centre.x() - reach)), lo, hi);
+        return std::pair(first, std::clamp(int(std::floor(centre.x() + reach)), first, hi));
+    };
+    const double outer = std::sqrt(std::max(0.0, layer.outer * layer.outer - dy * dy));
+    const int left = std::clamp(int(std::floor(centre.x() - outer)), 0, width);
+    const int right = std::clamp(int(std::ceil(centre.x() + outer)), 0, width);
+    const auto [coverLeft, coverRight] = std::abs(dy) < covered ? within(covered, 0, width) : std::pair(0, 0);
+    const auto run = [&](int from, int to) {
+        turnSpan<kFirst>(out, layer, cs, sn, centre, y, from, from, std::min(to, coverLeft));
+        turnSpan<kFirst>(out, layer, cs, sn, centre, y, from, std::max(from, coverRight), to);
+    };
+    if (std::abs(dy) < layer.inner) {
+        const auto [holeLeft, holeRight] = within(layer.inner, left, right);
+        run(left, holeLeft);
+        run(holeRight, right);
+    } else {
+        run(left, right);
+    }
+}
+
+// The logo's scale in steps of 1/200: the breathing logo is drawn from one cached picture per step.
+int scaleStep(double scale) { return int(std::lround(scale * 200.0)); }
+
+}  // namespace
+
 TurnedLayer turnedLayer(QImage image) {
     TurnedLayer layer;
     const double cx = image.width() / 2.0;
@@ -103,71 +182,31 @@ TurnedLayer turnedLayer(QImage image) {
     return layer;
 }
 
-// Draws `layer` turned by `degrees` about its centre, placed at `centre` (device pixels) of `dst`,
-// without filtering (the layers are blurred already), as a turned pixmap draw samples it; only the
-// ring of each row where the layer has paint is visited. Both images are premultiplied ARGB32. Done
-// here because QPainter hands a turned draw of this size to its thread pool in slices, waking several
-// threads on every frame.
-void drawTurned(QImage& dst, const TurnedLayer& layer, QPointF centre, double degrees) {
-    const QImage& src = layer.image;
-    const double a = qDegreesToRadians(degrees);
-    const double cs = std::cos(a);
-    const double sn = std::sin(a);
-    const int sw = src.width();
-    const int sh = src.height();
-    const int dw = dst.width();
-    const int dh = dst.height();
-    const uchar* srcBits = src.constBits();
-    const qsizetype srcStride = src.bytesPerLine();
-    uchar* dstBits = dst.bits();
-    const qsizetype dstStride = dst.bytesPerLine();
-    // Source positions in 16.16 fixed point, stepped along each row.
-    constexpr double kOne = 65536.0;
-    const qint64 stepX = qint64(std::llround(cs * kOne));
-    const qint64 stepY = qint64(std::llround(-sn * kOne));
-    const auto span = [&](int y, int from, int to) {
-        const double dy = y + 0.5 - centre.y();
-        const double dx0 = from + 0.5 - centre.x();
-        qint64 sx = qint64(std::floor((cs * dx0 + sn * dy + sw / 2.0) * kOne));
-        qint64 sy = qint64(std::floor((-sn * dx0 + cs * dy + sh / 2.0) * kOne));
-        auto* out = reinterpret_cast<quint32*>(dstBits + y * dstStride);
-        for (int x = from; x < to; ++x, sx += stepX, sy += stepY) {
-            const qint64 ix = sx >> 16;
-            const qint64 iy = sy >> 16;
-            if (quint64(ix) >= quint64(sw) || quint64(iy) >= quint64(sh))
-                continue;
-            const quint32 px = reinterpret_cast<const quint32*>(srcBits + iy * srcStride)[ix];
-            const quint32 alpha = px >> 24;
-            if (alpha == 0)
-                continue;
-            out[x] = alpha == 255 ? px : px + byteMul(out[x], 255 - alpha);
-        }
-    };
-    for (int y = 0; y < dh; ++y) {
-        const double dy = y + 0.5 - centre.y();
-        if (std::abs(dy) > layer.outer)
-            continue;
-        // Columns whose centres lie within `radius` of the centre on this row.
-        const auto reach = [&](double radius) { return std::sqrt(std::max(0.0, radius * radius - dy * dy)); };
-        const double outer = reach(layer.outer);
-        const int left = std::clamp(int(std::floor(centre.x() - outer)), 0, dw);
-        const int right = std::clamp(int(std::ceil(centre.x() + outer)), 0, dw);
-        if (std::abs(dy) < layer.inner) {
-            const double inner = reach(layer.inner);
-            const int holeLeft = std::clamp(int(std::ceil(centre.x() - inner)), left, right);
-            const int holeRight = std::clamp(int(std::floor(centre.x() + inner)), holeLeft, right);
-            span(y, left, holeLeft);
-            span(y, holeRight, right);
-        } else {
-            span(y, left, right);
-        }
+void drawTurnedLayers(QImage& dst, QPointF centre, const TurnedLayer& under, double underDegrees, const TurnedLayer& over,
+                      double overDegrees, double covered) {
+    const int width = dst.width();
+    const double a = qDegreesToRadians(underDegrees);
+    const double b = qDegreesToRadians(overDegrees);
+    for (int y = 0; y < dst.height(); ++y) {
+        auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
+        std::fill_n(out, width, 0u);
+        turnRow<true>(out, width, under, std::cos(a), std::sin(a), covered, centre, y);
+        turnRow<false>(out, width, over, std::cos(b), std::sin(b), covered, centre, y);
     }
 }
 
-// The logo's scale in steps of 1/200: the breathing logo is drawn from one cached picture per step.
-int scaleStep(double scale) { return int(std::lround(scale * 200.0)); }
-
-}  // namespace
+double opaqueRadius(const QImage& image) {
+    const double cx = image.width() / 2.0;
+    const double cy = image.height() / 2.0;
+    double nearest = std::hypot(cx, cy);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((row[x] >> 24) != 255)
+                nearest = std::min(nearest, std::hypot(x + 0.5 - cx, y + 0.5 - cy));
+    }
+    return nearest;
+}
 
 AnimatedLogoWithGradient::AnimatedLogoWithGradient(bool success, QWidget* parent)
     : QWidget(parent),
@@ -290,20 +329,18 @@ void AnimatedLogoWithGradient::ensureLayers(qreal dpr) {
     m_foregrounds.clear();
 }
 
-const QImage& AnimatedLogoWithGradient::turnedLayers(qreal dpr) {
+const QImage& AnimatedLogoWithGradient::turnedLayers(qreal dpr, double covered) {
     const QSize device = size() * dpr;
     if (m_turned.size() != device || m_turned.devicePixelRatio() != dpr || m_turnedRing != m_ringAngle ||
-        m_turnedGlow != m_glowAngle) {
+        m_turnedGlow != m_glowAngle || m_turnedCovered != covered) {
         if (m_turned.size() != device)
             m_turned = QImage(device, QImage::Format_ARGB32_Premultiplied);
         m_turned.setDevicePixelRatio(1.0);
-        m_turned.fill(Qt::transparent);
-        const QPointF c = QRectF(rect()).center() * dpr;
-        drawTurned(m_turned, m_ring, c, m_ringAngle);
-        drawTurned(m_turned, m_glow, c, m_glowAngle);
+        drawTurnedLayers(m_turned, QRectF(rect()).center() * dpr, m_ring, m_ringAngle, m_glow, m_glowAngle, covered);
         m_turned.setDevicePixelRatio(dpr);
         m_turnedRing = m_ringAngle;
         m_turnedGlow = m_glowAngle;
+        m_turnedCovered = covered;
     }
     return m_turned;
 }
@@ -324,7 +361,7 @@ void AnimatedLogoWithGradient::paintForeground(QPainter& p, double scale, double
     p.restore();
 }
 
-const QImage& AnimatedLogoWithGradient::cachedForeground(double scale, qreal dpr) {
+const AnimatedLogoWithGradient::Foreground& AnimatedLogoWithGradient::cachedForeground(double scale, qreal dpr) {
     const auto keyOf = [this](int step) { return step * 2 + (m_hovering ? 1 : 0); };
     const int step = scaleStep(scale);
     if (!m_foregrounds.contains(keyOf(step))) {
@@ -345,7 +382,11 @@ const QImage& AnimatedLogoWithGradient::cachedForeground(double scale, qreal dpr
                 p.setRenderHint(QPainter::SmoothPixmapTransform);
                 paintForeground(p, s / 200.0, 1.0, 0.0, dpr);
             }
-            m_foregrounds.insert(keyOf(s), image);
+            // The turned layers beneath need not be drawn where this picture is opaque.
+            image.setDevicePixelRatio(1.0);
+            const double covered = opaqueRadius(image);
+            image.setDevicePixelRatio(dpr);
+            m_foregrounds.insert(keyOf(s), {image, covered});
         }
     }
     return *m_foregrounds.constFind(keyOf(step));
@@ -358,29 +399,28 @@ void AnimatedLogoWithGradient::paintEvent(QPaintEvent*) {
     const qreal dpr = devicePixelRatioF();
     const QPointF c = QRectF(rect()).center();
 
-    // The turning ring and glow, composed once per angle.
-    ensureLayers(dpr);
-    p.drawImage(QPoint(0, 0), turnedLayers(dpr));
-
     // The ripple: grows from 0 to 180 while fading out, once, when shown with success.
-    bool rippling = false;
-    if (m_pulse && m_success) {
-        const double r = m_ripple->value();
-        const double side = 180.0 * r;
-        if (side > 0.0 && r < 1.0) {
-            rippling = true;
-            p.setPen(Qt::NoPen);
-            p.setBrush(ui::withOpacity(ui::SystemColor::green(), 0.25 * (1.0 - r)));
-            p.drawEllipse(c, side / 2, side / 2);
-        }
-    }
-
+    const double ripple = m_ripple->value();
+    const bool rippling = m_pulse && m_success && ripple > 0.0 && ripple < 1.0;
     // The logo with its halo: once in place, a cached picture per scale step (the breathing repeats
     // the same few), copied as it is; drawn afresh while it springs in or the ripple plays.
     const bool settled = !m_entrance->isRunning() && m_entrance->value() == 1.0 && !rippling;
-    if (settled)
-        p.drawImage(QPoint(0, 0), cachedForeground(logoScale(), dpr));
-    else {
+    ensureLayers(dpr);
+    const Foreground* foreground = settled ? &cachedForeground(logoScale(), dpr) : nullptr;
+
+    // The turning ring and glow, composed once per angle (not where the settled logo covers them).
+    p.drawImage(QPoint(0, 0), turnedLayers(dpr, foreground ? foreground->covered : 0.0));
+
+    if (rippling) {
+        const double side = 180.0 * ripple;
+        p.setPen(Qt::NoPen);
+        p.setBrush(ui::withOpacity(ui::SystemColor::green(), 0.25 * (1.0 - ripple)));
+        p.drawEllipse(c, side / 2, side / 2);
+    }
+
+    if (foreground) {
+        p.drawImage(QPoint(0, 0), foreground->image);
+    } else {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         paintForeground(p, logoScale(), logoOpacity(), logoOffsetY(), dpr);
     }

@@ -4,8 +4,9 @@
 // breathes with a ±3 % sine pulse, grows to 1.08 with a brighter halo while hovered, and with
 // `success` settles at 1.1 and plays one green ripple when shown.
 //
-// Once in place it paints from cached pictures: the ring and the glow turned together once per tick,
-// and the halo with the logo once per scale step (the breathing repeats the same few).
+// Once in place it paints from cached pictures: the ring and the glow turned together once per tick
+// (in one pass, and not where the logo's opaque middle covers them), and the halo with the logo once
+// per scale step (the breathing repeats the same few).
 //
 // The emblem's box is 160 × 160 points; the widget is larger so the blurred ring and halo are not
 // clipped (`kMargin` on every side). Place it centred on its box.
@@ -28,6 +29,22 @@ struct TurnedLayer {
     double inner = 0.0;
     double outer = 0.0;
 };
+
+// `image` as a turned layer: how far from its centre it has any paint (the smallest and the largest
+// distance of a pixel that is not fully transparent, padded by a pixel and a half for the nearest-pixel
+// sampling).
+TurnedLayer turnedLayer(QImage image);
+
+// Fills `dst` (premultiplied ARGB32) with `under` turned by `underDegrees` and `over` turned by
+// `overDegrees` blended over it, both about `centre` (device pixels), each sampled without filtering
+// as a turned image draw samples it: the picture of filling `dst` with transparent and drawing the two
+// in turn, made in one pass. Pixels whose centres lie within `covered` of the centre are left
+// transparent (for a picture that is opaque there drawn over them).
+void drawTurnedLayers(QImage& dst, QPointF centre, const TurnedLayer& under, double underDegrees, const TurnedLayer& over,
+                      double overDegrees, double covered = 0.0);
+
+// The distance from the centre of `image` within which every pixel's centre is opaque.
+double opaqueRadius(const QImage& image);
 
 class AnimatedLogoWithGradient final : public QWidget {
     Q_OBJECT
@@ -63,11 +80,16 @@ private:
     double currentPulse() const;
     const QPixmap& logoPixmap(qreal dpr);
     void ensureLayers(qreal dpr);
-    // The ring and the glow turned to their current angles, the size of the widget.
-    const QImage& turnedLayers(qreal dpr);
+    // The ring and the glow turned to their current angles, the size of the widget, left out within
+    // `covered` of the centre.
+    const QImage& turnedLayers(qreal dpr, double covered);
     // The halo, the logo and its edge at `scale`.
     void paintForeground(QPainter& p, double scale, double opacity, double offsetY, qreal dpr);
-    const QImage& cachedForeground(double scale, qreal dpr);
+    struct Foreground {
+        QImage image;
+        double covered = 0.0;  // its opaque middle: see opaqueRadius()
+    };
+    const Foreground& cachedForeground(double scale, qreal dpr);
 
     bool m_success;
     bool m_appeared = false;
@@ -85,7 +107,8 @@ private:
     QImage m_turned;
     double m_turnedRing = -1.0;
     double m_turnedGlow = -1.0;
-    QHash<int, QImage> m_foregrounds;  // by scale step and hovering
+    double m_turnedCovered = -1.0;
+    QHash<int, Foreground> m_foregrounds;  // by scale step and hovering
 };
 
 }  // namespace quillmoor
