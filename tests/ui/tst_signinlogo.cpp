@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace tst_signinlogo {
+
 using namespace quillmoor;
 
 namespace {
@@ -209,4 +211,6 @@ private Q_SLOTS:
 };
 
 QUILLMOOR_TEST_MAIN(TestSignInLogo)
+}  // namespace tst_signinlogo
+
 #include "tst_signinlogo.moc"
