@@ -35,7 +35,10 @@
 # Environment: QUILLMOOR_BUILD (default build/), QUILLMOOR_BENCH_CORE (the core the program is pinned to,
 # default the last one; unset it with QUILLMOOR_BENCH_CORE=none), QUILLMOOR_BENCH_OUT (default
 # build/bench-out), QUILLMOOR_BENCH_PERF (a file: the main thread sampled with perf record -g while
-# measuring). Each measurement also lists the main thread's holds away from its event loop of 16 ms and
+# measuring), QUILLMOOR_BENCH_TIMELINE (a file prefix: the program's resident memory sampled every 10 ms
+# from its start, sign-in included, written with its log lines in time order to PREFIX-RUN.txt, each
+# line led by the milliseconds since the start; resident memory at every 2 MB of change, and the
+# highest sampled). Each measurement also lists the main thread's holds away from its event loop of 16 ms and
 # more (bench/hold_probe.cpp, preloaded into the program), with the main thread's CPU in each. Needs: apt-get install xvfb openbox libxcb-damage0-dev libxcb-xtest0-dev
 # libxcb-xfixes0-dev (scripts/bootstrap --bench installs them), and a build with -DQUILLMOOR_BUILD_BENCH=ON.
 set -euo pipefail
@@ -72,12 +75,17 @@ ITEMS_WORDS="fox mea 12 pa"
 USERS_WORDS="lowe 12 ama"
 
 pids=()
+heaptrack_pid=""
 stop_all() {
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     kill "${pids[i]}" 2>/dev/null || true
     wait "${pids[i]}" 2>/dev/null || true
   done
   pids=()
+  if [[ -n "$heaptrack_pid" ]]; then
+    wait "$heaptrack_pid" 2>/dev/null || true
+    heaptrack_pid=""
+  fi
 }
 trap stop_all EXIT
 trap 'exit 130' INT TERM
@@ -130,10 +138,33 @@ sales_memory() {
     END { printf "   highest while opening Sales: %.1f MB at %d ms (before: %.1f MB)\n", max / 1024, at, b / 1024 }' "$samples"
   echo "   after: VmRSS $(vm VmRSS) MB, VmHWM $(vm VmHWM) MB"
   rm -f "$samples"
-  if ((${#ht[@]})); then
-    kill -INT "${ht[0]}" 2>/dev/null || true
-    wait "${ht[0]}" 2>/dev/null || true
-  fi
+  # heaptrack records until the program ends (it ignores the interrupt of a background job): it is
+  # awaited once stop_all has ended the program.
+  ((${#ht[@]})) && heaptrack_pid=${ht[0]}
+  return 0
+}
+
+# Each line read, led by the milliseconds since $1 (nanoseconds since the epoch).
+stamp_lines() {
+  perl -MTime::HiRes=time -ne 'BEGIN { $| = 1; $from = $ARGV[0] / 1e9; shift @ARGV } printf "%d %s", (time - $from) * 1000, $_' "$1"
+}
+
+# The program's VmRSS in kB every 10 ms while it runs, each led by the milliseconds since $1.
+sample_rss() {
+  local rss
+  while rss=$(awk '$1 == "VmRSS:" { print $2 }' "/proc/$app_pid/status" 2>/dev/null) && [[ -n "$rss" ]]; do
+    echo "$((($(date +%s%N) - $1) / 1000000)) $rss"
+    sleep 0.01
+  done
+}
+
+# The resident memory timeline (every 2 MB of change, and the highest) merged with the log lines.
+write_timeline() {
+  local file="$QUILLMOOR_BENCH_TIMELINE-$1.txt"
+  awk '{ s = int($2 / 2048); if (s != last) { printf "%d ~ VmRSS %.1f MB\n", $1, $2 / 1024; last = s } if ($2 > max) { max = $2; at = $1 } }
+    END { printf "%d ~ VmRSS %.1f MB, the highest sampled\n", at, max / 1024 }' "$rss_samples" |
+    sort -s -n -k1,1 - "$app_log" >"$file"
+  echo "   timeline: $file"
 }
 
 # Starts the X server, the window manager, the service and the program, and signs in.
@@ -173,13 +204,24 @@ start() {
   local pin=()
   [[ "$core" != none ]] && pin=(taskset -c "$core")
   holds=$tmp/holds.txt
-  LD_PRELOAD="$probe" QUILLMOOR_HOLD_LOG="$holds" QUILLMOOR_HOLD_MIN_MS=16 \
-    HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp" \
-    QT_QPA_PLATFORM=xcb QUILLMOOR_SITE_ROOT="http://127.0.0.1:$port" QUILLMOOR_PROXY_KEY="$key" \
-    "${pin[@]}" "$app" >"$tmp/app.log" 2>&1 &
+  local timeline_start
+  timeline_start=$(date +%s%N)
+  local app_env=(LD_PRELOAD="$probe" QUILLMOOR_HOLD_LOG="$holds" QUILLMOOR_HOLD_MIN_MS=16
+    HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp"
+    QT_QPA_PLATFORM=xcb QUILLMOOR_SITE_ROOT="http://127.0.0.1:$port" QUILLMOOR_PROXY_KEY="$key")
+  if [[ -n "${QUILLMOOR_BENCH_TIMELINE:-}" ]]; then
+    env "${app_env[@]}" "${pin[@]}" "$app" > >(stamp_lines "$timeline_start" >"$tmp/app.log") 2>&1 &
+  else
+    env "${app_env[@]}" "${pin[@]}" "$app" >"$tmp/app.log" 2>&1 &
+  fi
   app_pid=$!
   pids+=($app_pid)
   app_log="$tmp/app.log"
+  if [[ -n "${QUILLMOOR_BENCH_TIMELINE:-}" ]]; then
+    rss_samples="$tmp/rss.txt"
+    sample_rss "$timeline_start" >"$rss_samples" &
+    pids+=($!)
+  fi
   "$rw" wait-window 60 >/dev/null
   "$rw" wait-quiet 500 || true
   "$rw" click $EMAIL_FIELD
@@ -317,6 +359,7 @@ run_once() {
       ;;
   esac
   echo "   load after: $(load)"
+  [[ -n "${QUILLMOOR_BENCH_TIMELINE:-}" ]] && write_timeline "$1"
   stop_all
 }
 

@@ -25,7 +25,7 @@ UserAPIService::UserAPIService(QString baseURL, QString proxyKey, QNetworkAccess
       m_requestTimeoutMs(requestTimeoutMs),
       m_callDeadlineMs(callDeadlineMs) {}
 
-QCoro::Task<QList<User>> UserAPIService::fetchUsers(QObject* owner) const {
+QCoro::Task<QByteArray> UserAPIService::fetchUsersBody(QObject* owner) const {
     const std::optional<QUrl> url = fetchableUrl(baseURL + QStringLiteral("/api/user"));
     if (!url)
         throw APIError::invalidURL();
@@ -41,19 +41,37 @@ QCoro::Task<QList<User>> UserAPIService::fetchUsers(QObject* owner) const {
         throw APIError::serverError(0);
     if (result.status < 200 || result.status > 299)
         throw APIError::serverError(result.status);
+    co_return std::move(result.body);
+}
 
+void UserAPIService::visitUsers(const QByteArray& body, const std::function<void(User)>& each,
+                                const std::function<void(qsizetype)>& count) {
+    try {
+        UsersResponse::visitBody(body, each, count);
+        return;
+    } catch (const JsonError&) {
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(body);
+    if (!utf8.hasError())
+        log::line(QStringLiteral("Raw JSON: ") + text);
+    throw APIError::decodingError();
+}
+
+QCoro::Task<QList<User>> UserAPIService::fetchUsers(QObject* owner) const {
+    QCoro::Task<QByteArray> fetching = fetchUsersBody(owner);
+    QByteArray body = co_await fetching;
     // A long list decodes on the background worker into plain records, and its body is freed there;
     // so is the "Raw JSON" line of a body that does not decode (written before the failure returns).
-    auto decoding = background::onWorker([body = std::move(result.body)]() -> std::optional<QList<User>> {
+    auto decoding = background::onWorker([body = std::move(body)]() -> std::optional<QList<User>> {
+        QList<User> users;
         try {
-            return UsersResponse::fromBody(body).users;
-        } catch (const JsonError&) {
+            visitUsers(
+                body, [&](User user) { users.append(std::move(user)); }, [&](qsizetype count) { users.reserve(count); });
+        } catch (const APIError&) {
+            return std::nullopt;
         }
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString text = utf8(body);
-        if (!utf8.hasError())
-            log::line(QStringLiteral("Raw JSON: ") + text);
-        return std::nullopt;
+        return users;
     });
     std::optional<QList<User>> users = co_await decoding;
     if (!users)

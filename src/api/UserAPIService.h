@@ -5,10 +5,13 @@
 #include "api/ServiceConfig.h"
 #include "records/User.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
+
+#include <functional>
 
 class QNetworkAccessManager;
 class QObject;
@@ -31,6 +34,13 @@ public:
     // decodingError) or TransportError (no HTTP answer: no network, refused, time-out, cancelled).
     // When `owner` is destroyed first, the request is aborted.
     QCoro::Task<QList<User>> fetchUsers(QObject* owner = nullptr) const;
+    // The same call's reply body, not yet decoded (the same failures but decodingError).
+    QCoro::Task<QByteArray> fetchUsersBody(QObject* owner = nullptr) const;
+    // The accounts of a body of fetchUsersBody, handed to `each` one at a time in the order sent, as
+    // fetchUsers decodes them; a body that does not decode throws APIError::decodingError (after
+    // logging it as "Raw JSON: …" when it is UTF-8 text). Runs on any thread.
+    static void visitUsers(const QByteArray& body, const std::function<void(User)>& each,
+                           const std::function<void(qsizetype)>& count = {});
 
 private:
     QString m_proxyKey;

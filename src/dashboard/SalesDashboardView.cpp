@@ -294,7 +294,21 @@ void SalesDashboardView::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;  // the window coming back from being minimised is not a new visit
     m_vm->loadDashboard();
-    m_vm->loadPODDashboard();
+    // The print-on-demand orders are fetched once the orders are in: the two replies (and their
+    // decoding) are not held at once. The section shows itself loading from now on all the same.
+    if (!m_vm->isLoading()) {
+        m_vm->loadPODDashboard();
+        return;
+    }
+    m_pod->setLoading(true);
+    if (m_podLoadAfterOrders)
+        return;
+    m_podLoadAfterOrders = connect(m_vm.get(), &SalesDashboardViewModel::isLoadingChanged, this, [this] {
+        if (m_vm->isLoading())
+            return;
+        disconnect(std::exchange(m_podLoadAfterOrders, {}));
+        m_vm->loadPODDashboard();
+    });
 }
 
 void SalesDashboardView::resizeEvent(QResizeEvent* event) {

@@ -117,6 +117,8 @@ private:
     PODDashboardSection* m_pod = nullptr;
     QPointer<LoadingOverlay> m_overlay;
     bool m_loggedFailure = false;
+    // Set while the print-on-demand load waits for the order load to end.
+    QMetaObject::Connection m_podLoadAfterOrders;
 };
 
 

@@ -2,6 +2,7 @@
 
 #include "api/APIError.h"
 #include "api/TransportError.h"
+#include "records/UserType.h"
 
 #include <QCoreApplication>
 
@@ -9,7 +10,27 @@
 
 namespace quillmoor {
 
-UserPollingChangeType UserPollingChangeType::between(const User& previous, const User& current) {
+std::optional<UserPollingState> UserPollingState::fromText(QStringView text) {
+    const auto flag = [](QStringView part) -> std::optional<bool> {
+        if (part == u"true")
+            return true;
+        if (part == u"false")
+            return false;
+        return std::nullopt;
+    };
+    const qsizetype first = text.indexOf(u'-');
+    const qsizetype second = first < 0 ? -1 : text.indexOf(u'-', first + 1);
+    if (second < 0)
+        return std::nullopt;
+    const std::optional<bool> restricted = flag(text.left(first));
+    const std::optional<bool> active = flag(text.mid(first + 1, second - first - 1));
+    const std::optional<UserType> type = fromRaw<UserType>(text.mid(second + 1));
+    if (!restricted || !active || !type)
+        return std::nullopt;
+    return UserPollingState{*restricted, *active, *type};
+}
+
+UserPollingChangeType UserPollingChangeType::between(const UserPollingState& previous, const UserPollingState& current) {
     using K = Kind;
     if (!previous.isRestricted && current.isRestricted)
         return {K::restricted};
@@ -27,9 +48,7 @@ UserPollingService::UserPollingService(PollerServices services, QObject* parent)
                    std::move(services), parent),
       m_userAPIService(ChangePoller::services().config, &network()) {}
 
-UserPollingService::~UserPollingService() {
-    background::disposeLater(std::move(m_users));
-}
+UserPollingService::~UserPollingService() = default;
 
 UserPollingService& UserPollingService::shared() {
     static UserPollingService* poller = [] {
@@ -52,38 +71,53 @@ void UserPollingService::poll(Ticket ticket) {
 
 QCoro::Task<> UserPollingService::fetch(Ticket ticket) {
     QPointer<UserPollingService> self(this);
-    std::optional<QList<User>> users;
-    FetchFailure failure;
+    QByteArray body;
+    std::exception_ptr failure;
     try {
-        QCoro::Task<QList<User>> fetching = m_userAPIService.fetchUsers(runContext());
-        users = co_await fetching;
+        QCoro::Task<QByteArray> fetching = m_userAPIService.fetchUsersBody(runContext());
+        body = co_await fetching;
     } catch (...) {
-        failure = FetchFailure::from<APIError, TransportError>(std::current_exception());
+        failure = std::current_exception();
     }
-    if (self)
-        self->finishFetch(ticket, std::move(users), failure, didFailNotification, &self->m_users,
-                          [](const User& user) { return QString::number(user.id); }, &stateText,
-                          [self](const QList<User>& fetched, const SnapshotDiff& diff, const PollSnapshot&,
-                                 const QHash<QString, User>& records) { self->announceChanges(fetched, diff, records); });
+    if (!self)
+        co_return;
+    if (failure) {
+        const FetchFailure described = FetchFailure::from<APIError, TransportError>(failure);
+        self->finishWithFailure(ticket, described.description, didFailNotification, described.error);
+        co_return;
+    }
+    // Decoded on the worker as fetchUsers decodes it (the same records and failures), one account at
+    // a time straight from the body: only the identifiers and states outlive the worker's step unless
+    // there is something to announce.
+    self->finishWithBody<User, APIError, TransportError>(
+        ticket, std::move(body),
+        [](QByteArray data) {
+            auto body = std::make_shared<const QByteArray>(std::move(data));
+            return [body](const std::function<void(User)>& each) { UserAPIService::visitUsers(*body, each); };
+        },
+        didFailNotification, [](const User& user) { return QString::number(user.id); }, &stateText,
+        [self](const QList<User>& fetched, const SnapshotDiff& diff, const PollSnapshot&) {
+            self->announceChanges(fetched, diff);
+        });
 }
 
-void UserPollingService::forgetSnapshots() {
-    background::disposeLater(std::exchange(m_users, emptyTable<User>()));
-}
-
-void UserPollingService::announceChanges(const QList<User>& users, const SnapshotDiff& diff,
-                                         const QHash<QString, User>& records) {
+void UserPollingService::announceChanges(const QList<User>& users, const SnapshotDiff& diff) {
+    // The accounts of this poll by identifier (a later one with the same identifier wins).
+    QHash<QString, qsizetype> place;
+    place.reserve(users.size());
+    for (qsizetype i = 0; i < users.size(); ++i)
+        place.insert(QString::number(users[i].id), i);
     if (!diff.added.isEmpty()) {
         QList<User> added;
         for (const QString& id : diff.added)
-            added.append(records.value(id));
+            added.append(users.value(place.value(id, -1)));
         notifyNewUsers(added);
     }
     for (const QString& id : diff.changed) {
-        const auto previous = m_users->constFind(id);
-        const auto now = records.constFind(id);
-        if (previous != m_users->constEnd() && now != records.constEnd())
-            notifyUserChange(*now, UserPollingChangeType::between(*previous, *now));
+        const std::optional<UserPollingState> previous = UserPollingState::fromText(snapshot().states.value(id));
+        const qsizetype now = place.value(id, -1);
+        if (previous && now >= 0)
+            notifyUserChange(users[now], UserPollingChangeType::between(*previous, UserPollingState::of(users[now])));
     }
     postNotification(QString::fromLatin1(didUpdateNotification),
                      {{QStringLiteral("users"), QVariant::fromValue(users)},

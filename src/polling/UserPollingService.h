@@ -26,10 +26,24 @@
 
 #include <QHash>
 #include <QList>
+#include <QStringView>
+
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 
 namespace quillmoor {
+
+// What the state text of an account holds.
+struct UserPollingState {
+    bool isRestricted = false;
+    bool isActive = false;
+    UserType type = UserType::unknown;
+
+    static UserPollingState of(const User& user) { return {user.isRestricted, user.isActive, user.type}; }
+    // Read back from a state text; nullopt for a text that is no state text.
+    static std::optional<UserPollingState> fromText(QStringView text);
+};
 
 // What happened to one account between two polls.
 struct UserPollingChangeType {
@@ -39,7 +53,7 @@ struct UserPollingChangeType {
     UserType to = UserType::unknown;    // roleChanged only
 
     // The first that holds: restriction gained, lifted, activity lost, gained; else the role.
-    static UserPollingChangeType between(const User& previous, const User& current);
+    static UserPollingChangeType between(const UserPollingState& previous, const UserPollingState& current);
 
     friend bool operator==(const UserPollingChangeType&, const UserPollingChangeType&) = default;
 };
@@ -59,22 +73,19 @@ public:
     // The state text of one account.
     static QString stateText(const User& user);
 
-    const QHash<QString, User>& lastKnownUsers() const { return *m_users; }
-
 protected:
     void poll(Ticket ticket) override;
-    void forgetSnapshots() override;
 
 private:
     QCoro::Task<> fetch(Ticket ticket);
-    // Posts the notices and the update notification of a non-empty diff; m_users still holds the
-    // previous records.
-    void announceChanges(const QList<User>& users, const SnapshotDiff& diff, const QHash<QString, User>& records);
+    // Posts the notices and the update notification of a non-empty diff; snapshot() still holds the
+    // previous states, which are all a change notice needs of the previous poll (no records of it
+    // are kept).
+    void announceChanges(const QList<User>& users, const SnapshotDiff& diff);
     void notifyNewUsers(const QList<User>& users);
     void notifyUserChange(const User& user, const UserPollingChangeType& change);
 
     UserAPIService m_userAPIService;  // its own client, base URL the site root
-    RecordTable<User> m_users = emptyTable<User>();
 };
 
 }  // namespace quillmoor

@@ -25,11 +25,29 @@ UsersResponse UsersResponse::decode(const JsonValue& value) {
 
 UsersResponse UsersResponse::fromBody(const QByteArray& body) {
     UsersResponse response;
-    JsonListReader::visit(
-        body, "Users", [&](qsizetype count) { response.users.reserve(count); },
-        [&](const JsonValue& element, qsizetype index) { response.users.append(userAt(element, index)); },
-        [&](const JsonValue& root) { response = decode(root); });
+    visitBody(
+        body, [&](User user) { response.users.append(std::move(user)); },
+        [&](qsizetype count) { response.users.reserve(count); });
     return response;
+}
+
+void UsersResponse::visitBody(const QByteArray& body, const std::function<void(User)>& each,
+                              const std::function<void(qsizetype)>& count) {
+    JsonListReader::visit(
+        body, "Users",
+        [&](qsizetype n) {
+            if (count)
+                count(n);
+        },
+        [&](const JsonValue& element, qsizetype index) { each(userAt(element, index)); },
+        [&](const JsonValue& root) {
+            // Decoded whole first, as decode() fails before handing any user on.
+            UsersResponse whole = decode(root);
+            if (count)
+                count(whole.users.size());
+            for (User& user : whole.users)
+                each(std::move(user));
+        });
 }
 
 }  // namespace quillmoor

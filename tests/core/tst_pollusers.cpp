@@ -196,8 +196,8 @@ private Q_SLOTS:
         QVERIFY(h->lines.filter(kTag).isEmpty());
         QVERIFY(h->posted.isEmpty());
         QVERIFY(h->delivered().isEmpty());
-        // The stored record is the new one all the same.
-        QCOMPARE(poller->lastKnownUsers().value(QStringLiteral("2")).name, QStringLiteral("Tobin R. Reyes"));
+        // The state kept of the account is all the next poll compares with.
+        QCOMPARE(poller->snapshot().states.value(QStringLiteral("2")), QStringLiteral("false-true-user"));
 
         list.removeAt(2);
         setAccounts(list);
@@ -251,8 +251,60 @@ private Q_SLOTS:
         poller->clearSnapshots();
         QCOMPARE(h->linesWith(kTag), (QStringList{QStringLiteral("⏹️ [User Polling] Stopped."),
                                                   QStringLiteral("🗑️ [User Polling] Snapshots cleared.")}));
-        QVERIFY(poller->lastKnownUsers().isEmpty());
         QCOMPARE(poller->snapshot().size(), 0);
+    }
+
+    // A change notice reads the previous poll's account from its state text alone.
+    void stateTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<bool>("restricted");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<QString>("role");
+        QTest::newRow("restricted artist") << "true-false-artist" << true << true << false << "artist";
+        QTest::newRow("active admin") << "false-true-admin" << true << false << true << "admin";
+        QTest::newRow("unknown role") << "false-false-unknown" << true << false << false << "unknown";
+        QTest::newRow("role not a raw value") << "false-true-Artist" << false << false << false << "";
+        QTest::newRow("flag not a flag") << "yes-true-user" << false << false << false << "";
+        QTest::newRow("too short") << "true-user" << false << false << false << "";
+        QTest::newRow("empty") << "" << false << false << false << "";
+    }
+    void stateTexts() {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        const std::optional<UserPollingState> state = UserPollingState::fromText(text);
+        QCOMPARE(state.has_value(), valid);
+        if (!state)
+            return;
+        QFETCH(bool, restricted);
+        QFETCH(bool, active);
+        QFETCH(QString, role);
+        QCOMPARE(state->isRestricted, restricted);
+        QCOMPARE(state->isActive, active);
+        QCOMPARE(rawValue(state->type), role);
+        // And back: the text of an account in that state.
+        User user;
+        user.isRestricted = restricted;
+        user.isActive = active;
+        user.type = state->type;
+        QCOMPARE(UserPollingService::stateText(user), text);
+    }
+
+    // A body that does not decode fails the poll as the list's fetch fails, and leaves the snapshot.
+    void undecodableBody() {
+        sample::Fault fault;
+        fault.body = QByteArrayLiteral("{\"Users\": [{\"ID\": \"one\"}]}");
+        fault.times = 1;
+        h->fx->setFault(QStringLiteral("/api/user"), fault);
+        QVERIFY(test::pollOnce(*poller));
+        QCOMPARE(h->linesWith(kTag),
+                 QStringList{QStringLiteral("⚠️ [User Polling] Fetch failed: ") + APIError::decodingError().description()});
+        QVERIFY(h->lines.contains(QStringLiteral("Raw JSON: {\"Users\": [{\"ID\": \"one\"}]}")));
+        QCOMPARE(h->posted.size(), 1);
+        QCOMPARE(h->posted.first().name, QStringLiteral("polling.users.didError"));
+        QCOMPARE(test::held<APIError>(h->posted.first().userInfo.value(QStringLiteral("error"))),
+                 std::optional<APIError>(APIError::decodingError()));
+        QCOMPARE(poller->snapshot().size(), 3);
     }
 };
 

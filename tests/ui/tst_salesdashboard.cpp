@@ -345,15 +345,25 @@ private Q_SLOTS:
     void closingMidLoadOrMidCountUpTouchesNothingFreed() {
         Page w;
         w.fx->setFault(kOrders, delayed(400));
-        w.fx->setFault(kPod, delayed(400));
         w.clickTool(QStringLiteral("Sales"));
         QPointer<SalesDashboardView> page = w.dashboard();
         QVERIFY(page && page->viewModel().isLoading());
+        w.clickTool(QStringLiteral("Items"));
+        QVERIFY(QTest::qWaitFor([&] { return page.isNull(); }, 10000));
+        // The order request went with its view model, and the print-on-demand orders, asked for once
+        // the orders are in, never were.
+        QCOMPARE(w.requestsTo(kPod), 0);
+
+        // The print-on-demand reply arrives after the page has gone, and its task must not touch the
+        // freed view model.
+        w.fx->clearFaults();
+        w.fx->setFault(kPod, delayed(400));
+        w.clickTool(QStringLiteral("Sales"));
+        page = w.dashboard();
+        QVERIFY(QTest::qWaitFor([&] { return w.requestsTo(kPod) == 1; }, 10000));
         test::LogLines log;
         w.clickTool(QStringLiteral("Items"));
         QVERIFY(QTest::qWaitFor([&] { return page.isNull(); }, 10000));
-        // The order request went with its view model; the print-on-demand reply arrives after the
-        // page has gone, and its task must not touch the freed view model.
         QVERIFY(QTest::qWaitFor([&] { return log.find(QStringLiteral("✅ [POD] GET")) >= 0; }, 10000));
         // During the count-up.
         w.fx->clearFaults();
