@@ -246,10 +246,10 @@ protected:
                 background::disposeLater(std::exchange(list, {}));
             });
     }
-    // Ends a poll with the body of a reply. On the background worker, `decode` parses the body
-    // and returns a function that visits the records in reply order, `visit(each)`, decoding them
-    // one at a time as often as it is called; should either throw, the poll ends as a failure
-    // described by the first of `Errors` it is (see FetchFailure), posted as `notificationName`.
+    // Ends a poll with the body of a reply. On the background worker, `visit(body, each)` hands the
+    // body's records to `each` in reply order, decoding them one at a time, as often as it is called;
+    // should it throw, the poll ends as a failure described by the first of `Errors` it is (see
+    // FetchFailure), posted as `notificationName`.
     // Decoding, reducing and comparing are one step there: the snapshot is taken record by record,
     // and the list is decoded whole, in a second visit, only when it may be announced: when the
     // comparison finds changes (not while seeding), or when another reply of this poller is on its
@@ -258,8 +258,8 @@ protected:
     // without a table; `announce` gets (list, diff, current). Should the snapshot be cleared while
     // the reply is decoded, and the reply then show changes without its list, the reply is left
     // unapplied and a new poll goes out at once: its reply is compared with the cleared snapshot.
-    template <typename Record, typename... Errors, typename Decode, typename IdOf, typename StateOf, typename Announce>
-    void finishWithBody(const Ticket& ticket, QByteArray body, Decode decode, const char* notificationName, IdOf idOf,
+    template <typename Record, typename... Errors, typename Visit, typename IdOf, typename StateOf, typename Announce>
+    void finishWithBody(const Ticket& ticket, QByteArray body, Visit visit, const char* notificationName, IdOf idOf,
                         StateOf stateOf, Announce announce) {
         struct Outcome {
             std::optional<PollReduction<Record>> reduction;
@@ -272,23 +272,23 @@ protected:
         ++m_reductionsPending;
         background::run(
             this,
-            [body = std::move(body), decode, previous = m_snapshot, keepList, announceable, idOf, stateOf]() mutable {
+            [body = std::move(body), visit, previous = m_snapshot, keepList, announceable, idOf, stateOf]() mutable {
                 Outcome outcome;
                 try {
-                    const auto visit = decode(std::exchange(body, QByteArray()));
                     auto snapshot = std::make_shared<PollSnapshot>();
-                    visit([&](const Record& record) { snapshot->insert(idOf(record), stateOf(record)); });
+                    visit(std::as_const(body), [&](const Record& record) { snapshot->insert(idOf(record), stateOf(record)); });
                     PollReduction<Record> reduction{snapshot, nullptr, std::exchange(previous, nullptr), {}};
                     reduction.diff = SnapshotDiff::between(*reduction.comparedWith, *snapshot);
                     if (keepList || (announceable && !reduction.diff.isEmpty())) {
                         outcome.list.reserve(snapshot->size());
-                        visit([&](Record record) { outcome.list.append(std::move(record)); });
+                        visit(std::as_const(body), [&](Record record) { outcome.list.append(std::move(record)); });
                         outcome.hasList = true;
                     }
                     outcome.reduction = std::move(reduction);
                 } catch (...) {
                     outcome.failure = std::current_exception();
                 }
+                body = QByteArray();  // a long body is freed here, not where the step's outcome is handled
                 return outcome;
             },
             [this, ticket, notificationName, announce](Outcome outcome) mutable {

@@ -56,17 +56,14 @@ void OrderPollingService::handleBody(const Ticket& ticket, QByteArray body) {
     // worker's step unless there is something to announce.
     finishWithBody<APIOrder, OrderAPIError>(
         ticket, std::move(body),
-        [](QByteArray data) {
+        [](const QByteArray& data, const std::function<void(APIOrder)>& each) {
             // Read as requestSingle decodes it, one record at a time straight from the body (no
-            // parsed document of the whole list); the records are decoded as each visit reaches them.
-            auto body = std::make_shared<const QByteArray>(std::move(data));
-            return [body](const std::function<void(APIOrder)>& each) {
-                try {
-                    OrderListResponse::visitBody(*body, each);
-                } catch (const JsonError& e) {
-                    throw OrderAPIError::decodingError(e.message());
-                }
-            };
+            // parsed document of the whole list).
+            try {
+                OrderListResponse::visitBody(data, each);
+            } catch (const JsonError& e) {
+                throw OrderAPIError::decodingError(e.message());
+            }
         },
         didFailNotification, [](const APIOrder& order) { return order.orderID; },
         [](const APIOrder& order) { return order.status; },

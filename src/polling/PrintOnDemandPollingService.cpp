@@ -56,13 +56,10 @@ QCoro::Task<> PrintOnDemandPollingService::fetch(Ticket ticket) {
     // the worker's step unless there is something to announce.
     self->finishWithBody<PrintondemandOrderDTO, PrintondemandAPIError>(
         ticket, std::move(body),
-        [](QByteArray data) {
-            // Read one record at a time straight from the body, as each visit reaches them: neither
-            // the whole list nor a parsed document of it is held.
-            auto body = std::make_shared<const QByteArray>(std::move(data));
-            return [body](const std::function<void(PrintondemandOrderDTO)>& each) {
-                PrintondemandAPIService::visitList(*body, each);
-            };
+        // Read one record at a time straight from the body, as each visit reaches them: neither the
+        // whole list nor a parsed document of it is held.
+        [](const QByteArray& data, const std::function<void(PrintondemandOrderDTO)>& each) {
+            PrintondemandAPIService::visitList(data, each);
         },
         didFailNotification, [](const PrintondemandOrderDTO& order) { return order.orderID; },
         [](const PrintondemandOrderDTO& order) { return order.status.value_or(QString()); },

@@ -91,10 +91,7 @@ QCoro::Task<> UserPollingService::fetch(Ticket ticket) {
     // there is something to announce.
     self->finishWithBody<User, APIError, TransportError>(
         ticket, std::move(body),
-        [](QByteArray data) {
-            auto body = std::make_shared<const QByteArray>(std::move(data));
-            return [body](const std::function<void(User)>& each) { UserAPIService::visitUsers(*body, each); };
-        },
+        [](const QByteArray& data, const std::function<void(User)>& each) { UserAPIService::visitUsers(data, each); },
         didFailNotification, [](const User& user) { return QString::number(user.id); }, &stateText,
         [self](const QList<User>& fetched, const SnapshotDiff& diff, const PollSnapshot&) {
             self->announceChanges(fetched, diff);

@@ -18,6 +18,11 @@ std::optional<QDateTime> optDate(const JsonObject& o, std::string_view key) {
     throw JsonError(QString::fromUtf8(key.data(), qsizetype(key.size())) + QStringLiteral(": Cannot parse date: ") + *text);
 }
 
+// The order at `index` of a list reply; a failure names its place.
+APIOrder wireOrderAt(const JsonValue& element, qsizetype index) {
+    return withJsonPlace([&] { return QStringLiteral("Orders[%1]").arg(index); }, [&] { return APIOrder::decode(element); });
+}
+
 }  // namespace
 
 APIOrder APIOrder::decode(const JsonValue& value) {
@@ -50,20 +55,22 @@ void OrderListResponse::visit(const JsonValue& value, const std::function<void(A
     if (count)
         count(orders.size());
     qsizetype index = 0;
-    for (const JsonValue order : orders) {
-        each(withJsonPlace([&] { return QStringLiteral("Orders[%1]").arg(index); }, [&] { return APIOrder::decode(order); }));
-        ++index;
-    }
+    for (const JsonValue order : orders)
+        each(wireOrderAt(order, index++));
 }
 
 void OrderListResponse::visitBody(const QByteArray& body, const std::function<void(APIOrder)>& each,
                                   const std::function<void(qsizetype)>& count) {
     JsonListReader::visit(
-        body, "Orders", count,
-        [&](const JsonValue& order, qsizetype index) {
-            each(withJsonPlace([&] { return QStringLiteral("Orders[%1]").arg(index); }, [&] { return APIOrder::decode(order); }));
-        },
+        body, "Orders", count, [&](const JsonValue& order, qsizetype index) { each(wireOrderAt(order, index)); },
         [&](const JsonValue& root) { visit(root, each, count); });
+}
+
+OrderListResponse OrderListResponse::fromBody(const QByteArray& body) {
+    OrderListResponse r;
+    visitBody(body, [&](APIOrder order) { r.orders.append(std::move(order)); },
+              [&](qsizetype count) { r.orders.reserve(count); });
+    return r;
 }
 
 OrderListResponse OrderListResponse::decode(const JsonValue& value) {

@@ -51,6 +51,9 @@ struct OrderListResponse {
                           const std::function<void(qsizetype)>& count = {});
     // Parses and decodes a whole reply body; throws JsonError for text that is not JSON too.
     static OrderListResponse fromJson(const QByteArray& body);
+    // fromJson() read through visitBody(): the same orders and errors, without the parsed document
+    // of the whole list beside them.
+    static OrderListResponse fromBody(const QByteArray& body);
 };
 
 }  // namespace quillmoor

@@ -25,17 +25,24 @@ PrintondemandOrderDTO PrintondemandOrderDTO::decode(const JsonValue& value) {
     return dto;
 }
 
+namespace {
+
+// The order at `index` of a list reply; a failure names its place.
+PrintondemandOrderDTO podOrderAt(const JsonValue& element, qsizetype index) {
+    return withJsonPlace([&] { return QStringLiteral("data[%1]").arg(index); },
+                         [&] { return PrintondemandOrderDTO::decode(element); });
+}
+
+}  // namespace
+
 void PrintondemandListResponse::visit(const JsonValue& value, const std::function<void(PrintondemandOrderDTO)>& each,
                                       const std::function<void(qsizetype)>& count) {
     const JsonArray array = value.toObject().array("data");
     if (count)
         count(array.size());
     qsizetype index = 0;
-    for (const JsonValue element : array) {
-        each(withJsonPlace([&] { return QStringLiteral("data[%1]").arg(index); },
-                           [&] { return PrintondemandOrderDTO::decode(element); }));
-        ++index;
-    }
+    for (const JsonValue element : array)
+        each(podOrderAt(element, index++));
 }
 
 PrintondemandListResponse PrintondemandListResponse::decode(const JsonValue& value) {
@@ -48,11 +55,7 @@ PrintondemandListResponse PrintondemandListResponse::decode(const JsonValue& val
 void PrintondemandListResponse::visitBody(const QByteArray& body, const std::function<void(PrintondemandOrderDTO)>& each,
                                           const std::function<void(qsizetype)>& count) {
     JsonListReader::visit(
-        body, "data", count,
-        [&](const JsonValue& element, qsizetype index) {
-            each(withJsonPlace([&] { return QStringLiteral("data[%1]").arg(index); },
-                               [&] { return PrintondemandOrderDTO::decode(element); }));
-        },
+        body, "data", count, [&](const JsonValue& element, qsizetype index) { each(podOrderAt(element, index)); },
         [&](const JsonValue& root) { visit(root, each, count); });
 }
 

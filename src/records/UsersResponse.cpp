@@ -34,12 +34,7 @@ UsersResponse UsersResponse::fromBody(const QByteArray& body) {
 void UsersResponse::visitBody(const QByteArray& body, const std::function<void(User)>& each,
                               const std::function<void(qsizetype)>& count) {
     JsonListReader::visit(
-        body, "Users",
-        [&](qsizetype n) {
-            if (count)
-                count(n);
-        },
-        [&](const JsonValue& element, qsizetype index) { each(userAt(element, index)); },
+        body, "Users", count, [&](const JsonValue& element, qsizetype index) { each(userAt(element, index)); },
         [&](const JsonValue& root) {
             // Decoded whole first, as decode() fails before handing any user on.
             UsersResponse whole = decode(root);

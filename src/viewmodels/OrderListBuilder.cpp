@@ -476,10 +476,7 @@ BuiltOrderList OrderListBuilder::build(QByteArray body) const {
         built.rows = std::make_shared<OrderRows>(std::move(table));
     } catch (const NotPlain&) {
         built = {};
-        OrderListResponse reply;
-        OrderListResponse::visitBody(
-            body, [&](APIOrder order) { reply.orders.append(std::move(order)); },
-            [&](qsizetype count) { reply.orders.reserve(count); });
+        const OrderListResponse reply = OrderListResponse::fromBody(body);
         body = QByteArray();
         return build(reply);
     }

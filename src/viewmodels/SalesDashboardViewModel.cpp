@@ -184,15 +184,6 @@ SalesDashboardViewModel::OrderFigures figuresOf(const APIOrder& wire) {
             total};
 }
 
-// The fetched records as OrderListResponse::fromJson gives them.
-OrderListResponse decodeBody(const QByteArray& body) {
-    OrderListResponse reply;
-    OrderListResponse::visitBody(
-        body, [&](APIOrder order) { reply.orders.append(std::move(order)); },
-        [&](qsizetype count) { reply.orders.reserve(count); });
-    return reply;
-}
-
 }  // namespace
 
 SalesDashboardViewModel::FetchedOrders SalesDashboardViewModel::readFetchedOrders(QByteArray body) {
@@ -268,7 +259,7 @@ const QList<std::shared_ptr<Order>>& SalesDashboardViewModel::cachedOrders() con
         m_cachedOrdersPending = false;
         // A fetched load kept its reply body: its records are decoded again, here, once.
         QList<APIOrder> wireOrders =
-            m_cachedBody.isEmpty() ? m_cachedWire : decodeBody(qUncompress(m_cachedBody)).orders;
+            m_cachedBody.isEmpty() ? m_cachedWire : OrderListResponse::fromBody(qUncompress(m_cachedBody)).orders;
         QList<std::shared_ptr<Order>> orders;
         orders.reserve(wireOrders.size());
         for (const APIOrder& wire : std::as_const(wireOrders))

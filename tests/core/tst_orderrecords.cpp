@@ -460,20 +460,11 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QJsonValue, value);
         const QByteArray body = bytes(mutated(wireReply(), path, key, value).toObject());
-        QString whole;
-        try {
-            OrderListResponse::fromJson(body);
-        } catch (const JsonError& e) {
-            whole = e.message();
-        }
+        const QString whole = test::messageThrown<JsonError>([&] { OrderListResponse::fromJson(body); });
         QVERIFY(!whole.isEmpty());
         // Read one record at a time, the reply fails with the same text.
-        QString streamed;
-        try {
-            OrderListResponse::visitBody(body, [](const APIOrder&) {});
-        } catch (const JsonError& e) {
-            streamed = e.message();
-        }
+        const QString streamed =
+            test::messageThrown<JsonError>([&] { OrderListResponse::visitBody(body, [](const APIOrder&) {}); });
         QCOMPARE(streamed, whole);
     }
 

@@ -225,20 +225,11 @@ private Q_SLOTS:
     }
     void listReplyFailures() {
         QFETCH(QByteArray, json);
-        QString whole;
-        try {
-            decodeText<PrintondemandListResponse>(json);
-        } catch (const JsonError& e) {
-            whole = e.message();
-        }
+        const QString whole = test::messageThrown<JsonError>([&] { decodeText<PrintondemandListResponse>(json); });
         QVERIFY(!whole.isEmpty());
         // Read one record at a time, the reply fails with the same text.
-        QString streamed;
-        try {
-            PrintondemandListResponse::visitBody(json, [](const PrintondemandOrderDTO&) {});
-        } catch (const JsonError& e) {
-            streamed = e.message();
-        }
+        const QString streamed = test::messageThrown<JsonError>(
+            [&] { PrintondemandListResponse::visitBody(json, [](const PrintondemandOrderDTO&) {}); });
         QCOMPARE(streamed, whole);
     }
 

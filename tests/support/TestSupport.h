@@ -11,6 +11,17 @@ void useEnglishUSLocale();
 // The same for any locale name, e.g. "en_GB" or "de_DE".
 void useLocale(const char* name);
 
+// The message of the `Error` that `call` throws; an empty text when it throws none.
+template <typename Error, typename Call>
+QString messageThrown(Call&& call) {
+    try {
+        call();
+    } catch (const Error& e) {
+        return e.message();
+    }
+    return {};
+}
+
 // Captures everything written to the process's standard output (file descriptor 1) while alive,
 // including the program's log lines.
 class StdoutCapture {
