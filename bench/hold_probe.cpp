@@ -8,15 +8,24 @@
 // A hold with little CPU of its own was spent waiting (a lock, a page fault, a write). At exit a last
 // line "# iterations <n> longest <ms>" sums up.
 //
+// With QUILLMOOR_HOLD_STACKS=1, a watchdog thread also samples the main thread's stack every 2 ms
+// once a stretch has lasted 4 ms (a signal and backtrace()), and each written hold is followed by its
+// samples, a line "#  <ms into the hold> <frame> <- <frame> ..." each, innermost first; a frame is a
+// function's name where its library exports one, else "library+0xoffset" (for addr2line). Only for
+// measuring: a sample taken while the main thread is inside the dynamic loader could hang it.
+//
 //   LD_PRELOAD=build/bench/libquillmoor_holdprobe.so QUILLMOOR_HOLD_LOG=/tmp/holds.txt build/src/quillmoor-admin
 
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,6 +44,20 @@ double g_lastCpu = 0.0;
 double g_longest = 0.0;
 unsigned long long g_iterations = 0;
 
+// Stack samples of the current stretch (written by the signal handler on the main thread).
+constexpr int kMaxSamples = 64;
+constexpr int kMaxFrames = 48;
+struct Sample {
+    double at = 0;
+    int depth = 0;
+    void* frames[kMaxFrames];
+};
+Sample g_samples[kMaxSamples];
+std::atomic<int> g_sampleCount{0};
+std::atomic<double> g_stretchStart{-1.0};  // wall ms the main thread left its wait, or -1 while waiting
+pid_t g_mainTid = 0;
+bool g_stacks = false;
+
 double milliseconds(clockid_t clock) {
     timespec t{};
     clock_gettime(clock, &t);
@@ -43,16 +66,66 @@ double milliseconds(clockid_t clock) {
 
 bool onMainThread() { return pid_t(syscall(SYS_gettid)) == getpid(); }
 
+void takeSample(int) {
+    const int n = g_sampleCount.load(std::memory_order_relaxed);
+    const double start = g_stretchStart.load(std::memory_order_relaxed);
+    if (n >= kMaxSamples || start < 0)
+        return;
+    Sample& s = g_samples[n];
+    s.at = milliseconds(CLOCK_MONOTONIC) - start;
+    s.depth = backtrace(s.frames, kMaxFrames);
+    g_sampleCount.store(n + 1, std::memory_order_relaxed);
+}
+
+void* watchdog(void*) {
+    for (;;) {
+        timespec pause{0, 2000000};
+        nanosleep(&pause, nullptr);
+        const double start = g_stretchStart.load(std::memory_order_relaxed);
+        if (start >= 0 && milliseconds(CLOCK_MONOTONIC) - start >= 4.0)
+            syscall(SYS_tgkill, getpid(), g_mainTid, SIGPROF);
+    }
+    return nullptr;
+}
+
+void writeSamples() {
+    const int n = g_sampleCount.load(std::memory_order_relaxed);
+    for (int i = 0; i < n; ++i) {
+        const Sample& s = g_samples[i];
+        std::fprintf(g_out, "#  %.1f", s.at);
+        // The first two frames are the handler and the signal trampoline.
+        for (int f = 2; f < s.depth; ++f) {
+            Dl_info info{};
+            if (dladdr(s.frames[f], &info) && info.dli_sname)
+                std::fprintf(g_out, " %s", info.dli_sname);
+            else if (info.dli_fname)
+                std::fprintf(g_out, " %s+0x%lx", info.dli_fname,
+                             static_cast<unsigned long>(static_cast<char*>(s.frames[f]) - static_cast<char*>(info.dli_fbase) - 1));
+            else
+                std::fprintf(g_out, " ?");
+            if (f + 1 < s.depth)
+                std::fprintf(g_out, " <-");
+        }
+        std::fprintf(g_out, "\n");
+    }
+}
+
 void leavingLoop() {
     if (!g_enabled || !onMainThread())
         return;
     g_lastWall = milliseconds(CLOCK_MONOTONIC);
     g_lastCpu = milliseconds(CLOCK_THREAD_CPUTIME_ID);
+    if (g_stacks) {
+        g_sampleCount.store(0, std::memory_order_relaxed);
+        g_stretchStart.store(g_lastWall, std::memory_order_relaxed);
+    }
 }
 
 void enteringWait() {
     if (!g_enabled || g_lastWall < 0 || !onMainThread())
         return;
+    if (g_stacks)
+        g_stretchStart.store(-1.0, std::memory_order_relaxed);
     const double wall = milliseconds(CLOCK_MONOTONIC);
     const double held = wall - g_lastWall;
     ++g_iterations;
@@ -60,6 +133,8 @@ void enteringWait() {
         g_longest = held;
     if (held >= g_minMs) {
         std::fprintf(g_out, "%.1f %.2f %.2f\n", wall, held, milliseconds(CLOCK_THREAD_CPUTIME_ID) - g_lastCpu);
+        if (g_stacks)
+            writeSamples();
         std::fflush(g_out);
     }
 }
@@ -81,6 +156,22 @@ __attribute__((constructor)) void init() {
     g_enabled = g_out != nullptr;
     if (g_enabled)
         std::atexit(summary);
+    const char* stacks = std::getenv("QUILLMOOR_HOLD_STACKS");
+    if (g_enabled && stacks && *stacks == '1') {
+        g_mainTid = getpid();
+        void* warm[4];
+        backtrace(warm, 4);  // loads the unwinder now, not first in a signal handler
+        struct sigaction action{};
+        action.sa_handler = takeSample;
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGPROF, &action, nullptr);
+        pthread_t thread;
+        if (pthread_create(&thread, nullptr, watchdog, nullptr) == 0) {
+            pthread_detach(thread);
+            g_stacks = true;
+        }
+    }
 }
 
 }  // namespace

@@ -39,7 +39,10 @@
 # from its start, sign-in included, written with its log lines in time order to PREFIX-RUN.txt, each
 # line led by the milliseconds since the start; resident memory at every 2 MB of change, and the
 # highest sampled). Each measurement also lists the main thread's holds away from its event loop of 16 ms and
-# more (bench/hold_probe.cpp, preloaded into the program), with the main thread's CPU in each. Needs: apt-get install xvfb openbox libxcb-damage0-dev libxcb-xtest0-dev
+# more (bench/hold_probe.cpp, preloaded into the program), with the main thread's CPU in each;
+# QUILLMOOR_BENCH_KEEP=PREFIX keeps the holds (<end ms> <length> <CPU>) and the program's log beside it;
+# QUILLMOOR_BENCH_HOLD_MS sets the shortest hold kept there (4 ms by default). Every gap of more than
+# 33 ms between frames is listed with the time the main thread was away from its loop in it. Needs: apt-get install xvfb openbox libxcb-damage0-dev libxcb-xtest0-dev
 # libxcb-xfixes0-dev (scripts/bootstrap --bench installs them), and a build with -DQUILLMOOR_BUILD_BENCH=ON.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -186,7 +189,18 @@ start() {
   pids+=($!)
 
   local key=sample-proxy-key-0123456
-  "$service" --port 0 --proxy-key "$key" --orders 10000 --printondemand 10000 --items 10000 --users 20000 \
+  # The service stands in for a server elsewhere: kept off the program's cores, where the scheduler
+  # would otherwise run it beside the program it answers (a poll's reply takes it tens of
+  # milliseconds of CPU).
+  local service_pin=()
+  if [[ "$core" != none ]]; then
+    local others="" c
+    for ((c = 0; c < $(nproc); c++)); do
+      [[ ",$core," == *",$c,"* ]] || others+="${others:+,}$c"
+    done
+    [[ -n "$others" ]] && service_pin=(taskset -c "$others")
+  fi
+  "${service_pin[@]}" "$service" --port 0 --proxy-key "$key" --orders 10000 --printondemand 10000 --items 10000 --users 20000 \
     >"$tmp/service.log" 2>&1 &
   pids+=($!)
   local port=""
@@ -206,7 +220,7 @@ start() {
   holds=$tmp/holds.txt
   local timeline_start
   timeline_start=$(date +%s%N)
-  local app_env=(LD_PRELOAD="$probe" QUILLMOOR_HOLD_LOG="$holds" QUILLMOOR_HOLD_MIN_MS=16
+  local app_env=(LD_PRELOAD="$probe" QUILLMOOR_HOLD_LOG="$holds" QUILLMOOR_HOLD_MIN_MS="${QUILLMOOR_BENCH_HOLD_MS:-4}"
     HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp"
     QT_QPA_PLATFORM=xcb QUILLMOOR_SITE_ROOT="http://127.0.0.1:$port" QUILLMOOR_PROXY_KEY="$key")
   if [[ -n "${QUILLMOOR_BENCH_TIMELINE:-}" ]]; then
@@ -251,23 +265,46 @@ tool() {
 rwp() {
   local perf=()
   if [[ -n "${QUILLMOOR_BENCH_PERF:-}" ]]; then
-    perf record -q --call-graph dwarf,16384 -F 1000 -t "$app_pid" -o "$QUILLMOOR_BENCH_PERF" >/dev/null 2>&1 &
+    # QUILLMOOR_BENCH_PERF_THREADS=all: every thread of the program, without call graphs (who ran when).
+    if [[ "${QUILLMOOR_BENCH_PERF_THREADS:-main}" == all ]]; then
+      perf record -q -k CLOCK_MONOTONIC -F "${QUILLMOOR_BENCH_PERF_HZ:-1000}" -p "$app_pid" \
+        -o "$QUILLMOOR_BENCH_PERF" >/dev/null 2>&1 &
+    else
+      perf record -q -k CLOCK_MONOTONIC --call-graph dwarf,16384 -F "${QUILLMOOR_BENCH_PERF_HZ:-1000}" -t "$app_pid" \
+        -o "$QUILLMOOR_BENCH_PERF" >/dev/null 2>&1 &
+    fi
     perf=($!)
     sleep 0.5
   fi
   local from to
   from=$("$rw" now)
-  "$rw" --pid "$app_pid" "$@"
+  "$rw" --pid "$app_pid" "$@" | tee "$holds.rw"
   to=$("$rw" now)
   if ((${#perf[@]})); then
     kill -INT "${perf[0]}"
     wait "${perf[0]}" || true
+    # The holds beside the samples (same clock): bench/holdstacks.py lists what each hold was doing.
+    cp "$holds" "$QUILLMOOR_BENCH_PERF.holds"
   fi
   # The probe's lines: <end ms> <length ms> <main-thread CPU ms>, on the same clock as `rw now`.
   awk -v from="$from" -v to="$to" '
-    !/^#/ && $1 >= from && $1 <= to { n++; list = list sprintf(" %.1f (%.1f CPU)", $2, $3); if ($2 > worst) worst = $2 }
+    !/^#/ && $1 >= from && $1 <= to && $2 >= 16 { n++; list = list sprintf(" %.1f (%.1f CPU)", $2, $3); if ($2 > worst) worst = $2 }
     END { printf "main-thread holds of 16 ms or more: %d%s\n", n, n ? ", longest " sprintf("%.1f", worst) " ms:" list : "" }
   ' "$holds"
+  # Each long gap beside the main thread's holds in it: a gap in which the program was not busy waited
+  # for the X server or for input.
+  awk '
+    FNR == NR { if (!/^#/) { n++; hend[n] = $1; hlen[n] = $2 } next }
+    /^  gap of / {
+      len = $3; end = $7; from = end - len; busy = 0
+      for (i = 1; i <= n; i++) {
+        a = hend[i] - hlen[i]; b = hend[i]
+        if (b > from && a < end) busy += (b < end ? b : end) - (a > from ? a : from)
+      }
+      printf "  gap of %.1f ms: the main thread away from its loop for %.1f ms of it (stretches of 4 ms and more)\n", len, busy
+    }
+  ' "$holds" "$holds.rw" && cp "$holds" "$QUILLMOOR_BENCH_KEEP.holds" && cp "$app_log" "$QUILLMOOR_BENCH_KEEP.log"
+  return 0
 }
 
 # CPU time in nanoseconds of every thread of the program (schedstat), one "tid ns" line each.

@@ -516,6 +516,12 @@ void reportFrames(const char* name, const FrameLog& log, double seconds) {
     std::printf("gaps over 33 ms: %zu, over 100 ms: %zu\n",
                 size_t(std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 33; })),
                 size_t(std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 100; })));
+    // When they ended, on the clock of `now` and of the hold probe, to set beside holds and the log.
+    for (size_t i = 0; i < gaps.size(); ++i) {
+        if (gaps[i] > 33)
+            std::printf("  gap of %.1f ms ending at %.1f\n", gaps[i],
+                        std::chrono::duration<double, std::milli>(log.frames[i + 1].time_since_epoch()).count());
+    }
 }
 
 // Calls `input` every `period` for `seconds` (with the milliseconds gone), logging the window's frames
