@@ -17,6 +17,7 @@ ui::PaintedList::Options listOptions() {
     ui::PaintedList::Options options;
     // The last row's gap below its card is part of the room below it.
     options.trailingSpace = kBottomInset - (kRowGap - kTopInset);
+    options.keepPictures = true;
     return options;
 }
 

@@ -23,6 +23,7 @@ ui::PaintedList::Options listOptions() {
     options.fill = themeColor(Theme::background());
     options.focusRadius = 24;
     options.trailingSpace = 64 - kCardSpacing;  // 16 and a further 48 after the last card (its row holds 8)
+    options.keepPictures = true;
     return options;
 }
 
@@ -78,6 +79,8 @@ void PodOrderListWidget::paintRow(QPainter& painter, const QRect& itemRect, int 
         look.swipe = m_swipeOffset;
     paintOrderCard(painter, QRectF(itemRect.marginsRemoved(cardMargins(row))), *o, look);
 }
+
+bool PodOrderListWidget::rowSettled(int row) const { return row != m_swipeRow; }
 
 bool PodOrderListWidget::hasNext(int row) const {
     const PrintondemandOrder* o = m_model->order(row);

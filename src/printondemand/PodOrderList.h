@@ -42,6 +42,7 @@ protected:
     int rowHeight(int row) const override;
     QMargins cardMargins(int row) const override;
     void paintRow(QPainter& painter, const QRect& itemRect, int row) override;
+    bool rowSettled(int row) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -21,6 +21,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+
 namespace quillmoor::ui {
 
 namespace {
@@ -280,9 +283,32 @@ void ListScreen::showEvent(QShowEvent* event) {
     appearing(first);
 }
 
-void ListScreen::paintEvent(QPaintEvent*) {
+void ListScreen::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_backdrop = QImage();
+}
+
+void ListScreen::paintEvent(QPaintEvent* event) {
+    // The backdrop is the same on every frame: painted once for the size, then copied where asked.
+    // A see-through list repaints the part under it on every scrolled frame, and filling it again
+    // (a gradient over most of the window) was a good part of each frame.
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels(std::max(1, int(std::lround(width() * ratio))), std::max(1, int(std::lround(height() * ratio))));
+    const QRgb base = background().rgba();
+    if (m_backdrop.size() != pixels || !qFuzzyCompare(m_backdrop.devicePixelRatio(), ratio) || m_backdropBase != base) {
+        m_backdrop = QImage(pixels, qAlpha(base) == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+        m_backdrop.setDevicePixelRatio(ratio);
+        m_backdrop.fill(Qt::transparent);
+        m_backdropBase = base;
+        QPainter picture(&m_backdrop);
+        paintBackdrop(picture);
+    }
     QPainter painter(this);
-    paintBackdrop(painter);
+    // One rectangle at a time: with a rectangular clip the copy is a plain one.
+    for (const QRect& r : event->region()) {
+        painter.setClipRect(r);
+        painter.drawImage(QPoint(0, 0), m_backdrop);
+    }
 }
 
 void ListScreen::paintBackdrop(QPainter& painter) {

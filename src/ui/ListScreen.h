@@ -17,6 +17,7 @@
 #include "ui/ListContent.h"
 #include "ui/SearchField.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -109,12 +110,16 @@ protected:
     virtual void paintBackdrop(QPainter& painter);
 
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QWidget* buildHeader();
 
     Look m_look;
+    // paintBackdrop's picture at the screen's size, kept while the screen shows.
+    QImage m_backdrop;
+    QRgb m_backdropBase = 0;
     bool m_refreshing = false;
     bool m_appeared = false;
     bool m_loading = false;

@@ -4,6 +4,7 @@
 #include "ui/Animations.h"
 #include "ui/FocusRing.h"
 #include "ui/FrameClock.h"
+#include "ui/PaintCache.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -91,6 +92,11 @@ PaintedList::PaintedList(QAbstractItemModel* model, Options options, QWidget* pa
     setItemDelegate(new Delegate(this));
     connect(model, &QAbstractItemModel::modelReset, this, &PaintedList::modelWasReset);
     connect(model, &QAbstractItemModel::dataChanged, this, &PaintedList::rowLooksChanged);
+    // Pictures are kept by row number: whatever renumbers the rows makes them stale.
+    connect(model, &QAbstractItemModel::rowsInserted, this, &PaintedList::rowLooksChanged);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &PaintedList::rowLooksChanged);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &PaintedList::rowLooksChanged);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &PaintedList::rowLooksChanged);
     connect(m_dim, &AnimatedValue::valueChanged, viewport(), qOverload<>(&QWidget::update));
     connect(m_press, &AnimatedValue::valueChanged, this, [this] { repaintRow(m_pressLookRow); });
     connect(m_entranceClock, &AnimatedValue::valueChanged, this, [this] {
@@ -110,6 +116,8 @@ QMargins PaintedList::cardMargins(int) const { return {}; }
 void PaintedList::paintRowBackground(QPainter&, const QRect&, int) {}
 
 double PaintedList::entranceDelay(int row) const { return 0.08 + 0.04 * row; }
+
+bool PaintedList::rowSettled(int) const { return true; }
 
 int PaintedList::rowAt(const QPoint& pos) const {
     const QModelIndex index = indexAt(pos);
@@ -143,6 +151,21 @@ void PaintedList::dropPictures() {
         m_picturesStale = true;
     else
         m_pictures.clear();
+}
+
+void PaintedList::prunePictures() {
+    const int first = indexAt(QPoint(1, 0)).row();
+    const int last = indexAt(QPoint(1, viewport()->height() - 1)).row();
+    const int shown = first >= 0 && last >= first ? last - first + 1 : 0;
+    constexpr int kSpare = 4;
+    if (m_pictures.size() <= shown + 2 * kSpare)
+        return;
+    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+        if (shown == 0 || it.key() < first - kSpare || it.key() > last + kSpare)
+            it = m_pictures.erase(it);
+        else
+            ++it;
+    }
 }
 
 void PaintedList::modelWasReset() {
@@ -220,15 +243,24 @@ void PaintedList::paintItem(QPainter& painter, const QRect& itemRect, int row) {
     painter.setOpacity(painter.opacity() * opacity);
     paintRowBackground(painter, itemRect, row);
     const bool inPlace = opacity >= 1.0 && offset == 0.0;
-    // A row on its way in is drawn from its picture, unless the pointer is on it or it moves by itself.
-    if (!inPlace && hoverAmount(row) == 0.0 && pressAmount(row) == 0.0) {
-        const QPixmap picture = rowPicture(itemRect, row);
+    // A row on its way in is drawn from its picture, unless the pointer is on it or it moves by itself;
+    // with kept pictures, so is a settled row in place.
+    const bool still = hoverAmount(row) == 0.0 && pressAmount(row) == 0.0;
+    const bool keep = inPlace && m_options.keepPictures && rowSettled(row);
+    // A row at rest gets its picture the second time it is painted as it is: a list that changes on
+    // every key of a search paints each row once, directly, as before.
+    const bool firstSight = keep && !m_pictures.contains(row);
+    if (firstSight)
+        m_pictures.insert(row, Picture{});
+    if (still && (!inPlace || keep) && !firstSight) {
+        const QImage picture = rowPicture(itemRect, row);
         if (!picture.isNull()) {
-            // Whole device pixels: the picture is copied as it is, never resampled.
+            // Whole device pixels: the picture is copied as it is, never resampled, and blended here
+            // rather than on Qt's helper threads.
             const qreal ratio = picture.devicePixelRatio();
             const int reach = m_options.hoverReach;
-            painter.drawPixmap(QPointF(itemRect.left() - reach, itemRect.top() - reach + std::round(offset * ratio) / ratio),
-                               picture);
+            blitExposed(painter, picture,
+                        QPointF(itemRect.left() - reach, itemRect.top() - reach + std::round(offset * ratio) / ratio));
             painter.restore();
             return;
         }
@@ -238,26 +270,27 @@ void PaintedList::paintItem(QPainter& painter, const QRect& itemRect, int row) {
     painter.restore();
 }
 
-QPixmap PaintedList::rowPicture(const QRect& itemRect, int row) {
+QImage PaintedList::rowPicture(const QRect& itemRect, int row) {
     const int reach = m_options.hoverReach;
     const QRect area = itemRect.adjusted(-reach, -reach, reach, reach);
     if (const auto kept = m_pictures.constFind(row); kept != m_pictures.cend()) {
         if (kept->moving)
             return {};
-        if (!kept->pixmap.isNull() && kept->width == itemRect.width() &&
-            kept->pixmap.deviceIndependentSize().toSize() == area.size())
-            return kept->pixmap;
+        if (!kept->image.isNull() && kept->width == itemRect.width() &&
+            kept->image.deviceIndependentSize().toSize() == area.size() &&
+            qFuzzyCompare(kept->image.devicePixelRatio(), viewport()->devicePixelRatioF()))
+            return kept->image;
     }
-    // Painted into a pixmap of its own and kept only once the paint is over, so that nothing the row's
-    // painter calls on can take the pixmap away while it is being painted.
+    // Painted into a picture of its own and kept only once the paint is over, so that nothing the row's
+    // painter calls on can take the picture away while it is being painted.
     const qreal ratio = viewport()->devicePixelRatioF();
-    QPixmap pixmap(area.size() * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
+    QImage image(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
     const bool asked = m_motionAsked;
     m_motionAsked = false;
     {
-        QPainter painter(&pixmap);
+        QPainter painter(&image);
         painter.translate(-area.topLeft());
         paintRow(painter, itemRect, row);
     }
@@ -266,8 +299,8 @@ QPixmap PaintedList::rowPicture(const QRect& itemRect, int row) {
     Picture& picture = m_pictures[row];
     picture.width = itemRect.width();
     picture.moving = moving;
-    picture.pixmap = moving ? QPixmap() : pixmap;
-    return picture.pixmap;
+    picture.image = moving ? QImage() : image;
+    return picture.image;
 }
 
 void PaintedList::paintEvent(QPaintEvent* event) {
@@ -280,6 +313,8 @@ void PaintedList::paintEvent(QPaintEvent* event) {
         m_picturesStale = false;
         m_pictures.clear();
         viewport()->update();
+    } else if (m_painting == 0 && m_options.keepPictures) {
+        prunePictures();
     }
     if (m_entranceClockPending) {
         // The entrance's first frame is painted: its clock starts now, stepping with the animation

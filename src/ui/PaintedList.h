@@ -22,7 +22,7 @@
 
 #include <QHash>
 #include <QListView>
-#include <QPixmap>
+#include <QImage>
 #include <QPointer>
 #include <QRegion>
 
@@ -45,6 +45,10 @@ public:
         int hoverReach = 16;  // how far a row's shadow reaches beyond its item rectangle
         int trailingSpace = -1;  // room after the last row; negative: none of its own
         double focusRadius = 16;  // the corner radius of the focus ring around a row's card
+        // Rows at rest are painted once into a picture, kept while they are on screen, and copied on
+        // later frames: a scrolled frame then lays out no text (for long lists of costly cards). A
+        // row that is hovered, pressed, entering, moving by itself or not settled is painted afresh.
+        bool keepPictures = false;
     };
 
     PaintedList(QAbstractItemModel* model, Options options, QWidget* parent = nullptr);
@@ -85,12 +89,15 @@ protected:
     virtual double entranceDelay(int row) const;
     // The row at `pos` for hover, press and click: the row whose card holds it, or -1.
     virtual int rowAt(const QPoint& pos) const;
+    // False while the row's look changes other than through the model, the hover or the press (a
+    // swipe under way): with keepPictures, such a row is never drawn from its picture.
+    virtual bool rowSettled(int row) const;
 
     // Called from paintRow while the row's look moves by itself: the list paints it afresh on the
     // next frames (on the ambient clock) and never from a picture.
     void keepAnimating() { m_motionAsked = true; }
     // The rows' looks changed other than through the model (a selection, a picture that arrived):
-    // the pictures of the entering rows are painted again.
+    // the rows' pictures are painted again.
     void rowLooksChanged();
     // Stops the press look of the held row (a drag took over) without ending the press.
     void releasePressLook();
@@ -119,8 +126,10 @@ private:
     // Opacity 0…1 and downward offset of a row now.
     std::pair<double, double> entrance(int row) const;
     void paintItem(QPainter& painter, const QRect& itemRect, int row);
-    QPixmap rowPicture(const QRect& itemRect, int row);
+    QImage rowPicture(const QRect& itemRect, int row);
     void dropPictures();
+    // Keeps only the pictures of the rows on screen and a few either side.
+    void prunePictures();
     void entranceFrame();
     void endEntrance();
     void ambientFrame();
@@ -143,7 +152,7 @@ private:
     bool m_entranceClockPending = false;  // starts with the entrance's first frame
     bool m_entering = false;
     struct Picture {
-        QPixmap pixmap;
+        QImage image;
         int width = 0;
         bool moving = false;  // the row asked to be painted afresh
     };

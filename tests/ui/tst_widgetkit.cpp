@@ -194,14 +194,17 @@ private:
 // A list of 40-point rows that notes which rows it paints.
 class CountingRowsList final : public ui::PaintedList {
 public:
-    explicit CountingRowsList(QAbstractItemModel* model) : ui::PaintedList(model, {}) {}
+    explicit CountingRowsList(QAbstractItemModel* model, Options options = {}) : ui::PaintedList(model, options) {}
     QList<int> painted;
+    int unsettledRow = -1;
+    using ui::PaintedList::setHoveredRow;
 
 protected:
     int rowHeight(int) const override { return 40; }
+    bool rowSettled(int row) const override { return row != unsettledRow; }
     void paintRow(QPainter& painter, const QRect& itemRect, int row) override {
         painted.append(row);
-        painter.fillRect(itemRect.adjusted(4, 4, -4, -4), Qt::gray);
+        painter.fillRect(itemRect.adjusted(4, 4, -4, -4), QColor::fromHsv(row * 36 % 360, 120, 200));
     }
 };
 
@@ -725,6 +728,53 @@ private Q_SLOTS:
         list.painted.clear();
         list.viewport()->repaint();
         QCOMPARE(list.painted.size(), 10);
+    }
+
+    // With kept pictures, a row at rest is painted once and then copied, with the same pixels; a row
+    // that is hovered or not settled is painted on every frame; a change of the model paints the rows
+    // again; and only the pictures of the rows on screen and a few either side are kept.
+    void keptPicturesPaintARowAtRestOnce() {
+        QStandardItemModel model(100, 1);
+        ui::PaintedList::Options options;
+        options.keepPictures = true;
+        CountingRowsList kept(&model, options);
+        CountingRowsList plain(&model);
+        for (CountingRowsList* list : {&kept, &plain}) {
+            list->resize(300, 400);
+            list->show();
+            QVERIFY(QTest::qWaitForWindowExposed(list));
+        }
+        const auto paintAll = [&] {
+            kept.painted.clear();
+            kept.viewport()->repaint();
+            return kept.painted;
+        };
+        paintAll();
+        paintAll();
+        QCOMPARE(paintAll(), QList<int>{});
+        QCOMPARE(kept.viewport()->grab().toImage(), plain.viewport()->grab().toImage());
+
+        kept.setHoveredRow(2);
+        kept.unsettledRow = 5;
+        QCOMPARE(paintAll(), (QList<int>{2, 5}));
+        QCOMPARE(paintAll(), (QList<int>{2, 5}));
+        kept.setHoveredRow(-1);
+        kept.unsettledRow = -1;
+        paintAll();
+
+        model.setData(model.index(3, 0), QStringLiteral("changed"));
+        QCOMPARE(paintAll().size(), 10);
+        // Painted as they are the first time, into their pictures the second, then copied.
+        model.insertRow(0);
+        QCOMPARE(paintAll().size(), 10);
+        QCOMPARE(paintAll().size(), 10);
+        QCOMPARE(paintAll(), QList<int>{});
+
+        // Far down and back: the first rows' pictures were let go on the way.
+        kept.verticalScrollBar()->setValue(2000);
+        paintAll();
+        kept.verticalScrollBar()->setValue(0);
+        QCOMPARE(paintAll().size(), 10);
     }
 
     // A cached layer is drawn only when its key or its widget's size changes. A new key draws it again
