@@ -286,6 +286,7 @@ void ListScreen::showEvent(QShowEvent* event) {
 void ListScreen::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     m_backdrop = QImage();
+    m_backdropPixels = QSize();
 }
 
 void ListScreen::paintEvent(QPaintEvent* event) {
@@ -295,20 +296,55 @@ void ListScreen::paintEvent(QPaintEvent* event) {
     const qreal ratio = devicePixelRatioF();
     const QSize pixels(std::max(1, int(std::lround(width() * ratio))), std::max(1, int(std::lround(height() * ratio))));
     const QRgb base = background().rgba();
-    if (m_backdrop.size() != pixels || !qFuzzyCompare(m_backdrop.devicePixelRatio(), ratio) || m_backdropBase != base) {
+    if (m_backdropPixels != pixels || !qFuzzyCompare(m_backdropRatio, ratio) || m_backdropBase != base) {
+        m_backdropPixels = pixels;
+        m_backdropRatio = ratio;
         m_backdrop = QImage(pixels, qAlpha(base) == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
         m_backdrop.setDevicePixelRatio(ratio);
         m_backdrop.fill(Qt::transparent);
         m_backdropBase = base;
-        QPainter picture(&m_backdrop);
-        paintBackdrop(picture);
+        {
+            QPainter picture(&m_backdrop);
+            paintBackdrop(picture);
+        }
+        keepBackdropAboveItsPlainPart();
     }
     QPainter painter(this);
+    const int pictured = m_backdropRest ? m_backdrop.height() : height();
     // One rectangle at a time: with a rectangular clip the copy is a plain one.
     for (const QRect& r : event->region()) {
-        painter.setClipRect(r);
-        painter.drawImage(QPoint(0, 0), m_backdrop);
+        const QRect above = r.intersected(QRect(0, 0, width(), pictured));
+        if (!above.isEmpty()) {
+            painter.setClipRect(above);
+            painter.drawImage(QPoint(0, 0), m_backdrop);
+        }
+        const QRect below = r.intersected(QRect(0, pictured, width(), height() - pictured));
+        if (!below.isEmpty()) {
+            painter.setClipping(false);
+            painter.fillRect(below, QColor::fromRgba(*m_backdropRest));
+        }
     }
+}
+
+void ListScreen::keepBackdropAboveItsPlainPart() {
+    // Below its glow a backdrop is one colour: the picture keeps only what lies above, and the rest
+    // is filled (megabytes less for as long as the screen shows).
+    m_backdropRest.reset();
+    if (m_backdrop.isNull() || !qFuzzyCompare(m_backdrop.devicePixelRatio(), 1.0) || m_backdrop.format() != QImage::Format_RGB32)
+        return;
+    const int w = m_backdrop.width();
+    const QRgb rest = reinterpret_cast<const QRgb*>(m_backdrop.constScanLine(m_backdrop.height() - 1))[0];
+    int plainFrom = m_backdrop.height();
+    while (plainFrom > 0) {
+        const auto* line = reinterpret_cast<const QRgb*>(m_backdrop.constScanLine(plainFrom - 1));
+        if (!std::all_of(line, line + w, [rest](QRgb c) { return c == rest; }))
+            break;
+        --plainFrom;
+    }
+    if (plainFrom == m_backdrop.height())
+        return;
+    m_backdropRest = rest;
+    m_backdrop = plainFrom > 0 ? m_backdrop.copy(0, 0, w, plainFrom) : QImage();
 }
 
 void ListScreen::paintBackdrop(QPainter& painter) {

@@ -117,8 +117,13 @@ private:
     QWidget* buildHeader();
 
     Look m_look;
-    // paintBackdrop's picture at the screen's size, kept while the screen shows.
+    // paintBackdrop's picture at the screen's size, kept while the screen shows: down to where it
+    // turns plain, the colour of the rest in m_backdropRest.
+    void keepBackdropAboveItsPlainPart();
     QImage m_backdrop;
+    std::optional<QRgb> m_backdropRest;
+    QSize m_backdropPixels;
+    qreal m_backdropRatio = 0;
     QRgb m_backdropBase = 0;
     bool m_refreshing = false;
     bool m_appeared = false;
