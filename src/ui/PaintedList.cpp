@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -425,7 +426,8 @@ void PaintedList::mousePressEvent(QMouseEvent* event) {
 }
 
 void PaintedList::mouseMoveEvent(QMouseEvent* event) {
-    setHoveredRow(rowAt(event->position().toPoint()));
+    m_pointer = event->position().toPoint();
+    setHoveredRow(rowAt(*m_pointer));
     QListView::mouseMoveEvent(event);
 }
 
@@ -444,8 +446,32 @@ void PaintedList::mouseReleaseEvent(QMouseEvent* event) {
 void PaintedList::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 void PaintedList::leaveEvent(QEvent* event) {
+    m_pointer.reset();
     setHoveredRow(-1);
     QListView::leaveEvent(event);
+}
+
+void PaintedList::verticalScrollbarValueChanged(int value) {
+    // Qt's own asks the window system where the pointer is at every scroll step, a round trip that
+    // waits behind the frames the X server is still taking in. The rows moving under a still pointer
+    // change the hovered row: none while they move (a hover easing in and out for every row passing
+    // under the pointer would triple the cost of each scrolled frame), then the one under where the
+    // pointer last moved once the list rests.
+    if (model() && verticalScrollBar()->maximum() == value && model()->canFetchMore(rootIndex()))
+        model()->fetchMore(rootIndex());
+    if (!m_pointer)
+        return;
+    setHoveredRow(-1);
+    if (!m_hoverAfterScroll) {
+        m_hoverAfterScroll = new QTimer(this);
+        m_hoverAfterScroll->setSingleShot(true);
+        m_hoverAfterScroll->setInterval(kHoverAfterScrollMs);
+        connect(m_hoverAfterScroll, &QTimer::timeout, this, [this] {
+            if (m_pointer)
+                setHoveredRow(rowAt(*m_pointer));
+        });
+    }
+    m_hoverAfterScroll->start();
 }
 
 // Geometry --------------------------------------------------------------------------------------------

@@ -28,6 +28,8 @@
 
 #include <optional>
 
+class QTimer;
+
 namespace quillmoor::ui {
 
 class AnimatedValue;
@@ -117,6 +119,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
+    void verticalScrollbarValueChanged(int value) override;
 
 private:
     class Delegate;
@@ -163,6 +166,9 @@ private:
 
     bool m_motionAsked = false;
     QPointer<QObject> m_ambient;
+    std::optional<QPoint> m_pointer;  // where the pointer last moved over the rows (viewport coordinates)
+    QTimer* m_hoverAfterScroll = nullptr;
+    static constexpr int kHoverAfterScrollMs = 150;
 };
 
 }  // namespace quillmoor::ui

@@ -777,6 +777,23 @@ private Q_SLOTS:
         QCOMPARE(paintAll().size(), 10);
     }
 
+    // Rows scrolled under a still pointer: no row is hovered while they move, then the one under the
+    // pointer, with no question to the window system.
+    void theHoveredRowFollowsTheRowsUnderAStillPointer() {
+        QStandardItemModel model(100, 1);
+        CountingRowsList list(&model);
+        list.resize(300, 400);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTest::mouseMove(list.viewport(), QPoint(150, 100));
+        QTRY_COMPARE(list.hoveredRow(), 2);
+        list.verticalScrollBar()->setValue(80);
+        QCOMPARE(list.hoveredRow(), -1);
+        QTRY_COMPARE(list.hoveredRow(), 4);
+        QTest::mouseMove(list.viewport(), QPoint(150, 10));
+        QTRY_COMPARE(list.hoveredRow(), 2);
+    }
+
     // A cached layer is drawn only when its key or its widget's size changes. A new key draws it again
     // in the pixels it already has (a page-sized layer is megabytes: a fresh one is faulted in page by
     // page), starting from transparent, while a copy taken earlier keeps the old picture; a new size
