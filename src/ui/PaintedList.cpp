@@ -248,12 +248,22 @@ void PaintedList::paintItem(QPainter& painter, const QRect& itemRect, int row) {
     // with kept pictures, so is a settled row in place.
     const bool still = hoverAmount(row) == 0.0 && pressAmount(row) == 0.0;
     const bool keep = inPlace && m_options.keepPictures && rowSettled(row);
-    // A row at rest gets its picture the second time it is painted as it is: a list that changes on
-    // every key of a search paints each row once, directly, as before.
-    const bool firstSight = keep && !m_pictures.contains(row);
-    if (firstSight)
-        m_pictures.insert(row, Picture{});
-    if (still && (!inPlace || keep) && !firstSight) {
+    // A row at rest gets its picture once it is painted again after the list has scrolled: a list
+    // that changes on every key of a search, or repaints in place, paints its rows directly as before.
+    const int scrolled = verticalScrollBar()->value();
+    bool direct = false;
+    if (keep) {
+        auto seen = m_pictures.find(row);
+        if (seen == m_pictures.end()) {
+            Picture first;
+            first.seenAt = scrolled;
+            m_pictures.insert(row, first);
+            direct = true;
+        } else if (seen->image.isNull() && !seen->moving && seen->seenAt == scrolled) {
+            direct = true;
+        }
+    }
+    if (still && (!inPlace || keep) && !direct) {
         const QImage picture = rowPicture(itemRect, row);
         if (!picture.isNull()) {
             // Whole device pixels: the picture is copied as it is, never resampled, and blended here

@@ -158,6 +158,7 @@ private:
         QImage image;
         int width = 0;
         bool moving = false;  // the row asked to be painted afresh
+        int seenAt = 0;       // the scroll position at which the row was first painted in place
     };
     QHash<int, Picture> m_pictures;
     int m_painting = 0;             // paint events under way (the rows are on a painter)

@@ -749,26 +749,32 @@ private Q_SLOTS:
             kept.viewport()->repaint();
             return kept.painted;
         };
-        paintAll();
-        paintAll();
-        QCOMPARE(paintAll(), QList<int>{});
+        // In place, rows are painted as they are; once the list has scrolled, into their pictures, and
+        // then copied. A row that has just come on screen is painted as it is until the next step.
+        QCOMPARE(paintAll().size(), 10);
+        QCOMPARE(paintAll().size(), 10);
+        kept.verticalScrollBar()->setValue(40);
+        QCOMPARE(paintAll().size(), 10);
+        kept.verticalScrollBar()->setValue(80);
+        QCOMPARE(paintAll(), (QList<int>{10, 11}));
+        QCOMPARE(paintAll(), QList<int>{11});
+        plain.verticalScrollBar()->setValue(80);
         QCOMPARE(kept.viewport()->grab().toImage(), plain.viewport()->grab().toImage());
 
         kept.setHoveredRow(2);
         kept.unsettledRow = 5;
-        QCOMPARE(paintAll(), (QList<int>{2, 5}));
-        QCOMPARE(paintAll(), (QList<int>{2, 5}));
+        QCOMPARE(paintAll(), (QList<int>{2, 5, 11}));
+        QCOMPARE(paintAll(), (QList<int>{2, 5, 11}));
         kept.setHoveredRow(-1);
         kept.unsettledRow = -1;
-        paintAll();
 
         model.setData(model.index(3, 0), QStringLiteral("changed"));
         QCOMPARE(paintAll().size(), 10);
-        // Painted as they are the first time, into their pictures the second, then copied.
         model.insertRow(0);
         QCOMPARE(paintAll().size(), 10);
-        QCOMPARE(paintAll().size(), 10);
-        QCOMPARE(paintAll(), QList<int>{});
+        kept.verticalScrollBar()->setValue(0);
+        QCOMPARE(paintAll(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        QCOMPARE(paintAll(), (QList<int>{0, 1}));
 
         // Far down and back: the first rows' pictures were let go on the way.
         kept.verticalScrollBar()->setValue(2000);
