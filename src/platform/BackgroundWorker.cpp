@@ -1,5 +1,7 @@
 #include "platform/BackgroundWorker.h"
 
+#include "platform/ThreadPriority.h"
+
 #include <QCoreApplication>
 #include <QMutex>
 #include <QThread>
@@ -10,26 +12,10 @@
 
 #include <malloc.h>
 
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 namespace quillmoor::background {
 
 namespace {
-
-// The worker decodes and frees whole lists, often while the user scrolls or types. Painting hands
-// its larger fills to Qt's helper threads and waits for them: on a machine of one or two cores those
-// waited behind a decode for the rest of its time slice, and frames came late during every poll. At
-// a lower priority the worker runs whenever they do not, and still has a whole core when the window
-// is idle. (Per thread on Linux: there, a thread's nice value is its own.)
-void yieldToTheWindow() {
-#ifdef __linux__
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
-#endif
-}
 
 // The thread with its event loop and the object that receives the work there. Created once and
 // never destroyed: stop() ends the thread when the application object goes.
@@ -51,8 +37,10 @@ struct Worker {
         inbox = new QObject;
         inbox->moveToThread(thread);
         thread->start();
-        // First of all, the worker yields to the threads that draw the window.
-        QMetaObject::invokeMethod(inbox, &yieldToTheWindow, Qt::QueuedConnection);
+        // First of all, the worker yields to the threads that draw the window: during every poll the
+        // frames came late, their painting helpers waiting behind a decode. With the window idle it
+        // still has a whole core.
+        QMetaObject::invokeMethod(inbox, &platform::runBehindTheWindow, Qt::QueuedConnection);
         qAddPostRoutine(&Worker::stopShared);
         return inbox;
     }

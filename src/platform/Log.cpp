@@ -1,11 +1,9 @@
 #include "platform/Log.h"
 
 #include "platform/LogRedaction.h"
+#include "platform/ThreadPriority.h"
 
 #include <pthread.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <condition_variable>
 #include <cstdio>
@@ -175,7 +173,6 @@ public:
 
 private:
     static constexpr qsizetype kMostQueuedBytes = 64 * 1024 * 1024;
-    static constexpr int kNice = 10;
 
     Writer() : m_thread([this] { run(); }) {
         pthread_setname_np(m_thread.native_handle(), "log writer");
@@ -189,7 +186,7 @@ private:
     void run() {
         // Behind the threads that do the program's work when they share a core: checking a long body
         // takes milliseconds, and nothing waits for it.
-        setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), kNice);
+        platform::runBehindTheWindow();
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_wake.wait(lock, [this] { return !m_queue.empty() || m_stopping; });

@@ -1,6 +1,7 @@
 #include "ui/ListScreen.h"
 
 #include "ui/Labels.h"
+#include "ui/PaintCache.h"
 #include "ui/PaintedList.h"
 #include "ui/Palette.h"
 #include "ui/Presence.h"
@@ -310,19 +311,15 @@ void ListScreen::paintEvent(QPaintEvent* event) {
         keepBackdropAboveItsPlainPart();
     }
     QPainter painter(this);
-    const int pictured = m_backdropRest ? m_backdrop.height() : height();
-    // One rectangle at a time: with a rectangular clip the copy is a plain one.
+    if (!m_backdrop.isNull())
+        blitExposed(painter, m_backdrop, QPointF(0, 0));
+    if (!m_backdropRest)
+        return;
+    // The plain part one rectangle at a time: a fill under a rectangular clip stays a plain one.
+    const QRect plain(0, m_backdrop.height(), width(), height() - m_backdrop.height());
     for (const QRect& r : event->region()) {
-        const QRect above = r.intersected(QRect(0, 0, width(), pictured));
-        if (!above.isEmpty()) {
-            painter.setClipRect(above);
-            painter.drawImage(QPoint(0, 0), m_backdrop);
-        }
-        const QRect below = r.intersected(QRect(0, pictured, width(), height() - pictured));
-        if (!below.isEmpty()) {
-            painter.setClipping(false);
+        if (const QRect below = r.intersected(plain); !below.isEmpty())
             painter.fillRect(below, QColor::fromRgba(*m_backdropRest));
-        }
     }
 }
 

@@ -115,11 +115,11 @@ protected:
 
 private:
     QWidget* buildHeader();
+    void keepBackdropAboveItsPlainPart();
 
     Look m_look;
     // paintBackdrop's picture at the screen's size, kept while the screen shows: down to where it
     // turns plain, the colour of the rest in m_backdropRest.
-    void keepBackdropAboveItsPlainPart();
     QImage m_backdrop;
     std::optional<QRgb> m_backdropRest;
     QSize m_backdropPixels;

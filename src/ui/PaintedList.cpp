@@ -61,7 +61,8 @@ PaintedList::PaintedList(QAbstractItemModel* model, Options options, QWidget* pa
           [this](int row) { repaintRow(row); }),
       m_dim(new AnimatedValue(0.0, this)),
       m_press(new AnimatedValue(0.0, this)),
-      m_entranceClock(new AnimatedValue(0.0, this)) {
+      m_entranceClock(new AnimatedValue(0.0, this)),
+      m_hoverAfterScroll(new QTimer(this)) {
     setUniformItemSizes(m_options.uniformRows);
     setLayoutMode(QListView::SinglePass);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -98,6 +99,12 @@ PaintedList::PaintedList(QAbstractItemModel* model, Options options, QWidget* pa
     connect(model, &QAbstractItemModel::rowsRemoved, this, &PaintedList::rowLooksChanged);
     connect(model, &QAbstractItemModel::rowsMoved, this, &PaintedList::rowLooksChanged);
     connect(model, &QAbstractItemModel::layoutChanged, this, &PaintedList::rowLooksChanged);
+    m_hoverAfterScroll->setSingleShot(true);
+    m_hoverAfterScroll->setInterval(kHoverAfterScrollMs);
+    connect(m_hoverAfterScroll, &QTimer::timeout, this, [this] {
+        if (m_pointer)
+            setHoveredRow(rowAt(*m_pointer));
+    });
     connect(m_dim, &AnimatedValue::valueChanged, viewport(), qOverload<>(&QWidget::update));
     connect(m_press, &AnimatedValue::valueChanged, this, [this] { repaintRow(m_pressLookRow); });
     connect(m_entranceClock, &AnimatedValue::valueChanged, this, [this] {
@@ -250,9 +257,9 @@ void PaintedList::paintItem(QPainter& painter, const QRect& itemRect, int row) {
     const bool keep = inPlace && m_options.keepPictures && rowSettled(row);
     // A row at rest gets its picture once it is painted again after the list has scrolled: a list
     // that changes on every key of a search, or repaints in place, paints its rows directly as before.
-    const int scrolled = verticalScrollBar()->value();
     bool direct = false;
     if (keep) {
+        const int scrolled = verticalScrollBar()->value();
         auto seen = m_pictures.find(row);
         if (seen == m_pictures.end()) {
             Picture first;
@@ -472,15 +479,6 @@ void PaintedList::verticalScrollbarValueChanged(int value) {
     if (!m_pointer)
         return;
     setHoveredRow(-1);
-    if (!m_hoverAfterScroll) {
-        m_hoverAfterScroll = new QTimer(this);
-        m_hoverAfterScroll->setSingleShot(true);
-        m_hoverAfterScroll->setInterval(kHoverAfterScrollMs);
-        connect(m_hoverAfterScroll, &QTimer::timeout, this, [this] {
-            if (m_pointer)
-                setHoveredRow(rowAt(*m_pointer));
-        });
-    }
     m_hoverAfterScroll->start();
 }
 

@@ -47,9 +47,10 @@ public:
         int hoverReach = 16;  // how far a row's shadow reaches beyond its item rectangle
         int trailingSpace = -1;  // room after the last row; negative: none of its own
         double focusRadius = 16;  // the corner radius of the focus ring around a row's card
-        // Rows at rest are painted once into a picture, kept while they are on screen, and copied on
-        // later frames: a scrolled frame then lays out no text (for long lists of costly cards). A
-        // row that is hovered, pressed, entering, moving by itself or not settled is painted afresh.
+        // Once the list has scrolled, rows at rest are painted into pictures, kept while they are on
+        // screen, and copied on later frames: a scrolled frame then lays out no text (for long lists
+        // of costly cards). A row repainted in place, or hovered, pressed, entering, moving by itself
+        // or not settled, is painted afresh.
         bool keepPictures = false;
     };
 
@@ -152,6 +153,7 @@ private:
 
     // The entrance's clock: seconds since its start, stepped by the animation timer.
     AnimatedValue* m_entranceClock;
+    QTimer* m_hoverAfterScroll;  // the hovered row again once scrolled rows rest
     bool m_entranceClockPending = false;  // starts with the entrance's first frame
     bool m_entering = false;
     struct Picture {
@@ -168,7 +170,6 @@ private:
     bool m_motionAsked = false;
     QPointer<QObject> m_ambient;
     std::optional<QPoint> m_pointer;  // where the pointer last moved over the rows (viewport coordinates)
-    QTimer* m_hoverAfterScroll = nullptr;
     static constexpr int kHoverAfterScrollMs = 150;
 };
 
