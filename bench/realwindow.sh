@@ -35,7 +35,8 @@
 # Environment: QUILLMOOR_BUILD (default build/), QUILLMOOR_BENCH_CORE (the core the program is pinned to,
 # default the last one; unset it with QUILLMOOR_BENCH_CORE=none), QUILLMOOR_BENCH_OUT (default
 # build/bench-out), QUILLMOOR_BENCH_PERF (a file: the main thread sampled with perf record -g while
-# measuring), QUILLMOOR_BENCH_TIMELINE (a file prefix: the program's resident memory sampled every 10 ms
+# measuring), QUILLMOOR_BENCH_FRAMES (a file: each input and frame of a scroll or resize, "i MS" and
+# "f MS"), QUILLMOOR_BENCH_TIMELINE (a file prefix: the program's resident memory sampled every 10 ms
 # from its start, sign-in included, written with its log lines in time order to PREFIX-RUN.txt, each
 # line led by the milliseconds since the start; resident memory at every 2 MB of change, and the
 # highest sampled). Each measurement also lists the main thread's holds away from its event loop of 16 ms and
@@ -266,7 +267,12 @@ rwp() {
   local perf=()
   if [[ -n "${QUILLMOOR_BENCH_PERF:-}" ]]; then
     # QUILLMOOR_BENCH_PERF_THREADS=all: every thread of the program, without call graphs (who ran when).
-    if [[ "${QUILLMOOR_BENCH_PERF_THREADS:-main}" == all ]]; then
+    # =sched: every task of the machine switching and waking (the X server, the driver, the program's
+    # threads): who ran where while a frame was late.
+    if [[ "${QUILLMOOR_BENCH_PERF_THREADS:-main}" == sched ]]; then
+      perf record -q -k CLOCK_MONOTONIC -e sched:sched_switch -e sched:sched_waking -a \
+        -o "$QUILLMOOR_BENCH_PERF" >/dev/null 2>&1 &
+    elif [[ "${QUILLMOOR_BENCH_PERF_THREADS:-main}" == all ]]; then
       perf record -q -k CLOCK_MONOTONIC -F "${QUILLMOOR_BENCH_PERF_HZ:-1000}" -p "$app_pid" \
         -o "$QUILLMOOR_BENCH_PERF" >/dev/null 2>&1 &
     else
@@ -301,9 +307,15 @@ rwp() {
         a = hend[i] - hlen[i]; b = hend[i]
         if (b > from && a < end) busy += (b < end ? b : end) - (a > from ? a : from)
       }
-      printf "  gap of %.1f ms: the main thread away from its loop for %.1f ms of it (stretches of 4 ms and more)\n", len, busy
+      late = index($0, "(an input") ? "; " substr($0, index($0, "(an input") + 1) : ""
+      sub(/\)$/, "", late)
+      printf "  gap of %.1f ms: the main thread away from its loop for %.1f ms of it (stretches of 4 ms and more%s)\n", len, busy, late
     }
-  ' "$holds" "$holds.rw" && cp "$holds" "$QUILLMOOR_BENCH_KEEP.holds" && cp "$app_log" "$QUILLMOOR_BENCH_KEEP.log"
+  ' "$holds" "$holds.rw"
+  if [[ -n "${QUILLMOOR_BENCH_KEEP:-}" ]]; then
+    cp "$holds" "$QUILLMOOR_BENCH_KEEP.holds"
+    cp "$app_log" "$QUILLMOOR_BENCH_KEEP.log"
+  fi
   return 0
 }
 

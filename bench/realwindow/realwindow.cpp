@@ -497,6 +497,9 @@ int film(Display& d, int x, int y, const Rect& region, double ms, const std::str
 // Frames are damage that arrives together: events less than 3 ms apart belong to one frame.
 struct FrameLog {
     std::vector<Clock::time_point> frames;
+    // Each input as sent, and how late against its schedule (this driver, too, waits to be woken:
+    // on a virtual machine an idle core can take over 10 ms to wake).
+    std::vector<std::pair<Clock::time_point, double>> inputs;
     void damage(Clock::time_point t) {
         if (frames.empty() || std::chrono::duration<double, std::milli>(t - frames.back()).count() > 3)
             frames.push_back(t);
@@ -518,9 +521,22 @@ void reportFrames(const char* name, const FrameLog& log, double seconds) {
                 size_t(std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 100; })));
     // When they ended, on the clock of `now` and of the hold probe, to set beside holds and the log.
     for (size_t i = 0; i < gaps.size(); ++i) {
-        if (gaps[i] > 33)
-            std::printf("  gap of %.1f ms ending at %.1f\n", gaps[i],
-                        std::chrono::duration<double, std::milli>(log.frames[i + 1].time_since_epoch()).count());
+        if (gaps[i] <= 33)
+            continue;
+        // A gap whose inputs went out late says as much of this driver as of the program.
+        double late = 0;
+        for (const auto& [sent, lateness] : log.inputs)
+            if (sent > log.frames[i] && sent <= log.frames[i + 1])
+                late = std::max(late, lateness);
+        std::printf("  gap of %.1f ms ending at %.1f", gaps[i],
+                    std::chrono::duration<double, std::milli>(log.frames[i + 1].time_since_epoch()).count());
+        if (late > 4)
+            std::printf(" (an input in it went out %.1f ms late)", late);
+        std::printf("\n");
+    }
+    if (!log.inputs.empty()) {
+        const auto late = size_t(std::count_if(log.inputs.begin(), log.inputs.end(), [](const auto& input) { return input.second > 8; }));
+        std::printf("inputs sent over 8 ms late: %zu of %zu\n", late, log.inputs.size());
     }
 }
 
@@ -536,17 +552,34 @@ void drive(Display& d, double seconds, std::chrono::microseconds period, const c
     const Clock::time_point start = Clock::now();
     Clock::time_point next = start;
     int inputs = 0;
+    // QUILLMOOR_BENCH_FRAMES=FILE: each input ("i") and frame ("f") on the clock of `now`, to read a
+    // gap's shape (a frame missed, or frames that came late and then bunched).
+    std::vector<std::pair<char, Clock::time_point>> events;
+    const char* framesFile = std::getenv("QUILLMOOR_BENCH_FRAMES");
     while (msSince(start) < seconds * 1000) {
         input(msSince(start));
+        const Clock::time_point sent = Clock::now();
+        log.inputs.emplace_back(sent, std::chrono::duration<double, std::milli>(sent - next).count());
+        if (framesFile)
+            events.emplace_back('i', sent);
         ++inputs;
         next += period;
         while (Clock::now() < next) {
             const double left = std::chrono::duration<double, std::milli>(next - Clock::now()).count();
-            if (const auto t = d.waitDamage(Rect{}, std::max(0.5, left)))
+            if (const auto t = d.waitDamage(Rect{}, std::max(0.5, left))) {
                 log.damage(*t);
+                if (framesFile)
+                    events.emplace_back('f', *t);
+            }
         }
     }
     const CpuTimes after = cpuTimes();
+    if (framesFile) {
+        std::ofstream out(framesFile);
+        for (const auto& [kind, t] : events)
+            out << kind << ' ' << std::fixed << std::chrono::duration<double, std::milli>(t.time_since_epoch()).count()
+                << '\n';
+    }
     reportFrames(name, log, seconds);
     if (g_pid > 0)
         std::printf("main-thread CPU per %s: %.2f ms\n", perInput, (after.mainNs - before.mainNs) / 1e6 / inputs);
