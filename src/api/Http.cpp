@@ -4,6 +4,7 @@
 #include "api/ReplyBody.h"
 #include "api/ServiceConfig.h"
 #include "api/TransportError.h"
+#include "platform/ThreadPriority.h"
 
 #include <QIODevice>
 #include <QNetworkAccessManager>
@@ -123,6 +124,20 @@ QNetworkAccessManager& managerFor(QNetworkAccessManager& shared, const QByteArra
     return *own;
 }
 
+// A manager reads and writes on a thread of its own, started with its first request. A poll's reply
+// of megabytes keeps it busy for tens of milliseconds, and on a core it shares with the window a
+// frame waited for it: once the first answer is in (the thread runs by then), the thread runs behind
+// the window like the program's own background threads.
+void keepTransfersBehindTheWindow(QNetworkAccessManager& nam, QNetworkReply& reply) {
+    constexpr const char* behindProperty = "quillmoorThreadBehind";
+    if (nam.property(behindProperty).toBool())
+        return;
+    QObject::connect(&reply, &QNetworkReply::metaDataChanged, &nam, [&nam] {
+        if (!nam.property(behindProperty).toBool() && platform::putBehindTheWindow("QNetworkAccessManager") > 0)
+            nam.setProperty(behindProperty, true);
+    }, Qt::SingleShotConnection);
+}
+
 QNetworkReply* startWith(QNetworkAccessManager& shared, const QByteArray& verb, QNetworkRequest request,
                          OneShotBody* body) {
     const QUrl origin = request.url();
@@ -132,6 +147,7 @@ QNetworkReply* startWith(QNetworkAccessManager& shared, const QByteArray& verb, 
     request.setRawHeader("Accept-Encoding", BodyDecoder::acceptedEncodings());
     QNetworkAccessManager& nam = managerFor(shared, verb);
     QNetworkReply* reply = nam.sendCustomRequest(request, verb, body);
+    keepTransfersBehindTheWindow(nam, *reply);
     if (&nam != &shared)
         QObject::connect(reply, &QObject::destroyed, &nam, &QObject::deleteLater);
     body->setParent(reply);

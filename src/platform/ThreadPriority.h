@@ -1,21 +1,19 @@
 #pragma once
-// Background threads (the worker that decodes and frees lists, the log writer) run behind the
-// threads that draw the window when they share a core: a frame waits for Qt's painting helpers, and
-// those must not wait for the rest of a decode's time slice. On Linux a thread's nice value is its
-// own, so this lowers only the calling thread; elsewhere it does nothing.
+// Background threads (the worker that decodes and frees lists, the log writer, Qt's network thread)
+// run behind the threads that draw the window when they share a core: a frame waits for Qt's painting
+// helpers, and those must not wait for the rest of a decode's or a download's time slice. On Linux a
+// thread's nice value is its own; elsewhere these do nothing.
 
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
+#include <string_view>
 
 namespace quillmoor::platform {
 
-inline void runBehindTheWindow() {
-#ifdef __linux__
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
-#endif
-}
+// Lowers the calling thread.
+void runBehindTheWindow();
+
+// Lowers the threads of this process whose names begin with `prefix`: threads a library starts for
+// itself and gives no handle on (Qt names its network thread "QNetworkAccessManager thread", which
+// the system keeps as its first 15 characters). Returns how many it found.
+int putBehindTheWindow(std::string_view prefix);
 
 }  // namespace quillmoor::platform
