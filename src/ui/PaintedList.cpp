@@ -27,6 +27,12 @@ constexpr double kEntranceOffset = 12.0;
 constexpr double kDimSeconds = 0.2;
 // The entrance's clock runs at most this long; it stops once the rows on screen have settled.
 constexpr double kEntranceClockSpan = 60.0;
+// Rows either side of those on screen whose pictures are kept.
+constexpr int kSparePictures = 4;
+constexpr int kMostSpare = 32;
+// The most rows at rest painted into pictures in one frame; the others are painted as they are until
+// a later frame.
+constexpr int kPicturesAFrame = 3;
 
 }  // namespace
 
@@ -158,21 +164,37 @@ void PaintedList::dropPictures() {
     if (m_painting > 0)
         m_picturesStale = true;
     else
-        m_pictures.clear();
+        clearPictures();
+}
+
+void PaintedList::clearPictures() {
+    for (Picture& picture : m_pictures)
+        spare(std::move(picture.image));
+    m_pictures.clear();
+}
+
+void PaintedList::spare(QImage image) {
+    if (image.isNull())
+        return;
+    // A new picture is made only when no spare fits, so the pictures and the spares together are
+    // never more than the most pictures kept at once: the bound is only a guard.
+    if (int(m_spare.size()) < kMostSpare)
+        m_spare.push_back(std::move(image));
 }
 
 void PaintedList::prunePictures() {
     const int first = indexAt(QPoint(1, 0)).row();
     const int last = indexAt(QPoint(1, viewport()->height() - 1)).row();
     const int shown = first >= 0 && last >= first ? last - first + 1 : 0;
-    constexpr int kSpare = 4;
-    if (m_pictures.size() <= shown + 2 * kSpare)
+    if (m_pictures.size() <= shown + 2 * kSparePictures)
         return;
     for (auto it = m_pictures.begin(); it != m_pictures.end();) {
-        if (shown == 0 || it.key() < first - kSpare || it.key() > last + kSpare)
+        if (shown == 0 || it.key() < first - kSparePictures || it.key() > last + kSparePictures) {
+            spare(std::move(it->image));
             it = m_pictures.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
 }
 
@@ -266,7 +288,10 @@ void PaintedList::paintItem(QPainter& painter, const QRect& itemRect, int row) {
             first.seenAt = scrolled;
             m_pictures.insert(row, first);
             direct = true;
-        } else if (seen->image.isNull() && !seen->moving && seen->seenAt == scrolled) {
+        } else if (seen->image.isNull() && !seen->moving &&
+                   (seen->seenAt == scrolled || m_picturesMade >= kPicturesAFrame)) {
+            // Not yet, or not in this frame: the rows on screen all need their pictures on the first
+            // step of a scroll (and after every reload), which would hold that one frame for all.
             direct = true;
         }
     }
@@ -302,7 +327,15 @@ QImage PaintedList::rowPicture(const QRect& itemRect, int row) {
     // Painted into a picture of its own and kept only once the paint is over, so that nothing the row's
     // painter calls on can take the picture away while it is being painted.
     const qreal ratio = viewport()->devicePixelRatioF();
-    QImage image(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    const QSize pixels = area.size() * ratio;
+    QImage image;
+    const auto fits = std::find_if(m_spare.begin(), m_spare.end(), [&](const QImage& spare) { return spare.size() == pixels; });
+    if (fits != m_spare.end()) {
+        image = std::move(*fits);
+        m_spare.erase(fits);
+    } else {
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    }
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     const bool asked = m_motionAsked;
@@ -312,24 +345,31 @@ QImage PaintedList::rowPicture(const QRect& itemRect, int row) {
         painter.translate(-area.topLeft());
         paintRow(painter, itemRect, row);
     }
+    ++m_picturesMade;
     const bool moving = m_motionAsked;
     m_motionAsked = asked;
     Picture& picture = m_pictures[row];
     picture.width = itemRect.width();
     picture.moving = moving;
-    picture.image = moving ? QImage() : image;
+    spare(std::move(picture.image));
+    if (moving)
+        spare(std::move(image));
+    else
+        picture.image = std::move(image);
     return picture.image;
 }
 
 void PaintedList::paintEvent(QPaintEvent* event) {
-    if (m_painting == 0)
+    if (m_painting == 0) {
         m_paintRegion = event->region();
+        m_picturesMade = 0;
+    }
     ++m_painting;
     QListView::paintEvent(event);
     if (--m_painting == 0 && m_picturesStale) {
         // The looks changed while the rows were painted: their pictures are made again next frame.
         m_picturesStale = false;
-        m_pictures.clear();
+        clearPictures();
         viewport()->update();
     } else if (m_painting == 0 && m_options.keepPictures) {
         prunePictures();
@@ -461,6 +501,13 @@ void PaintedList::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void PaintedList::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void PaintedList::hideEvent(QHideEvent* event) {
+    // Out of sight, the pictures are painted again when the list shows: their memory goes now.
+    dropPictures();
+    m_spare.clear();
+    QListView::hideEvent(event);
+}
 
 void PaintedList::leaveEvent(QEvent* event) {
     m_pointer.reset();

@@ -27,6 +27,7 @@
 #include <QRegion>
 
 #include <optional>
+#include <vector>
 
 class QTimer;
 
@@ -118,6 +119,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
     void verticalScrollbarValueChanged(int value) override;
@@ -132,6 +134,10 @@ private:
     void paintItem(QPainter& painter, const QRect& itemRect, int row);
     QImage rowPicture(const QRect& itemRect, int row);
     void dropPictures();
+    // Keeps a let-go picture to be painted over by the next row that needs one of its size.
+    void spare(QImage image);
+    // Lets every picture go (to the spares) at once.
+    void clearPictures();
     // Keeps only the pictures of the rows on screen and a few either side.
     void prunePictures();
     void entranceFrame();
@@ -163,9 +169,13 @@ private:
         int seenAt = 0;       // the scroll position at which the row was first painted in place
     };
     QHash<int, Picture> m_pictures;
+    // Pictures let go, kept to be painted over by the next rows that need one: a fresh picture's
+    // memory is touched for the first time and its painter set up anew, which cost more than the row.
+    std::vector<QImage> m_spare;
     int m_painting = 0;             // paint events under way (the rows are on a painter)
     QRegion m_paintRegion;          // what the outermost of them paints
     bool m_picturesStale = false;   // the pictures were dropped during a paint
+    int m_picturesMade = 0;         // in the frame being painted
 
     bool m_motionAsked = false;
     QPointer<QObject> m_ambient;

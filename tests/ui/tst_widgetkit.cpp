@@ -196,6 +196,7 @@ class CountingRowsList final : public ui::PaintedList {
 public:
     explicit CountingRowsList(QAbstractItemModel* model, Options options = {}) : ui::PaintedList(model, options) {}
     QList<int> painted;
+    QList<int> pictured;  // of those, the rows painted into pictures
     int unsettledRow = -1;
     using ui::PaintedList::setHoveredRow;
 
@@ -204,7 +205,10 @@ protected:
     bool rowSettled(int row) const override { return row != unsettledRow; }
     void paintRow(QPainter& painter, const QRect& itemRect, int row) override {
         painted.append(row);
-        painter.fillRect(itemRect.adjusted(4, 4, -4, -4), QColor::fromHsv(row * 36 % 360, 120, 200));
+        if (painter.device()->devType() == QInternal::Image)
+            pictured.append(row);
+        const QString text = model()->index(row, 0).data().toString();
+        painter.fillRect(itemRect.adjusted(4, 4, -4, -4), QColor::fromHsv(row * 36 % 360, 120, text.isEmpty() ? 200 : 90));
     }
 };
 
@@ -746,16 +750,23 @@ private Q_SLOTS:
         }
         const auto paintAll = [&] {
             kept.painted.clear();
+            kept.pictured.clear();
             kept.viewport()->repaint();
             return kept.painted;
         };
-        // In place, rows are painted as they are; once the list has scrolled, into their pictures, and
-        // then copied. A row that has just come on screen is painted as it is until the next step.
+        // In place, rows are painted as they are; once the list has scrolled, into their pictures (three
+        // a frame, the others as they are meanwhile), and then copied. A row that has just come on
+        // screen is painted as it is until the next step.
         QCOMPARE(paintAll().size(), 10);
         QCOMPARE(paintAll().size(), 10);
+        QVERIFY(kept.pictured.isEmpty());
         kept.verticalScrollBar()->setValue(40);
         QCOMPARE(paintAll().size(), 10);
+        QCOMPARE(kept.pictured, (QList<int>{1, 2, 3}));
         kept.verticalScrollBar()->setValue(80);
+        QCOMPARE(paintAll(), (QList<int>{4, 5, 6, 7, 8, 9, 10, 11}));
+        QCOMPARE(kept.pictured, (QList<int>{4, 5, 6}));
+        QCOMPARE(paintAll(), (QList<int>{7, 8, 9, 10, 11}));
         QCOMPARE(paintAll(), (QList<int>{10, 11}));
         QCOMPARE(paintAll(), QList<int>{11});
         plain.verticalScrollBar()->setValue(80);
@@ -774,13 +785,22 @@ private Q_SLOTS:
         QCOMPARE(paintAll().size(), 10);
         kept.verticalScrollBar()->setValue(0);
         QCOMPARE(paintAll(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        QCOMPARE(paintAll(), (QList<int>{0, 1, 5, 6, 7, 8, 9}));
+        QCOMPARE(paintAll(), (QList<int>{0, 1, 8, 9}));
         QCOMPARE(paintAll(), (QList<int>{0, 1}));
+        // The pictures painted again (over the pixels of those let go) show the changed row.
+        plain.doItemsLayout();
+        plain.verticalScrollBar()->setValue(0);
+        QCOMPARE(kept.viewport()->grab().toImage(), plain.viewport()->grab().toImage());
 
         // Far down and back: the first rows' pictures were let go on the way.
         kept.verticalScrollBar()->setValue(2000);
         paintAll();
-        kept.verticalScrollBar()->setValue(0);
+        kept.verticalScrollBar()->setValue(40);
         QCOMPARE(paintAll().size(), 10);
+        kept.verticalScrollBar()->setValue(0);
+        paintAll();
+        QCOMPARE(kept.viewport()->grab().toImage(), plain.viewport()->grab().toImage());
     }
 
     // Rows scrolled under a still pointer: no row is hovered while they move, then the one under the
