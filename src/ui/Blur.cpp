@@ -43,6 +43,29 @@ void boxBlurRows(QImage& img, int r) {
     }
 }
 
+// The half-width of each of the three box passes that approximate a Gaussian of sigma = radius / 2.
+int blurBoxHalfWidth(double radius) {
+    const double sigma = radius / 2.0;
+    const int box = std::max(1, int(std::lround(std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0))));
+    return std::max(0, (box - 1) / 2);
+}
+
+// `cut` brought to `size`: its column keepX repeated dropX more times (the columns after it moved on
+// by as much), and its row keepY likewise.
+QImage stretched(const QImage& cut, QSize size, int keepX, int dropX, int keepY, int dropY) {
+    QImage out(size, cut.format());
+    const int w = size.width();
+    for (int y = 0; y < size.height(); ++y) {
+        const int from = y <= keepY ? y : (y <= keepY + dropY ? keepY : y - dropY);
+        const auto* src = reinterpret_cast<const quint32*>(cut.constScanLine(from));
+        auto* dst = reinterpret_cast<quint32*>(out.scanLine(y));
+        std::copy(src, src + keepX + 1, dst);
+        std::fill(dst + keepX + 1, dst + keepX + 1 + dropX, src[keepX]);
+        std::copy(src + keepX + 1, src + (w - dropX), dst + keepX + 1 + dropX);
+    }
+    return out;
+}
+
 QImage transposed(const QImage& img) {
     QImage out(img.height(), img.width(), img.format());
     const int w = img.width(), h = img.height();
@@ -67,10 +90,7 @@ void blurImage(QImage& image, double radius) {
         return;
     if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const double sigma = radius / 2.0;
-    // Three box passes approximate a Gaussian of this sigma.
-    const int box = std::max(1, int(std::lround(std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0))));
-    const int r = std::max(0, (box - 1) / 2);
+    const int r = blurBoxHalfWidth(radius);
     for (int pass = 0; pass < 3; ++pass)
         boxBlurRows(image, r);
     QImage t = transposed(image);
@@ -100,21 +120,49 @@ QPixmap blurredSilhouette(QSizeF shapeSize, double cornerRadius, Silhouette kind
     // Work at a reduced scale for large blurs: a blurred edge has no detail finer than sigma / 2.
     const double scale = std::min(std::clamp(6.0 / std::max(radius / 2.0, 1e-3), 0.125, 1.0), 1.0) * devicePixelRatio;
     const QSize px(std::max(1, int(std::ceil(full.width() * scale))), std::max(1, int(std::ceil(full.height() * scale))));
-    QImage img(px, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    {
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(scale, scale);
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        const QRectF shape(margin, margin, shapeSize.width(), shapeSize.height());
-        if (kind == Silhouette::Ellipse)
-            p.drawEllipse(shape);
-        else
-            p.drawRoundedRect(shape, cornerRadius, cornerRadius);
+    // A blurred silhouette, `drop` pixel columns and rows narrower than the whole (its straight sides
+    // that much shorter).
+    const auto blurred = [&](QSize drop) {
+        QImage img(px - drop, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        {
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.scale(scale, scale);
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            const QRectF shape(margin, margin, shapeSize.width() - drop.width() / scale,
+                               shapeSize.height() - drop.height() / scale);
+            if (kind == Silhouette::Ellipse)
+                p.drawEllipse(shape);
+            else
+                p.drawRoundedRect(shape, cornerRadius, cornerRadius);
+        }
+        blurImage(img, radius * scale);
+        return img;
+    };
+    QImage img;
+    if (kind == Silhouette::RoundedRect) {
+        // Along a straight side, away from the corners by more than the blur reaches, every column (or
+        // row) of the blurred picture is the same. A card's shadow is blurred with its sides cut short
+        // to a few such columns, which are then repeated back to the full length: the same pixels, for
+        // a fraction of the work (a list's card took 8-16 ms).
+        const int reach = 3 * blurBoxHalfWidth(radius * scale) + 2;
+        const auto cut = [&](double side, int pixels) {
+            const double cornerEnd = (margin + cornerRadius) * scale;
+            const double cornerStart = (margin + side - cornerRadius) * scale;
+            const int from = int(std::ceil(cornerEnd)) + reach;
+            const int to = int(std::floor(cornerStart)) - reach;
+            const int drop = to - from - 1;
+            return std::pair(from, drop >= 8 && to < pixels ? drop : 0);
+        };
+        const auto [keepX, dropX] = cut(shapeSize.width(), px.width());
+        const auto [keepY, dropY] = cut(shapeSize.height(), px.height());
+        img = dropX > 0 || dropY > 0 ? stretched(blurred(QSize(dropX, dropY)), px, keepX, dropX, keepY, dropY)
+                                     : blurred(QSize(0, 0));
+    } else {
+        img = blurred(QSize(0, 0));
     }
-    blurImage(img, radius * scale);
     // Brought to the target resolution once, so drawing it later is a plain copy.
     const QSize target(std::max(1, int(std::ceil(full.width() * devicePixelRatio))),
                        std::max(1, int(std::ceil(full.height() * devicePixelRatio))));

@@ -337,6 +337,45 @@ private Q_SLOTS:
         QVERIFY(std::abs(alphaSum(image) - before) / before < 0.05);
     }
 
+    // A rounded rectangle's blurred silhouette, made from a shortened shape whose straight sides are
+    // repeated back to length, has the pixels of the whole shape blurred.
+    void blurredSilhouetteMatchesTheWholeShapeBlurred_data() {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<double>("corner");
+        QTest::addColumn<double>("radius");
+        QTest::newRow("list card") << QSizeF(848, 104) << 16.0 << 12.0;
+        QTest::newRow("tall") << QSizeF(60, 300) << 8.0 << 6.0;
+        QTest::newRow("fractional") << QSizeF(301.5, 120.25) << 12.5 << 10.0;
+        QTest::newRow("too small to shorten") << QSizeF(30, 30) << 10.0 << 8.0;
+    }
+    void blurredSilhouetteMatchesTheWholeShapeBlurred() {
+        QFETCH(QSizeF, size);
+        QFETCH(double, corner);
+        QFETCH(double, radius);
+        const QColor color(20, 30, 200, 255);
+        const QImage made = ui::blurredSilhouette(size, corner, ui::Silhouette::RoundedRect, color, radius).toImage()
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // These radii are blurred at full scale: the whole shape, drawn and blurred as it is.
+        const double margin = ui::blurMargin(radius);
+        QImage whole(QSize(int(std::ceil(size.width() + 2 * margin)), int(std::ceil(size.height() + 2 * margin))),
+                     QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter p(&whole);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawRoundedRect(QRectF(QPointF(margin, margin), size), corner, corner);
+        }
+        ui::blurImage(whole, radius);
+        QCOMPARE(made.size(), whole.size());
+        int worst = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                worst = std::max(worst, std::abs(qAlpha(made.pixel(x, y)) - qAlpha(whole.pixel(x, y))));
+        QCOMPARE(worst, 0);
+    }
+
     void revealRemovesItsEffectWhenDone() {
         QWidget parent;
         auto* label = new QLabel(QStringLiteral("x"), &parent);
