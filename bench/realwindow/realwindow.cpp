@@ -552,31 +552,30 @@ void drive(Display& d, double seconds, std::chrono::microseconds period, const c
     const Clock::time_point start = Clock::now();
     Clock::time_point next = start;
     int inputs = 0;
-    // QUILLMOOR_BENCH_FRAMES=FILE: each input ("i") and frame ("f") on the clock of `now`, to read a
-    // gap's shape (a frame missed, or frames that came late and then bunched).
-    std::vector<std::pair<char, Clock::time_point>> events;
-    const char* framesFile = std::getenv("QUILLMOOR_BENCH_FRAMES");
     while (msSince(start) < seconds * 1000) {
         input(msSince(start));
         const Clock::time_point sent = Clock::now();
         log.inputs.emplace_back(sent, std::chrono::duration<double, std::milli>(sent - next).count());
-        if (framesFile)
-            events.emplace_back('i', sent);
         ++inputs;
         next += period;
         while (Clock::now() < next) {
             const double left = std::chrono::duration<double, std::milli>(next - Clock::now()).count();
-            if (const auto t = d.waitDamage(Rect{}, std::max(0.5, left))) {
+            if (const auto t = d.waitDamage(Rect{}, std::max(0.5, left)))
                 log.damage(*t);
-                if (framesFile)
-                    events.emplace_back('f', *t);
-            }
         }
     }
     const CpuTimes after = cpuTimes();
-    if (framesFile) {
+    // QUILLMOOR_BENCH_FRAMES=FILE: each input ("i") and frame ("f") on the clock of `now`, to read a
+    // gap's shape (a frame missed, or frames that came late and then bunched).
+    if (const char* framesFile = std::getenv("QUILLMOOR_BENCH_FRAMES")) {
+        std::vector<std::pair<Clock::time_point, char>> events;
+        for (const auto& [sent, lateness] : log.inputs)
+            events.emplace_back(sent, 'i');
+        for (const Clock::time_point& frame : log.frames)
+            events.emplace_back(frame, 'f');
+        std::sort(events.begin(), events.end());
         std::ofstream out(framesFile);
-        for (const auto& [kind, t] : events)
+        for (const auto& [t, kind] : events)
             out << kind << ' ' << std::fixed << std::chrono::duration<double, std::milli>(t.time_since_epoch()).count()
                 << '\n';
     }

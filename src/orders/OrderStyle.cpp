@@ -13,11 +13,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include <QCoreApplication>
-
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace quillmoor::orders {
 
@@ -207,52 +204,14 @@ void paintDetailRow(QPainter& painter, const QRectF& rect, const QString& symbol
     }
 }
 
-namespace {
-
-// The shadow of a card at rest, kept here as well as in the shared pixmap cache. A hover easing in
-// makes a shadow picture for every whole radius on its way (half a megabyte each for a list's card),
-// which can push the resting one out of the shared cache; every row of a list scrolled next would
-// then wait for it to be blurred again (8-16 ms). Painting happens on the main thread only.
-QPixmap restingShadow(QSizeF size, double cornerRadius, const QColor& color, double radius) {
-    struct Kept {
-        QSizeF size;
-        double cornerRadius;
-        QRgb color;
-        double radius;
-        QPixmap shadow;
-    };
-    constexpr size_t kMostKept = 4;  // a list's cards and the few card sizes of a detail sheet
-    static std::vector<Kept>* kept = [] {
-        auto* list = new std::vector<Kept>();
-        qAddPostRoutine([] { kept->clear(); });
-        return list;
-    }();
-    const auto same = std::find_if(kept->begin(), kept->end(), [&](const Kept& k) {
-        return k.size == size && k.cornerRadius == cornerRadius && k.color == color.rgba() && k.radius == radius;
-    });
-    if (same != kept->end()) {
-        std::rotate(kept->begin(), same, same + 1);  // the most recently used first
-        return kept->front().shadow;
-    }
-    QPixmap shadow = ui::blurredSilhouette(size, cornerRadius, ui::Silhouette::RoundedRect, color, radius);
-    if (kept->size() >= kMostKept)
-        kept->pop_back();
-    kept->insert(kept->begin(), Kept{size, cornerRadius, color.rgba(), radius, shadow});
-    return shadow;
-}
-
-}  // namespace
-
 void paintCardFrame(QPainter& painter, const QRectF& card, const CardFrameLook& look, double hover) {
     hover = std::clamp(hover, 0.0, 1.0);
     const double opacity = look.restOpacity + (look.hoverOpacity - look.restOpacity) * hover;
     // Whole-point blur radii keep the number of cached shadow pictures small while it eases.
     const double radius = std::round(look.restRadius + (look.hoverRadius - look.restRadius) * hover);
     const double y = look.restY + (look.hoverY - look.restY) * hover;
-    const QColor shadowColor = ui::withOpacity(look.shadowColor, 1.0);
-    const QPixmap shadow = hover == 0.0 ? restingShadow(card.size(), look.radius, shadowColor, radius)
-                                        : ui::blurredSilhouette(card.size(), look.radius, ui::Silhouette::RoundedRect,
-                                                                shadowColor, radius);
+    const QPixmap shadow = ui::blurredSilhouette(card.size(), look.radius, ui::Silhouette::RoundedRect,
+                                                 ui::withOpacity(look.shadowColor, 1.0), radius);
     const double margin = ui::blurMargin(radius);
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);

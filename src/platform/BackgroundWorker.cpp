@@ -12,7 +12,6 @@
 
 #include <malloc.h>
 
-
 namespace quillmoor::background {
 
 namespace {

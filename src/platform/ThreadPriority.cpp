@@ -29,6 +29,8 @@ void runBehindTheWindow() {
 int putBehindTheWindow(std::string_view prefix) {
     int found = 0;
 #ifdef __linux__
+    // The system keeps 15 characters of a name: a longer prefix matches the part kept.
+    const std::string_view wanted = prefix.substr(0, std::min<size_t>(prefix.size(), 15));
     DIR* tasks = opendir("/proc/self/task");
     if (!tasks)
         return 0;
@@ -48,8 +50,6 @@ int putBehindTheWindow(std::string_view prefix) {
         if (length <= 0)
             continue;
         const std::string_view comm(name, size_t(length) - (name[length - 1] == '\n' ? 1 : 0));
-        // The system keeps 15 characters of a name: a longer prefix matches the part kept.
-        const std::string_view wanted = prefix.substr(0, std::min<size_t>(prefix.size(), 15));
         if (comm.substr(0, wanted.size()) != wanted)
             continue;
         if (setpriority(PRIO_PROCESS, static_cast<id_t>(tid), kBehind) == 0)

@@ -148,16 +148,14 @@ QPixmap blurredSilhouette(QSizeF shapeSize, double cornerRadius, Silhouette kind
         // to a few such columns, which are then repeated back to the full length: the same pixels, for
         // a fraction of the work (a list's card took 8-16 ms).
         const int reach = 3 * blurBoxHalfWidth(radius * scale) + 2;
-        const auto cut = [&](double side, int pixels) {
-            const double cornerEnd = (margin + cornerRadius) * scale;
-            const double cornerStart = (margin + side - cornerRadius) * scale;
-            const int from = int(std::ceil(cornerEnd)) + reach;
-            const int to = int(std::floor(cornerStart)) - reach;
+        const auto cut = [&](double side) {
+            const int from = int(std::ceil((margin + cornerRadius) * scale)) + reach;
+            const int to = int(std::floor((margin + side - cornerRadius) * scale)) - reach;
             const int drop = to - from - 1;
-            return std::pair(from, drop >= 8 && to < pixels ? drop : 0);
+            return std::pair(from, drop >= 8 ? drop : 0);
         };
-        const auto [keepX, dropX] = cut(shapeSize.width(), px.width());
-        const auto [keepY, dropY] = cut(shapeSize.height(), px.height());
+        const auto [keepX, dropX] = cut(shapeSize.width());
+        const auto [keepY, dropY] = cut(shapeSize.height());
         img = dropX > 0 || dropY > 0 ? stretched(blurred(QSize(dropX, dropY)), px, keepX, dropX, keepY, dropY)
                                      : blurred(QSize(0, 0));
     } else {
