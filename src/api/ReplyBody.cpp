@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QTimer>
 
+#include <QMetaMethod>
 #include <QPointer>
 
 #include <algorithm>
@@ -75,8 +76,10 @@ struct ReplyBody::Joined {
     std::function<void()> wake;        // reads on, on the main thread; set before the first piece
 };
 
-ReplyBody::ReplyBody(QNetworkReply& reply) : m_reply(reply) {
+ReplyBody::ReplyBody(QNetworkReply& reply) : m_reply(reply), m_inPieces(background::canHandOver()) {
     m_redirected = QObject::connect(&reply, &QNetworkReply::redirected, &reply, [this] { m_joined.reset(); });
+    if (m_inPieces)
+        bound();
 }
 
 // Not disconnecting here: this object may go with the reply itself (Http::send keeps it in a
@@ -84,6 +87,29 @@ ReplyBody::ReplyBody(QNetworkReply& reply) : m_reply(reply) {
 ReplyBody::~ReplyBody() = default;
 
 void ReplyBody::readAvailable() { readPieces(); }
+
+// Qt passes the bound on to the network thread's side of the request only while that exists, and
+// makes it anew for every start: a request with a body (even an empty one) starts on the next turn of
+// the event loop, a redirect that is followed later still. Qt's reply says when it hands a start to
+// the network thread (a signal of its own, found by name); the bound is set again on the turn after,
+// so that it arrives behind the start. A Qt without that signal gets it once, queued behind the first
+// start (before any answer can have been read); a redirect's body is then not bounded.
+void ReplyBody::bound() {
+    const auto set = [reply = &m_reply] { reply->setReadBufferSize(kLongBody); };
+    set();
+    const QMetaObject& meta = *m_reply.metaObject();
+    const int started = meta.indexOfSignal("startHttpRequest()");
+    if (started < 0) {
+        QMetaObject::invokeMethod(&m_reply, set, Qt::QueuedConnection);
+        return;
+    }
+    auto* again = new QTimer(&m_reply);
+    again->setSingleShot(true);
+    again->setInterval(0);
+    QObject::connect(again, &QTimer::timeout, &m_reply, set);
+    const QMetaObject& timerMeta = *again->metaObject();
+    QObject::connect(&m_reply, meta.method(started), again, timerMeta.method(timerMeta.indexOfSlot("start()")));
+}
 
 void ReplyBody::restUntilNextTurn() {
     m_resting = true;
@@ -107,7 +133,7 @@ void ReplyBody::readPieces() {
         const qint64 declared = declaredLength(m_reply);
         if (declared < kLongBody && m_reply.bytesAvailable() < kLongBody)
             return;  // short so far: read whole at the end
-        if (!background::canHandOver())
+        if (!m_inPieces)
             return;  // off the main thread (or without a worker): read whole at the end
         m_joined = std::make_shared<Joined>();
         // While the reply lives, so does this object: the reply's readyRead connection holds it.

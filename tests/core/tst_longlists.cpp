@@ -27,10 +27,12 @@
 #include "viewmodels/PrintondemandViewModel.h"
 #include "viewmodels/UserListViewModel.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
 
@@ -110,33 +112,63 @@ private Q_SLOTS:
     }
 
     // While the worker is busy with something else, a long body stops being taken out of the reply
-    // once a window of it waits for the worker; the reading goes on when the worker has caught up,
-    // and the body arrives whole and in order.
+    // once a window of it waits for the worker, and the download stops with it: the reply holds no
+    // more than its bound, the rest waits in the network. The reading goes on when the worker has
+    // caught up, and the body arrives whole and in order.
+    void longBodyWaitsForABusyWorker_data() {
+        QTest::addColumn<bool>("redirected");
+        QTest::newRow("as asked") << false;
+        QTest::newRow("after a redirect") << true;  // the bound goes with the request made anew
+    }
     void longBodyWaitsForABusyWorker() {
+        QFETCH(bool, redirected);
         test::SampleServiceFixture fx;
         const qsizetype bytes = 8 << 20;
+        const QString target = QStringLiteral("/api/testing/long/%1").arg(bytes);
+        QString path = target;
+        if (redirected) {
+            path = QStringLiteral("/api/testing/long/70000");
+            sample::Fault redirect;
+            redirect.redirectTo = (fx.siteRoot() + target).toUtf8();
+            fx->setFault(path, redirect);
+        }
         QSemaphore busy;
         background::post([&busy] { busy.acquire(); });
+        bool released = false;
+        const auto release = qScopeGuard([&] {
+            if (!released)
+                busy.release();  // the worker must not stay blocked for the tests that follow
+        });
         QCoro::Task<Http::Result> sending = Http::send(
             Http::manager(), "GET",
-            Http::request(QUrl(fx.siteRoot() + QStringLiteral("/api/testing/long/%1").arg(bytes)),
-                          Http::Header::ProxyKey, fx.config()));
+            Http::request(QUrl(fx.siteRoot() + path), Http::Header::ProxyKey, fx.config()));
         const QList<QNetworkReply*> replies = Http::manager().findChildren<QNetworkReply*>();
         QCOMPARE(replies.size(), 1);
-        // Let the worker go once more than a window has arrived: by then the reader has stopped.
-        bool released = false;
+        QNetworkReply* reply = replies.first();
+        int arrivals = 0;
         const QMetaObject::Connection watching =
-            connect(replies.first(), &QNetworkReply::downloadProgress, this, [&](qint64 received, qint64) {
-                if (!released && received > Http::ReplyBody::kWindow * 3 / 2) {
-                    released = true;
-                    busy.release();
-                }
-            });
+            connect(reply, &QNetworkReply::readyRead, this, [&arrivals] { ++arrivals; });
+        // Until nothing has arrived for a while: the reader waits for the worker, and Qt for the reader.
+        QElapsedTimer waited;
+        waited.start();
+        QElapsedTimer still;
+        still.start();
+        for (int seen = -1; still.elapsed() < 400 && waited.elapsed() < 20000;) {
+            QTest::qWait(20);
+            if (arrivals != seen) {
+                seen = arrivals;
+                still.restart();
+            }
+        }
+        const bool finished = reply->isFinished();
+        const qint64 held = reply->bytesAvailable();
+        released = true;
+        busy.release();
+        QVERIFY(!finished);
+        QVERIFY2(held <= Http::ReplyBody::kLongBody, qPrintable(QString::number(held)));
+
         const Http::Result result = test::await(std::move(sending));
         disconnect(watching);
-        if (!released)
-            busy.release();  // the worker must not stay blocked for the tests that follow
-        QVERIFY(released);
         QCOMPARE(result.status, 200);
         QVERIFY2(!TransportError::from(result), qPrintable(result.errorString + QStringLiteral(" after %1 bytes").arg(result.body.size())));
         QCOMPARE(result.body.size(), bytes);
