@@ -4,12 +4,17 @@
 //   bench_bare_window              an empty window (start-up)
 //   bench_bare_window --frames N   the window also copies a ready picture of itself to the screen N
 //                                  times a second, the least any animation of the window costs (frames)
+//   bench_bare_window --scroll W H a window of W × H titled as the program (bench/realwindow.sh finds
+//                                  it by its title) that moves a ready picture by a step at every wheel
+//                                  notch: the least a scrolled frame costs, to tell what the machine
+//                                  does to frames from what the program does
 #include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <cstring>
@@ -46,6 +51,36 @@ private:
     int m_frame = 0;
 };
 
+// Each wheel notch moves the picture by a step (a list's row, near enough) and paints the whole window.
+class ScrollWindow final : public QWidget {
+public:
+    ScrollWindow(int width, int height) : m_picture(width, height * 2, QImage::Format_RGB32) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setWindowTitle(QStringLiteral("Quillmoor Admin"));
+        QPainter painter(&m_picture);
+        for (int y = 0; y < m_picture.height(); y += kStep)
+            painter.fillRect(0, y, m_picture.width(), kStep, (y / kStep) % 2 ? QColor(22, 22, 34) : QColor(34, 30, 48));
+    }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        const int notches = event->angleDelta().y() / 120;
+        const int span = m_picture.height() / 2;
+        m_offset = ((m_offset - notches * kStep) % span + span) % span;
+        update();
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.setClipRegion(event->region());
+        painter.drawImage(QPoint(0, 0), m_picture, QRect(0, m_offset, width(), height()));
+    }
+
+private:
+    static constexpr int kStep = 40;
+    QImage m_picture;
+    int m_offset = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +88,12 @@ int main(int argc, char** argv) {
     if (argc > 2 && std::strcmp(argv[1], "--frames") == 0 && std::atoi(argv[2]) > 0) {
         FramesWindow window(std::atoi(argv[2]));
         window.resize(600, 800);
+        window.show();
+        return app.exec();
+    }
+    if (argc > 3 && std::strcmp(argv[1], "--scroll") == 0 && std::atoi(argv[2]) > 0 && std::atoi(argv[3]) > 0) {
+        ScrollWindow window(std::atoi(argv[2]), std::atoi(argv[3]));
+        window.resize(std::atoi(argv[2]), std::atoi(argv[3]));
         window.show();
         return app.exec();
     }

@@ -14,6 +14,9 @@
 #   scroll-orders scroll-pod
 #                       60 wheel notches a second for 65 s (the orders poll every 30 s, the print
 #                       orders every 60 s): gaps between frames
+#   scroll-bare         the same scrolling of a bare Qt window that only moves a ready picture
+#                       (bench_bare_window --scroll, no service): what this machine does to frames
+#                       whatever the program does
 #   film-orders film-pod
 #                       a click on the tool, then the window saved at every frame for 2.5 s
 #                       (bench-out/film-*.ppm), to look at its entrance frame by frame
@@ -55,8 +58,9 @@ app=$build/src/quillmoor-admin
 service=$build/tools/sample-service/quillmoor-sample-service
 rw=$build/bench/quillmoor-realwindow
 probe=$build/bench/libquillmoor_holdprobe.so
+bare=$build/bench/bench_bare_window
 core=${QUILLMOOR_BENCH_CORE:-$(($(nproc) - 1))}
-for f in "$app" "$service" "$rw" "$probe"; do
+for f in "$app" "$service" "$rw" "$probe" "$bare"; do
   [[ -x "$f" ]] || { echo "❌ $f is missing: scripts/build -DQUILLMOOR_BUILD_BENCH=ON" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null && command -v openbox >/dev/null ||
@@ -171,9 +175,8 @@ write_timeline() {
   echo "   timeline: $file"
 }
 
-# Starts the X server, the window manager, the service and the program, and signs in.
-start() {
-  local tmp
+# Starts the X server and the window manager; sets DISPLAY, and tmp to a fresh folder.
+start_display() {
   tmp=$(mktemp -d)
   Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp +extension DAMAGE +extension XTEST \
     3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
@@ -188,8 +191,43 @@ start() {
   export DISPLAY=":$display"
   openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
   pids+=($!)
+}
 
-  local key=sample-proxy-key-0123456
+# Starts the bare window in place of the program, pinned and probed the same way, at W × H. With
+# QUILLMOOR_BENCH_BARE_POLLS=1 the service runs too and is asked for the orders every 30 s and the
+# print orders every 60 s, as the program polls them, by curl on the program's core behind the window
+# (as the program's network thread runs): the load of the polls without the program.
+start_bare() {
+  local tmp key port email password pin=()
+  [[ "$core" != none ]] && pin=(taskset -c "$core")
+  start_display
+  if [[ "${QUILLMOOR_BENCH_BARE_POLLS:-0}" == 1 ]]; then
+    start_service
+    (
+      for ((second = 0; ; second += 30)); do
+        sleep 30
+        for list in orders $( ((second % 60 == 30)) && echo printondemand); do
+          "${pin[@]}" nice -n 10 curl -s -o /dev/null -H "X-Proxy-Key: $key" "http://127.0.0.1:$port/api/$list" &
+        done
+      done
+    ) &
+    pids+=($!)
+  fi
+  holds=$tmp/holds.txt
+  env LD_PRELOAD="$probe" QUILLMOOR_HOLD_LOG="$holds" QUILLMOOR_HOLD_MIN_MS="${QUILLMOOR_BENCH_HOLD_MS:-4}" \
+    QT_QPA_PLATFORM=xcb "${pin[@]}" "$bare" --scroll $W $H >"$tmp/app.log" 2>&1 &
+  app_pid=$!
+  pids+=($app_pid)
+  app_log="$tmp/app.log"
+  "$rw" wait-window 60 >/dev/null
+  "$rw" resize $W $H
+  sleep 2
+  "$rw" wait-quiet 1500 || true
+}
+
+# Starts the sample service with its long lists; sets key, port, email and password.
+start_service() {
+  key=sample-proxy-key-0123456
   # The service stands in for a server elsewhere: kept off the program's cores, where the scheduler
   # would otherwise run it beside the program it answers (a poll's reply takes it tens of
   # milliseconds of CPU).
@@ -204,7 +242,7 @@ start() {
   "${service_pin[@]}" "$service" --port 0 --proxy-key "$key" --orders 10000 --printondemand 10000 --items 10000 --users 20000 \
     >"$tmp/service.log" 2>&1 &
   pids+=($!)
-  local port=""
+  port=""
   for _ in $(seq 1 300); do
     port=$(sed -n 's/.*Listening on http:\/\/127\.0\.0\.1:\([0-9]*\).*/\1/p' "$tmp/service.log" | head -n1)
     [[ -n "$port" ]] && break
@@ -215,6 +253,13 @@ start() {
   credentials=$(sed -n 's/.*Sample administrator: \(.*\)$/\1/p' "$tmp/service.log" | head -n1)
   email=${credentials%% / *}
   password=${credentials#* / }
+}
+
+# Starts the X server, the window manager, the service and the program, and signs in.
+start() {
+  local tmp key port email password
+  start_display
+  start_service
 
   local pin=()
   [[ "$core" != none ]] && pin=(taskset -c "$core")
@@ -372,7 +417,7 @@ typing() {  # search field, list rectangle, words
 }
 
 run_once() {
-  start
+  if [[ $scenario == scroll-bare ]]; then start_bare; else start; fi
   echo "— run $1, load before: $(load)"
   case $scenario in
     typing-pod) tool "$TOOL_POD"; typing "$POD_SEARCH" "$POD_LIST" $POD_WORDS ;;
@@ -386,6 +431,7 @@ run_once() {
     film-pod) "$rw" film $TOOL_POD "0,0,$W,$H" 2500 "$out/film-pod-$1" ;;
     scroll-orders) tool "$TOOL_ORDERS"; rwp scroll 820 450 65 ;;
     scroll-pod) tool "$TOOL_POD"; rwp scroll 820 450 65 ;;
+    scroll-bare) rwp scroll 820 450 65 ;;
     resize) tool "$TOOL_ORDERS"; rwp resizeloop 10 1000 1400 $H ;;
     resize-pod) tool "$TOOL_POD"; rwp resizeloop 10 1000 1400 $H ;;
     idle-sales) tool "$TOOL_SALES"; sleep 5; idle_threads rwp idle 60 ;;
