@@ -34,6 +34,9 @@
 #                       QUILLMOOR_BENCH_HEAPTRACK=FILE, heaptrack attached to the program meanwhile, and
 #                       48 s given to opening)
 #   screenshots         saves the window in each list (bench-out/*.ppm), to compare a change's looks
+#   tour                every tool opened three times over (bench-out/tour-*.ppm at each visit), then a
+#                       search typed into Orders and kept through Escape and the chips reached by
+#                       keyboard; fails when the program ends on the way, and lists its log's warnings
 #
 # Environment: QUILLMOOR_BUILD (default build/), QUILLMOOR_BENCH_CORE (the core the program is pinned to,
 # default the last one; unset it with QUILLMOOR_BENCH_CORE=none), QUILLMOOR_BENCH_OUT (default
@@ -416,6 +419,43 @@ typing() {  # search field, list rectangle, words
   rwp keys "$list" "$@"
 }
 
+# Fails, naming the step, when the program is no longer running.
+alive() {
+  kill -0 "$app_pid" 2>/dev/null && return 0
+  echo "❌ the program ended: $1" >&2
+  exit 1
+}
+
+# A user's round through the program: every screen visited three times, the keyboard in Orders.
+tour() {
+  local round t at
+  for round in 1 2 3; do
+    for t in ORDERS POD ITEMS SALES; do
+      at="TOOL_$t"
+      tool "${!at}"
+      alive "$t, visit $round"
+      "$rw" screenshot "$out/tour-${t,,}-$1-$round.ppm"
+    done
+  done
+  tool "$TOOL_ORDERS"
+  "$rw" click $ORDERS_SEARCH
+  "$rw" type ro
+  "$rw" key Escape
+  "$rw" wait-quiet 500 || true
+  "$rw" screenshot "$out/tour-search-escape-$1.ppm"
+  "$rw" key Tab
+  "$rw" key Tab
+  "$rw" key Tab
+  "$rw" key Down
+  "$rw" key Down
+  "$rw" wait-quiet 500 || true
+  "$rw" screenshot "$out/tour-keyboard-$1.ppm"
+  alive "the keyboard in Orders"
+  echo "   every tool visited three times, then the keyboard in Orders: $out/tour-*-$1*.ppm"
+  echo "   the program's warnings: $(grep -ciE 'warn|critical|fatal|error' "$app_log" || true)"
+  grep -iE 'warn|critical|fatal|error' "$app_log" | head -n 20 | sed 's/^/     /' || true
+}
+
 run_once() {
   if [[ $scenario == scroll-bare ]]; then start_bare; else start; fi
   echo "— run $1, load before: $(load)"
@@ -439,6 +479,7 @@ run_once() {
     poll-orders) tool "$TOOL_ORDERS"; rwp idle 125 ;;
     poll-pod) tool "$TOOL_POD"; rwp idle 125 ;;
     sales-memory) sales_memory ;;
+    tour) tour "$1" ;;
     screenshots)
       "$rw" screenshot "$out/users-$1.ppm"
       for t in POD ORDERS ITEMS SALES; do
