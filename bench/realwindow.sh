@@ -63,6 +63,8 @@ rw=$build/bench/quillmoor-realwindow
 probe=$build/bench/libquillmoor_holdprobe.so
 bare=$build/bench/bench_bare_window
 core=${QUILLMOOR_BENCH_CORE:-$(($(nproc) - 1))}
+pin=()
+[[ "$core" != none ]] && pin=(taskset -c "$core")
 for f in "$app" "$service" "$rw" "$probe" "$bare"; do
   [[ -x "$f" ]] || { echo "❌ $f is missing: scripts/build -DQUILLMOOR_BUILD_BENCH=ON" >&2; exit 1; }
 done
@@ -196,13 +198,25 @@ start_display() {
   pids+=($!)
 }
 
+# The hold probe's settings for the program (or the bare window) started in $tmp; sets holds.
+set_probe_env() {
+  holds=$tmp/holds.txt
+  probe_env=(LD_PRELOAD="$probe" QUILLMOOR_HOLD_LOG="$holds" QUILLMOOR_HOLD_MIN_MS="${QUILLMOOR_BENCH_HOLD_MS:-4}")
+}
+
+# Brings the window to W × H and waits until it rests.
+settle_window() {
+  "$rw" resize $W $H
+  sleep 2
+  "$rw" wait-quiet 1500 || true
+}
+
 # Starts the bare window in place of the program, pinned and probed the same way, at W × H. With
 # QUILLMOOR_BENCH_BARE_POLLS=1 the service runs too and is asked for the orders every 30 s and the
 # print orders every 60 s, as the program polls them, by curl on the program's core behind the window
 # (as the program's network thread runs): the load of the polls without the program.
 start_bare() {
-  local tmp key port email password pin=()
-  [[ "$core" != none ]] && pin=(taskset -c "$core")
+  local tmp key port email password probe_env
   start_display
   if [[ "${QUILLMOOR_BENCH_BARE_POLLS:-0}" == 1 ]]; then
     start_service
@@ -216,16 +230,13 @@ start_bare() {
     ) &
     pids+=($!)
   fi
-  holds=$tmp/holds.txt
-  env LD_PRELOAD="$probe" QUILLMOOR_HOLD_LOG="$holds" QUILLMOOR_HOLD_MIN_MS="${QUILLMOOR_BENCH_HOLD_MS:-4}" \
-    QT_QPA_PLATFORM=xcb "${pin[@]}" "$bare" --scroll $W $H >"$tmp/app.log" 2>&1 &
+  set_probe_env
+  env "${probe_env[@]}" QT_QPA_PLATFORM=xcb "${pin[@]}" "$bare" --scroll $W $H >"$tmp/app.log" 2>&1 &
   app_pid=$!
   pids+=($app_pid)
   app_log="$tmp/app.log"
   "$rw" wait-window 60 >/dev/null
-  "$rw" resize $W $H
-  sleep 2
-  "$rw" wait-quiet 1500 || true
+  settle_window
 }
 
 # Starts the sample service with its long lists; sets key, port, email and password.
@@ -260,17 +271,14 @@ start_service() {
 
 # Starts the X server, the window manager, the service and the program, and signs in.
 start() {
-  local tmp key port email password
+  local tmp key port email password probe_env
   start_display
   start_service
 
-  local pin=()
-  [[ "$core" != none ]] && pin=(taskset -c "$core")
-  holds=$tmp/holds.txt
+  set_probe_env
   local timeline_start
   timeline_start=$(date +%s%N)
-  local app_env=(LD_PRELOAD="$probe" QUILLMOOR_HOLD_LOG="$holds" QUILLMOOR_HOLD_MIN_MS="${QUILLMOOR_BENCH_HOLD_MS:-4}"
-    HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp"
+  local app_env=("${probe_env[@]}" HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_CACHE_HOME="$tmp/cache" XDG_RUNTIME_DIR="$tmp"
     QT_QPA_PLATFORM=xcb QUILLMOOR_SITE_ROOT="http://127.0.0.1:$port" QUILLMOOR_PROXY_KEY="$key")
   if [[ -n "${QUILLMOOR_BENCH_TIMELINE:-}" ]]; then
     env "${app_env[@]}" "${pin[@]}" "$app" > >(stamp_lines "$timeline_start" >"$tmp/app.log") 2>&1 &
@@ -298,9 +306,7 @@ start() {
     [[ "$("$rw" geometry)" != "600 800" ]] && break
     sleep 0.2
   done
-  "$rw" resize $W $H
-  sleep 2
-  "$rw" wait-quiet 1500 || true
+  settle_window
 }
 
 # Opens a tool from the sidebar's tiles and waits until its list rests.
