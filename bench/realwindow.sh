@@ -34,9 +34,11 @@
 #                       QUILLMOOR_BENCH_HEAPTRACK=FILE, heaptrack attached to the program meanwhile, and
 #                       48 s given to opening)
 #   screenshots         saves the window in each list (bench-out/*.ppm), to compare a change's looks
-#   tour                every tool opened three times over (bench-out/tour-*.ppm at each visit), then a
-#                       search typed into Orders and kept through Escape and the chips reached by
-#                       keyboard; fails when the program ends on the way, and lists its log's warnings
+#   tour                every tool opened three times over (bench-out/tour-*.ppm at each visit), each
+#                       scrolled by twelve wheel notches and compared with a fresh render of itself,
+#                       then a search typed into Orders and kept through Escape and a chip reached and
+#                       picked by keyboard; fails when the program ends on the way, and lists its log's
+#                       warnings
 #
 # Environment: QUILLMOOR_BUILD (default build/), QUILLMOOR_BENCH_CORE (the core the program is pinned to,
 # default the last one; unset it with QUILLMOOR_BENCH_CORE=none), QUILLMOOR_BENCH_OUT (default
@@ -425,6 +427,36 @@ typing() {  # search field, list rectangle, words
   rwp keys "$list" "$@"
 }
 
+# How two screenshots of one size differ: "N pixels differ, by at most M of 255".
+ppm_difference() {
+  python3 - "$1" "$2" <<'PY'
+import sys
+def pixels(path):
+    data = open(path, "rb").read()
+    fields, at = [], 0
+    while len(fields) < 4:  # P6, width, height, maximum; comments are not written by the harness
+        while data[at:at + 1].isspace():
+            at += 1
+        end = at
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[at:end])
+        at = end
+    return data[at + 1:]
+a, b = pixels(sys.argv[1]), pixels(sys.argv[2])
+if len(a) != len(b):
+    print("sizes differ")
+    sys.exit()
+differ = worst = 0
+for i in range(0, len(a), 3):
+    d = max(abs(a[i] - b[i]), abs(a[i + 1] - b[i + 1]), abs(a[i + 2] - b[i + 2]))
+    if d:
+        differ += 1
+        worst = max(worst, d)
+print(f"{differ} pixels differ, by at most {worst} of 255")
+PY
+}
+
 # Fails, naming the step, when the program is no longer running.
 alive() {
   kill -0 "$app_pid" 2>/dev/null && return 0
@@ -443,6 +475,20 @@ tour() {
       "$rw" screenshot "$out/tour-${t,,}-$1-$round.ppm"
     done
   done
+  # Twelve wheel notches, then the window as scrolled against a fresh render of itself (resized away
+  # and back): the pixels that differ, and by how much at most.
+  for t in ORDERS POD ITEMS SALES; do
+    at="TOOL_$t"
+    tool "${!at}"
+    "$rw" scroll 820 450 0.2 >/dev/null
+    "$rw" wait-quiet 1500 || true
+    "$rw" screenshot "$out/tour-${t,,}-scrolled-$1.ppm"
+    "$rw" resize $((W - 40)) $H
+    settle_window
+    "$rw" screenshot "$out/tour-${t,,}-fresh-$1.ppm"
+    alive "$t, scrolled"
+    echo "   $t scrolled against a fresh render: $(ppm_difference "$out/tour-${t,,}-scrolled-$1.ppm" "$out/tour-${t,,}-fresh-$1.ppm")"
+  done
   tool "$TOOL_ORDERS"
   "$rw" click $ORDERS_SEARCH
   "$rw" type ro
@@ -456,8 +502,11 @@ tour() {
   "$rw" key Down
   "$rw" wait-quiet 500 || true
   "$rw" screenshot "$out/tour-keyboard-$1.ppm"
+  "$rw" key " "
+  "$rw" wait-quiet 500 || true
+  "$rw" screenshot "$out/tour-space-$1.ppm"
   alive "the keyboard in Orders"
-  echo "   every tool visited three times, then the keyboard in Orders: $out/tour-*-$1*.ppm"
+  echo "   every tool visited three times, scrolled, then the keyboard in Orders: $out/tour-*-$1*.ppm"
   echo "   the program's warnings: $(grep -ciE 'warn|critical|fatal|error' "$app_log" || true)"
   grep -iE 'warn|critical|fatal|error' "$app_log" | head -n 20 | sed 's/^/     /' || true
 }
