@@ -150,12 +150,14 @@ QNetworkReply* startWith(QNetworkAccessManager& shared, const QByteArray& verb, 
     keepTransfersBehindTheWindow(nam, *reply);
     if (&nam != &shared)
         QObject::connect(reply, &QObject::destroyed, &nam, &QObject::deleteLater);
-    body->setParent(reply);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, body, [reply, body] {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status == 307 || status == 308)
-            body->allowOneRewind();
-    });
+    if (body) {
+        body->setParent(reply);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, body, [reply, body] {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status == 307 || status == 308)
+                body->allowOneRewind();
+        });
+    }
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, origin](const QUrl& target) {
         const QUrl absolute = target.isRelative() ? reply->url().resolved(target) : target;
         if (sameOrigin(origin, absolute)) {
@@ -228,14 +230,7 @@ std::optional<qint64> declaredLength(const QNetworkReply& reply) {
     return length;
 }
 
-// A finished reply's body: the bytes as read, how many arrived on the wire, and whether a compressed
-// stream was complete.
-struct Received {
-    QByteArray body;
-    qint64 wireBytes = 0;
-    BodyDecoder::State state = BodyDecoder::State::complete;
-    QString problem;
-};
+using Received = ReplyBody::Received;
 
 Received decoded(BodyDecoder& decoder) {
     Received received;
@@ -362,7 +357,9 @@ namespace {
 
 struct Attempt {
     Result result;
-    bool resendRefused = false;  // Qt wanted to send the request again before any answer arrived
+    // Qt wanted to send the request again: its connection broke before any answer, or (on a fast
+    // connection) it took the close that ends a body without a length for a lost request.
+    bool resendRefused = false;
 };
 
 QCoro::Task<Attempt> sendOnce(QNetworkAccessManager& nam, const QByteArray& verb, const QNetworkRequest& request,
@@ -379,39 +376,20 @@ QCoro::Task<Attempt> sendOnce(QNetworkAccessManager& nam, const QByteArray& verb
                 guard->abort();
         });
     }
-    // A compressed body is decompressed as it arrives: a few milliseconds at a time, never the whole
-    // of a large reply at once. A long plain one is taken out in pieces as it arrives and joined on
-    // the background worker; a short one stays in the reply until the end.
-    auto decoder = std::make_shared<std::unique_ptr<BodyDecoder>>();
+    // The body is taken out as it arrives (ReplyBody): a long one is joined, and a compressed one
+    // inflated, on the background worker; a short one is read where the reply finishes.
     QNetworkReply* raw = reply.get();
-    const auto plain = std::make_shared<ReplyBody>(*raw);
-    const auto feed = [raw, decoder, plain] {
-        if (!*decoder)
-            *decoder = std::make_unique<BodyDecoder>(raw->rawHeader("Content-Encoding"));
-        if (!raw->isOpen())
-            return;
-        if ((*decoder)->isCompressed())
-            (*decoder)->feed(raw->readAll());
-        else
-            plain->readAvailable();
-    };
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, feed);
+    const auto arriving = std::make_shared<ReplyBody>(*raw);
+    QObject::connect(raw, &QNetworkReply::readyRead, raw, [arriving] { arriving->readAvailable(); });
     if (!reply->isFinished())
         co_await qCoro(raw).waitForFinished(std::chrono::milliseconds{-1});
     QObject::disconnect(ownerGone);
 
     Attempt attempt;
-    attempt.resendRefused = reply->error() == QNetworkReply::ContentReSendError &&
-                            reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 0;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    feed();
-    if ((*decoder)->isCompressed() && !statusHasNoBody(status)) {
-        attempt.result = outcomeOf(*reply, decoded(**decoder), *cancelled);
-    } else {
-        QCoro::Task<QByteArray> reading = plain->take();  // nothing for an aborted reply
-        QByteArray received = co_await reading;
-        attempt.result = outcome(*reply, std::move(received), *cancelled);
-    }
+    attempt.resendRefused = reply->error() == QNetworkReply::ContentReSendError;
+    QCoro::Task<Received> reading = arriving->take();  // nothing for an aborted reply
+    Received received = co_await reading;
+    attempt.result = outcomeOf(*reply, std::move(received), *cancelled);
     co_return attempt;
 }
 
@@ -423,8 +401,8 @@ QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRe
     QCoro::Task<Attempt> first = sendOnce(nam, verb, request, body, guard);
     Attempt attempt = co_await first;
     // What Qt itself would do for a reading call on a connection that broke before any answer (a kept-
-    // alive connection the server had just closed): send it once more. Never for a call that changes
-    // something.
+    // alive connection the server had just closed), or that Qt took for broken as a body without a
+    // length ended with it: send it once more, afresh. Never for a call that changes something.
     if (attempt.resendRefused && onlyReads(verb.toUpper()) && !attempt.result.cancelled && !(owner && !guard)) {
         QCoro::Task<Attempt> second = sendOnce(nam, verb, request, body, guard);
         attempt = co_await second;

@@ -13,7 +13,8 @@
 // asks for the same request at another address, may read it once more), so that re-sending fails
 // instead. A call that changes something and loses its connection (or its time) before any answer
 // ends with a transport failure saying that its outcome is unknown (`outcomeUnknown`). Reading calls
-// (GET, HEAD) are sent again once when the connection broke before any answer.
+// (GET, HEAD) are sent again once, afresh, wherever Qt would have sent them again: the connection
+// broke before any answer, or Qt took the close that ends a body without a length for a broken one.
 //
 // A call that changes something goes out on a new connection of its own, never on a kept-alive one:
 // a server closes an idle connection when it likes, and a request sent just then is lost before it
@@ -23,8 +24,8 @@
 // Cut-short replies: a body shorter than its "Content-Length", a chunked body whose connection broke
 // before its last chunk, and a compressed body whose stream stops early are transport failures
 // (`cutShort`), whatever the status. Compressed bodies ("gzip", "deflate") are decompressed here as
-// they arrive, not by Qt, so that an early end is seen; one that expands beyond 40 times its size
-// (past 10 MiB) is refused.
+// they arrive (ReplyBody: a long one on the background worker), not by Qt, so that an early end is
+// seen; one that expands beyond 40 times its size (past 10 MiB) is refused.
 
 #include <QByteArray>
 #include <QFlags>

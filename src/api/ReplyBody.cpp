@@ -48,6 +48,12 @@ qint64 declaredLength(const QNetworkReply& reply) {
     return ok ? length : -1;
 }
 
+// Room for the JSON parser to read past the end of `body`.
+void withRoomPastEnd(QByteArray& body) {
+    if (body.capacity() - body.size() < kJsonReadPastEnd)
+        body.reserve(body.size() + kJsonReadPastEnd);
+}
+
 // The whole body in one buffer, with room for the JSON parser to read past its end, so that a large
 // body is parsed where it lies instead of being copied first.
 QByteArray readWhole(QNetworkReply& reply) {
@@ -67,24 +73,61 @@ QByteArray readWhole(QNetworkReply& reply) {
 
 }  // namespace
 
-// The buffer the pieces are joined in (touched on the worker only), and the window's count of the
-// bytes on their way to it.
+// The buffer the pieces are joined (or inflated) in, touched on the worker only, and the window's
+// count of the bytes on their way to it.
 struct ReplyBody::Joined {
     QByteArray body;
-    std::atomic<qint64> queued{0};  // read from the reply, not yet joined
+    std::unique_ptr<BodyDecoder> decoder;  // for a compressed body; made on the main thread, used here
+    qint64 wireBytes = 0;
+    std::atomic<qint64> queued{0};     // read from the reply, not yet joined
     std::atomic<bool> stalled{false};  // the reader stopped at a full window and waits to be woken
     std::function<void()> wake;        // reads on, on the main thread; set before the first piece
+
+    void absorb(const QByteArray& piece) {
+        wireBytes += piece.size();
+        if (decoder)
+            decoder->feed(piece);
+        else
+            body.append(piece);
+    }
+    Received finish() {
+        Received received;
+        received.wireBytes = wireBytes;
+        if (decoder) {
+            received.state = decoder->finish();
+            received.problem = decoder->problem();
+            received.body = decoder->takeBody();
+        } else {
+            received.body = std::move(body);
+        }
+        withRoomPastEnd(received.body);
+        return received;
+    }
 };
 
 ReplyBody::ReplyBody(QNetworkReply& reply) : m_reply(reply), m_inPieces(background::canHandOver()) {
-    m_redirected = QObject::connect(&reply, &QNetworkReply::redirected, &reply, [this] { m_joined.reset(); });
-    if (m_inPieces)
+    // A followed redirect's answer is not the body; what comes after it is.
+    m_redirected = QObject::connect(&reply, &QNetworkReply::redirected, &reply, [this] {
+        m_joined.reset();
+        m_head.clear();
+        m_encodingKnown = false;
+    });
+    if (m_inPieces) {
         bound();
+        drainRedirects();
+    }
 }
 
 // Not disconnecting here: this object may go with the reply itself (Http::send keeps it in a
 // connection of the reply), whose connections are torn down then anyway.
 ReplyBody::~ReplyBody() = default;
+
+QByteArray ReplyBody::encodingDecodedHere(const QNetworkReply& reply) {
+    if (reply.request().rawHeader("Accept-Encoding") != BodyDecoder::acceptedEncodings())
+        return {};  // the network layer asked, and decoded, itself
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    return encoding == "identity" ? QByteArray() : encoding;
+}
 
 void ReplyBody::readAvailable() { readPieces(); }
 
@@ -111,6 +154,33 @@ void ReplyBody::bound() {
     QObject::connect(&m_reply, meta.method(started), again, timerMeta.method(timerMeta.indexOfSlot("start()")));
 }
 
+// Qt keeps the body of a redirect it is going to follow to itself (no readyRead, nothing to read)
+// but counts it against the bound, and its network thread stops at the bound until the reply is
+// read from; it says that it follows the redirect only once that body has ended. So from the headers
+// of a 3xx answer on, the reply is read from every few milliseconds: the read finds nothing (a peek
+// would not take anything a reader could miss) and tells Qt that what it counted is gone. It stops
+// with the headers of the next answer, or the end of the reply.
+void ReplyBody::drainRedirects() {
+    m_drain = new QTimer(&m_reply);
+    m_drain->setInterval(2);
+    QObject::connect(m_drain, &QTimer::timeout, &m_reply, [this] {
+        if (m_reply.isFinished() || !m_reply.isOpen()) {
+            m_drain->stop();
+            return;
+        }
+        char byte = 0;
+        m_reply.peek(&byte, 1);
+    });
+    QObject::connect(&m_reply, &QNetworkReply::metaDataChanged, m_drain, [this] {
+        const int status = m_reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status >= 300 && status < 400 && !m_taken)
+            m_drain->start();
+        else
+            m_drain->stop();
+    });
+    QObject::connect(&m_reply, &QNetworkReply::finished, m_drain, &QTimer::stop);
+}
+
 void ReplyBody::restUntilNextTurn() {
     m_resting = true;
     if (!m_nextTurn) {
@@ -126,32 +196,49 @@ void ReplyBody::restUntilNextTurn() {
     m_nextTurn->start();
 }
 
-void ReplyBody::readPieces() {
-    if (m_taken || m_resting)
-        return;
-    if (!m_joined) {
-        const qint64 declared = declaredLength(m_reply);
-        if (declared < kLongBody && m_reply.bytesAvailable() < kLongBody)
-            return;  // short so far: read whole at the end
-        if (!m_inPieces)
-            return;  // off the main thread (or without a worker): read whole at the end
-        m_joined = std::make_shared<Joined>();
-        // While the reply lives, so does this object: the reply's readyRead connection holds it.
-        m_joined->wake = [reply = QPointer<QNetworkReply>(&m_reply), self = this] {
-            if (reply)
-                self->readAvailable();
-        };
-        const qsizetype room = qsizetype(std::max<qint64>(declared, 0)) + kJsonReadPastEnd;
-        background::post([joined = m_joined, room] {
+void ReplyBody::startJoining(qint64 declared) {
+    m_joined = std::make_shared<Joined>();
+    // While the reply lives, so does this object: the reply's readyRead connection holds it.
+    m_joined->wake = [reply = QPointer<QNetworkReply>(&m_reply), self = this] {
+        if (reply)
+            self->readAvailable();
+    };
+    if (!m_encoding.isEmpty())
+        m_joined->decoder = std::make_unique<BodyDecoder>(m_encoding);
+    // A plain body of a declared length gets its whole buffer at once.
+    const qsizetype room = m_encoding.isEmpty() ? qsizetype(std::max<qint64>(declared, 0)) + kJsonReadPastEnd : 0;
+    background::post([joined = m_joined, room, head = std::exchange(m_head, QByteArray())]() mutable {
+        if (room > 0) {
             joined->body.reserve(room);
             memory::adviseHugePages(joined->body.constData(), size_t(joined->body.capacity()));
-        });
+        }
+        joined->absorb(head);
+        head = {};  // freed here, not where the posted call is destroyed
+    });
+}
+
+void ReplyBody::readPieces() {
+    if (m_taken || m_resting || !m_inPieces)
+        return;  // unbounded (off the main thread, or without a worker): read whole at the end
+    if (!m_encodingKnown && m_reply.bytesAvailable() > 0) {
+        m_encoding = encodingDecodedHere(m_reply);
+        m_encodingKnown = true;
     }
     // A network thread that read ahead can have handed over the whole body by now, in readyRead
     // after readyRead all processed in one pass: one piece a turn keeps each stretch short (the
     // readyReads later in the same pass find this reader resting).
     qint64 taken = 0;
     while (m_reply.bytesAvailable() > 0) {
+        if (!m_joined) {
+            const qsizetype longFrom = m_encoding.isEmpty() ? kLongBody : kLongCompressed;
+            const qint64 declared = declaredLength(m_reply);
+            if (declared < longFrom && m_head.size() + m_reply.bytesAvailable() < longFrom) {
+                // Short so far: kept here, so that Qt reads on.
+                m_head.append(m_reply.readAll());
+                break;
+            }
+            startJoining(declared);
+        }
         if (taken >= kPiece) {
             restUntilNextTurn();
             return;
@@ -170,7 +257,7 @@ void ReplyBody::readPieces() {
         taken += piece.size();
         m_joined->queued.fetch_add(piece.size());
         background::post([joined = m_joined, piece = std::move(piece)]() mutable {
-            joined->body.append(piece);
+            joined->absorb(piece);
             const qint64 left = joined->queued.fetch_sub(piece.size()) - piece.size();
             piece = {};  // freed here, not where the posted call is destroyed
             if (left <= kWindow / 2 && joined->stalled.exchange(false))
@@ -181,16 +268,47 @@ void ReplyBody::readPieces() {
         restUntilNextTurn();
 }
 
-QCoro::Task<QByteArray> ReplyBody::take() {
+ReplyBody::Received ReplyBody::takeShort() {
+    if (!m_encodingKnown)
+        m_encoding = encodingDecodedHere(m_reply);
+    QByteArray rest = readWhole(m_reply);
+    if (m_encoding.isEmpty()) {
+        Received received;
+        if (m_head.isEmpty()) {
+            received.body = std::move(rest);  // as it arrived, with its room past the end
+        } else {
+            received.body = std::exchange(m_head, QByteArray());
+            received.body.reserve(received.body.size() + rest.size() + kJsonReadPastEnd);
+            received.body.append(rest);
+        }
+        received.wireBytes = received.body.size();
+        return received;
+    }
+    Joined whole;
+    whole.decoder = std::make_unique<BodyDecoder>(m_encoding);
+    whole.absorb(std::exchange(m_head, QByteArray()));
+    whole.absorb(rest);
+    return whole.finish();
+}
+
+QCoro::Task<ReplyBody::Received> ReplyBody::take() {
     QObject::disconnect(m_redirected);
+    if (m_drain)
+        m_drain->stop();
     if (!m_reply.isOpen()) {  // an aborted reply is closed and has nothing to read
         m_taken = true;
         m_joined.reset();
-        co_return QByteArray();
+        m_head.clear();
+        co_return Received();
+    }
+    if (!m_joined) {
+        // Whatever came since the last readyRead, with what was kept: still short, or unbounded.
+        m_resting = false;
+        readPieces();
     }
     if (!m_joined) {
         m_taken = true;
-        co_return readWhole(m_reply);
+        co_return takeShort();
     }
     // What the reply still holds goes one window per turn of the event loop, each after the worker
     // has joined the one before: a finished reply may hold megabytes.
@@ -206,13 +324,8 @@ QCoro::Task<QByteArray> ReplyBody::take() {
     }
     m_taken = true;
     if (!m_joined)  // the reply went meanwhile (its owner aborted it)
-        co_return QByteArray();
-    auto joining = background::onWorker([joined = std::move(m_joined)] {
-        QByteArray body = std::move(joined->body);
-        if (body.capacity() - body.size() < kJsonReadPastEnd)
-            body.reserve(body.size() + kJsonReadPastEnd);
-        return body;
-    });
+        co_return Received();
+    auto joining = background::onWorker([joined = std::move(m_joined)] { return joined->finish(); });
     co_return co_await joining;
 }
 

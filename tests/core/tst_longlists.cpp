@@ -111,20 +111,84 @@ private Q_SLOTS:
         QVERIFY(result.body.capacity() - result.body.size() >= kJsonReadPastEnd);
     }
 
+    // A body arrives whole however the server frames it, also when every byte of it is there at once:
+    // chunked in one write (as a proxy or a server compressing on the fly sends it), close-delimited,
+    // gzip-compressed, and after a redirect whose own answer carries a body. The reply's bounded buffer
+    // must never wait on a reader that waits on it (the silence time-out would end the call).
+    void bodiesArriveWholeHoweverFramed_data() {
+        QTest::addColumn<qsizetype>("bytes");
+        QTest::addColumn<int>("framing");
+        QTest::addColumn<bool>("gzip");
+        QTest::addColumn<qsizetype>("redirectBody");  // -1: asked directly
+        const QList<std::pair<const char*, sample::Framing>> framings{
+            {"chunked in one write", sample::Framing::chunkedOneWrite},
+            {"close-delimited", sample::Framing::closeDelimited},
+            {"length", sample::Framing::asRouted},
+        };
+        for (const auto& [name, framing] : framings) {
+            for (const qsizetype bytes : {qsizetype(200'000), qsizetype(300'000), qsizetype(1 << 20), qsizetype(3'200'000)}) {
+                for (const bool gzip : {false, true})
+                    QTest::addRow("%s, %lld bytes%s", name, qlonglong(bytes), gzip ? ", gzip" : "")
+                        << bytes << int(framing) << gzip << qsizetype(-1);
+            }
+            QTest::addRow("%s, after a redirect with a body of 1 MB", name)
+                << qsizetype(1 << 20) << int(framing) << false << qsizetype(1 << 20);
+            QTest::addRow("%s, gzip, after a redirect with a body of 300 kB", name)
+                << qsizetype(300'000) << int(framing) << true << qsizetype(300'000);
+        }
+    }
+    void bodiesArriveWholeHoweverFramed() {
+        QFETCH(qsizetype, bytes);
+        QFETCH(int, framing);
+        QFETCH(bool, gzip);
+        QFETCH(qsizetype, redirectBody);
+        test::SampleServiceFixture fx;
+        fx->setReplyForm(sample::Framing(framing), gzip);
+        // Noisy lines: compressed, the body is still about half its size, long on the wire too.
+        const QString target = QStringLiteral("/api/testing/long/%1?noisy=1").arg(bytes);
+        QString path = target;
+        if (redirectBody >= 0) {
+            path = QStringLiteral("/api/testing/long/10");
+            sample::Fault redirect;
+            redirect.redirectTo = (fx.siteRoot() + target).toUtf8();
+            redirect.redirectStatus = 302;
+            redirect.redirectBody = sample::noisyTestBody(redirectBody);
+            fx->setFault(path, redirect);
+        }
+        ServiceConfig config = fx.config();
+        config.requestTimeoutMs = 10000;  // a stalled reply fails here, not after a minute
+        // The services of the rows before are gone; their kept-alive connections go with them.
+        Http::manager().clearConnectionCache();
+        const Http::Result result = test::await(Http::send(
+            Http::manager(), "GET", Http::request(QUrl(fx.siteRoot() + path), Http::Header::ProxyKey, config)));
+        QVERIFY2(!TransportError::from(result), qPrintable(result.errorString));
+        QCOMPARE(result.status, 200);
+        QCOMPARE(result.body.size(), bytes);
+        QVERIFY(result.body == sample::noisyTestBody(bytes));  // megabytes: no QCOMPARE dump
+        QVERIFY(result.body.capacity() - result.body.size() >= kJsonReadPastEnd);
+        if (gzip)
+            QVERIFY(fx->requests().constLast().header("Accept-Encoding").contains("gzip"));
+    }
+
     // While the worker is busy with something else, a long body stops being taken out of the reply
     // once a window of it waits for the worker, and the download stops with it: the reply holds no
     // more than its bound, the rest waits in the network. The reading goes on when the worker has
     // caught up, and the body arrives whole and in order.
     void longBodyWaitsForABusyWorker_data() {
         QTest::addColumn<bool>("redirected");
-        QTest::newRow("as asked") << false;
-        QTest::newRow("after a redirect") << true;  // the bound goes with the request made anew
+        QTest::addColumn<bool>("gzip");
+        QTest::newRow("as asked") << false << false;
+        QTest::newRow("after a redirect") << true << false;  // the bound goes with the request made anew
+        // Inflated where it is joined: the main thread only takes the compressed pieces out.
+        QTest::newRow("gzip") << false << true;
     }
     void longBodyWaitsForABusyWorker() {
         QFETCH(bool, redirected);
+        QFETCH(bool, gzip);
         test::SampleServiceFixture fx;
+        fx->setReplyForm(sample::Framing::asRouted, gzip);
         const qsizetype bytes = 8 << 20;
-        const QString target = QStringLiteral("/api/testing/long/%1").arg(bytes);
+        const QString target = QStringLiteral("/api/testing/long/%1?noisy=1").arg(bytes);
         QString path = target;
         if (redirected) {
             path = QStringLiteral("/api/testing/long/70000");
@@ -153,7 +217,7 @@ private Q_SLOTS:
         waited.start();
         QElapsedTimer still;
         still.start();
-        for (int seen = -1; still.elapsed() < 400 && waited.elapsed() < 20000;) {
+        for (int seen = 0; (arrivals == 0 || still.elapsed() < 400) && waited.elapsed() < 20000;) {
             QTest::qWait(20);
             if (arrivals != seen) {
                 seen = arrivals;
@@ -164,6 +228,7 @@ private Q_SLOTS:
         const qint64 held = reply->bytesAvailable();
         released = true;
         busy.release();
+        QVERIFY(arrivals > 0);
         QVERIFY(!finished);
         QVERIFY2(held <= Http::ReplyBody::kLongBody, qPrintable(QString::number(held)));
 
@@ -172,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(result.status, 200);
         QVERIFY2(!TransportError::from(result), qPrintable(result.errorString + QStringLiteral(" after %1 bytes").arg(result.body.size())));
         QCOMPARE(result.body.size(), bytes);
-        QVERIFY(result.body == sample::longTestBody(bytes));
+        QVERIFY(result.body == sample::noisyTestBody(bytes));
     }
 
     void longBodyAfterARedirectIsTheTargetsAlone() {

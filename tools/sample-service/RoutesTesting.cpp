@@ -1,5 +1,7 @@
 #include "SampleService.h"
 
+#include <algorithm>
+
 // Endpoints only the tests use, under "/api/testing/…". They answer whatever the test asks for, so
 // the client's handling of statuses, empty and chunked bodies and uploads can be checked over real
 // HTTP. Faults (drop, no answer, delay, partial body) come from SampleService::setFault as anywhere.
@@ -11,8 +13,8 @@
 //       answers `code` with `text` as the body (none when absent)
 //   GET /api/testing/chunked?part=a&part=b&part=c
 //       answers 200 with chunked transfer encoding, one chunk per "part", in order
-//   GET /api/testing/long/{bytes}[?chunked=1]
-//       answers 200 with longTestBody(bytes), whole or in chunks of 64 KB
+//   GET /api/testing/long/{bytes}[?chunked=1][&noisy=1]
+//       answers 200 with longTestBody(bytes) (noisyTestBody with noisy=1), whole or in chunks of 64 KB
 
 namespace quillmoor::sample {
 
@@ -36,6 +38,20 @@ QByteArray longTestBody(qsizetype bytes) {
         QByteArray line = "offset " + QByteArray::number(body.size()).rightJustified(12, '0') + ' ';
         line = line.leftJustified(63, '.') + '\n';
         body += line.left(bytes - body.size());
+    }
+    return body;
+}
+
+QByteArray noisyTestBody(qsizetype bytes) {
+    // The same lines, their filler hex digits drawn from the offset: compressed, about half the size.
+    QByteArray body = longTestBody(bytes);
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (qsizetype line = 0; line < body.size(); line += 64) {
+        quint32 state = quint32(line) * 2654435761u + 12345u;
+        for (qsizetype i = line + 20; i < std::min(line + 63, body.size()); ++i) {
+            state = state * 1103515245u + 12345u;
+            body[i] = kHex[(state >> 16) & 0xf];
+        }
     }
     return body;
 }
@@ -65,7 +81,8 @@ void registerTestingRoutes(SampleService& service) {
         const qsizetype bytes = captures.value(0).toLongLong(&ok);
         if (!ok || bytes < 0 || bytes > (qsizetype(256) << 20))
             return Response::error(400, QStringLiteral("Invalid length"));
-        QByteArray body = longTestBody(bytes);
+        QByteArray body = request.query.queryItemValue(QStringLiteral("noisy")) == QStringLiteral("1") ? noisyTestBody(bytes)
+                                                                                                  : longTestBody(bytes);
         if (request.query.queryItemValue(QStringLiteral("chunked")) != QStringLiteral("1"))
             return Response::raw(200, std::move(body), "text/plain");
         Response response;

@@ -84,7 +84,7 @@ Response Response::empty(int status) { return Response{status, {}, {}, {}, {}}; 
 
 QByteArray compressed(const QByteArray& bytes, int windowBits) {
     z_stream z{};
-    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return {};
     QByteArray out(qsizetype(deflateBound(&z, uLong(bytes.size()))), Qt::Uninitialized);
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
@@ -181,20 +181,62 @@ void closeAfterReply(QTcpSocket* socket, int delayMs) {
     });
 }
 
-void writeResponse(QTcpSocket* socket, const Response& response, Cut cut, int closeAfterMs = -1) {
+// The chunks of a chunked body, framed.
+QByteArray framedChunks(const QList<QByteArray>& chunks) {
+    QByteArray framed;
+    qsizetype size = 0;
+    for (const QByteArray& chunk : chunks)
+        size += chunk.size() + 12;
+    framed.reserve(size + 5);
+    for (const QByteArray& chunk : chunks)
+        framed += QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+    return framed;
+}
+
+constexpr qsizetype kProxyChunk = 8 * 1024;
+
+void writeResponse(QTcpSocket* socket, Response response, Cut cut, int closeAfterMs = -1,
+                   Framing framing = Framing::asRouted) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty())
         head += "Content-Type: " + response.contentType + "\r\n";
     for (const auto& [k, v] : response.headers)
         head += k + ": " + v + "\r\n";
+    const bool hasBody = !response.body.isEmpty() || !response.chunks.isEmpty();
+    if (hasBody && framing != Framing::asRouted) {
+        if (!response.chunks.isEmpty())
+            response.body = std::exchange(response.chunks, {}).join();
+        if (framing == Framing::closeDelimited) {
+            // The end of the body is the end of the connection: nothing tells a cut from a whole one
+            // but a reset.
+            if (!head.contains("\r\nConnection: close\r\n"))
+                head += "Connection: close\r\n";
+            head += "\r\n";
+            socket->write(head);
+            socket->write(cut == Cut::none ? response.body : response.body.left(response.body.size() / 2));
+            endCut(socket, cut == Cut::reset ? Cut::reset : Cut::close);
+            return;
+        }
+        QList<QByteArray> chunks;
+        for (qsizetype at = 0; at < response.body.size(); at += kProxyChunk)
+            chunks.append(response.body.mid(at, kProxyChunk));
+        head += "Transfer-Encoding: chunked\r\n\r\n";
+        if (cut != Cut::none) {
+            socket->write(head + framedChunks(chunks.first(std::max<qsizetype>(1, chunks.size() / 2))));
+            endCut(socket, cut);
+            return;
+        }
+        // Head, every chunk and the last chunk in one write: the client finds them all at once.
+        socket->write(head + framedChunks(chunks) + "0\r\n\r\n");
+        socket->flush();
+        closeAfterReply(socket, closeAfterMs);
+        return;
+    }
     if (!response.chunks.isEmpty()) {
         head += "Transfer-Encoding: chunked\r\n\r\n";
         if (cut != Cut::none) {
             // Half of the chunks (at least the first), then the connection goes: no last chunk.
-            QByteArray sent = head;
-            for (qsizetype i = 0; i < std::max<qsizetype>(1, response.chunks.size() / 2); ++i)
-                sent += QByteArray::number(response.chunks[i].size(), 16) + "\r\n" + response.chunks[i] + "\r\n";
-            socket->write(sent);
+            socket->write(head + framedChunks(response.chunks.first(std::max<qsizetype>(1, response.chunks.size() / 2))));
             endCut(socket, cut);
             return;
         }
@@ -208,7 +250,7 @@ void writeResponse(QTcpSocket* socket, const Response& response, Cut cut, int cl
             QTimer::singleShot(delay, socket, [guard, chunk] {
                 if (!guard)
                     return;
-                guard->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+                guard->write(framedChunks({chunk}));
                 guard->flush();
             });
         }
@@ -308,6 +350,12 @@ void SampleService::setCloseAfterReply(int delayMs) {
     m_closeAfterReplyMs = delayMs;
 }
 
+void SampleService::setReplyForm(Framing framing, bool gzip) {
+    QMutexLocker lock(&m_mutex);
+    m_framing = framing;
+    m_gzip = gzip;
+}
+
 void SampleService::withData(const std::function<void(Data&)>& f) {
     QMutexLocker lock(&m_mutex);
     ++m_data.revision;
@@ -323,9 +371,15 @@ void SampleService::handle(const Request& request, QTcpSocket* socket) {
     std::optional<Fault> fault;
     Response response;
     int closeAfterMs = -1;
+    Framing framing = Framing::asRouted;
+    bool gzip = false;
     {
         QMutexLocker lock(&m_mutex);
         closeAfterMs = m_closeAfterReplyMs;
+        framing = m_framing;
+        gzip = m_gzip && request.header("Accept-Encoding").toLower().contains("gzip");
+        if (request.method == "HEAD")  // no body to frame or compress
+            framing = Framing::asRouted, gzip = false;
         m_log.append(request);
         if (auto it = m_faults.find(request.path); it != m_faults.end()) {
             fault = *it;
@@ -341,11 +395,13 @@ void SampleService::handle(const Request& request, QTcpSocket* socket) {
         return;
     if (fault && fault->redirectTo) {
         Response redirect = Response::empty(fault->redirectStatus);
+        if (fault->redirectBody)
+            redirect = Response::raw(fault->redirectStatus, *fault->redirectBody, "text/html");
         redirect.headers.append({"Location", *fault->redirectTo});
         // A fresh connection for the request that follows: a client may reuse this one otherwise
         // while the server still reads it.
         redirect.headers.append({QByteArrayLiteral("Connection"), QByteArrayLiteral("close")});
-        writeResponse(socket, redirect, Cut::none);
+        writeResponse(socket, redirect, Cut::none, -1, fault->framing == Framing::asRouted ? framing : fault->framing);
         socket->disconnectFromHost();
         return;
     }
@@ -372,13 +428,21 @@ void SampleService::handle(const Request& request, QTcpSocket* socket) {
             response.body = *fault->body;
             response.chunks.clear();
         }
-        if (fault->gzip) {
-            if (!response.chunks.isEmpty())
-                response.body = response.chunks.join();
-            response.chunks.clear();
-            response.body = compressed(response.body, 31);
-            response.headers.append({QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip")});
-        }
+        if (fault->framing != Framing::asRouted)
+            framing = fault->framing;
+        gzip = gzip || fault->gzip;
+        if (fault->chunked)
+            framing = Framing::asRouted;
+    }
+    // A proxy compresses text; pictures stay as they are. A fault's gzip compresses whatever it is.
+    const bool compressible = response.contentType.contains("json") || response.contentType.startsWith("text/");
+    if (gzip && (compressible || (fault && fault->gzip)) && (!response.body.isEmpty() || !response.chunks.isEmpty())) {
+        if (!response.chunks.isEmpty())
+            response.body = std::exchange(response.chunks, {}).join();
+        response.body = compressed(response.body, 31);
+        response.headers.append({QByteArrayLiteral("Content-Encoding"), QByteArrayLiteral("gzip")});
+    }
+    if (fault) {
         if (fault->chunked && response.chunks.isEmpty() && !response.body.isEmpty()) {
             const qsizetype half = response.body.size() / 2;
             response.chunks = half > 0 ? QList<QByteArray>{response.body.left(half), response.body.mid(half)}
@@ -388,21 +452,21 @@ void SampleService::handle(const Request& request, QTcpSocket* socket) {
     const Cut cut = !fault ? Cut::none : fault->resetMidBody ? Cut::reset : fault->partialBody ? Cut::close : Cut::none;
     if (fault && fault->held) {
         QPointer<QTcpSocket> guard(socket);
-        m_held.append([guard, response, cut, closeAfterMs] {
+        m_held.append([guard, response, cut, closeAfterMs, framing] {
             if (guard)
-                writeResponse(guard, response, cut, closeAfterMs);
+                writeResponse(guard, response, cut, closeAfterMs, framing);
         });
         return;
     }
     if (fault && fault->delayMs > 0) {
         QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(fault->delayMs, socket, [guard, response, cut, closeAfterMs] {
+        QTimer::singleShot(fault->delayMs, socket, [guard, response, cut, closeAfterMs, framing] {
             if (guard)
-                writeResponse(guard, response, cut, closeAfterMs);
+                writeResponse(guard, response, cut, closeAfterMs, framing);
         });
         return;
     }
-    writeResponse(socket, response, cut, closeAfterMs);
+    writeResponse(socket, response, cut, closeAfterMs, framing);
 }
 
 Response SampleService::dispatch(const Request& request) {

@@ -56,6 +56,14 @@ struct Response {
     static Response empty(int status = 204);
 };
 
+// How a reply's body goes on the wire.
+enum class Framing {
+    asRouted,         // a "Content-Length", or the route's own chunks, each in its own write 20 ms apart
+    chunkedOneWrite,  // chunked in 8 KB chunks, the whole reply in one write, as a buffering proxy or
+                      // a server compressing on the fly sends it
+    closeDelimited,   // neither length nor chunks: the body ends where the server closes the connection
+};
+
 struct Fault {
     std::optional<int> status;        // replace the status
     std::optional<QByteArray> body;   // replace the body
@@ -67,6 +75,8 @@ struct Fault {
     bool dropConnection = false;      // close without answering
     bool dropAfterHandling = false;   // carry the request out, then close without answering
     bool chunked = false;             // send the body in two chunks (chunked transfer encoding)
+    Framing framing = Framing::asRouted;  // how the body goes, when `chunked` is not set
+    std::optional<QByteArray> redirectBody;  // the body of a `redirectTo` answer (none by default)
     bool gzip = false;                // send the body gzip-compressed ("Content-Encoding: gzip")
     bool noAnswer = false;            // keep the connection open and never answer
     bool held = false;                // answer only when releaseHeld() is called (a delay that real
@@ -142,6 +152,10 @@ public:
     // crosses the closing and is lost (the connection is reset; the request is neither logged nor
     // carried out). -1 (the default) keeps connections open.
     void setCloseAfterReply(int delayMs);
+    // How every reply is sent from now on, as a proxy in front of the service would pass it on
+    // (thread-safe): `framing` for every body, gzip-compressed where the client accepts gzip. A
+    // fault's own framing and compression win.
+    void setReplyForm(Framing framing, bool gzip);
 
     // Runs `f` with the data locked (thread-safe).
     void withData(const std::function<void(Data&)>& f);
@@ -168,6 +182,8 @@ private:
     QHash<QString, Fault> m_faults;
     QList<std::function<void()>> m_held;  // answers kept back; touched on the service's thread only
     int m_closeAfterReplyMs = -1;
+    Framing m_framing = Framing::asRouted;
+    bool m_gzip = false;
 };
 
 // Route registration of each area (one file each). Each is defined in Routes<Area>.cpp.
@@ -183,6 +199,8 @@ void registerTestingRoutes(SampleService& service);    // "/api/testing/…": ec
 // The body of GET "/api/testing/long/{bytes}": `bytes` bytes of text in which every 64-byte line
 // names its own offset.
 QByteArray longTestBody(qsizetype bytes);
+// The same with the filler of each line drawn at random from its offset (it compresses to about half).
+QByteArray noisyTestBody(qsizetype bytes);
 // `bytes` compressed with deflate: windowBits 31 gives gzip, 15 a zlib stream ("deflate"), -15 raw
 // deflate data (zlib's own numbering).
 QByteArray compressed(const QByteArray& bytes, int windowBits);

@@ -7,6 +7,10 @@
 //   --users N           serve N user accounts (likewise)
 //   --close-after-reply MS  close each kept-alive connection MS milliseconds after a complete reply
 //                       (a request crossing the closing is lost); see SampleService::setCloseAfterReply
+//   --framing F         send every body as a proxy in front of the service might: "length" (the
+//                       default: a Content-Length), "chunked" (8 KB chunks, the whole reply in one
+//                       write) or "close" (no length: the body ends with the connection)
+//   --gzip              compress every JSON and text body with gzip where the client accepts it
 #include "SampleItems.h"
 #include "SampleOrders.h"
 #include "SamplePrintOnDemand.h"
@@ -55,6 +59,12 @@ int main(int argc, char** argv) {
     QCommandLineOption closeOption(QStringLiteral("close-after-reply"),
                                    QStringLiteral("Close each kept-alive connection MS milliseconds after a complete reply."),
                                    QStringLiteral("MS"));
+    QCommandLineOption framingOption(QStringLiteral("framing"),
+                                     QStringLiteral("How every body is sent: length, chunked (in one write) or close."),
+                                     QStringLiteral("F"), QStringLiteral("length"));
+    QCommandLineOption gzipOption(QStringLiteral("gzip"), QStringLiteral("Compress JSON and text bodies with gzip."));
+    parser.addOption(framingOption);
+    parser.addOption(gzipOption);
     parser.addOption(portOption);
     parser.addOption(keyOption);
     parser.addOption(closeOption);
@@ -93,8 +103,19 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    const QString framingName = parser.value(framingOption);
+    Framing framing = Framing::asRouted;
+    if (framingName == QStringLiteral("chunked")) {
+        framing = Framing::chunkedOneWrite;
+    } else if (framingName == QStringLiteral("close")) {
+        framing = Framing::closeDelimited;
+    } else if (framingName != QStringLiteral("length")) {
+        std::fprintf(stderr, "Invalid --framing: %s (length, chunked or close)\n", qPrintable(framingName));
+        return 2;
+    }
     SampleService service(options);
     service.setCloseAfterReply(closeAfterMs);
+    service.setReplyForm(framing, parser.isSet(gzipOption));
     const quint16 bound = service.listen(quint16(port));
     if (bound == 0) {
         std::fprintf(stderr, "❌ Could not listen on 127.0.0.1:%u\n", port);
