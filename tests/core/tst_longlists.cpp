@@ -17,6 +17,7 @@
 #include "api/SessionManager.h"
 #include "api/TransportError.h"
 #include "api/UploadNotificationManager.h"
+#include "api/OrderStatusAPI.h"
 #include "api/UserAPIService.h"
 #include "platform/BackgroundWorker.h"
 #include "platform/Log.h"
@@ -24,6 +25,7 @@
 #include "platform/SettingsStore.h"
 #include "records/Json.h"
 #include "viewmodels/ItemViewModel.h"
+#include "viewmodels/OrderViewModel.h"
 #include "viewmodels/PrintondemandViewModel.h"
 #include "viewmodels/UserListViewModel.h"
 
@@ -372,6 +374,64 @@ private Q_SLOTS:
         QVERIFY(raw >= 0);
         QVERIFY(log.lines()[raw] == QStringLiteral("Raw JSON: ") + QString::fromUtf8(body));
         QVERIFY(!log.writtenOnMainThread(raw));
+    }
+
+    // Every list of the program loads whole behind a proxy that passes the service's answers on
+    // compressed and chunked (every chunk in one write), or close-delimited: the sample orders alone
+    // are past the reply's bound.
+    void everyListLoadsBehindAProxy_data() {
+        QTest::addColumn<int>("framing");
+        QTest::addColumn<bool>("gzip");
+        QTest::newRow("chunked in one write, gzip") << int(sample::Framing::chunkedOneWrite) << true;
+        QTest::newRow("chunked in one write") << int(sample::Framing::chunkedOneWrite) << false;
+        QTest::newRow("close-delimited, gzip") << int(sample::Framing::closeDelimited) << true;
+    }
+    void everyListLoadsBehindAProxy() {
+        QFETCH(int, framing);
+        QFETCH(bool, gzip);
+        test::SampleServiceFixture fx;
+        Http::manager().clearConnectionCache();  // those of the services of earlier rows
+        fx->withData([](sample::Data& d) {
+            d.items = sample::repeatItems(d.items, kRows);
+            d.podOrders = sample::repeatPrintOnDemandOrders(d.podOrders, kRows);
+            d.users = sample::repeatUsers(d.users, kRows);
+        });
+        qsizetype orders = 0;
+        fx->withData([&](sample::Data& d) { orders = d.orders.size(); });
+        QVERIFY(get(fx, QStringLiteral("/api/orders")).body.size() > Http::ReplyBody::kLongBody);
+        fx->setReplyForm(sample::Framing(framing), gzip);
+        ServiceConfig config = fx.config();
+        config.requestTimeoutMs = 10000;  // a stalled reply fails here, not after a minute
+        MemorySettingsStore settings;
+        RecordingNoticeSink sink;
+        UploadNotificationManager notices{settings, sink};
+
+        ItemAPIService items(config, &notices);
+        ItemViewModel itemsVM(&items);
+        test::await(itemsVM.syncItems());
+        QCOMPARE(itemsVM.items().size(), kRows);
+
+        PrintondemandAPIService pod(config, &notices);
+        PrintondemandViewModel podVM(&pod);
+        test::await(podVM.syncOrders());
+        QCOMPARE(podVM.orders().size(), kRows);
+
+        SessionManager session(config);
+        UserListViewModel usersVM(UserAPIService(config), session, settings);
+        QTRY_VERIFY_WITH_TIMEOUT(!usersVM.users().isEmpty() && !usersVM.isLoading(), 20000);
+        QCOMPARE(usersVM.users().size(), kRows);
+
+        OrderViewModel::Services services;
+        services.config = config;
+        services.network = &Http::manager();
+        services.statusAPI = OrderStatusAPI(config);
+        OrderViewModel ordersVM(std::move(services));
+        ordersVM.fetchOrders();
+        QTRY_VERIFY_WITH_TIMEOUT(ordersVM.viewState().isLoaded() || ordersVM.viewState().isError(), 20000);
+        QVERIFY(ordersVM.viewState().isLoaded());
+        QCOMPARE(ordersVM.orders().size(), orders);
+        if (gzip)
+            QVERIFY(fx->requests().constLast().header("Accept-Encoding").contains("gzip"));
     }
 
     void listRepliesAreQtsCompactJsonAndFollowChanges() {
