@@ -1,5 +1,6 @@
 // The catalogue service and view model against the sample service: exact requests, error texts,
 // the two-part image upload with its notices, and the view model's list, patch and message rules.
+#include "SampleItems.h"
 #include "SampleServiceFixture.h"
 #include "CoroSupport.h"
 #include "TestMain.h"
@@ -382,6 +383,21 @@ private Q_SLOTS:
         QVERIFY(fileURL.startsWith(h.root() + QStringLiteral("/uploads/items/")));
         QVERIFY(h.log.find(QStringLiteral("✅ [Items] imgURL=") + imageURL + QStringLiteral("  fileURL=") + fileURL) >= 0);
         QCOMPARE(vm.items().constLast().imgURL, std::optional<QString>(imageURL));
+    }
+
+    // With the list lengthened as `--items 10000` does, a new item gets an id of its own (its sheet
+    // opens on it, not on another item).
+    void createdItemGetsAnIdOfItsOwn() {
+        Harness h;
+        h.fx->withData([](sample::Data& d) { d.items = sample::repeatItems(d.items, 10000); });
+        ItemViewModel vm(&h.service);
+        QVERIFY(await(vm.createItem(QStringLiteral("Gold Frame"), 30, 15, std::nullopt, std::nullopt)));
+        QCOMPARE(vm.items().size(), 10001);
+        QSet<qint64> ids;
+        for (const auto& item : vm.items())
+            ids.insert(item.id);
+        QCOMPARE(ids.size(), 10001);
+        QCOMPARE(vm.items().constLast().name, QStringLiteral("Gold Frame"));
     }
 
     void createItemRefusals() {

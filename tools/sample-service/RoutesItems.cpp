@@ -2,6 +2,8 @@
 #include "SampleMultipart.h"
 #include "SampleService.h"
 
+#include <algorithm>
+
 #include <QUuid>
 
 #include <cmath>
@@ -73,7 +75,11 @@ void registerItemRoutes(SampleService& service) {
             return message(400, QStringLiteral("Name is required"));
         if (!price || !discount)
             return message(400, QStringLiteral("Invalid price or discount"));
-        const qint64 id = data.nextId++;
+        // Past every id the list holds: repeated sample items take the numbers from 100000 on.
+        qint64 id = data.nextId;
+        for (const QJsonValue& item : std::as_const(data.items))
+            id = std::max(id, qint64(item.toObject().value(QStringLiteral("id")).toDouble()) + 1);
+        data.nextId = id + 1;
         const QString url = body.value(QStringLiteral("url")).toString();
         const QString imageUrl = body.value(QStringLiteral("image_url")).toString();
         QJsonObject item{
