@@ -34,13 +34,18 @@
 #                       QUILLMOOR_BENCH_HEAPTRACK=FILE, heaptrack attached to the program meanwhile, and
 #                       48 s given to opening)
 #   screenshots         saves the window in each list (bench-out/*.ppm), to compare a change's looks
+#   proxy               as tour, then Orders left open for 125 s (four order polls, two print-order
+#                       polls): every list must load and every poll succeed; counts the log's requests,
+#                       successes and failures. Meant with QUILLMOOR_BENCH_SERVICE_OPTIONS="--framing
+#                       chunked --gzip" (or "--framing close"): the service's answers as a proxy passes them
 #   tour                every tool opened three times over (bench-out/tour-*.ppm at each visit), each
 #                       scrolled by twelve wheel notches and compared with a fresh render of itself,
 #                       then a search typed into Orders and kept through Escape and a chip reached and
 #                       picked by keyboard; fails when the program ends on the way, and lists its log's
 #                       warnings
 #
-# Environment: QUILLMOOR_BUILD (default build/), QUILLMOOR_BENCH_CORE (the core the program is pinned to,
+# Environment: QUILLMOOR_BENCH_SERVICE_OPTIONS (more options for the sample service, e.g. "--framing
+# chunked --gzip"), QUILLMOOR_BUILD (default build/), QUILLMOOR_BENCH_CORE (the core the program is pinned to,
 # default the last one; unset it with QUILLMOOR_BENCH_CORE=none), QUILLMOOR_BENCH_OUT (default
 # build/bench-out), QUILLMOOR_BENCH_PERF (a file: the main thread sampled with perf record -g while
 # measuring), QUILLMOOR_BENCH_FRAMES (a file: each input and frame of a scroll or resize, "i MS" and
@@ -255,8 +260,10 @@ start_service() {
     done
     [[ -n "$others" ]] && service_pin=(taskset -c "$others")
   fi
+  local more=()
+  read -r -a more <<<"${QUILLMOOR_BENCH_SERVICE_OPTIONS:-}"
   "${service_pin[@]}" "$service" --port 0 --proxy-key "$key" --orders 10000 --printondemand 10000 --items 10000 --users 20000 \
-    >"$tmp/service.log" 2>&1 &
+    ${more[@]+"${more[@]}"} >"$tmp/service.log" 2>&1 &
   pids+=($!)
   port=""
   for _ in $(seq 1 300); do
@@ -511,6 +518,22 @@ tour() {
   grep -iE 'warn|critical|fatal|error' "$app_log" | head -n 20 | sed 's/^/     /' || true
 }
 
+# The tour, then Orders left open through four order polls and two print-order polls; what the log says
+# of the requests.
+proxy() {
+  tour "$1"
+  tool "$TOOL_ORDERS"
+  sleep 125
+  alive "Orders, after the polls"
+  "$rw" screenshot "$out/proxy-orders-$1.ppm"
+  echo "   service answers: ${QUILLMOOR_BENCH_SERVICE_OPTIONS:-as routed}"
+  echo "   requests logged: $(grep -c '🌐 ' "$app_log" || true), succeeded: $(grep -c ' succeeded' "$app_log" || true)"
+  echo "   failures: $(grep -ciE 'failed|timed out|error' "$app_log" || true)"
+  grep -iE 'failed|timed out|error' "$app_log" | head -n 20 | cut -c1-200 | sed 's/^/     /' || true
+  grep -E '^(🌐|✅|⚠️|❌|🌱)' "$app_log" | sed -E 's/https?:[^ ]*//' | cut -c1-60 | sort | uniq -c | sort -rn | head -n 20 |
+    sed 's/^/     /'
+}
+
 run_once() {
   if [[ $scenario == scroll-bare ]]; then start_bare; else start; fi
   echo "— run $1, load before: $(load)"
@@ -535,6 +558,7 @@ run_once() {
     poll-pod) tool "$TOOL_POD"; rwp idle 125 ;;
     sales-memory) sales_memory ;;
     tour) tour "$1" ;;
+    proxy) proxy "$1" ;;
     screenshots)
       "$rw" screenshot "$out/users-$1.ppm"
       for t in POD ORDERS ITEMS SALES; do
