@@ -186,8 +186,10 @@ ImageOutcome readFile(const QString& path, const ImageBounds& bounds, UploadByte
     return loadedFrom(std::move(bytes), bounds, upload, name);
 }
 
+// On the pictures' lane: a list being loaded meanwhile never waits behind a picture.
 void deliver(QObject* context, std::function<ImageOutcome()> work, ImageDone done) {
-    background::run(context, std::move(work), [done = std::move(done)](ImageOutcome outcome) { done(std::move(outcome)); });
+    background::run(background::Lane::pictures, context, std::move(work),
+                    [done = std::move(done)](ImageOutcome outcome) { done(std::move(outcome)); });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures from outside (fetched by address, picked, dropped or pasted) are read and decoded on the
-// background worker within bounds, never on the main thread:
+// pictures' background lane (platform/BackgroundWorker.h) within bounds, never on the main thread
+// and never on the worker that decodes the lists:
 //
 //   - at most `maxBytes` of data (the "service/maxImageMegabytes" setting, 25 MB by default; for a
 //     picked file also the largest upload);
@@ -75,15 +76,15 @@ enum class UploadBytes { asRead, png };
 // it may be loaded, else the refusal.
 std::optional<ImageRefusal> checkImageFile(const QString& path, const ImageBounds& bounds);
 
-// Read and decode on the background worker; `done` runs on the main thread, unless `context` is gone
+// Read and decode on the pictures' lane; `done` runs on the main thread, unless `context` is gone
 // by then.
 using ImageDone = std::function<void(ImageOutcome outcome)>;
 void loadImageFile(const QString& path, const ImageBounds& bounds, UploadBytes upload, QObject* context, ImageDone done);
 void loadImageBytes(QByteArray bytes, const ImageBounds& bounds, UploadBytes upload, QObject* context, ImageDone done);
-// A picture already decoded (from the clipboard): PNG-encoded on the worker.
+// A picture already decoded (from the clipboard): PNG-encoded on the pictures' lane.
 void loadDecodedImage(QImage image, const ImageBounds& bounds, QObject* context, ImageDone done);
 // The picture of a paste or a drop without a file: the encoded bytes it carries when there are any
-// (decoded on the worker), else its decoded image. False when it carries no picture.
+// (decoded on the pictures' lane), else its decoded image. False when it carries no picture.
 bool loadPastedImage(const QMimeData* data, const ImageBounds& bounds, QObject* context, ImageDone done);
 
 // Tells the user why a picture was not used (a window-modal message over `parent`); nothing for an
