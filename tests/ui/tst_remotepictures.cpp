@@ -1,6 +1,7 @@
 // Pictures by address against the sample service: they are joined and decoded on a lane of their own,
 // so a list loaded meanwhile never waits behind them; a few load at a time, the one asked for last
-// first, and one whose asker has gone is not fetched.
+// first, and one whose asker has gone is not fetched; the avatar cache keeps its pictures within a
+// bound of bytes, letting the least recently shown go.
 #include "SampleServiceFixture.h"
 #include "SampleUsers.h"
 #include "TestMain.h"
@@ -9,6 +10,7 @@
 #include "api/UserAPIService.h"
 #include "platform/BackgroundWorker.h"
 #include "platform/SettingsStore.h"
+#include "ui/AvatarCache.h"
 #include "ui/RemoteImage.h"
 #include "viewmodels/UserListViewModel.h"
 
@@ -121,6 +123,44 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(arrived.size(), 8, 10000);
         QCOMPARE(loader.pendingCount(), 0);
         QVERIFY(!picturesAsked(fx).contains(picturePath("p9")));
+    }
+
+    // The avatar cache keeps its pictures within its bound of bytes: beyond, the least recently shown
+    // goes, and is fetched again when shown again.
+    void avatarCacheKeepsWithinItsBound() {
+        test::SampleServiceFixture fx;
+        ui::RemoteImageLoader loader;
+        ui::AvatarCache cache(&loader);
+        const qint64 perPicture = 96 * 96 * 4;  // kept at 96 pixels a side, 32 bits a pixel
+        cache.setMaxBytes(3 * perPicture);
+        const QUrl a = pictureUrl(fx, QStringLiteral("a"), 300), b = pictureUrl(fx, QStringLiteral("b"), 300),
+                   c = pictureUrl(fx, QStringLiteral("c"), 300), d = pictureUrl(fx, QStringLiteral("d"), 300);
+        // Shown (painted) until it has come.
+        const auto show = [&](const QUrl& url) {
+            if (cache.picture(url).isNull())
+                QTRY_VERIFY(cache.keeps(url));
+        };
+        show(a);
+        show(b);
+        show(c);
+        QCOMPARE(cache.keptBytes(), 3 * perPicture);
+        QVERIFY(!cache.picture(a).isNull());  // shown again: now the most recent
+        show(d);
+        QCOMPARE(cache.keptBytes(), 3 * perPicture);
+        QVERIFY(cache.keeps(a));
+        QVERIFY(!cache.keeps(b));
+        QVERIFY(cache.keeps(c));
+        QVERIFY(cache.keeps(d));
+
+        // Shown again, the picture let go is fetched again (the loader no longer holds it either).
+        loader.clearCache();
+        const int downloads = loader.downloadCount();
+        QVERIFY(cache.picture(b).isNull());
+        QTRY_VERIFY(cache.keeps(b));
+        QCOMPARE(loader.downloadCount(), downloads + 1);
+        QVERIFY(cache.keeps(b));
+        QVERIFY(!cache.keeps(c));
+        QCOMPARE(cache.keptBytes(), 3 * perPicture);
     }
 };
 
