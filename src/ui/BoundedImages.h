@@ -8,11 +8,13 @@
 //   - at most `maxPixels` decoded, judged from the picture's header before anything is decoded: a
 //     larger picture is decoded scaled down when its format allows it and only its look matters,
 //     else refused;
-//   - a picture kept for showing is at most `maxSide` pixels on its longer side.
+//   - a picture kept for showing is at most `maxSide` pixels on its longer side, at 32 bits a pixel.
 //
 // The pixel bound is the limit that applies: Qt's own allocation limit is raised to let every
 // picture within it decode at up to 64 bits a pixel (16 bits a channel); a picture deeper than that
-// which would not fit is refused with its own message before anything is decoded.
+// which would not fit is refused with its own message before anything is decoded. Decoding a picture
+// holds at most 306 MB, and making it smaller for showing no more than the smaller copy besides (at
+// most 32 MB: 2048 × 2048 pixels at 64 bits, before they go to 32).
 //
 // A picked file that cannot be read or holds no picture is ignored without a word, as before; one
 // beyond the bounds, or whose pixels do not decode although its header is a picture's, is refused
