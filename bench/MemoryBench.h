@@ -2,19 +2,19 @@
 // What the memory benchmarks share: the process's own memory figures, waiting on the event loop, and
 // the sample service started as a process of its own (so that only the program's side is counted).
 //
-//   statusMegabytes("VmRSS")   a figure of /proc/self/status in MB ("VmRSS", "VmHWM")
+//   statusMegabytes("VmRSS")   a figure of /proc/self/status in MB ("VmRSS", "VmHWM"; the tests' own)
 //   waitUntil(done, ms)        runs the event loop until `done()` holds; false when time ran out
 //   startSampleService(process, arguments)
 //                              starts build/tools/sample-service/quillmoor-sample-service (or
 //                              QUILLMOOR_SAMPLE_SERVICE) on a free port with the default proxy key and
 //                              `arguments`; its site root, or an empty text (said on standard error)
 
+#include "TestSupport.h"
 #include "api/ServiceConfig.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -23,16 +23,7 @@
 
 namespace quillmoor::bench {
 
-inline double statusMegabytes(const QByteArray& field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = field + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
+using test::statusMegabytes;
 
 inline bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
     QElapsedTimer timer;

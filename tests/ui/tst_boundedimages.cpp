@@ -73,18 +73,6 @@ QByteArray blankPng(QSize size, int colorType, int bitDepth, Pixels pixels = Pix
     return png;
 }
 
-// A figure of /proc/self/status in MB ("VmRSS", "VmHWM").
-double statusMegabytes(const QByteArray& field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = field + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
 // Starts counting the highest resident memory afresh from now (false where the system does not let it).
 bool resetHighestResidentMemory() {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
@@ -166,11 +154,11 @@ private Q_SLOTS:
         QFETCH(int, bitDepth);
         const ui::ImageBounds bounds;
         const QByteArray bytes = blankPng(size, colorType, bitDepth);
-        const double before = statusMegabytes("VmRSS");
+        const double before = test::statusMegabytes("VmRSS");
         if (!resetHighestResidentMemory())
             QSKIP("The highest resident memory cannot be counted afresh here");
         const ui::DecodedImage decoded = ui::decodeBounded(bytes, bounds, false);
-        const double highest = statusMegabytes("VmHWM") - before;
+        const double highest = test::statusMegabytes("VmHWM") - before;
         const QSize shown = size.scaled(QSize(bounds.maxSide, bounds.maxSide), Qt::KeepAspectRatio);
         // The allocation limit (306 MB), the shown copy at up to 64 bits a pixel, and a little for
         // the decoder's own rows and tables.
