@@ -11,6 +11,7 @@
 // overrides the path).
 
 #include "CoreBench.h"
+#include "MemoryBench.h"
 #include "api/Http.h"
 #include "api/ServiceConfig.h"
 #include "platform/BackgroundWorker.h"
@@ -20,12 +21,9 @@
 #include "viewmodels/SalesDashboardViewModel.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,32 +34,11 @@ using namespace quillmoor;
 
 namespace {
 
-// A memory figure of /proc/self/status ("VmRSS", "VmHWM") in MB.
-double statusMegabytes(const QByteArray& field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = field + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-double residentMegabytes() { return statusMegabytes("VmRSS"); }
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+double residentMegabytes() { return bench::statusMegabytes("VmRSS"); }
 
 using bench::settle;
+using bench::statusMegabytes;
+using bench::waitUntil;
 
 }  // namespace
 
@@ -70,25 +47,10 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 20;
     const int orders = argc > 2 ? std::atoi(argv[2]) : 10000;
 
-    QString program = qEnvironmentVariable("QUILLMOOR_SAMPLE_SERVICE");
-    if (program.isEmpty())
-        program = QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/sample-service/quillmoor-sample-service");
     QProcess service;
-    service.start(program, {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--proxy-key"),
-                            ServiceConfig::defaultProxyKey(), QStringLiteral("--orders"), QString::number(orders)});
-    if (!service.waitForStarted()) {
-        std::fprintf(stderr, "Could not start %s\n", qPrintable(program));
+    const QString siteRoot = bench::startSampleService(service, {QStringLiteral("--orders"), QString::number(orders)});
+    if (siteRoot.isEmpty())
         return 1;
-    }
-    QString siteRoot;
-    static const QRegularExpression listening(QStringLiteral("Listening on (http://127\\.0\\.0\\.1:\\d+)"));
-    while (siteRoot.isEmpty() && service.waitForReadyRead(30000))
-        if (const auto match = listening.match(QString::fromUtf8(service.readAllStandardOutput())); match.hasMatch())
-            siteRoot = match.captured(1);
-    if (siteRoot.isEmpty()) {
-        std::fprintf(stderr, "The sample service did not start\n");
-        return 1;
-    }
     const ServiceConfig config{QUrl(siteRoot), ServiceConfig::defaultProxyKey()};
     ServiceConfig::setShared(config);
 

@@ -16,13 +16,17 @@ namespace quillmoor::background {
 
 namespace {
 
-// The thread with its event loop and the object that receives the work there. Created once and
-// never destroyed: stop() ends the thread when the application object goes.
+// The thread of a lane with its event loop and the object that receives the work there. Created once
+// and never destroyed: stop() ends the thread when the application object goes.
 struct Worker {
+    const char* name;
+    void (*stopRoutine)();  // stops this worker; run as the application object goes
     QMutex mutex;
     QThread* thread = nullptr;
     QObject* inbox = nullptr;
     bool stopped = false;
+
+    Worker(const char* threadName, void (*stopShared)()) : name(threadName), stopRoutine(stopShared) {}
 
     // The inbox while the worker runs, else null (the caller then runs the work itself).
     QObject* ensureRunning() {
@@ -32,7 +36,7 @@ struct Worker {
         if (stopped || !QCoreApplication::instance())
             return nullptr;
         thread = new QThread;
-        thread->setObjectName(QStringLiteral("Quillmoor background worker"));
+        thread->setObjectName(QString::fromLatin1(name));
         inbox = new QObject;
         inbox->moveToThread(thread);
         thread->start();
@@ -40,7 +44,7 @@ struct Worker {
         // frames came late, their painting helpers waiting behind a decode. With the window idle it
         // still has a whole core.
         QMetaObject::invokeMethod(inbox, &platform::runBehindTheWindow, Qt::QueuedConnection);
-        qAddPostRoutine(&Worker::stopShared);
+        qAddPostRoutine(stopRoutine);
         return inbox;
     }
 
@@ -64,8 +68,6 @@ struct Worker {
         ending->wait();
         delete ending;
     }
-
-    static void stopShared();
 };
 
 // The allocator's policy, set before main() so that every thread's blocks follow it. Freed small
@@ -94,20 +96,33 @@ const bool g_allocatorPolicy = [] {
     return true;
 }();
 
+void stopListsWorker();
+void stopPictureWorker();
+
+// Never destroyed: work may still be posted during exit.
 Worker& worker() {
-    static Worker* w = new Worker;  // never destroyed: work may still be posted during exit
+    static Worker* w = new Worker("Quillmoor background worker", &stopListsWorker);
     return *w;
 }
+
+Worker& pictureWorker() {
+    static Worker* w = new Worker("Quillmoor picture worker", &stopPictureWorker);
+    return *w;
+}
+
+Worker& worker(Lane lane) { return lane == Lane::pictures ? pictureWorker() : worker(); }
 
 // QObjects filed on the main thread during the current turn of its event loop.
 std::vector<QObject*> g_filed;
 
 void sendFiled();
 
-void Worker::stopShared() {
+void stopListsWorker() {
     sendFiled();  // still on the worker, ahead of its end
     worker().stop();
 }
+
+void stopPictureWorker() { pictureWorker().stop(); }
 
 void sendFiled() {
     std::vector<QObject*> objects;
@@ -130,18 +145,22 @@ bool onMainThread() {
 
 }  // namespace
 
-void post(std::function<void()> work) {
-    if (QObject* inbox = worker().ensureRunning())
+void post(Lane lane, std::function<void()> work) {
+    if (QObject* inbox = worker(lane).ensureRunning())
         QMetaObject::invokeMethod(inbox, std::move(work), Qt::QueuedConnection);
     else
         work();
 }
 
-bool isWorkerThread() {
-    Worker& w = worker();
+void post(std::function<void()> work) { post(Lane::lists, std::move(work)); }
+
+bool isLaneThread(Lane lane) {
+    Worker& w = worker(lane);
     QMutexLocker lock(&w.mutex);
     return w.thread && QThread::currentThread() == w.thread;
 }
+
+bool isWorkerThread() { return isLaneThread(Lane::lists); }
 
 bool canHandOver() {
     return onMainThread() && worker().ensureRunning() != nullptr;

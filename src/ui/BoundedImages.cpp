@@ -78,7 +78,8 @@ QString tooDeepText(const QString& fileName, QSize size, QImage::Format format, 
 // 40 megapixels would fail with nothing but a warning on the console. The limit is raised once, as
 // the program loads, to what the pixel bound needs at the deepest common pixels (64 bits: 16 bits a
 // channel), so that the pixel bound is the limit that applies; a deeper picture is refused with its
-// own message before anything is decoded. Memory stays bounded by this figure (306 MB).
+// own message before anything is decoded. A decoded picture holds at most this figure (306 MB), and
+// making it smaller for showing adds no more than the smaller copy (forShowing).
 constexpr qint64 kDeepestCommonBytesPerPixel = 8;
 [[maybe_unused]] const int kAllocationLimitMegabytes = [] {
     const int megabytes = int((ImageBounds{}.maxPixels * kDeepestCommonBytesPerPixel + (1 << 20) - 1) >> 20);
@@ -88,9 +89,38 @@ constexpr qint64 kDeepestCommonBytesPerPixel = 8;
 
 QSize fitted(QSize size, int side) { return size.scaled(QSize(side, side), Qt::KeepAspectRatio); }
 
+// Qt scales smoothly in a few pixel formats only, and first converts a picture in any other into one of
+// them as a whole copy beside it: a 40-megapixel picture of 16 bits a channel (305 MB) took 305 MB
+// more as premultiplied pixels, one of 16-bit grey (76 MB) 305 MB more at 64 bits a pixel, and a
+// picture of 16-bit floats twice its size. The format that is scaled as it is, when the picture can
+// be converted to it in place (the same depth); otherwise the picture's own.
+QImage::Format scaledInPlaceAs(QImage::Format format) {
+    switch (format) {
+    case QImage::Format_ARGB32: return QImage::Format_ARGB32_Premultiplied;
+    case QImage::Format_RGBA8888: return QImage::Format_RGBA8888_Premultiplied;
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBX16FPx4:
+    case QImage::Format_RGBA16FPx4:
+    case QImage::Format_RGBA16FPx4_Premultiplied: return QImage::Format_RGBA64_Premultiplied;
+    case QImage::Format_RGBA32FPx4: return QImage::Format_RGBA32FPx4_Premultiplied;
+    default: return format;
+    }
+}
+
+// At most maxSide pixels on the longer side and 32 bits a pixel. `image` is best held nowhere else:
+// it is converted in place before it is scaled, so that the peak is the picture and its smaller copy.
 QImage forShowing(QImage image, const ImageBounds& bounds) {
-    if (image.width() > bounds.maxSide || image.height() > bounds.maxSide)
-        return image.scaled(fitted(image.size(), bounds.maxSide), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (image.width() > bounds.maxSide || image.height() > bounds.maxSide) {
+        if (image.format() == QImage::Format_Grayscale16)
+            image = image.convertToFormat(QImage::Format_Grayscale8);  // a quarter of the 64-bit copy
+        else
+            image.convertTo(scaledInPlaceAs(image.format()));
+        QImage scaled = image.scaled(fitted(image.size(), bounds.maxSide), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image = std::move(scaled);
+    }
+    // Deeper pixels show no better on the screen, and twice as many bytes would be kept.
+    if (image.depth() > 32)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     return image;
 }
 
@@ -186,8 +216,10 @@ ImageOutcome readFile(const QString& path, const ImageBounds& bounds, UploadByte
     return loadedFrom(std::move(bytes), bounds, upload, name);
 }
 
+// On the pictures' lane: a list being loaded meanwhile never waits behind a picture.
 void deliver(QObject* context, std::function<ImageOutcome()> work, ImageDone done) {
-    background::run(context, std::move(work), [done = std::move(done)](ImageOutcome outcome) { done(std::move(outcome)); });
+    background::run(background::Lane::pictures, context, std::move(work),
+                    [done = std::move(done)](ImageOutcome outcome) { done(std::move(outcome)); });
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
 #pragma once
 // Pictures from outside (fetched by address, picked, dropped or pasted) are read and decoded on the
-// background worker within bounds, never on the main thread:
+// pictures' background lane (platform/BackgroundWorker.h) within bounds, never on the main thread
+// and never on the worker that decodes the lists:
 //
 //   - at most `maxBytes` of data (the "service/maxImageMegabytes" setting, 25 MB by default; for a
 //     picked file also the largest upload);
 //   - at most `maxPixels` decoded, judged from the picture's header before anything is decoded: a
 //     larger picture is decoded scaled down when its format allows it and only its look matters,
 //     else refused;
-//   - a picture kept for showing is at most `maxSide` pixels on its longer side.
+//   - a picture kept for showing is at most `maxSide` pixels on its longer side, at 32 bits a pixel.
 //
 // The pixel bound is the limit that applies: Qt's own allocation limit is raised to let every
 // picture within it decode at up to 64 bits a pixel (16 bits a channel); a picture deeper than that
-// which would not fit is refused with its own message before anything is decoded.
+// which would not fit is refused with its own message before anything is decoded. Decoding a picture
+// holds at most 306 MB, and making it smaller for showing no more than the smaller copy besides (at
+// most 32 MB: 2048 × 2048 pixels at 64 bits, before they go to 32).
 //
 // A picked file that cannot be read or holds no picture is ignored without a word, as before; one
 // beyond the bounds, or whose pixels do not decode although its header is a picture's, is refused
@@ -75,15 +78,15 @@ enum class UploadBytes { asRead, png };
 // it may be loaded, else the refusal.
 std::optional<ImageRefusal> checkImageFile(const QString& path, const ImageBounds& bounds);
 
-// Read and decode on the background worker; `done` runs on the main thread, unless `context` is gone
+// Read and decode on the pictures' lane; `done` runs on the main thread, unless `context` is gone
 // by then.
 using ImageDone = std::function<void(ImageOutcome outcome)>;
 void loadImageFile(const QString& path, const ImageBounds& bounds, UploadBytes upload, QObject* context, ImageDone done);
 void loadImageBytes(QByteArray bytes, const ImageBounds& bounds, UploadBytes upload, QObject* context, ImageDone done);
-// A picture already decoded (from the clipboard): PNG-encoded on the worker.
+// A picture already decoded (from the clipboard): PNG-encoded on the pictures' lane.
 void loadDecodedImage(QImage image, const ImageBounds& bounds, QObject* context, ImageDone done);
 // The picture of a paste or a drop without a file: the encoded bytes it carries when there are any
-// (decoded on the worker), else its decoded image. False when it carries no picture.
+// (decoded on the pictures' lane), else its decoded image. False when it carries no picture.
 bool loadPastedImage(const QMimeData* data, const ImageBounds& bounds, QObject* context, ImageDone done);
 
 // Tells the user why a picture was not used (a window-modal message over `parent`); nothing for an

@@ -21,20 +21,28 @@ namespace quillmoor::ui {
 
 namespace {
 constexpr int kCacheKilobytes = 96 * 1024;
+// Pictures downloaded and decoded at a time (as many as the network manager opens connections to one
+// host): the bytes of at most this many are held, and one of them is decoded at a time on the
+// pictures' lane.
+constexpr int kLoadsAtOnce = 6;
 constexpr qint64 kReadPiece = 256 * 1024;
 // The pieces taken out at a time: small enough that their blocks are reused, warm, from one piece to
 // the next (a fresh block for each would fault its pages in on the main thread).
 constexpr qint64 kHandedPiece = 64 * 1024;
 
-// A download's bytes: counted on the main thread, joined on the worker.
+constexpr auto kPictures = background::Lane::pictures;
+
+// A download's bytes: counted on the main thread, joined on the pictures' lane.
 struct Received {
-    std::shared_ptr<QByteArray> joined = std::make_shared<QByteArray>();  // touched on the worker only
+    std::shared_ptr<QByteArray> joined = std::make_shared<QByteArray>();  // touched on that lane only
     qint64 size = 0;
     bool refused = false;
 
-    // Room for a declared length, made on the worker.
+    // Room for a declared length, made on the pictures' lane. Nothing once refused: Qt may still report
+    // the headers of a reply it has been told to abort.
     void expect(qint64 declared) {
-        background::post([joined = joined, declared] { joined->reserve(qsizetype(declared)); });
+        if (joined)
+            background::post(kPictures, [joined = joined, declared] { joined->reserve(qsizetype(declared)); });
     }
     // Takes out what has arrived, piece by piece, and hands it over to be joined.
     void take(QNetworkReply& reply) {
@@ -43,18 +51,18 @@ struct Received {
             if (piece.isEmpty())
                 break;
             size += piece.size();
-            background::post([joined = joined, piece = std::move(piece)]() mutable {
+            background::post(kPictures, [joined = joined, piece = std::move(piece)]() mutable {
                 joined->append(piece);
                 piece = QByteArray();  // freed here, not where the posted call is destroyed
             });
         }
     }
-    // Lets go of what was joined so far (freed on the worker).
+    // Lets go of what was joined so far (freed on the pictures' lane).
     void refuse() {
         refused = true;
         size = 0;
         if (joined)
-            background::disposeLater(std::exchange(joined, nullptr));
+            background::disposeLater(kPictures, std::exchange(joined, nullptr));
     }
 };
 }  // namespace
@@ -69,7 +77,16 @@ RemoteImageLoader::RemoteImageLoader(QNetworkAccessManager* manager, QObject* pa
     m_cache.setMaxCost(kCacheKilobytes);
 }
 
-RemoteImageLoader::~RemoteImageLoader() = default;
+RemoteImageLoader::~RemoteImageLoader() {
+    // Downloads still under way end here: nothing would read them any more.
+    for (const QPointer<QNetworkReply>& reply : std::as_const(m_replies)) {
+        if (!reply)
+            continue;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
 
 std::optional<QImage> RemoteImageLoader::cached(const QUrl& url) const {
     if (const QImage* image = m_cache.object(url.toString(QUrl::FullyEncoded)))
@@ -102,7 +119,31 @@ void RemoteImageLoader::load(const QUrl& url, QObject* context, Callback done) {
     waiters.append(Waiter{guard, std::move(done)});
     if (waiters.size() > 1)
         return;
+    m_waiting.append(url);
+    startWaiting();
+}
 
+bool RemoteImageLoader::isWanted(const QString& key) const {
+    const auto it = m_pending.constFind(key);
+    return it != m_pending.constEnd() &&
+           std::any_of(it->cbegin(), it->cend(), [](const Waiter& w) { return !w.context.isNull(); });
+}
+
+void RemoteImageLoader::startWaiting() {
+    // The address asked for last goes first: while a list scrolls, the rows on screen now are the
+    // ones asking last. An address whose askers have all gone is dropped without being fetched.
+    while (m_loading < kLoadsAtOnce && !m_waiting.isEmpty()) {
+        const QUrl url = m_waiting.takeLast();
+        const QString key = url.toString(QUrl::FullyEncoded);
+        if (isWanted(key))
+            start(url, key);
+        else
+            m_pending.remove(key);
+    }
+}
+
+void RemoteImageLoader::start(const QUrl& url, const QString& key) {
+    ++m_loading;
     const ServiceConfig& config = ServiceConfig::shared();
     const ImageBounds bounds = m_bounds ? m_bounds->first : ImageBounds::from(config);
     const int deadlineMs = m_bounds ? m_bounds->second : config.callDeadlineMs;
@@ -113,6 +154,8 @@ void RemoteImageLoader::load(const QUrl& url, QObject* context, Callback done) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     ++m_downloads;
     QNetworkReply* reply = m_manager->get(request);
+    m_replies.removeIf([](const QPointer<QNetworkReply>& r) { return r.isNull(); });
+    m_replies.append(reply);
     // The network thread hands the bytes over a little at a time: no single large copy here.
     reply->setReadBufferSize(kReadPiece);
     connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
@@ -123,8 +166,9 @@ void RemoteImageLoader::load(const QUrl& url, QObject* context, Callback done) {
     });
     // The bytes are taken as they arrive and counted: a reply beyond the cap (declared or received)
     // or past the deadline is aborted, and only what was received is ever held. They are joined on
-    // the worker (where the picture is decoded and the bytes are freed): the main thread only takes
-    // them out in small pieces and hands each over.
+    // the pictures' lane (where the picture is decoded and the bytes are freed): the main thread only
+    // takes them out in small pieces and hands each over. A download that nobody waits for any more
+    // ends at its next piece.
     auto received = std::make_shared<Received>();
     const qint64 maxBytes = bounds.maxBytes;
     const auto refuse = [reply, received] {
@@ -132,6 +176,8 @@ void RemoteImageLoader::load(const QUrl& url, QObject* context, Callback done) {
         reply->abort();
     };
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, received, maxBytes, refuse] {
+        if (received->refused)
+            return;
         bool known = false;
         const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         if (known && declared > maxBytes)
@@ -139,10 +185,10 @@ void RemoteImageLoader::load(const QUrl& url, QObject* context, Callback done) {
         else if (known && declared > 0)
             received->expect(declared);
     });
-    connect(reply, &QNetworkReply::readyRead, reply, [reply, received, maxBytes, refuse] {
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, key, received, maxBytes, refuse] {
         if (received->refused)
             return;
-        if (received->size + reply->bytesAvailable() > maxBytes)
+        if (!isWanted(key) || received->size + reply->bytesAvailable() > maxBytes)
             refuse();
         else
             received->take(*reply);
@@ -156,16 +202,17 @@ void RemoteImageLoader::load(const QUrl& url, QObject* context, Callback done) {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (received->refused || reply->error() != QNetworkReply::NoError ||
-            !(status == 0 || (status >= 200 && status < 300))) {
+            !(status == 0 || (status >= 200 && status < 300)) || !isWanted(key)) {
             received->refuse();
             finish(key, QImage());
             return;
         }
         if (reply->isOpen())
             received->take(*reply);
-        // Decoded on the worker, after the last piece is joined; the bytes are released there too.
+        // Decoded on the pictures' lane, after the last piece is joined; the bytes are released there
+        // too.
         background::run(
-            this,
+            kPictures, this,
             [joined = std::exchange(received->joined, nullptr), bounds] {
                 const QByteArray bytes = std::exchange(*joined, QByteArray());
                 return decodeBounded(bytes, bounds, true).image;
@@ -179,11 +226,13 @@ void RemoteImageLoader::load(const QUrl& url, QObject* context, Callback done) {
 }
 
 void RemoteImageLoader::finish(const QString& key, const QImage& image) {
+    --m_loading;
     const QList<Waiter> waiters = m_pending.take(key);
     for (const Waiter& w : waiters) {
         if (w.context)
             w.done(image);
     }
+    startWaiting();
 }
 
 RemoteImageView::RemoteImageView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }

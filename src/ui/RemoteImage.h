@@ -5,8 +5,14 @@
 // concurrent requests for the same address share one download.
 //
 // Bounds (BoundedImages.h): a download stops at the size cap (declared or received) and at the
-// overall deadline, and the picture is decoded on the background worker within the pixel bounds.
-// Anything beyond them fails like a broken download.
+// overall deadline, and the picture is decoded on the pictures' background lane within the pixel
+// bounds, never on the worker that decodes the lists. Anything beyond them fails like a broken
+// download.
+//
+// A few pictures load at a time (six, as many as the network manager opens connections to a host);
+// the others wait their turn, the address asked for last first (the rows a list shows now). An
+// address whose askers have all gone by its turn is not fetched, a download whose askers have gone is
+// ended at its next piece, and one that ends with nobody waiting is not decoded.
 
 #include <QCache>
 #include <QHash>
@@ -22,6 +28,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace quillmoor::ui {
 
@@ -44,20 +51,29 @@ public:
     void clearCache();
     // Downloads started so far (each address at most once while it is cached or in flight).
     int downloadCount() const { return m_downloads; }
-    // Addresses being downloaded now.
+    // Addresses asked for and not yet answered: downloading, decoding or waiting their turn.
     int pendingCount() const { return int(m_pending.size()); }
+    // Of those, the addresses downloading or decoding now.
+    int loadingCount() const { return m_loading; }
 
 private:
     struct Waiter {
         QPointer<QObject> context;
         Callback done;
     };
+    // True while someone asking for `key` is still there.
+    bool isWanted(const QString& key) const;
+    void startWaiting();
+    void start(const QUrl& url, const QString& key);
     void finish(const QString& key, const QImage& image);
 
     QNetworkAccessManager* m_manager;
     std::optional<std::pair<ImageBounds, int>> m_bounds;
     QCache<QString, QImage> m_cache;
     QHash<QString, QList<Waiter>> m_pending;
+    QList<QUrl> m_waiting;  // addresses waiting their turn, the last asked for last
+    QList<QPointer<QNetworkReply>> m_replies;
+    int m_loading = 0;
     int m_downloads = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/Log.h"
 
+#include <QFile>
 #include <QLocale>
 
 #include <unicode/locid.h>
@@ -12,6 +13,17 @@
 #include <unistd.h>
 
 namespace quillmoor::test {
+
+double statusMegabytes(const QByteArray& field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray prefix = field + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
 
 void useLocale(const char* name) {
     QLocale::setDefault(QLocale(QString::fromLatin1(name)));

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers every test uses.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,9 @@ QString messageThrown(Call&& call) {
     }
     return {};
 }
+
+// A memory figure of this process's /proc/self/status in MB ("VmRSS", "VmHWM"); 0 where there is none.
+double statusMegabytes(const QByteArray& field);
 
 // Captures everything written to the process's standard output (file descriptor 1) while alive,
 // including the program's log lines.

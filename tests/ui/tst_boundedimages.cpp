@@ -6,7 +6,9 @@
 #include "TestSupport.h"
 #include "ui/BoundedImages.h"
 
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTest>
 #include <QtEndian>
 
@@ -33,7 +35,7 @@ void appendChunk(QByteArray& png, const char* type, const QByteArray& data) {
     be32(quint32(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + from), uInt(png.size() - from))));
 }
 
-// A black PNG of `size`: `colorType` 2 (RGB) or 6 (RGBA), `bitDepth` 8 or 16.
+// A black PNG of `size`: `colorType` 0 (grey), 2 (RGB) or 6 (RGBA), `bitDepth` 8 or 16.
 QByteArray blankPng(QSize size, int colorType, int bitDepth, Pixels pixels = Pixels::all) {
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     QByteArray header(13, '\0');
@@ -43,7 +45,7 @@ QByteArray blankPng(QSize size, int colorType, int bitDepth, Pixels pixels = Pix
     header[9] = char(colorType);
     appendChunk(png, "IHDR", header);
     {
-        const int channels = colorType == 6 ? 4 : 3;
+        const int channels = colorType == 6 ? 4 : colorType == 2 ? 3 : 1;
         const QByteArray row(1 + qsizetype(size.width()) * channels * bitDepth / 8, '\0');  // filter 0, black
         QByteArray idat;
         QByteArray out(1 << 16, Qt::Uninitialized);
@@ -69,6 +71,12 @@ QByteArray blankPng(QSize size, int colorType, int bitDepth, Pixels pixels = Pix
     }
     appendChunk(png, "IEND", {});
     return png;
+}
+
+// Starts counting the highest resident memory afresh from now (false where the system does not let it).
+bool resetHighestResidentMemory() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 }  // namespace
@@ -125,6 +133,39 @@ private Q_SLOTS:
             QVERIFY(decoded.image.isNull());
             QVERIFY2(decoded.problem.startsWith(refusal), qPrintable(decoded.problem));
         }
+    }
+
+    // Making a picture of up to 40 megapixels smaller for showing holds it and the smaller copy, no
+    // more: Qt's smooth scaling first copied a 16-bit picture whole into premultiplied pixels (631 MB
+    // at the highest for 305 MB of pixels), 16-bit grey into 64 bits a pixel, and 8-bit pixels with
+    // alpha likewise. The promise: at most 306 MB decoded, and the copy kept for showing besides.
+    void deepPicturesStayWithinTheirMemory_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("colorType");
+        QTest::addColumn<int>("bitDepth");
+        QTest::newRow("40 megapixels, 16 bits a channel with alpha") << QSize(8000, 5000) << 6 << 16;
+        QTest::newRow("20000 × 2000, 16 bits a channel with alpha") << QSize(20000, 2000) << 6 << 16;
+        QTest::newRow("40 megapixels of 16-bit grey") << QSize(8000, 5000) << 0 << 16;
+        QTest::newRow("40 megapixels, 8 bits a channel with alpha") << QSize(8000, 5000) << 6 << 8;
+    }
+    void deepPicturesStayWithinTheirMemory() {
+        QFETCH(QSize, size);
+        QFETCH(int, colorType);
+        QFETCH(int, bitDepth);
+        const ui::ImageBounds bounds;
+        const QByteArray bytes = blankPng(size, colorType, bitDepth);
+        const double before = test::statusMegabytes("VmRSS");
+        if (!resetHighestResidentMemory())
+            QSKIP("The highest resident memory cannot be counted afresh here");
+        const ui::DecodedImage decoded = ui::decodeBounded(bytes, bounds, false);
+        const double highest = test::statusMegabytes("VmHWM") - before;
+        const QSize shown = size.scaled(QSize(bounds.maxSide, bounds.maxSide), Qt::KeepAspectRatio);
+        // The allocation limit (306 MB), the shown copy at up to 64 bits a pixel, and a little for
+        // the decoder's own rows and tables.
+        const double promised = QImageReader::allocationLimit() + double(shown.width()) * shown.height() * 8 / (1 << 20);
+        QVERIFY2(highest <= promised + 8, qPrintable(QStringLiteral("%1 MB at the highest, %2 MB promised").arg(highest).arg(promised)));
+        QCOMPARE(decoded.image.size(), shown);
+        QVERIFY(decoded.image.depth() <= 32);
     }
 
     // What a form gets: every refusal of a picture carries its message; only bytes that hold no

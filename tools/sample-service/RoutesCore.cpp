@@ -2,8 +2,11 @@
 
 namespace quillmoor::sample {
 
+void registerPictureTestingRoutes(SampleService& service);  // RoutesPictures.cpp
+
 // Uploaded and sample images, served without the proxy key as the site would.
 void registerCoreRoutes(SampleService& service) {
+    registerPictureTestingRoutes(service);
     // Test aid: "/uploads/testing/redirect?to=<address>" answers 302 to that address.
     service.route("GET", QStringLiteral("/uploads/testing/redirect"), [](const Request& request, const QStringList&, Data&) {
         Response response = Response::empty(302);

@@ -1,0 +1,170 @@
+// Pictures by address against the sample service: they are joined and decoded on a lane of their own,
+// so a list loaded meanwhile never waits behind them; a few load at a time, the one asked for last
+// first, and one whose asker has gone is not fetched; the avatar cache keeps its pictures within a
+// bound of bytes, letting the least recently shown go.
+#include "SampleServiceFixture.h"
+#include "SampleUsers.h"
+#include "TestMain.h"
+#include "TestSupport.h"
+#include "api/SessionManager.h"
+#include "api/UserAPIService.h"
+#include "platform/BackgroundWorker.h"
+#include "platform/SettingsStore.h"
+#include "ui/AvatarCache.h"
+#include "ui/RemoteImage.h"
+#include "viewmodels/UserListViewModel.h"
+
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QTest>
+
+#include <memory>
+
+namespace tst_remotepictures {
+
+using namespace quillmoor;
+
+namespace {
+
+// A picture made by the service when asked, its colours taken from `name`.
+QString picturePath(const QString& name) { return QStringLiteral("/uploads/testing/picture/") + name + QStringLiteral(".png"); }
+
+QUrl pictureUrl(const test::SampleServiceFixture& fx, const QString& name, int side) {
+    return QUrl(fx.siteRoot() + picturePath(name) + QStringLiteral("?side=%1").arg(side));
+}
+
+// The paths of the pictures the service was asked for, in the order asked.
+QStringList picturesAsked(test::SampleServiceFixture& fx) {
+    QStringList paths;
+    for (const auto& r : fx->requests())
+        if (r.path.startsWith(QStringLiteral("/uploads/testing/picture/")))
+            paths.append(r.path);
+    return paths;
+}
+
+}  // namespace
+
+class TestRemotePictures : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { test::useEnglishUSLocale(); }
+
+    // The pictures' lane is held (a decode that does not end) with large pictures downloading behind
+    // it; a long users list (its body joined in pieces and decoded on the worker) still loads whole,
+    // while no picture has come. Once the lane is free, the pictures come too.
+    void listsNeverWaitBehindPictures() {
+        const int kUsers = 2000;  // over half a megabyte: joined in pieces
+        test::SampleServiceFixture fx;
+        fx->withData([&](sample::Data& d) { d.users = sample::repeatUsers(d.users, kUsers); });
+
+        QSemaphore decoding;
+        background::post(background::Lane::pictures, [&decoding] { decoding.acquire(); });
+        bool released = false;
+        const auto release = qScopeGuard([&] {
+            if (!released)
+                decoding.release();  // the lane must not stay held for the tests that follow
+        });
+        ui::RemoteImageLoader loader;
+        QObject context;
+        int arrived = 0;
+        for (int i = 0; i < 4; ++i)
+            loader.load(pictureUrl(fx, QStringLiteral("large-%1").arg(i), 1500), &context, [&](const QImage& image) {
+                arrived += image.isNull() ? 0 : 1;
+            });
+        QVERIFY(fx->waitForRequests(4));
+
+        SessionManager session(fx.config());
+        MemorySettingsStore settings;
+        UserListViewModel vm(UserAPIService(fx.config()), session, settings);
+        QTRY_VERIFY_WITH_TIMEOUT(vm.users().size() == kUsers && !vm.isLoading(), 20000);
+        QCOMPARE(arrived, 0);
+        QCOMPARE(loader.pendingCount(), 4);
+
+        released = true;
+        decoding.release();
+        QTRY_COMPARE_WITH_TIMEOUT(arrived, 4, 20000);
+    }
+
+    // Six pictures load at a time. When one is done, the picture asked for last starts, and a picture
+    // whose asker has gone meanwhile is passed over and never fetched.
+    void picturesTakeTurnsTheLastAskedFirst() {
+        test::SampleServiceFixture fx;
+        sample::Fault held;
+        held.held = true;
+        for (int i = 1; i <= 5; ++i)
+            fx->setFault(picturePath(QStringLiteral("p%1").arg(i)), held);
+        ui::RemoteImageLoader loader;
+        QObject context;
+        QStringList arrived;
+        const auto ask = [&](const QString& name, QObject* asker) {
+            loader.load(pictureUrl(fx, name, 40), asker, [&arrived, name](const QImage& image) {
+                if (!image.isNull())
+                    arrived.append(name);
+            });
+        };
+        for (int i = 1; i <= 8; ++i)
+            ask(QStringLiteral("p%1").arg(i), &context);
+        auto gone = std::make_unique<QObject>();
+        ask(QStringLiteral("p9"), gone.get());
+        QCOMPARE(loader.loadingCount(), 6);
+        QCOMPARE(loader.pendingCount(), 9);
+        gone.reset();
+
+        // p6 is answered at once; p9 was asked last but its asker is gone, so p8 takes the turn, and
+        // p7 the turn after p8.
+        QTRY_COMPARE_WITH_TIMEOUT(arrived, QStringList({"p6", "p8", "p7"}), 10000);
+        const QStringList asked = picturesAsked(fx);
+        QCOMPARE(asked.size(), 8);
+        QCOMPARE(asked.mid(6), QStringList({picturePath("p8"), picturePath("p7")}));
+        QCOMPARE(loader.loadingCount(), 5);
+        QCOMPARE(loader.pendingCount(), 5);
+
+        fx->releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(arrived.size(), 8, 10000);
+        QCOMPARE(loader.pendingCount(), 0);
+        QVERIFY(!picturesAsked(fx).contains(picturePath("p9")));
+    }
+
+    // The avatar cache keeps its pictures within its bound of bytes: beyond, the least recently shown
+    // goes, and is fetched again when shown again.
+    void avatarCacheKeepsWithinItsBound() {
+        test::SampleServiceFixture fx;
+        ui::RemoteImageLoader loader;
+        ui::AvatarCache cache(&loader);
+        const qint64 perPicture = 96 * 96 * 4;  // kept at 96 pixels a side, 32 bits a pixel
+        cache.setMaxBytes(3 * perPicture);
+        const QUrl a = pictureUrl(fx, QStringLiteral("a"), 300), b = pictureUrl(fx, QStringLiteral("b"), 300),
+                   c = pictureUrl(fx, QStringLiteral("c"), 300), d = pictureUrl(fx, QStringLiteral("d"), 300);
+        // Shown (painted) until it has come.
+        const auto show = [&](const QUrl& url) {
+            if (cache.picture(url).isNull())
+                QTRY_VERIFY(cache.keeps(url));
+        };
+        show(a);
+        show(b);
+        show(c);
+        QCOMPARE(cache.keptBytes(), 3 * perPicture);
+        QVERIFY(!cache.picture(a).isNull());  // shown again: now the most recent
+        show(d);
+        QCOMPARE(cache.keptBytes(), 3 * perPicture);
+        QVERIFY(cache.keeps(a));
+        QVERIFY(!cache.keeps(b));
+        QVERIFY(cache.keeps(c));
+        QVERIFY(cache.keeps(d));
+
+        // Shown again, the picture let go is fetched again (the loader no longer holds it either).
+        loader.clearCache();
+        const int downloads = loader.downloadCount();
+        QVERIFY(cache.picture(b).isNull());
+        QTRY_VERIFY(cache.keeps(b));
+        QCOMPARE(loader.downloadCount(), downloads + 1);
+        QVERIFY(cache.keeps(b));
+        QVERIFY(!cache.keeps(c));
+        QCOMPARE(cache.keptBytes(), 3 * perPicture);
+    }
+};
+
+QUILLMOOR_TEST_MAIN(TestRemotePictures)
+}  // namespace tst_remotepictures
+
+#include "tst_remotepictures.moc"
