@@ -39,7 +39,8 @@ void TextButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
     paintLine(p, rect(), text(), m_font, m_color, Qt::AlignCenter);
-    m_focusRing->paint(p, rect(), 4);
+    const QSizeF line(textWidth(m_font, text()), QFontMetricsF(m_font).height());
+    m_focusRing->paint(p, rect(), 4, QRectF(QPointF(width() - line.width(), height() - line.height()) / 2.0, line));
 }
 
 }  // namespace quillmoor::ui
