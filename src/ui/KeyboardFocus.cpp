@@ -109,6 +109,10 @@ QScrollArea* pageOf(QWidget* window) {
 
 bool vanished(const QWidget* widget) { return !widget->isVisible() || !widget->isEnabled(); }
 
+// Defined with the scroll areas below.
+void keyActedOn(QWidget* focus);
+void userScrolled(QScrollArea* area);
+
 class KeyboardRules final : public QObject {
 public:
     static KeyboardRules* instance() {
@@ -152,11 +156,14 @@ private:
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && plain(key) && !key->isAutoRepeat() &&
             widget == QApplication::focusWidget())
             return pressButton(widget);
+        if (widget == QApplication::focusWidget())
+            keyActedOn(widget);
         if (!isScrollKey(key))
             return false;
         if (auto* area = qobject_cast<QScrollArea*>(widget); area && area->property(kKeyScrollProperty).toBool()) {
             // On its way up from a control inside that did not take the key.
             if (canScroll(area)) {
+                userScrolled(area);
                 scrollByKey(area, key);
                 key->accept();
                 return true;
@@ -169,6 +176,7 @@ private:
         if (widget->isWindow()) {
             // Nothing in the window took the key (or nothing has the focus): the page scrolls.
             if (QScrollArea* page = pageOf(widget)) {
+                userScrolled(page);
                 scrollByKey(page, key);
                 key->accept();
                 return true;
@@ -298,29 +306,43 @@ void showFocus(QScrollArea* area, int margin) {
         guarded->ensureWidgetVisible(focus, margin, margin);
 }
 
-// Keeps a widget that reports an outcome (a banner) in view while the content settles around it, until
-// the focus moves. The focus itself is not followed here: the view moves when the user moves it.
+// Keeps in view, while the content settles around it, what the user has just acted on or been told:
+// the control a key was pressed on (its own change may move it: a status that changes the cards above
+// it), or a widget that reports an outcome (a banner). Until the focus moves or the user scrolls. A
+// change of the content that nobody asked for here (figures arriving, another width) moves nothing.
 class ContentWatcher final : public QObject {
 public:
-    explicit ContentWatcher(QScrollArea* area) : QObject(area), m_area(area) {}
+    ContentWatcher(QScrollArea* area, int margin) : QObject(area), m_area(area), m_focusMargin(margin) {
+        area->viewport()->installEventFilter(this);
+    }
 
     void pin(QWidget* widget, int margin) {
         m_pinned = widget;
         m_pinMargin = margin;
+        m_pinnedFocus = false;
+    }
+    // Keeps the focused control in view (a key was pressed on it).
+    void pinFocus(QWidget* focus) {
+        if (m_pinned == focus && m_pinnedFocus)
+            return;
+        m_pinned = focus;
+        m_pinMargin = m_focusMargin;
+        m_pinnedFocus = true;
     }
     void unpin() { m_pinned = nullptr; }
     // Brings the pinned widget into view while it shows; forgets it once it has gone.
     void show() {
         if (!m_pinned)
             return;
-        if (!m_area->widget() || !m_area->widget()->isAncestorOf(m_pinned) || m_pinned->isHidden()) {
+        if (!m_area->widget() || !m_area->widget()->isAncestorOf(m_pinned) || m_pinned->isHidden() ||
+            (m_pinnedFocus && !m_pinned->hasFocus())) {
             m_pinned = nullptr;
             return;
         }
         QPointer<QScrollArea> guarded(m_area);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         if (guarded && m_pinned)
-            guarded->ensureWidgetVisible(m_pinned, 0, m_pinMargin);
+            guarded->ensureWidgetVisible(m_pinned, m_pinnedFocus ? m_pinMargin : 0, m_pinMargin);
     }
 
     void watch(QWidget* content) {
@@ -341,15 +363,20 @@ protected:
                 m_queued = false;
                 show();
             });
+        } else if (watched == m_area->viewport() && event->type() == QEvent::Wheel) {
+            // The user takes the page elsewhere.
+            unpin();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QScrollArea* m_area;
+    int m_focusMargin;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_pinned;
     int m_pinMargin = 0;
+    bool m_pinnedFocus = false;
     bool m_queued = false;
 };
 
@@ -360,13 +387,30 @@ ContentWatcher* watcherOf(QScrollArea* area) {
     return nullptr;
 }
 
+void keyActedOn(QWidget* focus) {
+    // Every page around the control keeps it in view while what the key did settles.
+    for (QWidget* w = focus->parentWidget(); w; w = w->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        if (!area || !area->property(kKeyScrollProperty).toBool() || !area->widget() ||
+            !area->widget()->isAncestorOf(focus))
+            continue;
+        if (ContentWatcher* watcher = watcherOf(area))
+            watcher->pinFocus(focus);
+    }
+}
+
+void userScrolled(QScrollArea* area) {
+    if (ContentWatcher* watcher = watcherOf(area))
+        watcher->unpin();
+}
+
 }  // namespace
 
 void scrollToFocus(QScrollArea* area, int margin) {
     installKeyboardRules();
     area->setFocusPolicy(Qt::NoFocus);
     area->setProperty(kKeyScrollProperty, true);
-    auto* watcher = new ContentWatcher(area);
+    auto* watcher = new ContentWatcher(area, margin);
     watcher->watch(area->widget());
     // Held as a plain object: while the area is being destroyed (its widget part moves the focus away)
     // it is no scroll area any more, and the cast below says so.

@@ -278,6 +278,33 @@ OrderDetailView* openActiveDetail(Fixture& f, const QString& orderID) {
     return QTest::qWaitForWindowActive(view->window()) ? view : nullptr;
 }
 
+// Assigns artist 9 to the selected pending item from the keyboard: Space on "Set Item Active", the
+// digit typed, then Return in the field (or Tab and Space on the confirm button). Once the call is
+// done, the focus rings "Set Item Ongoing", the button that now stands where "Set Item Active" stood.
+void assignByKeyboard(Fixture& f, OrderDetailView* view, bool withReturn, int requests) {
+    QPointer<QWidget> sheet = view->window();
+    QTRY_VERIFY(actionButton(view, "Set Item Active") && actionButton(view, "Set Item Active")->isVisible());
+    test::giveTabFocus(actionButton(view, "Set Item Active"));
+    QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
+    QTRY_VERIFY(view->assignSheet() && view->assignSheet()->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), view->assignSheet()->field());
+    QTest::keyClicks(view->assignSheet()->field(), QStringLiteral("9"));
+    if (withReturn) {
+        QTest::keyClick(view->assignSheet()->field(), Qt::Key_Return);
+    } else {
+        QTest::keyClick(view->assignSheet()->field(), Qt::Key_Tab);
+        QTest::keyClick(view->assignSheet()->confirmButton(), Qt::Key_Space);
+    }
+    QTRY_VERIFY(!view->assignSheet());
+    QVERIFY(f.fx->waitForRequests(requests) && f.settle());
+    QTRY_VERIFY(!view->busyOverlay()->isVisible());
+    sheet->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(sheet));
+    QTRY_COMPARE(actionLabels(view), (QStringList{"Set Item Ongoing", "Mark Item Complete", "Cancel This Item"}));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(actionButton(view, "Set Item Ongoing")));
+    QVERIFY2(test::stopFault(QApplication::focusWidget()).isEmpty(), qPrintable(test::stopFault(QApplication::focusWidget())));
+}
+
 struct AnimationsOn {
     AnimationsOn() { ui::Animations::setEnabled(true); }
     ~AnimationsOn() { ui::Animations::setEnabled(false); }
@@ -837,22 +864,7 @@ private Q_SLOTS:
         Fixture f;
         OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
         QVERIFY(view);
-        QPointer<QWidget> sheet = view->window();
-        QTRY_VERIFY(actionButton(view, "Set Item Active") && actionButton(view, "Set Item Active")->isVisible());
-        test::giveTabFocus(actionButton(view, "Set Item Active"));
-        QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
-        QTRY_VERIFY(view->assignSheet() && view->assignSheet()->isVisible());
-        QTRY_COMPARE(QApplication::focusWidget(), view->assignSheet()->field());
-        QTest::keyClicks(view->assignSheet()->field(), QStringLiteral("9"));
-        QTest::keyClick(view->assignSheet()->field(), Qt::Key_Tab);
-        QTest::keyClick(view->assignSheet()->confirmButton(), Qt::Key_Space);
-        QTRY_VERIFY(!view->assignSheet());
-        QVERIFY(f.fx->waitForRequests(1) && f.settle());
-        QTRY_VERIFY(!view->busyOverlay()->isVisible());
-        sheet->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(sheet));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(actionButton(view, "Set Item Ongoing")));
-        QVERIFY2(test::stopFault(QApplication::focusWidget()).isEmpty(), qPrintable(test::stopFault(QApplication::focusWidget())));
+        assignByKeyboard(f, view, false, 1);
     }
 
     // After a keyboard action on one item ("Mark Item Complete"), a keyboard assign on another puts the
@@ -874,22 +886,8 @@ private Q_SLOTS:
 
         test::giveTabFocus(view->selectorCards().at(0));
         QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
-        QTRY_VERIFY(actionButton(view, "Set Item Active") && actionButton(view, "Set Item Active")->isVisible());
-        test::giveTabFocus(actionButton(view, "Set Item Active"));
-        QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
-        QTRY_VERIFY(view->assignSheet() && view->assignSheet()->isVisible());
-        QTRY_COMPARE(QApplication::focusWidget(), view->assignSheet()->field());
-        QTest::keyClicks(view->assignSheet()->field(), QStringLiteral("9"));
         // Return in the field assigns, as the button does.
-        QTest::keyClick(view->assignSheet()->field(), Qt::Key_Return);
-        QTRY_VERIFY(!view->assignSheet());
-        QVERIFY(f.fx->waitForRequests(2) && f.settle());
-        QTRY_VERIFY(!view->busyOverlay()->isVisible());
-        sheet->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(sheet));
-        QTRY_COMPARE(actionLabels(view), (QStringList{"Set Item Ongoing", "Mark Item Complete", "Cancel This Item"}));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(actionButton(view, "Set Item Ongoing")));
-        QVERIFY2(test::stopFault(QApplication::focusWidget()).isEmpty(), qPrintable(test::stopFault(QApplication::focusWidget())));
+        assignByKeyboard(f, view, true, 2);
     }
 
     // With a refused call's banner shown, Tab reaches its close button in reading order: after the

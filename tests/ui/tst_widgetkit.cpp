@@ -149,6 +149,27 @@ QAbstractButton* kitButton(const QString& kind) {
     return new ui::Switch;
 }
 
+// A window of a text field and, after it, one button of the kit.
+struct FieldAndButton {
+    QWidget host;
+    QLineEdit* before;
+    QAbstractButton* button;
+
+    explicit FieldAndButton(const QString& kind) : before(new QLineEdit(&host)), button(kitButton(kind)) {
+        auto* row = new QHBoxLayout(&host);
+        row->addWidget(before);
+        row->addWidget(button);
+        row->addStretch(1);
+        host.resize(420, 80);
+    }
+    // Shown and active, so that keys reach it.
+    bool shown() {
+        host.show();
+        host.activateWindow();
+        return QTest::qWaitForWindowActive(&host);
+    }
+};
+
 // Pixels of the focus ring's colour in what the widget paints.
 int ringPixels(QWidget* widget) {
     const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
@@ -544,17 +565,11 @@ private Q_SLOTS:
     }
     void focusRingComesWithTheKeyboardOnly() {
         QFETCH(QString, kind);
-        QWidget host;
-        auto* row = new QHBoxLayout(&host);
-        auto* before = new QLineEdit(&host);
-        row->addWidget(before);
-        QAbstractButton* button = kitButton(kind);
-        row->addWidget(button);
-        row->addStretch(1);
-        host.resize(420, 80);
-        host.show();
-        host.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&host));
+        FieldAndButton w(kind);
+        QVERIFY(w.shown());
+        QWidget& host = w.host;
+        QLineEdit* before = w.before;
+        QAbstractButton* button = w.button;
         before->setFocus(Qt::MouseFocusReason);
         QCOMPARE(button->focusPolicy(), Qt::TabFocus);
         QCOMPARE(ringPixels(button), 0);
@@ -578,16 +593,10 @@ private Q_SLOTS:
     void returnPressesTheFocusedButton_data() { focusRingComesWithTheKeyboardOnly_data(); }
     void returnPressesTheFocusedButton() {
         QFETCH(QString, kind);
-        QWidget host;
-        auto* row = new QHBoxLayout(&host);
-        auto* before = new QLineEdit(&host);
-        row->addWidget(before);
-        QAbstractButton* button = kitButton(kind);
-        row->addWidget(button);
-        host.resize(420, 80);
-        host.show();
-        host.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&host));
+        FieldAndButton w(kind);
+        QVERIFY(w.shown());
+        QLineEdit* before = w.before;
+        QAbstractButton* button = w.button;
         QSignalSpy clicked(button, &QAbstractButton::clicked);
         // Return in a field before it presses nothing.
         before->setFocus(Qt::MouseFocusReason);
