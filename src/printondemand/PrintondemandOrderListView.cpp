@@ -94,6 +94,7 @@ PrintondemandOrderListView::~PrintondemandOrderListView() = default;
 PrintondemandOrderDetailView* PrintondemandOrderListView::detailSheet() const { return m_detail.data(); }
 PrintOnDemandAddOrderView* PrintondemandOrderListView::addOrderSheet() const { return m_add.data(); }
 ui::SymbolButton* PrintondemandOrderListView::clearSearchButton() const { return m_search->clearButton(); }
+QAbstractButton* PrintondemandOrderListView::backButton() const { return m_backButton; }
 
 void PrintondemandOrderListView::buildChips() {
     ui::ChipsBand* band = addChips({QMargins(), QMargins(16, 8, 16, 8), 8, ui::surface()});

@@ -273,8 +273,10 @@ void handFocusTo(QWidget* target) {
 QWidget* firstTabStop(QWidget* container) {
     if (!container)
         return nullptr;
-    // The chain runs through the whole window; widgets made later sit at its end, wherever they show.
-    for (QWidget* w = container->nextInFocusChain(); w && w != container; w = w->nextInFocusChain()) {
+    // The chain runs through the whole window, from the window itself; a widget moved in the chain may
+    // stand before its container, one made later at the end, wherever they show.
+    QWidget* window = container->window();
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
         if (container->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
             !w->focusProxy())
             return w;

@@ -505,7 +505,7 @@ private Q_SLOTS:
 
     // A read-only page scrolls by the keyboard: the Sales tab, reached by Tab and Space, scrolls down
     // a page on Page Down and back on Page Up, and to its ends on End and Home, though nothing on it
-    // takes the focus; a detail sheet with only its close button does the same.
+    // takes the focus; a profile sheet (its close button its only control) does the same.
     void pageKeysScrollTheReadOnlyPages() {
         Demo d;
         d.sheet->activateWindow();
@@ -541,8 +541,14 @@ private Q_SLOTS:
         auto* sheetPage = profile->findChild<QScrollArea*>();
         QVERIFY(sheetPage);
         QTRY_VERIFY(sheetPage->verticalScrollBar()->maximum() > 0);
+        // The sheet holds the focus itself: no control takes the keys unseen (a Space on its close
+        // button would end it); Space scrolls the page.
+        QCOMPARE(profile->focusWidget(), static_cast<QWidget*>(profile));
         QTest::keyClick(profile->windowHandle(), Qt::Key_Down);
         QCOMPARE(sheetPage->verticalScrollBar()->value(), sheetPage->verticalScrollBar()->singleStep());
+        QTest::keyClick(profile->windowHandle(), Qt::Key_Space);
+        QVERIFY(profile->isVisible());
+        QVERIFY(sheetPage->verticalScrollBar()->value() > sheetPage->verticalScrollBar()->singleStep());
         QTest::keyClick(profile->windowHandle(), Qt::Key_End);
         QCOMPARE(sheetPage->verticalScrollBar()->value(), sheetPage->verticalScrollBar()->maximum());
         d.closeSheet(profile);

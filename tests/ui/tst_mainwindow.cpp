@@ -560,6 +560,13 @@ private Q_SLOTS:
         QVERIFY2(focus && screen->isAncestorOf(focus), qPrintable(test::describe(focus)));
         QCOMPARE(focus, ui::firstTabStop(screen));
         QVERIFY2(test::stopFault(focus).isEmpty(), qPrintable(test::stopFault(focus)));
+        // Print on Demand's first control in reading order is its back button, above the header.
+        test::giveTabFocus(w.sidebar().toolTiles().at(1));
+        QTest::keyClick(w.sidebar().toolTiles().at(1), Qt::Key_Return);
+        auto* pod = qobject_cast<printondemand::PrintondemandOrderListView*>(w.root->detailScreen());
+        QVERIFY(pod);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pod->backButton()));
+        QVERIFY2(test::stopFault(pod->backButton()).isEmpty(), qPrintable(test::stopFault(pod->backButton())));
     }
 
     void toolScreensComeFromTheirFactories() {

@@ -117,7 +117,8 @@ QString stopFault(QWidget* w) {
     if (qint64(ringShown.width()) * ringShown.height() * 2 < qint64(drawn.rect.width()) * drawn.rect.height())
         return QStringLiteral("%1: its ring is out of view").arg(what);
     if (drawn.content.isValid()) {
-        const double inset = ui::FocusRing::kWidth - 0.5;
+        // The ring's width and a pixel of clear space (a little for rounding).
+        const double inset = ui::FocusRing::kWidth + 0.5;
         const QRectF inner = QRectF(drawn.rect).adjusted(inset, inset, -inset, -inset);
         if (!inner.contains(drawn.content))
             return QStringLiteral("%1: its ring is drawn over its label").arg(what);
