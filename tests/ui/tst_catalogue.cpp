@@ -373,11 +373,12 @@ private Q_SLOTS:
         QVERIFY(h.nothingSent());
         sheet.discountField()->input()->clear();
 
-        // A download file alone: the plan shows the problem; Save sends nothing and says why.
+        // A download file alone: the plan shows the problem; Save (here Return in a field, which
+        // presses it) sends nothing and says why.
         QVERIFY(sheet.acceptFile(ItemAddView::Slot::download, h.image(QStringLiteral("d.png"), Qt::green)));
         QVERIFY(QTest::qWaitFor([&] { return sheet.hasPick(ItemAddView::Slot::download); }));
         QVERIFY(sheet.planTexts().contains(kNeedsDisplayMessage));
-        click(sheet.scrollArea(), sheet.saveButton());
+        QTest::keyClick(sheet.nameField()->input(), Qt::Key_Return);
         QVERIFY(QTest::qWaitFor([&] { return sheet.failureText().has_value(); }, 10000));
         QCOMPARE(*sheet.failureText(), kNeedsDisplayMessage);
         QVERIFY(sheet.isVisible());

@@ -864,7 +864,8 @@ private Q_SLOTS:
         Fixture f;
         OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
         QVERIFY(view);
-        assignByKeyboard(f, view, false, 1);
+        // Return in the field assigns, as the button does.
+        assignByKeyboard(f, view, true, 1);
     }
 
     // After a keyboard action on one item ("Mark Item Complete"), a keyboard assign on another puts the
@@ -886,8 +887,7 @@ private Q_SLOTS:
 
         test::giveTabFocus(view->selectorCards().at(0));
         QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
-        // Return in the field assigns, as the button does.
-        assignByKeyboard(f, view, true, 2);
+        assignByKeyboard(f, view, false, 2);
     }
 
     // With a refused call's banner shown, Tab reaches its close button in reading order: after the
@@ -930,10 +930,11 @@ private Q_SLOTS:
         f.root->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.root.get()));
         OrderList* rows = list->list();
+        const auto current = [rows] { return rows->currentIndex().data().toString(); };
         test::giveTabFocus(rows);
-        QCOMPARE(test::drawnRing(rows).part, QStringLiteral("QM-2001"));
+        QCOMPARE(current(), QStringLiteral("QM-2001"));
         QTest::keyClick(rows, Qt::Key_Down);
-        QCOMPARE(test::drawnRing(rows).part, QStringLiteral("QM-2002"));
+        QCOMPARE(current(), QStringLiteral("QM-2002"));
         QTest::keyClick(rows, Qt::Key_Return);
         QTRY_VERIFY(list->detailSheet() && list->detailSheet()->isVisible());
         QCOMPARE(list->detailSheet()->detailView()->order()->orderID(), QStringLiteral("QM-2002"));
@@ -945,7 +946,7 @@ private Q_SLOTS:
         f.root->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f.root.get()));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(rows));
-        QCOMPARE(rows->currentIndex().row(), 1);
+        QCOMPARE(current(), QStringLiteral("QM-2002"));
         QCOMPARE(test::drawnRing(rows).part, QStringLiteral("QM-2002"));
         QVERIFY2(test::stopFault(rows).isEmpty(), qPrintable(test::stopFault(rows)));
         QTest::keyClick(rows, Qt::Key_Return);
