@@ -130,6 +130,10 @@ void EditableCardBody::setEditing(bool editing) {
     }
     m_headerButton->setText(editing ? QStringLiteral("Cancel") : QStringLiteral("Edit"));
     m_modes->setCurrentIndex(editing ? 1 : 0);
+    // The edit opens with the caret in its first field: typing goes there at once.
+    if (editing)
+        if (QWidget* first = ui::firstTabStop(m_edit))
+            first->setFocus(Qt::OtherFocusReason);
 }
 
 QLineEdit* EditableCardBody::addTextRow(QStringView icon, const QColor& color, const QString& placeholder) {
