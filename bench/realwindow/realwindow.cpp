@@ -5,9 +5,11 @@
 //   geometry                       print the window's size
 //   click X Y                      left click at X, Y (window coordinates)
 //   type TEXT                      type TEXT (ASCII; "\n" is Return, "\t" is Tab, "\b" is BackSpace)
-//   key NAME                       one key: Return, Tab, BackSpace, Escape, Down, Up, ctrl+a
+//   key NAME                       one key: Return, Tab, BackSpace, Escape, Down, Up, Left, Right, Home,
+//                                  End, Page_Up, Page_Down, F9, space, a character, ctrl+a, shift+NAME
 //   resize W H                     resize the window through the X server and wait for it to repaint
 //   screenshot FILE.ppm            save what the window shows
+//   screenshot-screen FILE.ppm     save the whole screen (sheets and dialogs are windows of their own)
 //   film X Y RECT MS PREFIX        click at X, Y and save RECT at every frame for MS milliseconds, as
 //                                  PREFIX-<ms after the click>.ppm
 //   wait-quiet MS [RECT]           wait until nothing in RECT (x,y,w,h; default the whole window)
@@ -234,9 +236,10 @@ public:
     }
 
     // Presses and releases the key of `keysym` (with Shift or Control when asked or needed).
-    void key(uint32_t keysym, bool control = false) {
-        bool shift = false;
+    void key(uint32_t keysym, bool control = false, bool withShift = false) {
+        bool shift = withShift;
         const xcb_keycode_t code = keycodeOf(keysym, shift);
+        shift = shift || withShift;
         bool ignored = false;
         const xcb_keycode_t shiftCode = keycodeOf(0xffe1, ignored);    // Shift_L
         const xcb_keycode_t controlCode = keycodeOf(0xffe3, ignored);  // Control_L
@@ -267,6 +270,14 @@ public:
         if (name == "Escape") return 0xff1b;
         if (name == "Down") return 0xff54;
         if (name == "Up") return 0xff52;
+        if (name == "Left") return 0xff51;
+        if (name == "Right") return 0xff53;
+        if (name == "Home") return 0xff50;
+        if (name == "End") return 0xff57;
+        if (name == "Page_Up") return 0xff55;
+        if (name == "Page_Down") return 0xff56;
+        if (name == "F9") return 0xffc6;
+        if (name == "space") return 0x20;
         if (name.size() == 1) return keysymOf(name[0]);
         fail("unknown key " + name);
     }
@@ -278,6 +289,12 @@ public:
     }
 
     void screenshot(const std::string& file) { screenshot(file, Rect{0, 0, size().first, size().second}); }
+    void screenshotScreen(const std::string& file) {
+        const xcb_window_t window = m_window;
+        m_window = m_root;
+        screenshot(file);
+        m_window = window;
+    }
 
     // Saves `area` of the window as a binary PPM.
     void screenshot(const std::string& file, const Rect& area) {
@@ -673,6 +690,8 @@ int main(int argc, char** argv) {
         need(1);
         if (args[1] == "ctrl+a")
             d.key('a', true);
+        else if (args[1].rfind("shift+", 0) == 0)
+            d.key(Display::keysymNamed(args[1].substr(6)), false, true);
         else
             d.key(Display::keysymNamed(args[1]));
     } else if (cmd == "resize") {
@@ -682,6 +701,10 @@ int main(int argc, char** argv) {
     } else if (cmd == "screenshot") {
         need(1);
         d.screenshot(args[1]);
+    } else if (cmd == "screenshot-screen") {
+        // The whole screen: the program's sheets and dialogs are windows of their own.
+        need(1);
+        d.screenshotScreen(args[1]);
     } else if (cmd == "wait-quiet") {
         need(1);
         const bool quiet = d.waitQuiet(args.size() > 2 ? parseRect(args[2]) : Rect{}, std::atof(args[1].c_str()));

@@ -3,6 +3,7 @@
 #include "catalogue/CatalogueStyle.h"
 #include "ui/CrossFadeBox.h"
 #include "ui/InfoRow.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/PaintedButton.h"
 #include "ui/Palette.h"
 #include "ui/Symbols.h"
@@ -26,13 +27,16 @@ EditableRow::EditableRow(const QString& icon, QColor accent, const QString& labe
     column->setSpacing(0);
 
     auto* header = new QHBoxLayout;
-    header->setContentsMargins(16, 8, 16, 0);
+    // The button keeps room around its word for its focus ring; the header gives that room back, so
+    // the word stays 16 points from the trailing edge.
+    const QMargins editRoom(8, 4, 8, 4);
+    header->setContentsMargins(16 - editRoom.left(), 8 - editRoom.top(), 16 - editRoom.right(), 0);
     header->addStretch(1);
     ui::PaintedButton::Look editLook;
     editLook.text = QStringLiteral("Edit");
     editLook.font = typeface(12, QFont::DemiBold);
     editLook.foreground = themeColor(Theme::purple());
-    editLook.padding = QMargins(0, 0, 0, 0);
+    editLook.padding = editRoom;
     m_edit = new ui::PaintedButton(editLook, this);
     header->addWidget(m_edit);
     column->addLayout(header);
@@ -92,6 +96,8 @@ EditableRow::EditableRow(const QString& icon, QColor accent, const QString& labe
     });
     connect(m_save, &QAbstractButton::clicked, this, &EditableRow::saveClicked);
     connect(m_input, &QLineEdit::textEdited, this, &EditableRow::draftEdited);
+    // Return in the field saves, as the button under it does.
+    ui::returnPresses(m_input, m_save);
 }
 
 QAbstractButton* EditableRow::editButton() const { return m_edit; }
@@ -109,12 +115,12 @@ void EditableRow::setEditing(bool editing) {
     if (editing == m_editing)
         return;
     m_editing = editing;
-    // Leaving the edit with the focus in it (on Save, or in the field): the focus goes back to the
-    // row's own button instead of on to the next row.
+    // Leaving the edit with the focus in it (on Save, or in the field): after the keyboard, the focus
+    // goes back to the row's own button instead of on to the next row; after the pointer, to nothing.
     if (!editing) {
         const QWidget* focus = QApplication::focusWidget();
         if (focus && m_editor->isAncestorOf(focus))
-            m_edit->setFocus(Qt::TabFocusReason);
+            ui::handFocusTo(m_edit);
     }
     m_edit->setSymbolAndText(QString(), editing ? QStringLiteral("Cancel") : QStringLiteral("Edit"));
     m_modes->setCurrentPage(editing ? m_editor : m_display, ui::CrossFade{0.2, ui::easeInOut(), std::nullopt});

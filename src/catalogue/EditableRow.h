@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QLabel;
 class QLineEdit;
 
 namespace quillmoor::ui {
@@ -63,7 +64,7 @@ private:
     ui::InfoRow* m_display;
     QWidget* m_editor;
     QLineEdit* m_input;
-    class QLabel* m_problem;
+    QLabel* m_problem;
     ui::PaintedButton* m_save;
 };
 

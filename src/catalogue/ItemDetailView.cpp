@@ -525,7 +525,7 @@ void ItemDetailView::refreshBanners() {
     if (newError && isVisible()) {
         // The banner sits at the top of the sheet, often far above the field that failed: bring it into
         // view so the failure is seen.
-        QTimer::singleShot(0, this, &ItemDetailView::scrollToErrorBanner);
+        QTimer::singleShot(0, this, &ItemDetailView::showOutcome);
     }
     if (m_vm.successMessage())
         m_success->setText(*m_vm.successMessage());
@@ -533,13 +533,18 @@ void ItemDetailView::refreshBanners() {
     m_successPresence->setShown(m_vm.successMessage().has_value());
 }
 
-void ItemDetailView::scrollToErrorBanner() {
-    QWidget* box = m_error->parentWidget();
-    if (!m_vm.errorMessage() || box->isHidden())
-        return;
-    // Kept in view while the column settles around it (the sheet otherwise follows the focused
-    // control, which may sit far below), until the user moves the focus.
-    ui::showUntilFocusMoves(m_scroll, box, 8);
+void ItemDetailView::showOutcome() {
+    // The banner of what the user just did, failure first, wherever the sheet was scrolled (the
+    // banners sit at its top, the edit may lie far below); kept in view while the column settles
+    // around it, until the user moves the focus.
+    QWidget* box = m_vm.errorMessage() ? m_error->parentWidget() : m_vm.successMessage() ? m_successBox : nullptr;
+    if (box && !box->isHidden())
+        ui::showUntilFocusMoves(m_scroll, box, 8);
+}
+
+void ItemDetailView::outcomeArrived() {
+    // Also when the view model's message did not change (the same failure again): it sends nothing then.
+    QTimer::singleShot(0, this, &ItemDetailView::showOutcome);
 }
 
 // Media ------------------------------------------------------------------------------------------------
@@ -595,6 +600,7 @@ QCoro::Task<> ItemDetailView::upload(Slot slot) {
         co_return;
     if (stored && pick(slot).generation.isCurrent(generation))
         clearPick(slot);
+    outcomeArrived();
 }
 
 void ItemDetailView::openDownloadFile() {
@@ -653,6 +659,7 @@ QCoro::Task<> ItemDetailView::saveEdit(Field field) {
         co_return;
     edit(field).editing = false;
     refresh();
+    outcomeArrived();
 }
 
 // Delete -----------------------------------------------------------------------------------------------

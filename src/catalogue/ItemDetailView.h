@@ -108,7 +108,10 @@ private:
     void setPick(Slot slot, PickedImage picked);
     void refresh();
     void refreshBanners();
-    void scrollToErrorBanner();
+    // Brings the banner of the outcome (error, else success) into view.
+    void showOutcome();
+    // An action of the sheet has its outcome: its banner comes into view once the sheet has settled.
+    void outcomeArrived();
     struct Edit {
         bool editing = false;
         QString draft;

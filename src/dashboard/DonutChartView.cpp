@@ -4,12 +4,14 @@
 #include "ui/AnimatedValue.h"
 #include "ui/Blur.h"
 #include "ui/Colors.h"
+#include "ui/FocusRing.h"
 #include "ui/Fonts.h"
 #include "ui/charts/ChartPainter.h"
 #include "ui/charts/ChartTimeline.h"
 #include "viewmodels/charts/ChartLabels.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -71,8 +73,10 @@ QPainterPath AnimatedArcShape::path(const QRectF& rect, double progress) const {
 }
 
 DonutChartView::DonutChartView(QWidget* parent)
-    : RisingChart(parent), m_centreFade(new ui::AnimatedValue(1.0, this)) {
+    : RisingChart(parent), m_centreFade(new ui::AnimatedValue(1.0, this)), m_focusRing(new ui::FocusRing(this)) {
     connect(m_centreFade, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+    // A Tab stop while there is a legend to move through.
+    setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -88,6 +92,10 @@ void DonutChartView::setData(const QList<RevenueCategory>& data) {
         values.append(c.value());
     m_data = data;
     m_arcs = quillmoor::charts::proportionalArcs(values);
+    m_focusedRow = std::clamp(m_focusedRow, 0, std::max(0, int(m_data.size()) - 1));
+    setFocusPolicy(m_data.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
+    if (m_data.isEmpty() && hasFocus())
+        focusNextChild();
     syncSelectionAnimations();
     replayRiseIf(values != oldValues);
     updateGeometry();
@@ -253,9 +261,52 @@ void DonutChartView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return QWidget::mouseReleaseEvent(event);
     const std::optional<int> pressed = std::exchange(m_pressed, std::nullopt);
-    if (pressed && hitIndex(event->position()) == pressed)
+    if (pressed && hitIndex(event->position()) == pressed) {
+        m_focusedRow = *pressed;
         toggleSelection(*pressed);
+    }
     event->accept();
+}
+
+void DonutChartView::keyPressEvent(QKeyEvent* event) {
+    const int rows = int(m_data.size());
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (rows == 0 || !plain)
+        return RisingChart::keyPressEvent(event);
+    int row = m_focusedRow;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left: row = std::max(0, row - 1); break;
+    case Qt::Key_Down:
+    case Qt::Key_Right: row = std::min(rows - 1, row + 1); break;
+    case Qt::Key_Home: row = 0; break;
+    case Qt::Key_End: row = rows - 1; break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Select:
+        if (!event->isAutoRepeat())
+            toggleSelection(m_focusedRow);
+        event->accept();
+        return;
+    default: return RisingChart::keyPressEvent(event);
+    }
+    m_focusedRow = row;
+    update();
+    event->accept();
+}
+
+void DonutChartView::focusInEvent(QFocusEvent* event) {
+    // In from elsewhere, the selected category's row has the focus (else the one last focused).
+    if (m_selected && *m_selected < m_data.size())
+        m_focusedRow = *m_selected;
+    RisingChart::focusInEvent(event);
+    update();
+}
+
+void DonutChartView::focusOutEvent(QFocusEvent* event) {
+    RisingChart::focusOutEvent(event);
+    update();
 }
 
 void DonutChartView::mouseMoveEvent(QMouseEvent* event) {
@@ -350,6 +401,8 @@ void DonutChartView::paintEvent(QPaintEvent*) {
         paintText(painter, QRectF(labelLeft, inner.top(), room, inner.height()), Qt::AlignLeft | Qt::AlignVCenter,
                   QFontMetricsF(labelFont).elidedText(c.label(), Qt::ElideRight, room), labelFont,
                   ui::toQColor(Theme::textSecondary()));
+        if (i == m_focusedRow)
+            m_focusRing->paint(painter, row, 8.0, inner, c.label());
     }
 }
 

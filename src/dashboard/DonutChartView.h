@@ -9,6 +9,9 @@
 // values change; the selection survives data changes. The legend stands right of the ring; in a card
 // too narrow for both it stands below the ring (the widget grows to fit: height for width) and long
 // names elide.
+// The keyboard: the legend takes the focus (one Tab stop); the arrows, Home and End move it from row to
+// row, and Space, Return or Enter on the focused row does what a click on it does. The focused row
+// shows the focus ring while the focus came from the keyboard.
 
 #include "dashboard/RisingChart.h"
 #include "records/AnalyticsRecords.h"
@@ -26,6 +29,7 @@ class QPen;
 
 namespace quillmoor::ui {
 class AnimatedValue;
+class FocusRing;
 }
 
 namespace quillmoor::dashboard {
@@ -67,6 +71,8 @@ public:
     bool legendBelow() const;
     // The arc drawn at `position` (round caps included, the topmost winning), if any.
     std::optional<int> arcAt(QPointF position) const;
+    // The legend row that has (or, once the legend takes the focus, will have) the keyboard's focus.
+    int focusedRow() const { return m_focusedRow; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -82,6 +88,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     static constexpr double kRingSize = 130.0;
@@ -129,6 +138,8 @@ private:
     std::optional<int> m_pressed;  // the category under the press, selected on release
     QList<ui::AnimatedValue*> m_selection;  // per arc, 0 … 1
     ui::AnimatedValue* m_centreFade;        // 0 old centre … 1 new centre
+    ui::FocusRing* m_focusRing;
+    int m_focusedRow = 0;
 };
 
 }  // namespace quillmoor::dashboard

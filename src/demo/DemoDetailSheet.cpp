@@ -49,6 +49,9 @@ DemoDetailSheet::DemoDetailSheet(const QString& title, QColor glow, double glowR
     m_scroll = makeScrollArea(m_columnWidget, this);
     column->addWidget(m_scroll, 1);
     connect(m_close, &QAbstractButton::clicked, this, &QDialog::reject);
+    // Opens with no control focused (the sheet itself holds the focus): a Space scrolls the page
+    // rather than closing the sheet unseen, and Tab starts at the close button, with its ring.
+    setFocus(Qt::OtherFocusReason);
 }
 
 void DemoDetailSheet::setTrailingItem(QWidget* item) {

@@ -4,6 +4,7 @@
 #include "records/Theme.h"
 #include "ui/Cursor.h"
 #include "ui/DropShadow.h"
+#include "ui/FocusRing.h"
 #include "ui/Palette.h"
 
 #include <QEvent>
@@ -13,7 +14,7 @@ namespace quillmoor::demo {
 
 using ui::fillRounded;
 
-DemoRowCard::DemoRowCard(QWidget* parent) : QAbstractButton(parent) {
+DemoRowCard::DemoRowCard(QWidget* parent) : QAbstractButton(parent), m_focusRing(new ui::FocusRing(this)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
     ui::setPointingHandCursor(this);
@@ -36,8 +37,8 @@ void DemoRowCard::changeEvent(QEvent* event) {
 void DemoRowCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    fillRounded(p, QRectF(rect()), 16.0, qcolor(Theme::surface()),
-                hasFocus() ? qcolor(Theme::purple(), 0.6) : qcolor(Theme::hairline()));
+    fillRounded(p, QRectF(rect()), 16.0, qcolor(Theme::surface()), qcolor(Theme::hairline()));
+    m_focusRing->paint(p, QRectF(rect()), 16.0);
 }
 
 }  // namespace quillmoor::demo

@@ -1,11 +1,13 @@
 #pragma once
 // A clickable card of a list: surface fill, radius 16, hairline outline and shadow; its content is
-// laid out by the owner and ignores the mouse, so a click anywhere emits clicked().
+// laid out by the owner and ignores the mouse, so a click anywhere emits clicked(). The keyboard's
+// focus ring runs along its outline.
 
 #include <QAbstractButton>
 
 namespace quillmoor::ui {
 class DropShadow;
+class FocusRing;
 }
 
 namespace quillmoor::demo {
@@ -23,6 +25,7 @@ protected:
 
 private:
     ui::DropShadow* m_shadow = nullptr;
+    ui::FocusRing* m_focusRing;
 };
 
 }  // namespace quillmoor::demo

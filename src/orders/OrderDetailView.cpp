@@ -315,9 +315,10 @@ void OrderDetailView::refresh() {
     // had it, so that its replacement takes it back below.
     const bool actionHadFocus = actionBarHasFocus();
     if (actionHadFocus) {
-        const QWidget* focus = QApplication::focusWidget();
-        const QVariant action = focus ? focus->property("itemAction") : QVariant();
-        m_focusedAction = action.isValid() ? std::optional<int>(action.toInt()) : m_focusedAction;
+        const qsizetype place =
+            actionButtons().indexOf(qobject_cast<ItemActionButton*>(QApplication::focusWidget()));
+        if (place >= 0)
+            m_focusedPlace = int(place);
     }
     const OrderStatus status = m_order->status();
     m_badge->setStatus(status);
@@ -460,13 +461,10 @@ bool OrderDetailView::actionBarHasFocus() const {
 
 QWidget* OrderDetailView::actionFocusTarget() const {
     const QList<ItemActionButton*> buttons = actionButtons();
-    if (m_actionBar->isVisibleTo(this)) {
-        for (ItemActionButton* button : buttons) {
-            if (m_focusedAction && button->property("itemAction").toInt() == *m_focusedAction)
-                return button;
-        }
-        if (!buttons.isEmpty())
-            return buttons.first();
+    if (m_actionBar->isVisibleTo(this) && !buttons.isEmpty()) {
+        // The button that now stands where the pressed one stood (the bar of the item's new status),
+        // never one that was pressed earlier.
+        return buttons.at(std::clamp(m_focusedPlace, 0, int(buttons.size()) - 1));
     }
     // The item reached its end (no bar): its card in the strip.
     for (ItemSelectorCard* card : m_selectorCards) {
@@ -488,6 +486,8 @@ void OrderDetailView::chainTabOrder() {
     for (ImageThumbnailCell* cell : m_images->cells())
         chain.append(cell);
     chain.append(m_artwork->downloadLink());
+    // The banner sits between the summary and "Cancel Entire Order".
+    chain.append(m_errorBanner->closeButton());
     chain.append(m_cancelOrder);
     ui::chainTabOrder(chain);
 }
@@ -509,6 +509,12 @@ void OrderDetailView::selectItem(int index, bool forgetImage) {
 }
 
 void OrderDetailView::runItemAction(int action, const OrderItemPtr& item) {
+    // Where the pressed button stands in the bar: after the call, the focus goes to the button that
+    // stands there then.
+    const QList<ItemActionButton*> buttons = actionButtons();
+    for (qsizetype place = 0; place < buttons.size(); ++place)
+        if (buttons[place]->property("itemAction").toInt() == action)
+            m_focusedPlace = int(place);
     switch (od::ItemAction(action)) {
     case od::ItemAction::setActive:
         m_state.actioningItem = item;

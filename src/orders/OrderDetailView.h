@@ -157,9 +157,10 @@ private:
     QList<OrderItemPtr> m_stripItems;
     std::optional<ItemStatus> m_actionBarStatus;
     OrderItemPtr m_actionBarItem;
-    // The action whose button had the keyboard focus when the bar last changed under it: its
-    // replacement (or the bar's first button, or the item's card) takes the focus back.
-    std::optional<int> m_focusedAction;
+    // Where in the bar the button stood that was last pressed, or that had the keyboard focus when the
+    // bar changed under it: the button that stands there in the new bar (or the item's card, when the
+    // item has no actions left) takes the focus back.
+    int m_focusedPlace = 0;
     // A sheet or confirmation opened from the keyboard started a call: when it is done, the focus
     // goes to the item's actions (the button that opened it is gone by then).
     bool m_actionFocusAfterCall = false;

@@ -5,6 +5,7 @@
 #include "orders/OrderListModel.h"
 #include "orders/OrderStyle.h"
 #include "ui/FilterChip.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
 #include "ui/TextButton.h"
@@ -98,6 +99,9 @@ void OrderListView::buildPages() {
     m_noMatchText->setAlignment(Qt::AlignCenter);
     m_clearFilters = new ui::TextButton(QStringLiteral("Clear filters"), typeface(12, QFont::DemiBold), purple(), false);
     connect(m_clearFilters, &QAbstractButton::clicked, this, [this] {
+        // The button goes with the no-match page: its focus goes to the search field.
+        if (m_clearFilters->hasFocus())
+            ui::handFocusTo(m_search->lineEdit());
         m_logic.clearFilters();
         {
             const QSignalBlocker block(m_search);

@@ -3,6 +3,7 @@
 #include "printondemand/DetailRow.h"
 #include "printondemand/PodStyle.h"
 #include "ui/AnimatedValue.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Palette.h"
 #include "ui/Symbols.h"
 #include "ui/TextButton.h"
@@ -120,15 +121,19 @@ double EditableCardBody::pageFade() const { return m_modes->fade(); }
 
 void EditableCardBody::setEditing(bool editing) {
     m_editing = editing;
-    // Leaving the edit with the focus in it (on Save, or in a field): the focus goes back to the
-    // card's own button instead of on down the sheet.
+    // Leaving the edit with the focus in it (on Save, or in a field): after the keyboard, the focus goes
+    // back to the card's own button instead of on down the sheet; after the pointer, to nothing.
     if (!editing) {
         const QWidget* focus = QApplication::focusWidget();
         if (focus && m_edit->isAncestorOf(focus))
-            m_headerButton->setFocus(Qt::TabFocusReason);
+            ui::handFocusTo(m_headerButton);
     }
     m_headerButton->setText(editing ? QStringLiteral("Cancel") : QStringLiteral("Edit"));
     m_modes->setCurrentIndex(editing ? 1 : 0);
+    // The edit opens with the caret in its first field: typing goes there at once.
+    if (editing)
+        if (QWidget* first = ui::firstTabStop(m_edit))
+            first->setFocus(Qt::OtherFocusReason);
 }
 
 QLineEdit* EditableCardBody::addTextRow(QStringView icon, const QColor& color, const QString& placeholder) {
@@ -146,6 +151,9 @@ PodButton* EditableCardBody::addSaveButton(const QString& text, const QColor& fi
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(save);
     m_editColumn->addWidget(host);
+    // Return in any one-line field of the card saves, as the button does.
+    for (QLineEdit* field : m_edit->findChildren<QLineEdit*>())
+        ui::returnPresses(field, save);
     return save;
 }
 

@@ -1,5 +1,7 @@
 #include "printondemand/PrintondemandOrderListView.h"
 
+#include "ui/KeyboardFocus.h"
+
 #include "printondemand/PodOrderList.h"
 #include "printondemand/ErrorBanner.h"
 #include "printondemand/PodButton.h"
@@ -10,6 +12,7 @@
 #include "ui/BackButton.h"
 #include "ui/FilterChip.h"
 #include "ui/Hairline.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Labels.h"
 #include "ui/Palette.h"
 #include "ui/SymbolButton.h"
@@ -91,6 +94,7 @@ PrintondemandOrderListView::~PrintondemandOrderListView() = default;
 PrintondemandOrderDetailView* PrintondemandOrderListView::detailSheet() const { return m_detail.data(); }
 PrintOnDemandAddOrderView* PrintondemandOrderListView::addOrderSheet() const { return m_add.data(); }
 ui::SymbolButton* PrintondemandOrderListView::clearSearchButton() const { return m_search->clearButton(); }
+QAbstractButton* PrintondemandOrderListView::backButton() const { return m_backButton; }
 
 void PrintondemandOrderListView::buildChips() {
     ui::ChipsBand* band = addChips({QMargins(), QMargins(16, 8, 16, 8), 8, ui::surface()});
@@ -114,7 +118,12 @@ void PrintondemandOrderListView::buildContent() {
     m_emptyMessage = makeLabel(QString(), ui::typeface(13), ui::textTertiary());
     m_emptyMessage->setAlignment(Qt::AlignCenter);
     m_clearFilters = podTextButton(QStringLiteral("Clear filters"), ui::pink(), 12, nullptr, false);
-    connect(m_clearFilters, &QAbstractButton::clicked, this, &PrintondemandOrderListView::clearFilters);
+    connect(m_clearFilters, &QAbstractButton::clicked, this, [this] {
+        // The button goes with the empty page: its focus goes to the search field.
+        if (m_clearFilters->hasFocus())
+            ui::handFocusTo(m_search->lineEdit());
+        clearFilters();
+    });
     // One page for both: its texts say whether filters are on, not why nothing shows.
     QWidget* empty = makeStatePage(16, {m_emptySymbol, m_emptyTitle, m_emptyMessage, m_clearFilters});
 

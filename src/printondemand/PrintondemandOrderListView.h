@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QLabel;
 
 namespace quillmoor::ui {
@@ -61,6 +62,7 @@ public:
 
     // Parts, for tests and screenshots.
     ui::SymbolButton* clearSearchButton() const;
+    QAbstractButton* backButton() const;
     PodButton* addOrderButton() const { return m_addButton; }
     QList<ui::FilterChip*> chips() const { return m_chips; }
     ErrorBanner* errorBanner() const { return m_banner; }

@@ -3,6 +3,7 @@
 #include "demo/DemoModeView.h"
 #include "records/Theme.h"
 #include "ui/Colors.h"
+#include "ui/FocusRing.h"
 #include "ui/WindowPlacement.h"
 
 #include <QKeyEvent>
@@ -27,6 +28,9 @@ DemoSheet::DemoSheet(QWidget* parent) : QDialog(parent) {
     m_view = new demo::DemoModeView(DemoTab::users, this);
     column->addWidget(m_view);
     connect(m_view, &demo::DemoModeView::closeRequested, this, &QDialog::reject);
+    // Opens with the focus on the demo's first control, the selected tab, ring and all: a Space there
+    // changes nothing, and the banner's close button (the way out) is one Backtab away.
+    ui::FocusRing::giveKeyboardFocus(m_view->tabButton(DemoTab::users));
 }
 
 void DemoSheet::showEvent(QShowEvent* event) {

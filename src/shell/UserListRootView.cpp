@@ -11,6 +11,7 @@
 #include "users/UserDetailView.h"
 #include "users/UserListView.h"
 #include "ui/Cursor.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Palette.h"
 #include "ui/SymbolButton.h"
 #include "viewmodels/ItemViewModel.h"
@@ -18,6 +19,7 @@
 #include "viewmodels/UserDetailViewModel.h"
 #include "viewmodels/UserListViewModel.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QKeySequence>
 #include <QShortcut>
@@ -182,7 +184,14 @@ void UserListRootView::setSelectedUser(const std::optional<User>& user) {
     setDetail(user ? SplitDetailContent::forUser(*user) : SplitDetailContent());
 }
 
-void UserListRootView::showTool(AdminTool tool) { setDetail(SplitDetailContent::forTool(tool)); }
+void UserListRootView::showTool(AdminTool tool) {
+    const bool replaced = !m_detail.keepsScreen(SplitDetailContent::forTool(tool));
+    setDetail(SplitDetailContent::forTool(tool));
+    // A tool reached by the keyboard gives its first control the focus; one picked with the pointer
+    // leaves the focus where it was.
+    if (QWidget* first = replaced && ui::lastInputFromKeyboard() ? ui::firstTabStop(m_screen) : nullptr)
+        ui::handFocusTo(first);
+}
 
 void UserListRootView::setDetail(const SplitDetailContent& detail) {
     const bool keep = m_detail.keepsScreen(detail);
@@ -191,6 +200,10 @@ void UserListRootView::setDetail(const SplitDetailContent& detail) {
         if (auto* old = qobject_cast<UserDetailView*>(m_screen.data()))
             old->disappeared();
         if (m_screen) {
+            // A focus inside the screen that goes does not travel on to the next control in the
+            // window (the sidebar's toggle, where a Space would hide the sidebar): it goes to nothing.
+            if (QWidget* focus = QApplication::focusWidget(); focus && m_screen->isAncestorOf(focus))
+                focus->clearFocus();
             m_screen->hide();
             m_screen->deleteLater();
         }

@@ -2,6 +2,7 @@
 
 #include "ui/Card.h"
 #include "ui/Colors.h"
+#include "ui/KeyboardFocus.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -12,22 +13,37 @@
 
 namespace quillmoor::ui {
 
-FocusRing::FocusRing(QWidget* widget) : QObject(widget), m_widget(widget) { widget->installEventFilter(this); }
+namespace {
+bool s_giving = false;
+}  // namespace
+
+FocusRing::FocusRing(QWidget* widget) : QObject(widget), m_widget(widget) {
+    installKeyboardRules();
+    widget->installEventFilter(this);
+}
 
 QColor FocusRing::color() { return withOpacity(SystemColor::blue(), 0.85); }
 
 void FocusRing::giveKeyboardFocus(QWidget* widget) {
     if (auto* ring = widget->findChild<FocusRing*>(QString(), Qt::FindDirectChildrenOnly))
         ring->m_fromKeyboard = true;
+    s_giving = true;
     widget->setFocus(Qt::TabFocusReason);
+    s_giving = false;
     widget->update();
 }
 
+bool FocusRing::givingKeyboardFocus() { return s_giving; }
+
 bool FocusRing::isShown() const { return m_fromKeyboard && m_widget->hasFocus(); }
 
-void FocusRing::paint(QPainter& painter, const QRectF& shape, double radius) const {
+void FocusRing::paint(QPainter& painter, const QRectF& shape, double radius, const QRectF& content,
+                      const QString& part) const {
     if (!isShown())
         return;
+    const QTransform& world = painter.worldTransform();
+    m_painted = {dynamic_cast<QWidget*>(painter.device()), world.mapRect(shape),
+                 content.isValid() ? world.mapRect(content) : QRectF(), part};
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
@@ -45,6 +61,9 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
         switch (static_cast<QFocusEvent*>(event)->reason()) {
         case Qt::TabFocusReason:
         case Qt::BacktabFocusReason:
+            // Not when Qt hands on the focus of a control that a click took away.
+            m_fromKeyboard = givingKeyboardFocus() || !holdsStrayFocus(m_widget);
+            break;
         case Qt::ShortcutFocusReason: m_fromKeyboard = true; break;
         // The window came back, or a menu closed: the focus returns as it was given.
         case Qt::ActiveWindowFocusReason:

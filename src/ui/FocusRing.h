@@ -1,14 +1,17 @@
 #pragma once
 // The keyboard focus ring of a clickable custom widget. The ring shows while the widget holds the
 // focus that the keyboard gave it (Tab, Backtab, a shortcut) and goes when the focus leaves or the
-// widget is clicked: a click never brings it up. Made with the widget it watches (and owned by it);
-// the widget paints it last, along its own shape.
+// widget is clicked: a click never brings it up, nor does a focus that Qt hands on after a click took
+// its holder away. Made with the widget it watches (and owned by it); the widget paints it last,
+// along its own shape (for a widget with parts, along the part that has the focus).
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
 
 class QPainter;
-class QRectF;
 class QWidget;
 
 namespace quillmoor::ui {
@@ -21,12 +24,27 @@ public:
     // Whether the ring shows now.
     bool isShown() const;
     // Paints the ring along `shape` (a rounded rectangle of `radius`; half the height: a capsule)
-    // while it shows; nothing otherwise.
-    void paint(QPainter& painter, const QRectF& shape, double radius) const;
+    // while it shows; nothing otherwise. `content` is what the ring surrounds and must not cross (a
+    // label's text); `part` names the part that has the focus, for a widget with parts (a list's row).
+    void paint(QPainter& painter, const QRectF& shape, double radius, const QRectF& content = QRectF(),
+               const QString& part = QString()) const;
+
+    // Where the ring was last painted (for tests): the widget painted on, the shape and the content in
+    // its coordinates, and the part.
+    struct Painted {
+        QPointer<QWidget> on;
+        QRectF shape;
+        QRectF content;
+        QString part;
+    };
+    const Painted& lastPainted() const { return m_painted; }
+    void forgetPainted() { m_painted = {}; }
 
     // Gives `widget` the focus as the keyboard would, ring and all, also while its window waits to
     // become active again (a sheet over it has just closed): the ring shows when it does.
     static void giveKeyboardFocus(QWidget* widget);
+    // True while giveKeyboardFocus hands the focus over.
+    static bool givingKeyboardFocus();
 
     // The ring's colour and width, the same for every widget.
     static QColor color();
@@ -38,6 +56,7 @@ protected:
 private:
     QWidget* m_widget;
     bool m_fromKeyboard = false;
+    mutable Painted m_painted;
 };
 
 }  // namespace quillmoor::ui

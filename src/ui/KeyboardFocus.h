@@ -8,10 +8,17 @@
 // on as usual.
 //
 // A scroll area is no Tab stop of its own (it would hold the focus and show nothing); instead it
-// brings into view whatever inside it takes the focus, however the focus came there.
+// brings into view whatever inside it takes the focus, however the focus came there, and it scrolls
+// by the keys that no control takes.
+//
+// The rules every window follows (see installKeyboardRules): the ring is on a real, visible control
+// that the next key acts on, Return presses what Space presses, and the view moves when the user
+// moves the focus, not when the layout changes.
 
 #include <QList>
 
+class QAbstractButton;
+class QLineEdit;
 class QScrollArea;
 class QWidget;
 
@@ -22,12 +29,43 @@ bool isInert(const QWidget* widget);
 // Enabled and not inert: what a control's painting asks before it draws its live look.
 bool looksEnabled(const QWidget* widget);
 
-// Takes `area` out of the Tab chain and scrolls it to each widget inside it that takes the focus,
-// with `margin` pixels to spare where there is room.
+// The application-wide part of the keyboard, installed once (every focus ring and every scroll area
+// that follows the focus installs it; calling it again does nothing):
+// - Return and Enter press the focused button as Space does (a push button in a dialog is left to
+//   the dialog, which presses it itself);
+// - remembers whether the user's last input came from the keyboard or the pointer;
+// - a focus that Qt hands on because its holder went away (hidden or disabled) after the pointer
+//   acted goes to nothing: no control is left holding a focus that shows no ring, which the next
+//   Space would press unseen. After the keyboard acted, the control Qt chose shows its ring;
+// - Up, Down, Page Up, Page Down, Home, End and Space that no control takes scroll the window's page:
+//   the scroll area (one made with scrollToFocus) that holds the focus, else the largest one shown.
+void installKeyboardRules();
+
+// Whether the user's last input (a key or a button press) came from the keyboard.
+bool lastInputFromKeyboard();
+
+// True while `widget` holds a focus that Qt handed on to it after its holder went away under the
+// pointer (it shows no ring and is about to lose the focus again).
+bool holdsStrayFocus(const QWidget* widget);
+
+// Hands the focus to `target` after the control that held it went away (replaced, hidden): after the
+// keyboard acted, as Tab gives it (with its ring); after the pointer, to nothing, so that no control
+// holds a focus it does not show. A null target clears the focus.
+void handFocusTo(QWidget* target);
+
+// The first control inside `container` that Tab reaches (shown, enabled, taking Tab), or nullptr.
+QWidget* firstTabStop(QWidget* container);
+
+// Return in `field` presses `button` (the form's main action) while the button is shown and live.
+void returnPresses(QLineEdit* field, QAbstractButton* button);
+
+// Takes `area` out of the Tab chain, scrolls it to each widget inside it that takes the focus, with
+// `margin` pixels to spare where there is room, and lets the keys that no control takes scroll it.
+// The view moves when the focus moves, never because the content changed size.
 void scrollToFocus(QScrollArea* area, int margin = 16);
 
-// Brings `widget` inside `area` into view (a banner that reports a failure) and keeps it there while
-// the content changes size, until the focus moves; then the area follows the focus again.
+// Brings `widget` inside `area` into view (the outcome of what the user just did) and keeps it there
+// while the content changes size, until the focus moves or the widget goes.
 void showUntilFocusMoves(QScrollArea* area, QWidget* widget, int margin = 8);
 
 // Puts `widgets` one after the other in the Tab chain, in this order (null entries are skipped).

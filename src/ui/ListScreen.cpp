@@ -129,6 +129,14 @@ void ListScreen::addToolbarButton(QWidget* button) {
     }
     button->setParent(m_toolbar->parentWidget());
     m_toolbar->insertWidget(m_toolbar->count() - 1, button);
+    // The toolbar stands above the header: its buttons come before the header's in the Tab chain (made
+    // after them, they would otherwise come last). Qt orders only widgets that take the focus: the
+    // button goes after the last such widget before the refresh button.
+    QWidget* before = m_refresh->previousInFocusChain();
+    while (before && before != m_refresh && (before == button || before->focusPolicy() == Qt::NoFocus))
+        before = before->previousInFocusChain();
+    if (before && before != m_refresh)
+        QWidget::setTabOrder(before, button);
 }
 
 void ListScreen::addHeaderButton(QWidget* button) {

@@ -201,7 +201,11 @@ void PaintedButton::paintEvent(QPaintEvent*) {
         p.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     }
     p.setOpacity(1.0);
-    m_focusRing->paint(p, r, m_look.radius);
+    // What the ring must leave clear: the symbol and the text.
+    const double textHeight = text.isEmpty() ? 0.0 : QFontMetricsF(m_look.font).height();
+    const double contentHeight = std::max(textHeight, leadWidth());
+    m_focusRing->paint(p, r, m_look.radius,
+                       QRectF(contentLeft(), (height() - contentHeight) / 2.0, contentWidth(), contentHeight));
 }
 
 }  // namespace quillmoor::ui

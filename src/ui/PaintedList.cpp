@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quillmoor::ui {
 
@@ -98,7 +99,14 @@ PaintedList::PaintedList(QAbstractItemModel* model, Options options, QWidget* pa
     // and the rows' heights come from the subclass.
     setModel(model);
     setItemDelegate(new Delegate(this));
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex current = currentIndex();
+        m_keptKey = current.isValid() && isStop(current.row()) ? current.data(m_options.keyRole) : QVariant();
+    });
     connect(model, &QAbstractItemModel::modelReset, this, &PaintedList::modelWasReset);
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model, signal, this, &PaintedList::updateFocusPolicy);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &PaintedList::updateFocusPolicy);
     connect(model, &QAbstractItemModel::dataChanged, this, &PaintedList::rowLooksChanged);
     // Pictures are kept by row number: whatever renumbers the rows makes them stale.
     connect(model, &QAbstractItemModel::rowsInserted, this, &PaintedList::rowLooksChanged);
@@ -121,6 +129,8 @@ PaintedList::PaintedList(QAbstractItemModel* model, Options options, QWidget* pa
         if (m_entering)
             endEntrance();
     });
+    // Once the subclass is made (its rows' heights count).
+    QTimer::singleShot(0, this, &PaintedList::updateFocusPolicy);
 }
 
 PaintedList::~PaintedList() = default;
@@ -205,6 +215,71 @@ void PaintedList::modelWasReset() {
     m_press->setValue(0.0);
     dropPictures();
     viewport()->unsetCursor();
+    // The current row stays the same record (a list filtered or reloaded under a closed sheet), where
+    // it is now, without scrolling to it.
+    const QVariant key = std::exchange(m_keptKey, QVariant());
+    if (key.isValid()) {
+        const int rows = model()->rowCount();
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex index = model()->index(row, 0);
+            if (isStop(row) && index.data(m_options.keyRole) == key) {
+                const bool scrolls = hasAutoScroll();
+                setAutoScroll(false);
+                selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+                setAutoScroll(scrolls);
+                break;
+            }
+        }
+    }
+    updateFocusPolicy();
+}
+
+bool PaintedList::isStop(int row) const {
+    if (!model() || row < 0 || row >= model()->rowCount())
+        return false;
+    const Qt::ItemFlags flags = model()->flags(model()->index(row, 0));
+    return (flags & Qt::ItemIsEnabled) && (flags & Qt::ItemIsSelectable) && rowHeight(row) > 0;
+}
+
+int PaintedList::nearestStop(int row, int step) const {
+    if (!model())
+        return -1;
+    const int rows = model()->rowCount();
+    for (int r = std::clamp(row, 0, std::max(0, rows - 1)); r >= 0 && r < rows; r += step) {
+        if (isStop(r))
+            return r;
+    }
+    return -1;
+}
+
+void PaintedList::updateFocusPolicy() {
+    // A list with no row to act on (loading rows, an empty state, only headers) is no Tab stop: its
+    // ring would surround nothing.
+    const bool stops = nearestStop(0, 1) >= 0;
+    if (!stops && focusPolicy() != Qt::NoFocus) {
+        m_stopPolicy = focusPolicy();
+        setFocusPolicy(Qt::NoFocus);
+    } else if (stops && focusPolicy() == Qt::NoFocus) {
+        setFocusPolicy(m_stopPolicy);
+    }
+    if (!stops && hasFocus())
+        focusNextChild();
+}
+
+QModelIndex PaintedList::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex moved = QListView::moveCursor(cursorAction, modifiers);
+    if (!moved.isValid() || isStop(moved.row()))
+        return moved;
+    // Headers and spacers are passed over in the direction of the move (Home: down from the top; End:
+    // up from the bottom); where none lies that way (above the first row), the nearest one back.
+    const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+    const int step = cursorAction == MoveHome ? 1 : cursorAction == MoveEnd ? -1 : moved.row() < current ? -1 : 1;
+    int row = nearestStop(moved.row(), step);
+    if (row < 0)
+        row = nearestStop(moved.row(), -step);
+    if (row >= 0)
+        return model()->index(row, 0);
+    return current >= 0 && isStop(current) ? currentIndex() : QModelIndex();
 }
 
 // Entrance --------------------------------------------------------------------------------------------
@@ -385,10 +460,11 @@ void PaintedList::paintEvent(QPaintEvent* event) {
         QPainter painter(viewport());
         painter.fillRect(viewport()->rect(), QColor::fromRgbF(0, 0, 0, float(0.15 * dim)));
     }
-    if (m_focusRing->isShown() && currentIndex().isValid()) {
+    if (m_focusRing->isShown() && currentIndex().isValid() && isStop(currentIndex().row())) {
         QPainter painter(viewport());
-        m_focusRing->paint(painter, QRectF(cardRect(currentIndex().row())).adjusted(-3, -3, 3, 3),
-                           m_options.focusRadius + 3);
+        const QRectF card(cardRect(currentIndex().row()));
+        m_focusRing->paint(painter, card.adjusted(-3, -3, 3, 3), m_options.focusRadius + 3, QRectF(),
+                           currentIndex().data(Qt::DisplayRole).toString());
     }
     // A row asked for frames of its own: the ambient clock brings them.
     if (m_motionAsked && !m_ambient && Animations::enabled()) {
@@ -403,7 +479,8 @@ void PaintedList::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-        if (currentIndex().isValid() && event->modifiers() == Qt::NoModifier) {
+        if (currentIndex().isValid() && isStop(currentIndex().row()) &&
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             Q_EMIT rowClicked(currentIndex().row());
             event->accept();
             return;
@@ -415,11 +492,19 @@ void PaintedList::keyPressEvent(QKeyEvent* event) {
 }
 
 void PaintedList::focusInEvent(QFocusEvent* event) {
-    // The first time in, the first row on screen becomes current (Qt's own choice is the first row,
-    // wherever the list is scrolled). The view repaints itself as the focus comes and goes.
-    if (!currentIndex().isValid() && model() && model()->rowCount() > 0) {
+    // In with no current row on screen (the first time, or after scrolling it away), the first row on
+    // screen that can be acted on becomes current: the list does not jump (Qt's own choice is the first
+    // row, wherever the list is scrolled). The view repaints itself as the focus comes and goes.
+    const QModelIndex current = currentIndex();
+    const bool currentShows = current.isValid() && isStop(current.row()) &&
+                              visualRect(current).intersects(viewport()->rect());
+    if (!currentShows && model() && model()->rowCount() > 0) {
         const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, 1));
-        setCurrentIndex(top.isValid() ? top : model()->index(0, 0));
+        int row = nearestStop(top.isValid() ? top.row() : 0, 1);
+        if (row < 0)
+            row = nearestStop(top.isValid() ? top.row() : 0, -1);
+        if (row >= 0)
+            setCurrentIndex(model()->index(row, 0));
     }
     QListView::focusInEvent(event);
 }

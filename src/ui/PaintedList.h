@@ -15,7 +15,9 @@
 // - slow motion of the rows' own (a shimmer, a loading picture) on the shared ambient clock;
 // - the keyboard: Tab reaches the list (a click leaves the focus where it was), the arrows, Page Up/Down,
 //   Home and End move the current row, Return, Enter and Space click it, and the current row shows the
-//   focus ring while the focus came from the keyboard.
+//   focus ring while the focus came from the keyboard. Only rows that can be acted on (enabled and
+//   selectable in the model, and of some height) become current: headers and spacers are passed over,
+//   and a list without such rows is no Tab stop. A reset keeps the current row on its record.
 
 #include "ui/RowHoverAmounts.h"
 #include "ui/Spring.h"
@@ -53,6 +55,9 @@ public:
         // of costly cards). A row repainted in place, or hovered, pressed, entering, moving by itself
         // or not settled, is painted afresh.
         bool keepPictures = false;
+        // The role whose value names a row's record: the current row stays on that record when the
+        // model is reset.
+        int keyRole = Qt::DisplayRole;
     };
 
     PaintedList(QAbstractItemModel* model, Options options, QWidget* parent = nullptr);
@@ -91,6 +96,8 @@ protected:
     // Seconds after the start of the entrance at which `row` starts to come in; negative: the row
     // does not come in (it shows at once). By default 0.08 + 0.04 × row.
     virtual double entranceDelay(int row) const;
+    // Whether `row` can be current: enabled and selectable, with some height.
+    bool isStop(int row) const;
     // The row at `pos` for hover, press and click: the row whose card holds it, or -1.
     virtual int rowAt(const QPoint& pos) const;
     // False while the row's look changes other than through the model, the hover or the press (a
@@ -116,6 +123,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void focusInEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void leaveEvent(QEvent* event) override;
@@ -127,6 +135,8 @@ protected:
 private:
     class Delegate;
     FocusRing* m_focusRing = nullptr;
+    QVariant m_keptKey;  // the current row's key across a reset
+    Qt::FocusPolicy m_stopPolicy = Qt::TabFocus;  // while there are rows to act on
     friend class Delegate;
 
     // Opacity 0…1 and downward offset of a row now.
@@ -146,6 +156,9 @@ private:
     void updatePress();
     void repaintRow(int row);
     void modelWasReset();
+    // The first row from `row` on, going by `step` (1 or -1), that can be current; -1 if none.
+    int nearestStop(int row, int step) const;
+    void updateFocusPolicy();
 
     Options m_options;
     RowHoverAmounts m_hover;

@@ -28,18 +28,21 @@ void TextButton::setWholePixelSize(bool wholePixels) {
 }
 
 QSize TextButton::sizeHint() const {
+    // Room around the text for the focus ring, clear of the letters.
+    const QSize room(2 * kRoomX, 2 * kRoomY);
     if (m_wholePixels) {
         const QFontMetrics metrics(m_font);
-        return {metrics.horizontalAdvance(text()) + 4, metrics.height() + 4};
+        return QSize(metrics.horizontalAdvance(text()), metrics.height()) + room;
     }
-    return {int(std::ceil(textWidth(m_font, text()))) + 4, int(std::ceil(QFontMetricsF(m_font).height())) + 4};
+    return QSize(int(std::ceil(textWidth(m_font, text()))), int(std::ceil(QFontMetricsF(m_font).height()))) + room;
 }
 
 void TextButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::TextAntialiasing);
     paintLine(p, rect(), text(), m_font, m_color, Qt::AlignCenter);
-    m_focusRing->paint(p, rect(), 4);
+    const QSizeF line(textWidth(m_font, text()), QFontMetricsF(m_font).height());
+    m_focusRing->paint(p, rect(), 4, QRectF(QPointF(width() - line.width(), height() - line.height()) / 2.0, line));
 }
 
 }  // namespace quillmoor::ui

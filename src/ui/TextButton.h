@@ -18,6 +18,9 @@ public:
     // Measures the text in whole pixels (rounded) instead of rounding its width up.
     void setWholePixelSize(bool wholePixels);
     QSize sizeHint() const override;
+    // Room left and right, and above and below the text: the focus ring runs there, clear of it.
+    static constexpr int kRoomX = 5;
+    static constexpr int kRoomY = 4;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

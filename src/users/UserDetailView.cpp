@@ -30,6 +30,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QScrollArea>
+#include <QTimer>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -379,6 +380,7 @@ void UserDetailView::build() {
         m_blockRow = new ProToggleRow(QStringLiteral("nosign"), QStringLiteral("Block User"), red(), controls);
         m_blockRow->setOnChange([this](bool blocked) {
             m_vm->setUserActive(!blocked);
+            awaitOutcome();
             refetchAfterReply();
         });
         m_blockRow->setReadBack([this] { return !m_vm->user().isActive; });
@@ -393,6 +395,7 @@ void UserDetailView::build() {
                                              warningAmber(), controls);
             m_restrictRow->setOnChange([this](bool restricted) {
                 m_vm->setUserRestricted(restricted);
+                awaitOutcome();
                 refetchAfterReply();
             });
             m_restrictRow->setReadBack([this] { return m_vm->user().isRestricted; });
@@ -465,7 +468,26 @@ void UserDetailView::refetchAfterReply() {
         m_onUpdate();
 }
 
+void UserDetailView::awaitOutcome() {
+    if (m_vm->isLoading())
+        m_outcomePending = true;
+    else
+        QTimer::singleShot(0, this, &UserDetailView::showOutcome);
+}
+
+void UserDetailView::showOutcome() {
+    // The banner that reports the change the user just made (it lies under the switches, often below
+    // the fold), every time, also when it repeats the last message.
+    ui::FeedbackBanner* banner = m_vm->errorMessage() ? m_errorBanner : m_vm->successMessage() ? m_successBanner : nullptr;
+    if (banner && banner->isShown())
+        ui::showUntilFocusMoves(m_scroll, banner, 8);
+}
+
 void UserDetailView::changeSettled() {
+    if (m_outcomePending && !m_vm->isLoading()) {
+        m_outcomePending = false;
+        QTimer::singleShot(0, this, &UserDetailView::showOutcome);
+    }
     if (!m_refetchPending || m_vm->isLoading())
         return;
     m_refetchPending = false;

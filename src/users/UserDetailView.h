@@ -103,10 +103,14 @@ private:
     void refresh();
     void refetchAfterReply();
     void changeSettled();
+    // A switch was changed: once its reply is in, its banner comes into view.
+    void awaitOutcome();
+    void showOutcome();
 
     UserDetailViewModel* m_vm;
     std::function<void()> m_onUpdate;
     bool m_refetchPending = false;
+    bool m_outcomePending = false;
     ui::RemoteImageLoader* m_images;
     bool m_headerVisible = false;
     bool m_contentVisible = false;

@@ -59,6 +59,12 @@ const User* UserListModel::user(int row) const {
     return &m_logic.users().at(r->index);
 }
 
+Qt::ItemFlags UserListModel::flags(const QModelIndex& index) const {
+    if (!index.isValid() || kind(index.row()) != Kind::User)
+        return Qt::ItemNeverHasChildren;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
 QVariant UserListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};

@@ -35,6 +35,9 @@ public:
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Only user rows are acted on: the top anchor, section headers and loading rows are neither
+    // enabled nor selectable (the keyboard passes over them).
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     Kind kind(int row) const;
     // The user of a user row, or nullptr.

@@ -6,6 +6,7 @@
 #include "ui/ChipsBand.h"
 #include "ui/DialogButtons.h"
 #include "ui/FrameClock.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Labels.h"
 #include "ui/RefreshSpin.h"
 #include "ui/Reveal.h"
@@ -132,8 +133,18 @@ UserListView::UserListView(UserListViewModel& viewModel, SessionManager& session
 
     connect(m_list, &UserSectionList::userRowClicked, this, &UserListView::userRowClicked);
     connect(m_scrubber, &AlphaScrubber::letterSelected, this, &UserListView::jumpToLetter);
-    connect(m_empty, &EmptyStateView::clearFilters, this, &UserListView::clearFilters);
-    connect(m_error, &ErrorStateView::retry, this, [this] { refresh(); });
+    // Both buttons go with the state they belong to: the focus they had goes to the search field
+    // above the list (not on to whatever follows them in the window).
+    connect(m_empty, &EmptyStateView::clearFilters, this, [this] {
+        if (m_empty->clearButton()->hasFocus())
+            ui::handFocusTo(m_search->lineEdit());
+        clearFilters();
+    });
+    connect(m_error, &ErrorStateView::retry, this, [this] {
+        if (m_error->retryButton()->hasFocus())
+            ui::handFocusTo(m_search->lineEdit());
+        refresh();
+    });
 
     // The view model drives everything the sidebar shows.
     for (auto signal : {&UserListViewModel::searchTextChanged, &UserListViewModel::selectedUserTypeChanged,

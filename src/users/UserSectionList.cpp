@@ -32,6 +32,7 @@ ui::PaintedList::Options listOptions() {
     options.fill = background();
     options.hoverSpring = ui::Spring{0.25, 0.8};
     options.hoverReach = 12;
+    options.keyRole = UserListModel::UserIdRole;
     return options;
 }
 

@@ -373,11 +373,12 @@ private Q_SLOTS:
         QVERIFY(h.nothingSent());
         sheet.discountField()->input()->clear();
 
-        // A download file alone: the plan shows the problem; Save sends nothing and says why.
+        // A download file alone: the plan shows the problem; Save (here Return in a field, which
+        // presses it) sends nothing and says why.
         QVERIFY(sheet.acceptFile(ItemAddView::Slot::download, h.image(QStringLiteral("d.png"), Qt::green)));
         QVERIFY(QTest::qWaitFor([&] { return sheet.hasPick(ItemAddView::Slot::download); }));
         QVERIFY(sheet.planTexts().contains(kNeedsDisplayMessage));
-        click(sheet.scrollArea(), sheet.saveButton());
+        QTest::keyClick(sheet.nameField()->input(), Qt::Key_Return);
         QVERIFY(QTest::qWaitFor([&] { return sheet.failureText().has_value(); }, 10000));
         QCOMPARE(*sheet.failureText(), kNeedsDisplayMessage);
         QVERIFY(sheet.isVisible());
@@ -706,11 +707,13 @@ private Q_SLOTS:
         QVERIFY(h.nothingSent());
         QVERIFY(price->isEditing());
         QCOMPARE(price->draft(), QStringLiteral("29.99 "));
-        // Return does not save either.
+        // Return in the field saves as the button does: the refused draft sends nothing either, the
+        // mended one is saved.
         QTest::keyClick(price->input(), Qt::Key_Return);
         QVERIFY(h.nothingSent());
+        QVERIFY(price->isEditing());
         QTest::keyClick(price->input(), Qt::Key_Backspace);
-        click(sheet.scrollArea(), price->saveButton());
+        QTest::keyClick(price->input(), Qt::Key_Return);
         QVERIFY(QTest::qWaitFor([&] { return !price->isEditing(); }, 10000));
         QCOMPARE(h.requests(QStringLiteral("/api/Items/9/price")).size(), 1);
         QCOMPARE(price->displayValue(), QStringLiteral("A$29.99"));
@@ -813,7 +816,9 @@ private Q_SLOTS:
         QCOMPARE(discount->problem(), QString());
     }
 
-    // A failed inline edit brings the error banner into view, wherever the sheet was scrolled.
+    // A failed inline edit brings the error banner into view, wherever the sheet was scrolled; the
+    // same failure again (the view model's message does not change) does so again; a success too.
+    // Closing the banner then leaves the sheet where it is: it does not jump to the focused "Edit".
     void failedInlineEditBringsItsBannerIntoView() {
         Harness h;
         QVERIFY(h.serveOnly(wireItem(9, QStringLiteral("Fox"), 30, 0)));
@@ -822,24 +827,52 @@ private Q_SLOTS:
         sheet.resize(640, 720);
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        sheet.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
         EditableRow* discount = sheet.row(ItemDetailView::Field::discount);
-        click(sheet.scrollArea(), discount->editButton());
-        discount->input()->selectAll();
-        QTest::keyClicks(discount->input(), QStringLiteral("15"));
         QScrollBar* bar = sheet.scrollArea()->verticalScrollBar();
-        bar->setValue(bar->maximum());
-        QApplication::processEvents();
-        QVERIFY(bar->value() > 0);
-        h.fault(QStringLiteral("/api/Items/9/discount"), 500);
-        QMetaObject::invokeMethod(discount->saveButton(), "click");
-        QVERIFY(QTest::qWaitFor([&] { return !discount->isEditing(); }, 10000));
+        QWidget* port = sheet.scrollArea()->viewport();
+        const auto inView = [&](QWidget* banner) {
+            return banner->isVisible() && port->rect().contains(QRect(banner->mapTo(port, QPoint(0, 0)), banner->size()));
+        };
+        // Edits the discount to `text` with the sheet scrolled to its end, and waits for the outcome.
+        const auto saveDiscount = [&](const QString& text, std::optional<int> failure) {
+            click(sheet.scrollArea(), discount->editButton());
+            discount->input()->selectAll();
+            QTest::keyClicks(discount->input(), text);
+            bar->setValue(bar->maximum());
+            QApplication::processEvents();
+            if (failure)
+                h.fault(QStringLiteral("/api/Items/9/discount"), *failure);
+            QMetaObject::invokeMethod(discount->saveButton(), "click");
+            return QTest::qWaitFor([&] { return !discount->isEditing() && !h.vm.isLoading(); }, 10000);
+        };
+        QVERIFY(saveDiscount(QStringLiteral("15"), 500));
         QVERIFY(h.vm.errorMessage().has_value());
         test::step(0);
-        QWidget* port = sheet.scrollArea()->viewport();
-        const QRect banner(sheet.errorBanner()->mapTo(port, QPoint(0, 0)), sheet.errorBanner()->size());
-        QVERIFY(sheet.errorBanner()->isVisible());
-        QVERIFY(port->rect().contains(banner));
+        QVERIFY(inView(sheet.errorBanner()));
         shot(&sheet, QStringLiteral("catalogue-detail-edit-failed-banner"));
+
+        const QString failure = *h.vm.errorMessage();
+        QVERIFY(saveDiscount(QStringLiteral("16"), 500));
+        QCOMPARE(h.vm.errorMessage(), std::optional<QString>(failure));
+        test::step(0);
+        QVERIFY(inView(sheet.errorBanner()));
+
+        // The keyboard's focus went back to the row's "Edit", far below the banner; the banner closed
+        // with the pointer leaves the sheet where it is.
+        QCOMPARE(QApplication::focusWidget(), discount->editButton());
+        QVERIFY(!port->rect().intersects(QRect(discount->editButton()->mapTo(port, QPoint(0, 0)), discount->editButton()->size())));
+        const int before = bar->value();
+        QTest::mouseClick(sheet.errorBanner()->closeButton(), Qt::LeftButton);
+        QVERIFY(!h.vm.errorMessage());
+        test::step(0);
+        QCOMPARE(bar->value(), before);
+
+        QVERIFY(saveDiscount(QStringLiteral("20"), std::nullopt));
+        QVERIFY(h.vm.successMessage().has_value());
+        test::step(0);
+        QVERIFY(inView(sheet.successBanner()));
     }
 
     void deleteAsksRemovesAndCloses() {

@@ -6,6 +6,7 @@
 // screen, and the sample service sees no request meanwhile. Saves pictures of every tab and of the
 // detail sheets.
 #include "AnimationTime.h"
+#include "FocusWalk.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -42,6 +43,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -473,6 +476,82 @@ private Q_SLOTS:
         QVERIFY(test::stepUntil([&] { return !d.mode()->findChild<QWidget*>(QStringLiteral("fadingTabScreen")); }, 2000));
         QVERIFY(test::stepUntil([&] { return settled(d.mode()->currentScreen()); }, 5000));
         d.shoot(d.sheet, "demo-sales-animated");
+    }
+
+    // The demo opens with the focus on its first control, the selected tab, and its ring: a Space
+    // there changes nothing (it never ends the demo). Tab walks the whole demo in reading order, each
+    // ring around a control (a row's card, a chip, a tab), and the banner's close button one Backtab
+    // away from the first tab.
+    void theDemoOpensOnItsFirstControlWithARing() {
+        Demo d;
+        d.sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.sheet));
+        QAbstractButton* users = d.mode()->tabButton(DemoTab::users);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(users));
+        QVERIFY2(test::stopFault(users).isEmpty(), qPrintable(test::stopFault(users)));
+        d.shoot(d.sheet, "demo-opens-with-its-first-control-ringed");
+        QTest::keyClick(d.sheet->windowHandle(), Qt::Key_Space);
+        test::step(0);
+        QVERIFY(d.sheet->isVisible());
+        QCOMPARE(d.mode()->selectedTab(), DemoTab::users);
+
+        const test::FocusWalk walk = test::walkTabChain(users);
+        const QString names = walk.names().join(u'\n');
+        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults() + QStringLiteral("\n--\n") + names));
+        QCOMPARE(walk.stops.last().widget.data(), static_cast<QWidget*>(d.mode()->closeButton()));
+        QVERIFY2(test::readingOrderFault(walk.stops.mid(0, walk.stops.size() - 1)).isEmpty(), qPrintable(names));
+        QVERIFY(walk.indexIn(d.list()) > 0);
+    }
+
+    // A read-only page scrolls by the keyboard: the Sales tab, reached by Tab and Space, scrolls down
+    // a page on Page Down and back on Page Up, and to its ends on End and Home, though nothing on it
+    // takes the focus; a profile sheet (its close button its only control) does the same.
+    void pageKeysScrollTheReadOnlyPages() {
+        Demo d;
+        d.sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.sheet));
+        QAbstractButton* sales = d.mode()->tabButton(DemoTab::sales);
+        test::giveTabFocus(sales);
+        QTest::keyClick(d.sheet->windowHandle(), Qt::Key_Space);
+        QVERIFY(d.screen<DemoSalesView>());
+        QCoreApplication::processEvents();
+        auto* page = d.mode()->currentScreen()->findChild<QScrollArea*>();
+        QVERIFY(page);
+        QScrollBar* bar = page->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(d.sheet->windowHandle(), Qt::Key_PageDown);
+        QCOMPARE(bar->value(), std::min(bar->pageStep(), bar->maximum()));
+        QTest::keyClick(d.sheet->windowHandle(), Qt::Key_End);
+        QCOMPARE(bar->value(), bar->maximum());
+        d.shoot(d.sheet, "demo-sales-scrolled-by-keys");
+        QTest::keyClick(d.sheet->windowHandle(), Qt::Key_PageUp);
+        QCOMPARE(bar->value(), std::max(0, bar->maximum() - bar->pageStep()));
+        QTest::keyClick(d.sheet->windowHandle(), Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sales));
+        QVERIFY(page->focusPolicy() == Qt::NoFocus);
+
+        d.choose(DemoTab::users);
+        QDialog* profile = d.openRow(QStringLiteral("Priya Raman"));
+        QVERIFY(profile);
+        profile->resize(480, 420);
+        profile->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(profile));
+        auto* sheetPage = profile->findChild<QScrollArea*>();
+        QVERIFY(sheetPage);
+        QTRY_VERIFY(sheetPage->verticalScrollBar()->maximum() > 0);
+        // The sheet holds the focus itself: no control takes the keys unseen (a Space on its close
+        // button would end it); Space scrolls the page.
+        QCOMPARE(profile->focusWidget(), static_cast<QWidget*>(profile));
+        QTest::keyClick(profile->windowHandle(), Qt::Key_Down);
+        QCOMPARE(sheetPage->verticalScrollBar()->value(), sheetPage->verticalScrollBar()->singleStep());
+        QTest::keyClick(profile->windowHandle(), Qt::Key_Space);
+        QVERIFY(profile->isVisible());
+        QVERIFY(sheetPage->verticalScrollBar()->value() > sheetPage->verticalScrollBar()->singleStep());
+        QTest::keyClick(profile->windowHandle(), Qt::Key_End);
+        QCOMPARE(sheetPage->verticalScrollBar()->value(), sheetPage->verticalScrollBar()->maximum());
+        d.closeSheet(profile);
     }
 
     void onlyTheBannerCloseEndsTheDemoAndNothingWasSent() {

@@ -20,6 +20,8 @@
 #include "ui/Animations.h"
 #include "ui/PaintedList.h"
 #include "ui/BackButton.h"
+#include "ui/KeyboardFocus.h"
+#include "ui/ListScreen.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
 #include "users/ToolGridChip.h"
@@ -43,6 +45,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -506,6 +509,7 @@ private Q_SLOTS:
         const qsizetype detail = walk.indexIn(w.detail());
         QVERIFY2(search == 4 && firstChip == 5 && list > firstChip && detail > list, qPrintable(names));
         QVERIFY(walk.indexIn(w.detail()->closeButton()) == detail);
+        QCOMPARE(walk.stops[list].part, QStringLiteral("Ada"));
         QVERIFY(walk.indexIn(w.detail()->blockRow()->toggle()) > detail);
         // The stops before the tiles (the header's log-out) come back last, at the chain's end.
         QList<test::FocusStop> sidebar;
@@ -521,6 +525,48 @@ private Q_SLOTS:
         w.sidebar().toolTiles().first()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(w.sidebar().toolTiles().first(), Qt::Key_Space);
         QVERIFY(!w.detail());
+    }
+
+    // A tool picked with the pointer while the old screen's search field has the focus: the focus does
+    // not travel on to the sidebar's toggle (no ring there, and a Space does not hide the sidebar); it
+    // goes to nothing. A tool reached by the keyboard gives its first control the focus, with its ring.
+    void switchingToolsLeavesNoStrayRing() {
+        Window w(kThreeUsers, true);
+        QVERIFY(w.waitLoaded());
+        w.root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.root.get()));
+        QAbstractButton* toggle = w.root->sidebarToggle();
+        w.clickTool(QStringLiteral("Orders"));
+        auto* orders = qobject_cast<ui::ListScreen*>(w.root->detailScreen());
+        QVERIFY(orders);
+        QTest::mouseClick(orders->searchField(), Qt::LeftButton);
+        QVERIFY(orders->searchField()->hasFocus());
+        QTest::keyClicks(orders->searchField(), QStringLiteral("QM"));
+
+        w.clickTool(QStringLiteral("Sales"));
+        test::step(0);
+        QVERIFY(!toggle->hasFocus());
+        QVERIFY2(test::drawnRing(toggle).rect.isEmpty(), "the sidebar's toggle shows a ring");
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(w.root.get(), Qt::Key_Space);
+        QVERIFY(w.sidebar().isVisible());
+
+        // By the keyboard: Tab to the Items tile, Space: the catalogue's first control has the focus.
+        users::ToolGridChip* items = w.sidebar().toolTiles().last();
+        test::giveTabFocus(items);
+        QTest::keyClick(items, Qt::Key_Space);
+        QWidget* screen = w.root->detailScreen();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus && screen->isAncestorOf(focus), qPrintable(test::describe(focus)));
+        QCOMPARE(focus, ui::firstTabStop(screen));
+        QVERIFY2(test::stopFault(focus).isEmpty(), qPrintable(test::stopFault(focus)));
+        // Print on Demand's first control in reading order is its back button, above the header.
+        test::giveTabFocus(w.sidebar().toolTiles().at(1));
+        QTest::keyClick(w.sidebar().toolTiles().at(1), Qt::Key_Return);
+        auto* pod = qobject_cast<printondemand::PrintondemandOrderListView*>(w.root->detailScreen());
+        QVERIFY(pod);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(pod->backButton()));
+        QVERIFY2(test::stopFault(pod->backButton()).isEmpty(), qPrintable(test::stopFault(pod->backButton())));
     }
 
     void toolScreensComeFromTheirFactories() {

@@ -278,6 +278,33 @@ OrderDetailView* openActiveDetail(Fixture& f, const QString& orderID) {
     return QTest::qWaitForWindowActive(view->window()) ? view : nullptr;
 }
 
+// Assigns artist 9 to the selected pending item from the keyboard: Space on "Set Item Active", the
+// digit typed, then Return in the field (or Tab and Space on the confirm button). Once the call is
+// done, the focus rings "Set Item Ongoing", the button that now stands where "Set Item Active" stood.
+void assignByKeyboard(Fixture& f, OrderDetailView* view, bool withReturn, int requests) {
+    QPointer<QWidget> sheet = view->window();
+    QTRY_VERIFY(actionButton(view, "Set Item Active") && actionButton(view, "Set Item Active")->isVisible());
+    test::giveTabFocus(actionButton(view, "Set Item Active"));
+    QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
+    QTRY_VERIFY(view->assignSheet() && view->assignSheet()->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget(), view->assignSheet()->field());
+    QTest::keyClicks(view->assignSheet()->field(), QStringLiteral("9"));
+    if (withReturn) {
+        QTest::keyClick(view->assignSheet()->field(), Qt::Key_Return);
+    } else {
+        QTest::keyClick(view->assignSheet()->field(), Qt::Key_Tab);
+        QTest::keyClick(view->assignSheet()->confirmButton(), Qt::Key_Space);
+    }
+    QTRY_VERIFY(!view->assignSheet());
+    QVERIFY(f.fx->waitForRequests(requests) && f.settle());
+    QTRY_VERIFY(!view->busyOverlay()->isVisible());
+    sheet->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(sheet));
+    QTRY_COMPARE(actionLabels(view), (QStringList{"Set Item Ongoing", "Mark Item Complete", "Cancel This Item"}));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(actionButton(view, "Set Item Ongoing")));
+    QVERIFY2(test::stopFault(QApplication::focusWidget()).isEmpty(), qPrintable(test::stopFault(QApplication::focusWidget())));
+}
+
 struct AnimationsOn {
     AnimationsOn() { ui::Animations::setEnabled(true); }
     ~AnimationsOn() { ui::Animations::setEnabled(false); }
@@ -837,22 +864,94 @@ private Q_SLOTS:
         Fixture f;
         OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
         QVERIFY(view);
+        // Return in the field assigns, as the button does.
+        assignByKeyboard(f, view, true, 1);
+    }
+
+    // After a keyboard action on one item ("Mark Item Complete"), a keyboard assign on another puts the
+    // focus on the button that now stands where "Set Item Active" stood ("Set Item Ongoing"), never on
+    // the action pressed before: one more Space must not complete the item and skip a step.
+    void aKeyboardAssignAfterAnEarlierActionFocusesTheNewAction() {
+        Fixture f;
+        OrderDetailView* view = openActiveDetail(f, QStringLiteral("QM-2001"));
+        QVERIFY(view);
         QPointer<QWidget> sheet = view->window();
-        QTRY_VERIFY(actionButton(view, "Set Item Active") && actionButton(view, "Set Item Active")->isVisible());
-        test::giveTabFocus(actionButton(view, "Set Item Active"));
+        test::giveTabFocus(view->selectorCards().at(1));
         QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
-        QTRY_VERIFY(view->assignSheet() && view->assignSheet()->isVisible());
-        QTRY_COMPARE(QApplication::focusWidget(), view->assignSheet()->field());
-        QTest::keyClicks(view->assignSheet()->field(), QStringLiteral("9"));
-        QTest::keyClick(view->assignSheet()->field(), Qt::Key_Tab);
-        QTest::keyClick(view->assignSheet()->confirmButton(), Qt::Key_Space);
-        QTRY_VERIFY(!view->assignSheet());
+        QTRY_VERIFY(actionButton(view, "Mark Item Complete") && actionButton(view, "Mark Item Complete")->isVisible());
+        test::giveTabFocus(actionButton(view, "Mark Item Complete"));
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
         QVERIFY(f.fx->waitForRequests(1) && f.settle());
         QTRY_VERIFY(!view->busyOverlay()->isVisible());
+        QTRY_COMPARE(view->order()->items().at(1)->status(), ItemStatus::completed);
+
+        test::giveTabFocus(view->selectorCards().at(0));
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Space);
+        assignByKeyboard(f, view, false, 2);
+    }
+
+    // With a refused call's banner shown, Tab reaches its close button in reading order: after the
+    // item's pictures and before "Cancel Entire Order", which sits below it.
+    void tabWalkWithTheErrorBanner() {
+        Fixture f;
+        OrderDetailView* view = openActiveDetail(f, QStringLiteral("QM-2001"));
+        QVERIFY(view);
+        QPointer<QWidget> sheet = view->window();
+        QTest::mouseClick(view->selectorCards().at(1), Qt::LeftButton);
+        f.fx->setFault(QStringLiteral("/api/order/item/ongoing/QM-2001-ITM-2"), refusedOnce());
+        QTRY_VERIFY(actionButton(view, "Set Item Ongoing") && actionButton(view, "Set Item Ongoing")->isVisible());
+        QTest::mouseClick(actionButton(view, "Set Item Ongoing"), Qt::LeftButton);
+        QVERIFY(f.fx->waitForRequests(1) && f.settle());
+        QTRY_VERIFY(view->errorBanner()->isVisible() && !view->busyOverlay()->isVisible());
+        QTRY_VERIFY(!view->actionButtons().isEmpty() && view->actionButtons().first()->isVisible());
+        const test::FocusWalk walk = test::walkTabChain(sheet);
+        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults() + QStringLiteral("\n--\n") + walk.names().join(u'\n')));
+        QVERIFY2(test::readingOrderFault(walk.stops).isEmpty(),
+                 qPrintable(test::readingOrderFault(walk.stops) + QStringLiteral("\n--\n") + walk.names().join(u'\n')));
+        const qsizetype banner = walk.indexIn(view->errorBanner());
+        QVERIFY(banner > 0);
+        QCOMPARE(walk.stops.at(banner).widget.data(), static_cast<QWidget*>(view->errorBanner()->closeButton()));
+        QCOMPARE(walk.stops.last().widget.data(), static_cast<QWidget*>(view->cancelOrderButton()));
+        QCOMPARE(banner, walk.stops.size() - 2);
+        // Closed from the keyboard, the banner hands its focus on down the column, ring and all.
+        test::giveTabFocus(view->errorBanner()->closeButton());
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
+        QTRY_VERIFY(!view->errorBanner()->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view->cancelOrderButton()));
+        QVERIFY2(test::stopFault(view->cancelOrderButton()).isEmpty(), qPrintable(test::stopFault(view->cancelOrderButton())));
+    }
+
+    // An order opened with Return from the list and closed again: the list's current row (and its
+    // ring) stays on that order, so the next Return opens it again, not the top row's.
+    void theListKeepsItsRowAfterADetailOpenedWithReturn() {
+        Fixture f;
+        OrderListView* list = f.openOrdersTool();
+        QVERIFY(list && f.waitLoaded());
+        f.root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.root.get()));
+        OrderList* rows = list->list();
+        const auto current = [rows] { return rows->currentIndex().data().toString(); };
+        test::giveTabFocus(rows);
+        QCOMPARE(current(), QStringLiteral("QM-2001"));
+        QTest::keyClick(rows, Qt::Key_Down);
+        QCOMPARE(current(), QStringLiteral("QM-2002"));
+        QTest::keyClick(rows, Qt::Key_Return);
+        QTRY_VERIFY(list->detailSheet() && list->detailSheet()->isVisible());
+        QCOMPARE(list->detailSheet()->detailView()->order()->orderID(), QStringLiteral("QM-2002"));
+        QWidget* sheet = list->detailSheet();
         sheet->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(sheet));
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(actionButton(view, "Set Item Ongoing")));
-        QVERIFY2(test::stopFault(QApplication::focusWidget()).isEmpty(), qPrintable(test::stopFault(QApplication::focusWidget())));
+        QTest::keyClick(sheet->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!list->detailSheet());
+        f.root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.root.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(rows));
+        QCOMPARE(current(), QStringLiteral("QM-2002"));
+        QCOMPARE(test::drawnRing(rows).part, QStringLiteral("QM-2002"));
+        QVERIFY2(test::stopFault(rows).isEmpty(), qPrintable(test::stopFault(rows)));
+        QTest::keyClick(rows, Qt::Key_Return);
+        QTRY_VERIFY(list->detailSheet() && list->detailSheet()->isVisible());
+        QCOMPARE(list->detailSheet()->detailView()->order()->orderID(), QStringLiteral("QM-2002"));
     }
 
     // Tab walks the order in reading order: close button, the item cards, the item's actions, its

@@ -629,12 +629,25 @@ private Q_SLOTS:
         QCOMPARE(view.viewModel().successMessage(), QStringLiteral("Order details updated."));
         QCOMPARE(body->rows().at(3)->value(), QStringLiteral("Key ring"));
 
-        // Tracking, then the status picker sends a picked status.
-        QTest::mouseClick(sheet->trackingBody()->headerButton(), Qt::LeftButton);
-        sheet->trackingBody()->courierField()->setText(QStringLiteral("DHL"));
-        sheet->trackingBody()->trackingField()->setText(QStringLiteral("JD014600"));
+        // Tracking, from the keyboard: Return on "Edit" opens the edit with the caret in its first
+        // field, Tab goes on to the next, and Return there saves. Then the status picker sends a
+        // picked status.
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        QLineEdit* courier = sheet->trackingBody()->courierField();
+        QLineEdit* tracking = sheet->trackingBody()->trackingField();
+        test::giveTabFocus(sheet->trackingBody()->headerButton());
+        QTest::keyClick(sheet->trackingBody()->headerButton(), Qt::Key_Return);
+        QVERIFY(sheet->trackingBody()->isEditing());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(courier));
+        courier->selectAll();
+        QTest::keyClicks(courier, QStringLiteral("DHL"));
+        QTest::keyClick(courier, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tracking));
+        tracking->selectAll();
+        QTest::keyClicks(tracking, QStringLiteral("JD014600"));
         QSignalSpy ordersChanged(&view.viewModel(), &PrintondemandViewModel::ordersChanged);
-        click(sheet->scrollArea(), sheet->trackingBody()->saveButton());
+        QTest::keyClick(tracking, Qt::Key_Return);
         QVERIFY(QTest::qWaitFor([&] { return sheet->order()->courierName == QLatin1String("DHL"); }, 10000));
         // The service moved the order to "Tracking ID Added"; the sheet sends that status once more,
         // and its reply replaces the order a second time.

@@ -4,6 +4,7 @@
 // not show) a failed order load. Screenshots of the whole page wide and narrow, with the overlay and
 // over an empty service; the time from choosing the tool to the first painted page with 10,000 orders.
 #include "AnimationTime.h"
+#include "FocusWalk.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "CoroSupport.h"
@@ -15,6 +16,7 @@
 #include "api/UserAPIService.h"
 #include "dashboard/AdaptiveGrid.h"
 #include "dashboard/AdaptiveHStack.h"
+#include "dashboard/DonutChartView.h"
 #include "dashboard/ArtistPerformanceRow.h"
 #include "dashboard/BackgroundView.h"
 #include "dashboard/DashboardCard.h"
@@ -307,6 +309,75 @@ private Q_SLOTS:
         QCOMPARE(page->kpiGrid()->height() - cardsBottom, 22);
         QCOMPARE(page->forecastCard()->geometry().top() - page->kpiGrid()->geometry().bottom() - 1, 0);
         QVERIFY(!page->loadingOverlay());
+    }
+
+    // Tab walks the Sales page: the forecast picker, then the Revenue Mix legend (one stop, its ring
+    // around the focused row); the arrows move the ring between the rows and Space or Return selects as
+    // a click does. While a control has the focus, figures that arrive and a narrower or wider page do
+    // not move the view back to it.
+    void theKeyboardReachesTheRevenueMixAndThePageStaysPut() {
+        Page w;
+        sample::Fault held;
+        held.held = true;
+        held.times = 1;
+        w.fx->setFault(kPod, held);
+        w.clickTool(QStringLiteral("Sales"));
+        SalesDashboardView* page = w.dashboard();
+        QVERIFY(page);
+        QVERIFY(QTest::qWaitFor([&] { return !page->viewModel().isLoading() && w.requestsTo(kPod) == 1; }, 15000));
+        QVERIFY(test::stepUntil([&] { return !page->loadingOverlay(); }, kCountUpMs));
+        w.root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.root.get()));
+
+        QWidget* picker = page->forecastCard()->picker();
+        test::giveTabFocus(picker);
+        QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 700);
+        bar->setValue(700);  // the wheel took the page on; the picker lies above the view now
+        w.fx->releaseHeld();
+        QVERIFY(QTest::qWaitFor([&] { return !page->viewModel().podIsLoading(); }, 15000));
+        test::step(kCountUpMs);
+        QCOMPARE(bar->value(), 700);
+        QTest::keyClick(w.root.get(), Qt::Key_F9);  // the sidebar hides: the page widens
+        test::step(0);
+        QVERIFY(!w.root->sidebar()->isVisible());
+        QVERIFY(picker->hasFocus());
+        QVERIFY2(std::abs(bar->value() - 700) < 200, qPrintable(QString::number(bar->value())));
+        QTest::keyClick(w.root.get(), Qt::Key_F9);
+        test::step(0);
+
+        auto* donut = page->revenueRow()->findChild<dashboard::DonutChartView*>();
+        QVERIFY(donut);
+        const QList<RevenueCategory> categories = donut->data();
+        QVERIFY(categories.size() >= 2);
+        const test::FocusWalk walk = test::walkTabChain(picker);
+        const QString names = walk.names().join(u'\n');
+        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults() + QStringLiteral("\n--\n") + names));
+        QList<test::FocusStop> onPage;
+        for (const test::FocusStop& stop : walk.stops)
+            if (page->isAncestorOf(stop.widget))
+                onPage.append(stop);
+        QVERIFY2(test::readingOrderFault(onPage).isEmpty(), qPrintable(test::readingOrderFault(onPage) + u'\n' + names));
+        const qsizetype mix = walk.indexIn(donut);
+        QVERIFY2(mix > 0, qPrintable(names));
+        QCOMPARE(walk.stops.at(mix).part, categories.first().label());
+
+        test::giveTabFocus(donut);
+        const auto ringed = [&] { return test::drawnRing(donut).part; };
+        QCOMPARE(ringed(), categories.first().label());
+        QTest::keyClick(donut, Qt::Key_Down);
+        QCOMPARE(ringed(), categories.at(1).label());
+        QTest::keyClick(donut, Qt::Key_Space);
+        QCOMPARE(donut->selectedIndex(), std::optional<int>(1));
+        QCOMPARE(donut->centreCaption(), categories.at(1).label());
+        QTest::keyClick(donut, Qt::Key_Return);
+        QCOMPARE(donut->selectedIndex(), std::nullopt);
+        QTest::keyClick(donut, Qt::Key_End);
+        QCOMPARE(ringed(), categories.last().label());
+        QTest::keyClick(donut, Qt::Key_Up);
+        QCOMPARE(ringed(), categories.at(categories.size() - 2).label());
+        QVERIFY2(test::stopFault(donut).isEmpty(), qPrintable(test::stopFault(donut)));
+        test::saveScreenshot(w.root.get(), QStringLiteral("sales-revenue-mix-keyboard"));
     }
 
     void overlayCoversThePageWhileTheOrdersLoad() {

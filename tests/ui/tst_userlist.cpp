@@ -198,6 +198,36 @@ private Q_SLOTS:
         w.shot(QStringLiteral("userlist-compact"));
     }
 
+    // Tab into the list rings a user, never the top anchor or a section header; the arrows pass over
+    // the headers and stop at the ends, and Return opens the user in the ring.
+    void theListRingsOnlyUsers() {
+        Window w(kSmallSet);
+        QVERIFY(w.waitLoaded());
+        w.root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.root.get()));
+        const test::FocusWalk walk = test::walkTabChain(w.sidebar().searchField());
+        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults() + QStringLiteral("\n--\n") + walk.names().join(u'\n')));
+        const qsizetype at = walk.indexIn(w.sidebar().list());
+        QVERIFY(at > 0);
+        QCOMPARE(walk.stops[at].part, QStringLiteral("Alice"));
+
+        users::UserSectionList* list = w.sidebar().list();
+        const auto ringed = [&] { return test::drawnRing(list).part; };
+        test::giveTabFocus(list);
+        QCOMPARE(ringed(), QStringLiteral("Alice"));
+        for (const auto& [key, name] : std::initializer_list<std::pair<Qt::Key, const char*>>{
+                 {Qt::Key_Up, "Alice"}, {Qt::Key_PageUp, "Alice"}, {Qt::Key_Down, "alice"}, {Qt::Key_Down, "bob"},
+                 {Qt::Key_Up, "alice"}, {Qt::Key_End, "42"}, {Qt::Key_Down, "42"}, {Qt::Key_Home, "Alice"},
+                 {Qt::Key_Down, "alice"}, {Qt::Key_Down, "bob"}, {Qt::Key_Down, "Zed"}, {Qt::Key_Down, "\u00C9mile"}}) {
+            QTest::keyClick(list, key);
+            QCOMPARE(ringed(), QString::fromUtf8(name));
+            QVERIFY2(test::stopFault(list).isEmpty(), qPrintable(test::stopFault(list)));
+        }
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(w.root->selectedUser());
+        QCOMPARE(w.root->selectedUser()->name, QStringLiteral("\u00C9mile"));
+    }
+
     void searchWithoutResultsAndClearFilters() {
         Window w(kSmallSet);
         QVERIFY(w.waitLoaded());
@@ -221,10 +251,15 @@ private Q_SLOTS:
         w.root->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.root.get()));
         const test::FocusWalk walk = test::walkTabChain(search);
-        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults()));
+        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults() + QStringLiteral("\n--\n") + walk.names().join(u'\n')));
         QVERIFY(walk.indexIn(w.sidebar().clearFiltersButton()) > 0);
+        // The list shows no row: it is no stop (its ring would surround nothing).
+        QCOMPARE(walk.indexIn(w.sidebar().list()), -1);
         w.sidebar().clearFiltersButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(w.sidebar().clearFiltersButton(), Qt::Key_Space);
+        // The button went with the empty state: its focus is in the search field, not on whatever
+        // follows in the window.
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(search));
         QCOMPARE(w.vm().searchText(), QString());
         QCOMPARE(search->text(), QString());
         QVERIFY(!w.vm().showOnlyActive());
@@ -409,10 +444,12 @@ private Q_SLOTS:
         w.root->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.root.get()));
         const test::FocusWalk walk = test::walkTabChain(w.sidebar().searchField());
-        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults()));
+        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults() + QStringLiteral("\n--\n") + walk.names().join(u'\n')));
         QVERIFY(walk.indexIn(w.sidebar().retryButton()) > 0);
+        QCOMPARE(walk.indexIn(w.sidebar().list()), -1);
         w.sidebar().retryButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(w.sidebar().retryButton(), Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.sidebar().searchField()));
         QVERIFY(w.waitLoaded());
         QVERIFY(!w.sidebar().errorState()->isVisible());
         QVERIFY(!w.rowNames().isEmpty());

@@ -19,6 +19,7 @@
 #include "ui/FilterChip.h"
 #include "ui/FocusRing.h"
 #include "ui/FrameClock.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/AvatarCache.h"
 #include "ui/PaintCache.h"
 #include "ui/PaintedList.h"
@@ -147,6 +148,27 @@ QAbstractButton* kitButton(const QString& kind) {
         return new ui::BackButton;
     return new ui::Switch;
 }
+
+// A window of a text field and, after it, one button of the kit.
+struct FieldAndButton {
+    QWidget host;
+    QLineEdit* before;
+    QAbstractButton* button;
+
+    explicit FieldAndButton(const QString& kind) : before(new QLineEdit(&host)), button(kitButton(kind)) {
+        auto* row = new QHBoxLayout(&host);
+        row->addWidget(before);
+        row->addWidget(button);
+        row->addStretch(1);
+        host.resize(420, 80);
+    }
+    // Shown and active, so that keys reach it.
+    bool shown() {
+        host.show();
+        host.activateWindow();
+        return QTest::qWaitForWindowActive(&host);
+    }
+};
 
 // Pixels of the focus ring's colour in what the widget paints.
 int ringPixels(QWidget* widget) {
@@ -543,17 +565,11 @@ private Q_SLOTS:
     }
     void focusRingComesWithTheKeyboardOnly() {
         QFETCH(QString, kind);
-        QWidget host;
-        auto* row = new QHBoxLayout(&host);
-        auto* before = new QLineEdit(&host);
-        row->addWidget(before);
-        QAbstractButton* button = kitButton(kind);
-        row->addWidget(button);
-        row->addStretch(1);
-        host.resize(420, 80);
-        host.show();
-        host.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&host));
+        FieldAndButton w(kind);
+        QVERIFY(w.shown());
+        QWidget& host = w.host;
+        QLineEdit* before = w.before;
+        QAbstractButton* button = w.button;
         before->setFocus(Qt::MouseFocusReason);
         QCOMPARE(button->focusPolicy(), Qt::TabFocus);
         QCOMPARE(ringPixels(button), 0);
@@ -571,6 +587,133 @@ private Q_SLOTS:
         button->setFocus(Qt::OtherFocusReason);
         QVERIFY(button->hasFocus());
         QCOMPARE(ringPixels(button), 0);
+    }
+
+    // Return and Enter press the focused button of every kind, as Space does; a busy one takes no press.
+    void returnPressesTheFocusedButton_data() { focusRingComesWithTheKeyboardOnly_data(); }
+    void returnPressesTheFocusedButton() {
+        QFETCH(QString, kind);
+        FieldAndButton w(kind);
+        QVERIFY(w.shown());
+        QLineEdit* before = w.before;
+        QAbstractButton* button = w.button;
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        // Return in a field before it presses nothing.
+        before->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(before, Qt::Key_Return);
+        QCOMPARE(clicked.size(), 0);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(button->hasFocus());
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(clicked.size(), 1);
+        QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(clicked.size(), 2);
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(clicked.size(), 3);
+        // With a modifier, or busy, Return presses nothing.
+        QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(clicked.size(), 3);
+        ui::setInert(button, true);
+        QTest::keyClick(button, Qt::Key_Return);
+        QCOMPARE(clicked.size(), 3);
+        QVERIFY(button->hasFocus());
+    }
+
+    // A control that goes away under the pointer leaves no focus behind it on the next control (which
+    // would show no ring, yet take the next Space); one that goes away under the keyboard hands its
+    // focus on with the ring.
+    void aFocusThatGoesAwayUnderThePointerGoesToNothing() {
+        QWidget host;
+        auto* row = new QHBoxLayout(&host);
+        QAbstractButton* first = kitButton(QStringLiteral("painted"));
+        QAbstractButton* second = kitButton(QStringLiteral("symbol"));
+        row->addWidget(first);
+        row->addWidget(second);
+        host.resize(420, 80);
+        host.show();
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        QObject::connect(first, &QAbstractButton::clicked, first, &QWidget::hide);
+
+        test::giveTabFocus(first);
+        QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+        QVERIFY(first->isHidden());
+        QCOMPARE(ringPixels(second), 0);
+        test::step(0);
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(&host, Qt::Key_Space);
+
+        first->show();
+        test::giveTabFocus(first);
+        QTest::keyClick(first, Qt::Key_Space);
+        QVERIFY(first->isHidden());
+        test::step(0);
+        QCOMPARE(QApplication::focusWidget(), second);
+        QVERIFY2(test::stopFault(second).isEmpty(), qPrintable(test::stopFault(second)));
+    }
+
+    // A page that follows the focus moves when the focus moves, never when its content changes size (a
+    // banner closing, figures arriving above the focused control). The keys that no control takes
+    // scroll it, also with nothing focused, and it never becomes a Tab stop.
+    void aPageMovesWithTheFocusNotWithItsContent() {
+        QWidget host;
+        auto* outer = new QVBoxLayout(&host);
+        outer->setContentsMargins(0, 0, 0, 0);
+        auto* area = new QScrollArea(&host);
+        area->setWidgetResizable(true);
+        ui::scrollToFocus(area);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        auto* banner = new QLabel(QStringLiteral("Discount updated."), content);
+        banner->setFixedHeight(60);
+        column->addWidget(banner);
+        auto* filler = new QWidget(content);
+        filler->setFixedHeight(1200);
+        column->addWidget(filler);
+        QAbstractButton* button = kitButton(QStringLiteral("painted"));
+        column->addWidget(button);
+        area->setWidget(content);
+        outer->addWidget(area);
+        host.resize(320, 300);
+        host.show();
+        host.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&host));
+        QCOMPARE(area->focusPolicy(), Qt::NoFocus);
+        QScrollBar* bar = area->verticalScrollBar();
+
+        test::giveTabFocus(button);
+        QCOMPARE(bar->value(), bar->maximum());
+        bar->setValue(100);  // the wheel moved the page; the focus stays below
+        banner->hide();
+        test::step(0);
+        QCOMPARE(bar->value(), 100);
+        banner->show();
+        filler->setFixedHeight(1400);
+        test::step(0);
+        QCOMPARE(bar->value(), 100);
+
+        // The button takes Space, Return and the arrows (which move the focus on); the page takes the
+        // rest.
+        QTest::keyClick(button, Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(button, Qt::Key_PageDown);
+        QCOMPARE(bar->value(), bar->pageStep());
+        QTest::keyClick(button, Qt::Key_End);
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(button, Qt::Key_Space);
+        QCOMPARE(bar->value(), bar->maximum());
+        // With nothing focused the keys reach the window, and still scroll the page.
+        button->clearFocus();
+        QTest::keyClick(&host, Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(&host, Qt::Key_Down);
+        QCOMPARE(bar->value(), bar->singleStep());
+        QTest::keyClick(&host, Qt::Key_Up);
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(&host, Qt::Key_Space);
+        QCOMPARE(bar->value(), bar->pageStep());
+        QTest::keyClick(&host, Qt::Key_Space, Qt::ShiftModifier);
+        QCOMPARE(bar->value(), 0);
     }
 
     // A vertical wheel, the only one most mice have, scrolls a band of chips sideways; a band with

@@ -3,6 +3,7 @@
 #include "ui/FocusRing.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -35,6 +36,12 @@ QRect shownRect(const QWidget* w) {
     for (const QWidget* p = w->parentWidget(); p && !shown.isEmpty(); p = p->parentWidget())
         shown &= QRect(w->mapFrom(p, QPoint(0, 0)), p->size());
     return shown;
+}
+
+// The part of `w` that shows, in window coordinates.
+QRect visibleInWindow(const QWidget* w) {
+    const QRect shown = shownRect(w);
+    return shown.translated(w->mapTo(w->window(), QPoint(0, 0)));
 }
 
 QRect documentRect(QWidget* w) {
@@ -85,7 +92,55 @@ QString stopFault(QWidget* w) {
     }
     if (ring && !ring->isShown())
         return QStringLiteral("%1 does not show its focus ring").arg(describe(w));
+    if (!ring)
+        return {};
+    // What the ring surrounds.
+    if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+        const QModelIndex current = view->currentIndex();
+        const Qt::ItemFlags flags = current.isValid() ? current.flags() : Qt::NoItemFlags;
+        if (!(flags & Qt::ItemIsEnabled) || !(flags & Qt::ItemIsSelectable))
+            return QStringLiteral("%1 rings a row that cannot be acted on (%2)")
+                .arg(describe(w), current.isValid() ? QStringLiteral("row %1").arg(current.row()) : QStringLiteral("none"));
+    }
+    const DrawnRing drawn = drawnRing(w);
+    const QString what = describe(w) + (drawn.part.isEmpty() ? QString() : QStringLiteral(" › ") + drawn.part);
+    if (drawn.rect.isEmpty())
+        return QStringLiteral("%1 draws no focus ring").arg(what);
+    if (drawn.rect.width() < 8 || drawn.rect.height() < 8)
+        return QStringLiteral("%1: its ring surrounds nothing (%2 by %3 pixels)")
+            .arg(what)
+            .arg(drawn.rect.width())
+            .arg(drawn.rect.height());
+    // Half of the ring at least shows where it is drawn.
+    const QRect visible = visibleInWindow(w);
+    const QRect ringShown = drawn.rect & visible;
+    if (qint64(ringShown.width()) * ringShown.height() * 2 < qint64(drawn.rect.width()) * drawn.rect.height())
+        return QStringLiteral("%1: its ring is out of view").arg(what);
+    if (drawn.content.isValid()) {
+        // The ring's width and a pixel of clear space (a little for rounding).
+        const double inset = ui::FocusRing::kWidth + 0.5;
+        const QRectF inner = QRectF(drawn.rect).adjusted(inset, inset, -inset, -inset);
+        if (!inner.contains(drawn.content))
+            return QStringLiteral("%1: its ring is drawn over its label").arg(what);
+    }
     return {};
+}
+
+DrawnRing drawnRing(QWidget* w) {
+    auto* ring = w ? w->findChild<ui::FocusRing*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!ring)
+        return {};
+    ring->forgetPainted();
+    w->repaint();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+        area->viewport()->repaint();
+    const ui::FocusRing::Painted& painted = ring->lastPainted();
+    if (!painted.on || painted.shape.isEmpty())
+        return {};
+    const QPointF origin = painted.on->mapTo(painted.on->window(), QPoint(0, 0));
+    const QRectF shape = painted.shape.translated(origin);
+    return {shape.toAlignedRect(), painted.content.isValid() ? painted.content.translated(origin) : QRectF(),
+            painted.part};
 }
 
 namespace {
@@ -148,7 +203,10 @@ qsizetype FocusWalk::indexIn(const QWidget* area) const {
 FocusWalk walkTabChain(QWidget* start, int limit) {
     FocusWalk walk;
     auto record = [&walk](QWidget* w) {
-        walk.stops.append({w, describe(w), w ? documentRect(w) : QRect(), stopFault(w)});
+        const QString fault = stopFault(w);
+        const DrawnRing drawn = w ? drawnRing(w) : DrawnRing();
+        const QString name = describe(w) + (drawn.part.isEmpty() ? QString() : QStringLiteral(" › ") + drawn.part);
+        walk.stops.append({w, name, w ? documentRect(w) : QRect(), fault, drawn.part, drawn.rect});
     };
     // A window: Tab from nothing focused, as when a sheet has just opened; the first stop starts the
     // walk. A control: given the focus as Tab gives it (taken away first, should it have it already).

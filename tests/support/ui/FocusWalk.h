@@ -2,8 +2,11 @@
 // Walking a screen's Tab chain as a keyboard user does. Each stop is checked: it shows (on screen,
 // not scrolled out of view), it is a control (not a bare scroll area or container, which would hold
 // the focus and draw nothing) and it shows where the focus is (the kit's focus ring, or the caret of
-// a text input). Stops are compared in reading order by where they lie in their scrolled content, so
-// scrolling during the walk does not disturb the comparison.
+// a text input). What the ring surrounds is checked too: the stop is painted, and its ring must be
+// drawn, around something of a size, in view, clear of the label it surrounds; a list's ring must be
+// on a row that can be acted on (not a header or a spacer). A stop's name says what its ring
+// surrounds inside it (a list's row, a legend's entry). Stops are compared in reading order by where
+// they lie in their scrolled content, so scrolling during the walk does not disturb the comparison.
 
 #include <QList>
 #include <QPointer>
@@ -15,9 +18,11 @@ namespace quillmoor::test {
 
 struct FocusStop {
     QPointer<QWidget> widget;
-    QString name;        // class and accessible name or text, for messages
+    QString name;        // class and accessible name or text (and the part inside, if any), for messages
     QRect document;      // the widget's rectangle in its window with every scrolling undone
     QString fault;       // why the stop is no proper one; empty when it is
+    QString part;        // what the ring surrounds inside the widget (a list's row), if it has parts
+    QRect ring;          // where the ring was drawn, in window coordinates (empty: no ring, a text input)
 };
 
 struct FocusWalk {
@@ -49,8 +54,18 @@ FocusWalk walkTabChain(QWidget* start, int limit = 120);
 // its first control the focus when it opens, which is no keyboard's doing).
 void giveTabFocus(QWidget* widget);
 
-// What is wrong with `widget` as a focus stop now; empty when nothing is.
+// What is wrong with `widget` as a focus stop now; empty when nothing is. Paints the widget to see
+// its ring.
 QString stopFault(QWidget* widget);
+
+// Where `widget` draws its focus ring now (painted afresh), in window coordinates, and the part it
+// surrounds; an empty rectangle when it draws none.
+struct DrawnRing {
+    QRect rect;
+    QRectF content;  // what the ring must leave clear, in window coordinates (invalid: nothing said)
+    QString part;
+};
+DrawnRing drawnRing(QWidget* widget);
 
 // A readable name of a widget: class and accessible name, text or object name.
 QString describe(const QWidget* widget);
