@@ -7,8 +7,8 @@
 //    naming a secret holds "<redacted>", at any depth; so does the second element of a pair written
 //    as an array of two whose first is a text naming a secret (["X-Proxy-Key", "…"]);
 //  - any other text is unchanged or holds "<redacted>" (a secret inside it went); any other number,
-//    literal or container keeps its value, but a "value" member, and the second of an array of two
-//    that begins with a text, may have gone as a whole.
+//    literal or container keeps its value, but a "value" member may have gone as a whole (an object
+//    may name its pair twice, and only the last of two names with the same name is seen here).
 
 #include "platform/LogRedaction.h"
 
@@ -69,11 +69,11 @@ inline QString redactionProblem(const QJsonValue& before, const QJsonValue& afte
             return QStringLiteral("an array changed its length or kind");
         const QJsonArray a = before.toArray();
         const QJsonArray b = after.toArray();
-        const bool pair = a.size() == 2 && a.at(0).isString();
-        if (pair && log::isSecretName(a.at(0).toString().toUtf8()) && !isRedactedText(b.at(1)))
+        const bool secretPair = a.size() == 2 && a.at(0).isString() && log::isSecretName(a.at(0).toString().toUtf8());
+        if (secretPair && !isRedactedText(b.at(1)))
             return QStringLiteral("the second of the pair [\"%1\", …] was not redacted").arg(a.at(0).toString());
         for (qsizetype i = 0; i < a.size(); ++i) {
-            if (pair && i == 1 && isRedactedText(b.at(i)))
+            if (secretPair && i == 1)
                 continue;
             const QString inner = redactionProblem(a.at(i), b.at(i));
             if (!inner.isEmpty())

@@ -185,10 +185,10 @@ constexpr std::array<bool, 256> byteSet(std::string_view bytes) {
         table[std::uint8_t(c)] = true;
     return table;
 }
-// The bytes at which a rule of plain text may begin; JSON values too where they are looked for.
-constexpr std::string_view kTriggerBytes("=:% \t\r\n\\\xC2\xE1\xE2\xE3");
+// The bytes at which a rule of plain text may begin (the lead bytes of Unicode spaces among them)…
+constexpr std::array<bool, 256> kPlainTriggers = byteSet("=:% \t\r\n\\\xC2\xE1\xE2\xE3");
+// … and, where JSON values are looked for, those that begin an object or an array.
 constexpr std::array<bool, 256> kTextTriggers = byteSet("=:% \t\r\n\\\xC2\xE1\xE2\xE3{[");
-constexpr std::array<bool, 256> kPlainTriggers = byteSet(kTriggerBytes);
 // Where a value after "name=" or "name:" ends (a backslash ends it unless it escapes "/" or "\").
 constexpr std::array<bool, 256> kValueEnd = byteSet(" \t\r\n,;&\"')]}");
 // The same bytes percent-encoded end it too ("token%3Dv%26page%3D2").
@@ -470,9 +470,9 @@ private:
         case 0xC2: return at(1) == 0xA0 ? 2 : 0;                          // U+00A0
         case 0xE1: return at(1) == 0x9A && at(2) == 0x80 ? 3 : 0;         // U+1680
         case 0xE2:                                                        // U+2000–U+200A, U+202F, U+205F
-            return (at(1) == 0x80 && (at(2) <= 0x8A || at(2) == 0xAF) && at(2) >= 0x80) || (at(1) == 0x81 && at(2) == 0x9F)
-                       ? 3
-                       : 0;
+            if (at(1) == 0x80)
+                return (at(2) >= 0x80 && at(2) <= 0x8A) || at(2) == 0xAF ? 3 : 0;
+            return at(1) == 0x81 && at(2) == 0x9F ? 3 : 0;
         case 0xE3: return at(1) == 0x80 && at(2) == 0x80 ? 3 : 0;         // U+3000
         default: return 0;
         }
@@ -481,7 +481,8 @@ private:
     qsizetype skipBlanks(qsizetype p, const Span& r, bool lineBreaks) const {
         while (p < r.to) {
             const qsizetype length = blankAt(p, r);
-            if (length == 0 || (!lineBreaks && (isLineBreak(s[p]) || (length == 2 && s[p] == '\\' && s[p + 1] != 't'))))
+            const bool lineBreak = isLineBreak(s[p]) || (length == 2 && s[p] == '\\' && s[p + 1] != 't');
+            if (length == 0 || (lineBreak && !lineBreaks))
                 break;
             p += length;
         }
@@ -499,8 +500,8 @@ private:
             return {};
         if (begin > from && isAlnum(s[begin - 1])) {
             // "\tBearer": the escape's letter is no part of the word.
-            const bool escape = begin - 1 > from && s[begin - 2] == '\\' && (s[begin - 1] == 't' || s[begin - 1] == 'n' || s[begin - 1] == 'r');
-            if (!escape)
+            const char letter = s[begin - 1];
+            if (!(begin - 1 > from && s[begin - 2] == '\\' && (letter == 't' || letter == 'n' || letter == 'r')))
                 return {};
         }
         return QByteArrayView(s + begin, end - begin);
@@ -555,7 +556,7 @@ private:
                 digitOrSign = digitOrSign || !isLetter(d);
                 innerCapital = innerCapital || (end > at && isUpper(d));
                 ++end;
-            } else if (d == '\\' && end + 1 < r.to && (s[end + 1] == '/' || s[end + 1] == '\\')) {
+            } else if (d == '\\' && escapesItself(end, r)) {
                 digitOrSign = true;
                 end += 2;
             } else {
@@ -571,36 +572,32 @@ private:
         return end;
     }
 
-    // A name just before the sign at `sign`: "token=", "api_key :", "\"token\":", "'token':". Empty
-    // when there is none.
-    struct Name {
-        QByteArrayView text;
-        bool quoted = false;
-    };
-    Name nameBefore(qsizetype sign, const Span& r) const {
+    // The name just before the sign at `sign`: "token=", "api_key :", "\"token\":", "'token':",
+    // "%22token%22". Empty when there is none.
+    QByteArrayView nameBefore(qsizetype sign, const Span& r) const {
         const qsizetype from = lookBackTo(r);
         qsizetype end = sign;
         while (end > from && (s[end - 1] == ' ' || s[end - 1] == '\t'))
             --end;
-        bool quoted = false;
         if (end > from && (s[end - 1] == '"' || s[end - 1] == '\'')) {
-            quoted = true;
             --end;
             if (end > from && s[end - 1] == '\\')
                 --end;
+        } else if (end - 3 >= from && s[end - 3] == '%' && s[end - 2] == '2' && (s[end - 1] == '2' || s[end - 1] == '7')) {
+            end -= 3;  // "%22token%22%3A…"
         }
         qsizetype begin = end;
         while (begin > from && isNameChar(s[begin - 1]))
             --begin;
-        return Name{QByteArrayView(s + begin, end - begin), quoted};
+        return QByteArrayView(s + begin, end - begin);
     }
 
     // "=" (or its encoding, `length` bytes) at `sign`: the value after a secret name goes.
     qsizetype afterSign(qsizetype sign, qsizetype length, bool colon, const Span& r) {
-        const Name name = nameBefore(sign, r);
-        if (name.text.isEmpty() || !isSecretName(name.text))
+        const QByteArrayView name = nameBefore(sign, r);
+        if (name.isEmpty() || !isSecretName(name))
             return sign + length;
-        if (isCookieName(name.text))
+        if (isCookieName(name))
             return cookies(sign + length, colon, r);
         return value(sign + length, colon, r);
     }
@@ -610,7 +607,7 @@ private:
         qsizetype from = -1;
         if (colon + 2 < r.to && s[colon + 1] == '/' && s[colon + 2] == '/')
             from = colon + 3;
-        else if (colon + 4 < r.to && s[colon + 1] == '\\' && s[colon + 2] == '/' && s[colon + 3] == '\\' && s[colon + 4] == '/')
+        else if (startsWith(colon + 1, r, "\\/\\/"))
             from = colon + 5;
         if (from < 0)
             return afterSign(colon, 1, true, r);
@@ -638,9 +635,10 @@ private:
         return p + 1;
     }
 
-    // The value of a secret name, after its sign at `p`: a quoted value's inside; a JSON object or
-    // array whole; else up to the first blank or separator. After a colon, a value may stand on the
-    // next line. An authorization scheme before it stays ("Basic <redacted>").
+    // The value of a secret name, after its sign at `p`: a quoted value's inside; the texts and
+    // numbers of a JSON object or array; else up to the first blank or separator (percent-encoded
+    // too). After a colon, a value may stand on the next line. An authorization scheme before it
+    // stays ("Basic <redacted>").
     qsizetype value(qsizetype p, bool colon, const Span& r) {
         qsizetype at = skipBlanks(p, r, false);
         if (colon && at < r.to && isLineBreak(s[at])) {
@@ -650,29 +648,39 @@ private:
         if (at >= r.to)
             return at;
         at = afterScheme(at, r);
-        if (startsWith(at, r, kRedacted))
-            return at + kRedacted.size();
         const char c = s[at];
         if (c == '"' || c == '\'')
             return quoted(at + 1, c, r);
         if (c == '\\' && at + 1 < r.to && s[at + 1] == '"')
             return escapedQuoted(at + 2, r);
-        if (c == '{' || c == '[')
-            return std::max(jsonValue(at, r.to, Reading::hideAll).end, at + 1);
+        if (c == '{' || c == '[') {
+            // Its texts and numbers go as far as it reads as JSON; from where it stops, a bare value.
+            const JsonEnd read = jsonValue(at, r.to, Reading::hideAll);
+            if (read.whole)
+                return read.end;
+            at = read.end;
+        }
+        if (startsWith(at, r, kRedacted))
+            return at + kRedacted.size();
+        const auto encoded = [&](qsizetype at) {  // the byte "%XX" at `at` stands for, or 0
+            return at + 2 < r.to && s[at] == '%' && isHex(s[at + 1]) && isHex(s[at + 2])
+                       ? std::uint8_t(hexValue(s[at + 1]) * 16 + hexValue(s[at + 2]))
+                       : std::uint8_t(0);
+        };
+        if (encoded(at) == '"' || encoded(at) == '\'')
+            at += 3;  // "token%3D%22…%22"
         qsizetype end = at;
         while (end < r.to) {
             const char d = s[end];
             if (d == '\\') {
-                if (end + 1 < r.to && (s[end + 1] == '/' || s[end + 1] == '\\')) {
-                    end += 2;
-                    continue;
-                }
-                break;
+                if (!escapesItself(end, r))
+                    break;
+                end += 2;
+                continue;
             }
             if (kValueEnd[std::uint8_t(d)])
                 break;
-            if (d == '%' && end + 2 < r.to && isHex(s[end + 1]) && isHex(s[end + 2]) &&
-                kEncodedValueEnd[std::uint8_t(hexValue(s[end + 1]) * 16 + hexValue(s[end + 2]))])
+            if (kEncodedValueEnd[encoded(end)])
                 break;
             ++end;
         }
@@ -687,7 +695,8 @@ private:
         qsizetype end = at;
         while (end < r.to && isLetter(s[end]) && end - at <= 10)
             ++end;
-        if (!equalsOneOf(QByteArrayView(s + at, end - at), {"basic", "bearer", "digest", "token", "negotiate", "apikey", "ntlm"}))
+        if (!equalsOneOf(QByteArrayView(s + at, end - at),
+                         {"basic", "bearer", "digest", "token", "negotiate", "apikey", "ntlm"}))
             return at;
         const qsizetype credentials = skipBlanks(end, r, false);
         return credentials == end || credentials >= r.to ? at : credentials;
@@ -726,7 +735,7 @@ private:
     // read as any text).
     qsizetype cookies(qsizetype p, bool colon, const Span& r) {
         qsizetype q = skipBlanks(p, r, false);
-        if (q >= r.to || s[q] == '"' || s[q] == '\'' || (s[q] == '\\' && q + 1 < r.to && s[q + 1] == '"') || isLineBreak(s[q]))
+        if (q >= r.to || s[q] == '"' || s[q] == '\'' || startsWith(q, r, "\\\"") || isLineBreak(s[q]))
             return value(p, colon, r);  // quoted as a whole, or on the next line
         const auto trimmedEnd = [&](qsizetype from, qsizetype to) {
             while (to > from && (s[to - 1] == ' ' || s[to - 1] == '\t'))
@@ -794,13 +803,15 @@ private:
     };
 
     // How a JSON value is read: judged, its edits kept only when it is JSON; or, as the value of a
-    // secret name in plain text, every text and number in it hidden (its names, quotes and brackets
-    // kept, so that what surrounds it reads as before), as far as it is JSON.
+    // secret name in plain text, every text (names too) and number in it hidden as far as it reads as
+    // JSON, its quotes and brackets kept: what surrounds it reads as before, and nothing inside is
+    // left for another reading to find, whichever way it reads it.
     enum class Reading { judge, hideAll };
 
     // The JSON value starting at `start` (an object or an array), read whole. When it fails to read
     // (judged), the beginnings of the objects and arrays it holds that were still open go to `failed`.
-    JsonEnd jsonValue(const qsizetype start, const qsizetype to, const Reading reading, std::vector<qsizetype>* failed = nullptr) {
+    JsonEnd jsonValue(const qsizetype start, const qsizetype to, const Reading reading,
+                      std::vector<qsizetype>* failed = nullptr) {
         const bool examine = reading == Reading::judge;
         const bool hideAll = reading == Reading::hideAll;
         const size_t editsBefore = m_edits.size();
@@ -850,8 +861,9 @@ private:
             const Frame f = frames.back();
             frames.removeLast();
             if (examine && !f.hidden) {
+                const auto named = [&](const Text& name) { return namesSecret(name); };
                 if (f.object && f.pairValuesFrom < pairValues.size() &&
-                    std::any_of(pairNames.begin() + f.pairNamesFrom, pairNames.end(), [&](const Text& name) { return namesSecret(name); }))
+                    std::any_of(pairNames.begin() + f.pairNamesFrom, pairNames.end(), named))
                     for (qsizetype i = f.pairValuesFrom; i < pairValues.size(); ++i)
                         hide(pairValues[i].from, pairValues[i].to, kRedactedText);
                 if (!f.object && f.count == 2 && f.first.from >= 0 && namesSecret(f.first))
@@ -918,8 +930,7 @@ private:
                     p = text.end;
                     break;
                 }
-                // (Hiding all, a value hidden before reads as one: the same text read again ends the same.)
-                const qsizetype end = hideAll && startsWith(p, Span{p, to}, kRedacted) ? p + kRedacted.size() : scalarEnd(p, to);
+                const qsizetype end = scalarEnd(p, to);
                 if (end < 0)
                     return invalid(p);
                 if (hideAll)
@@ -933,6 +944,8 @@ private:
                 if (c != '"')
                     return invalid(p);
                 const String key = string(p, to);
+                if (hideAll)
+                    hide(p + 1, key.closed ? key.end - 1 : key.end, kRedacted);
                 if (!key.closed)
                     return cutShort();
                 if (examine && !frames.back().hidden)

@@ -109,6 +109,9 @@ private Q_SLOTS:
                                                 << "Cookie: sid=<redacted>; theme=<redacted>\r\nSet-Cookie: id=<redacted>; Path=/; HttpOnly";
         QTest::newRow("percent-encoded") << "GET https://shop.example/cb?next=%2Fapi%3Ftoken%3Di6%26page%3D2"
                                          << "GET https://shop.example/cb?next=%2Fapi%3Ftoken%3D<redacted>%26page%3D2";
+        QTest::newRow("percent-encoded JSON") << "GET https://shop.example/x?q=%7B%22token%22%3A%22i12%22%7D&page=2"
+                                              << "GET https://shop.example/x?q=%7B%22token%22%3A%22<redacted>%22%7D&page=2";
+        QTest::newRow("object after a name") << "retry: session={\"id\":\"i13\",\"n\":[4, i14]} then" << "retry: session={\"<redacted>\":\"<redacted>\",\"<redacted>\":[<redacted>, <redacted>]} then";
         QTest::newRow("Bearer and a quoted token") << "then use Bearer \"i7 i7\" again" << "then use Bearer \"<redacted>\" again";
         QTest::newRow("Bearer and a no-break space") << "send Bearer\u00A0i8, not" << "send Bearer\u00A0<redacted>, not";
         QTest::newRow("long name") << "a_very_long_name_of_seventy_characters_or_so_that_ends_in_the_word_token=i9 x"
