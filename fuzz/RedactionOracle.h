@@ -4,9 +4,11 @@
 //  - the same shape: the same names in every object, the same lengths of arrays, the same kinds;
 //  - every member with a secret name (log::isSecretName) holds the text "<redacted>", at any depth;
 //  - the "value" of an object whose "name", "key", "header" or "field" (any letter case) is a text
-//    naming a secret holds "<redacted>" (objects within the depth the rule tracks);
+//    naming a secret holds "<redacted>", at any depth; so does the second element of a pair written
+//    as an array of two whose first is a text naming a secret (["X-Proxy-Key", "…"]);
 //  - any other text is unchanged or holds "<redacted>" (a secret inside it went); any other number,
-//    literal or container keeps its value, but a "value" member may have gone as a whole.
+//    literal or container keeps its value, but a "value" member may have gone as a whole (an object
+//    may name its pair twice, and only the last of two names with the same name is seen here).
 
 #include "platform/LogRedaction.h"
 
@@ -34,7 +36,7 @@ inline bool isRedactedText(const QJsonValue& value) {
 }
 
 // Empty when `after` is a right redaction of `before`, else what is wrong.
-inline QString redactionProblem(const QJsonValue& before, const QJsonValue& after, int depth = 1) {
+inline QString redactionProblem(const QJsonValue& before, const QJsonValue& after) {
     if (before.isObject()) {
         if (!after.isObject())
             return QStringLiteral("an object became something else");
@@ -46,8 +48,6 @@ inline QString redactionProblem(const QJsonValue& before, const QJsonValue& afte
         for (auto it = a.begin(); it != a.end(); ++it)
             if (isPairName(it.key()) && it.value().isString() && log::isSecretName(it.value().toString().toUtf8()))
                 secretPair = true;
-        // The rule follows name/value pairs in objects up to 256 containers deep.
-        secretPair = secretPair && depth <= 256;
         for (auto it = a.begin(); it != a.end(); ++it) {
             const QJsonValue value = b.value(it.key());
             const bool pairValue = equalsAsciiNoCase(it.key(), QLatin1String("value"));
@@ -58,7 +58,7 @@ inline QString redactionProblem(const QJsonValue& before, const QJsonValue& afte
             }
             if (pairValue && isRedactedText(value))
                 continue;
-            const QString inner = redactionProblem(it.value(), value, depth + 1);
+            const QString inner = redactionProblem(it.value(), value);
             if (!inner.isEmpty())
                 return inner;
         }
@@ -69,8 +69,13 @@ inline QString redactionProblem(const QJsonValue& before, const QJsonValue& afte
             return QStringLiteral("an array changed its length or kind");
         const QJsonArray a = before.toArray();
         const QJsonArray b = after.toArray();
+        const bool secretPair = a.size() == 2 && a.at(0).isString() && log::isSecretName(a.at(0).toString().toUtf8());
+        if (secretPair && !isRedactedText(b.at(1)))
+            return QStringLiteral("the second of the pair [\"%1\", …] was not redacted").arg(a.at(0).toString());
         for (qsizetype i = 0; i < a.size(); ++i) {
-            const QString inner = redactionProblem(a.at(i), b.at(i), depth + 1);
+            if (secretPair && i == 1)
+                continue;
+            const QString inner = redactionProblem(a.at(i), b.at(i));
             if (!inner.isEmpty())
                 return inner;
         }

@@ -176,8 +176,19 @@ int main(int argc, char* argv[]) {
          {"{\"token\":\"t\",\"m\":\"Bearer abc.def==\",\"apiKey\":1,\"n\":[{\"name\":\"X-Proxy-Key\",\"value\":\"k\"}]}",
           "[{\"value\":{\"v\":1},\"key\":\"Cookie\"}]", "{\"body\":\"{\\\"pwd\\\":\\\"p\\\"}\",\"url\":\"https:\\/\\/u:p@h\\/x\"}",
           "GET https://u:p@shop.example/x?token=t&otp=1#signature=s", "Authorization: Basic YTpi\r\nX-Proxy-Key: k\r\n",
-          "Unauthorized (bearer:t) password hunter2; password is x; api_key='k'"})
+          "Unauthorized (bearer:t) password hunter2; password is x; api_key='k'",
+          "{\"headers\":[[\"X-Proxy-Key\",\"k\"],[\"Accept\",\"*/*\"]]}",
+          "{\"log\":\"{\\\"body\\\":\\\"{\\\\\\\"apiKey\\\\\\\":\\\\\\\"k\\\\\\\"}\\\"}\"}",
+          "Cookie: sid=s; theme=t\r\nSet-Cookie: id=i; Path=/; HttpOnly\r\ntoken:\r\n  t",
+          "GET https://auth.example.org:8443/cb?next=%2Fx%3Ftoken%3Dt%26page%3D2&sig=s",
+          "use Bearer \"t\" or Bearer\xC2\xA0t; a_very_long_name_of_seventy_characters_or_so_that_ends_in_the_word_token=t",
+          "{\"notes\":\"Turkey: ships Monday. Ring bearer Max, gold. Author: Ann\",\"name\":\"Monkey=Blue mug\"}"})
         seeds.write(QStringLiteral("redaction"), QByteArray(text));
+    // A raw line break inside a text: every member after it is still judged (the sign-in reply and
+    // any body the log writes).
+    const QByteArray lineBreak("{\"message\":\"Login\nsuccessful\",\"token\":\"t\",\"apiKey\":\"k\"}");
+    seeds.write(QStringLiteral("signin"), lineBreak);
+    seeds.write(QStringLiteral("redaction"), lineBreak);
 
     // The replies carry no colours: the program's own palette texts and the other accepted forms.
     for (const char* color : {"#C084FC", "#F472B6", "#18181B", "FFF", "#80FF0000", "0x1E90FF", " #abc\n"})

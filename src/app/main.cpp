@@ -3,6 +3,7 @@
 #include "api/ServiceConfig.h"
 #include "platform/NoticeSink.h"
 #include "platform/SettingsStore.h"
+#include "platform/TerminationSignals.h"
 #include "shell/QuillmoorApp.h"
 #include "ui/DarkTheme.h"
 #include "ui/DialogButtons.h"
@@ -20,6 +21,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Quillmoor Admin"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillmoor Admin"));
     QApplication::setDesktopFileName(QStringLiteral("quillmoor-admin"));
+    // SIGTERM and SIGINT quit the event loop, so that the log's queued lines are written on the way out.
+    quillmoor::platform::quitOnTerminationSignals();
 
     QString configError;
     const quillmoor::ServiceConfig config = quillmoor::ServiceConfig::load(quillmoor::SettingsStore::shared(), &configError);

@@ -73,26 +73,10 @@ void writeLines(const QStringList& texts, Sink sink, void* context) {
 void writeBlock(const QByteArray& utf8Lines, Sink sink, void* context) {
     if (utf8Lines.isEmpty())
         return;
-    // Line by line: a quote left open on one line never reaches into the next. Copied only from the
-    // first line that needs hiding on.
-    QByteArray changed;
-    qsizetype copied = 0;
-    for (qsizetype start = 0; start < utf8Lines.size();) {
-        qsizetype end = utf8Lines.indexOf('\n', start);
-        if (end < 0)
-            end = utf8Lines.size();
-        if (const std::optional<QByteArray> hidden = redacted(QByteArrayView(utf8Lines).sliced(start, end - start))) {
-            if (changed.isNull())
-                changed.reserve(utf8Lines.size() + 64);
-            changed.append(utf8Lines.constData() + copied, start - copied);
-            changed.append(*hidden);
-            copied = end;
-        }
-        start = end + 1;
-    }
-    if (!changed.isNull())
-        changed.append(utf8Lines.constData() + copied, utf8Lines.size() - copied);
-    const QByteArray& written = changed.isNull() ? utf8Lines : changed;
+    // Judged as a whole, never line by line: a JSON value whose text holds a raw line break is still
+    // one value, and what follows the break still its members. Copied only when something goes.
+    const std::optional<QByteArray> hidden = redacted(utf8Lines);
+    const QByteArray& written = hidden ? *hidden : utf8Lines;
     writeOut(written);
     std::fflush(stdout);
     if (!sink)

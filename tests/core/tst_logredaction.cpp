@@ -95,7 +95,37 @@ private Q_SLOTS:
         QTest::newRow("password is") << "the password is e6." << "the password is <redacted>";
         QTest::newRow("pwd=") << "login?user=ann&pwd=e7" << "login?user=ann&pwd=<redacted>";
         QTest::newRow("'token': quoted by apostrophes") << "{'token': 'e8', 'n': 1}" << "{'token': '<redacted>', 'n': 1}";
+        // A raw line break inside a JSON text: the text goes on, and so does the reading of its members.
+        QTest::newRow("line break in a JSON text") << "{\"message\":\"Login\nsuccessful\",\"token\":\"h1\",\"apiKey\":\"h2\"}"
+                                                   << "{\"message\":\"Login\nsuccessful\",\"token\":\"<redacted>\",\"apiKey\":\"<redacted>\"}";
+        QTest::newRow("line break, labelled") << "   ↓ Response: {\"m\":\"a\r\nb\",\"n\":[{\"name\":\"X-Proxy-Key\",\"value\":\"h3\"}]}"
+                                              << "   ↓ Response: {\"m\":\"a\r\nb\",\"n\":[{\"name\":\"X-Proxy-Key\",\"value\":\"<redacted>\"}]}";
+        // Shapes read by their structure
+        QTest::newRow("pair as an array") << "{\"headers\":[[\"Accept\",\"*/*\"],[\"X-Proxy-Key\",\"i1\"]]}"
+                                          << "{\"headers\":[[\"Accept\",\"*/*\"],[\"X-Proxy-Key\",\"<redacted>\"]]}";
+        QTest::newRow("JSON escaped twice") << "{\"log\":\"{\\\"body\\\":\\\"{\\\\\\\"apiKey\\\\\\\":\\\\\\\"i2\\\\\\\"}\\\"}\"}"
+                                            << "{\"log\":\"{\\\"body\\\":\\\"{\\\\\\\"apiKey\\\\\\\":\\\\\\\"<redacted>\\\\\\\"}\\\"}\"}";
+        QTest::newRow("every cookie of a line") << "Cookie: sid=i3; theme=i4\r\nSet-Cookie: id=i5; Path=/; HttpOnly"
+                                                << "Cookie: sid=<redacted>; theme=<redacted>\r\nSet-Cookie: id=<redacted>; Path=/; HttpOnly";
+        QTest::newRow("percent-encoded") << "GET https://shop.example/cb?next=%2Fapi%3Ftoken%3Di6%26page%3D2"
+                                         << "GET https://shop.example/cb?next=%2Fapi%3Ftoken%3D<redacted>%26page%3D2";
+        QTest::newRow("percent-encoded JSON") << "GET https://shop.example/x?q=%7B%22token%22%3A%22i12%22%7D&page=2"
+                                              << "GET https://shop.example/x?q=%7B%22token%22%3A%22<redacted>%22%7D&page=2";
+        QTest::newRow("object after a name") << "retry: session={\"id\":\"i13\",\"n\":[4, i14]} then" << "retry: session={\"<redacted>\":\"<redacted>\",\"<redacted>\":[<redacted>, <redacted>]} then";
+        QTest::newRow("Bearer and a quoted token") << "then use Bearer \"i7 i7\" again" << "then use Bearer \"<redacted>\" again";
+        QTest::newRow("Bearer and a no-break space") << "send Bearer\u00A0i8, not" << "send Bearer\u00A0<redacted>, not";
+        QTest::newRow("long name") << "a_very_long_name_of_seventy_characters_or_so_that_ends_in_the_word_token=i9 x"
+                                   << "a_very_long_name_of_seventy_characters_or_so_that_ends_in_the_word_token=<redacted> x";
+        QTest::newRow("value on the next line") << "Forbidden\ntoken:\n  i10\nVia: proxy" << "Forbidden\ntoken:\n  <redacted>\nVia: proxy";
+        QTest::newRow("sig=") << "GET https://cdn.example/a.png?sig=i11&exp=9" << "GET https://cdn.example/a.png?sig=<redacted>&exp=9";
         // Left alone
+        QTest::newRow("print-order notes") << "{\"notes\":\"Turkey: ships Monday. Ring bearer Max, gold. Author: Ann\"}"
+                                           << "{\"notes\":\"Turkey: ships Monday. Ring bearer Max, gold. Author: Ann\"}";
+        QTest::newRow("notes as text") << "Notes: Turkey: ships Monday. Ring bearer Max, gold. Author: Ann"
+                                       << "Notes: Turkey: ships Monday. Ring bearer Max, gold. Author: Ann";
+        QTest::newRow("an item's name") << "{\"name\":\"Monkey=Blue mug\",\"price\":\"12\"}" << "{\"name\":\"Monkey=Blue mug\",\"price\":\"12\"}";
+        QTest::newRow("address with a port") << "🌐 [POD] GET → https://auth.example.org:8443/api/printondemand?page=2"
+                                             << "🌐 [POD] GET → https://auth.example.org:8443/api/printondemand?page=2";
         QTest::newRow("ordinary reply") << "{\"data\":[{\"Order_ID\":\"ORD-1\",\"status\":\"Active\",\"items\":[{\"pet\":\"Rex\",\"note\":\"key lime\"}]}]}"
                                         << "{\"data\":[{\"Order_ID\":\"ORD-1\",\"status\":\"Active\",\"items\":[{\"pet\":\"Rex\",\"note\":\"key lime\"}]}]}";
         QTest::newRow("log line with labels") << "   ↓ Status: 403" << "   ↓ Status: 403";
@@ -213,6 +243,14 @@ private Q_SLOTS:
                                    << QByteArray("[{\"id\":1,\"name\":\"Fox\",\"price\":\"3\",\"session\":\"g6-sess\",\"links\":[{\"name\":\"Authorization\",\"value\":\"Bearer g7\"}]}]")
                                    << "   ↓ Body: [{\"id\":1,\"name\":\"Fox\",\"price\":\"3\",\"session\":\"<redacted>\",\"links\":[{\"name\":\"Authorization\",\"value\":\"<redacted>\"}]}]";
         QTest::newRow("long list body") << "print-on-demand" << "/api/printondemand" << 200 << longListWithSecrets() << QString();
+        // A raw line break inside a text: what follows it is still read as the JSON it is.
+        QTest::newRow("refused block, line break") << "block" << "/api/block" << 401
+                                                   << QByteArray("{\"message\":\"Login\nsuccessful\",\"token\":\"g8-tok\",\"apiKey\":\"g9-key\"}")
+                                                   << "successful\",\"token\":\"<redacted>\",\"apiKey\":\"<redacted>\"}";
+        QTest::newRow("print-on-demand list, line break")
+            << "print-on-demand" << "/api/printondemand" << 200
+            << QByteArray("{\"data\":[{\"_id\":\"1\",\"notes\":\"Ring\nbearer\",\"token\":\"g10-tok\",\"apiKey\":\"g11-key\"}]}")
+            << "bearer\",\"token\":\"<redacted>\",\"apiKey\":\"<redacted>\"}]}";
     }
     void bodiesOutsideSignIn() {
         QFETCH(QString, call);
@@ -251,7 +289,7 @@ private Q_SLOTS:
                          printed.contains(QStringLiteral("&access_token=<redacted>\"")),
                      qPrintable(printed.right(300)));
         // No secret of the body, whatever its place.
-        static const QRegularExpression planted(QStringLiteral("g[0-9]-[a-z]+|ls-[0-9]-secret|g7"));
+        static const QRegularExpression planted(QStringLiteral("g[0-9]+-[a-z]+|ls-[0-9]-secret|g7"));
         QVERIFY2(!printed.contains(planted), qPrintable(printed.right(300)));
     }
 };

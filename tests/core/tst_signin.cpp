@@ -232,6 +232,14 @@ private Q_SLOTS:
                                      << QStringLiteral("{\"message\":5,\"access_token\":\"<redacted>\"}");
         QTest::newRow("cut short") << 200 << QByteArray("{\"message\":\"Login successful\",\"token\":\"sample-session-token-7f1d")
                                    << QStringLiteral("{\"message\":\"Login successful\",\"token\":\"<redacted>\"");
+        // A raw line break inside a text: the members after it are still read (the reply is printed
+        // once as it came, and once inside the failure's text).
+        QTest::newRow("line break in a text, 401")
+            << 401 << QByteArray("{\"message\":\"Login\nsuccessful\",\"token\":\"sample-session-token-7f1d\",\"apiKey\":\"pS29-key\"}")
+            << QStringLiteral("successful\",\"token\":\"<redacted>\",\"apiKey\":\"<redacted>\"}\")");
+        QTest::newRow("line break in a text, 200")
+            << 200 << QByteArray("{\"message\":\"Login\r\nsuccessful\",\"token\":\"sample-session-token-7f1d\",\"apiKey\":\"pS29-key\"}")
+            << QStringLiteral("successful\",\"token\":\"<redacted>\",\"apiKey\":\"<redacted>\"}");
     }
     void neitherPasswordNorTokenIsPrinted() {
         QFETCH(int, status);
@@ -247,6 +255,7 @@ private Q_SLOTS:
         QVERIFY2(printed.contains(expectedLine), qPrintable(printed));
         QVERIFY2(!printed.contains(kAdminPassword), qPrintable(printed));
         QVERIFY2(!printed.contains(kToken), qPrintable(printed));
+        QVERIFY2(!printed.contains(QStringLiteral("pS29")), qPrintable(printed));
     }
 
     void plantedSecretsAreRedacted_data() {

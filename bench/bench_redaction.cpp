@@ -1,0 +1,102 @@
+// The log's redaction rule (platform/LogRedaction) on what the log writes most: a list reply of
+// about 4.4 MB (4,400 sample orders) written as one line, and the short lines of events.
+//
+//   BM_RedactList            the list with nothing to hide (read, never copied)
+//   BM_RedactListWithSecret  the same with one secret member at its end (copied once)
+//   BM_RedactListInAText     the list as a JSON text within a JSON text (escaped once): every text
+//                            of the inner list is read unescaped
+//   BM_RedactLines           10,000 short log lines of events, each on its own
+//
+// Build with -DQUILLMOOR_BUILD_BENCH=ON; run build/bench/bench_redaction.
+
+#include "SampleJson.h"
+#include "SampleOrders.h"
+#include "platform/LogRedaction.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <benchmark/benchmark.h>
+
+using namespace quillmoor;
+
+namespace {
+
+const QByteArray& list() {
+    static const QByteArray body = [] {
+        const QDateTime now(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC);
+        return sample::compactJson(sample::makeOrderListReply(sample::repeatOrders(sample::makeSampleOrders(now), 4400)));
+    }();
+    return body;
+}
+
+void report(benchmark::State& state, const QByteArray& text) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+    state.counters["MB"] = double(text.size()) / 1e6;
+}
+
+void BM_RedactList(benchmark::State& state) {
+    const QByteArray& body = list();
+    for (auto _ : state) {
+        const std::optional<QByteArray> out = log::redacted(body);
+        if (out)
+            state.SkipWithError("the list was changed");
+        benchmark::DoNotOptimize(out);
+    }
+    report(state, body);
+}
+BENCHMARK(BM_RedactList)->Unit(benchmark::kMillisecond);
+
+void BM_RedactListWithSecret(benchmark::State& state) {
+    QByteArray body = list();
+    body.chop(1);
+    body += ",\"session\":\"s-1\"}";
+    for (auto _ : state) {
+        const std::optional<QByteArray> out = log::redacted(body);
+        if (!out)
+            state.SkipWithError("the secret stayed");
+        benchmark::DoNotOptimize(out);
+    }
+    report(state, body);
+}
+BENCHMARK(BM_RedactListWithSecret)->Unit(benchmark::kMillisecond);
+
+void BM_RedactListInAText(benchmark::State& state) {
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{QStringLiteral("log"), QString::fromUtf8(list())}}).toJson(QJsonDocument::Compact);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(log::redacted(body));
+    report(state, body);
+}
+BENCHMARK(BM_RedactListInAText)->Unit(benchmark::kMillisecond);
+
+void BM_RedactLines(benchmark::State& state) {
+    QList<QByteArray> lines;
+    qsizetype bytes = 0;
+    for (int i = 0; i < 10000; ++i) {
+        lines.append(QStringLiteral("🔄 [Order Polling] Order ORD-%1 status Active → Ongoing (items: 2, notes: Turkey: ships "
+                                    "Monday) at https://shop.example/api/orders?page=%2")
+                         .arg(i)
+                         .arg(i % 7)
+                         .toUtf8());
+        bytes += lines.back().size();
+    }
+    for (auto _ : state)
+        for (const QByteArray& line : std::as_const(lines))
+            benchmark::DoNotOptimize(log::redacted(line));
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    state.counters["lines"] = double(lines.size());
+}
+BENCHMARK(BM_RedactLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
