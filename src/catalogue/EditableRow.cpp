@@ -96,8 +96,6 @@ EditableRow::EditableRow(const QString& icon, QColor accent, const QString& labe
     });
     connect(m_save, &QAbstractButton::clicked, this, &EditableRow::saveClicked);
     connect(m_input, &QLineEdit::textEdited, this, &EditableRow::draftEdited);
-    // Return in the field saves, as the button under it does.
-    ui::returnPresses(m_input, m_save);
 }
 
 QAbstractButton* EditableRow::editButton() const { return m_edit; }

@@ -10,7 +10,6 @@
 #include "ui/Cursor.h"
 #include "ui/FrameClock.h"
 #include "ui/Hairline.h"
-#include "ui/KeyboardFocus.h"
 #include "ui/PaintedButton.h"
 #include "ui/Palette.h"
 #include "ui/Presence.h"
@@ -459,9 +458,6 @@ ItemAddView::ItemAddView(ItemViewModel& vm, QWidget* parent)
     for (ItemAddField* field : {m_name, m_price, m_discount})
         connect(field, &ItemAddField::textChanged, this, &ItemAddView::refresh);
     connect(m_save, &QAbstractButton::clicked, this, [this] { saveItem(); });
-    // Return in a field saves, as the button does (and says what is missing, as it does).
-    for (ItemAddField* field : {m_name, m_price, m_discount})
-        ui::returnPresses(field->input(), m_save);
     connect(m_close, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(&m_vm, &ItemViewModel::isLoadingChanged, this, &ItemAddView::refresh);
 

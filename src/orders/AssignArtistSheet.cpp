@@ -5,7 +5,6 @@
 #include "records/OrderItem.h"
 #include "ui/Cursor.h"
 #include "ui/FocusRing.h"
-#include "ui/KeyboardFocus.h"
 #include "ui/TextButton.h"
 #include "ui/TintedBox.h"
 #include "viewmodels/OrderDetailLogic.h"
@@ -109,8 +108,6 @@ AssignArtistSheet::AssignArtistSheet(OrderDetailView& screen, bool itemMode, QWi
 
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) { m_screen.setArtistIDInput(text); });
     connect(m_confirm, &QAbstractButton::clicked, this, [this] { m_screen.assignArtist(m_itemMode); });
-    // Return in the field assigns, as the button does (while the text reads as a number).
-    ui::returnPresses(m_field, m_confirm);
     connect(m_cancel, &QAbstractButton::clicked, this, [this] { m_screen.cancelAssign(m_itemMode); });
     refresh();
     // The sheet opens ready for the number: typed digits go straight into the field.

@@ -151,9 +151,6 @@ PodButton* EditableCardBody::addSaveButton(const QString& text, const QColor& fi
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(save);
     m_editColumn->addWidget(host);
-    // Return in any one-line field of the card saves, as the button does.
-    for (QLineEdit* field : m_edit->findChildren<QLineEdit*>())
-        ui::returnPresses(field, save);
     return save;
 }
 

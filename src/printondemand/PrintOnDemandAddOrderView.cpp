@@ -2,7 +2,6 @@
 
 #include "api/ServiceConfig.h"
 #include "ui/FocusRing.h"
-#include "ui/KeyboardFocus.h"
 #include "ui/Labels.h"
 #include "platform/Calendar.h"
 #include "platform/Log.h"
@@ -477,11 +476,8 @@ PrintOnDemandAddOrderView::PrintOnDemandAddOrderView(PrintondemandViewModel& vm,
 
     connect(m_save, &QAbstractButton::clicked, this, &PrintOnDemandAddOrderView::saveOrder);
     connect(m_close, &QAbstractButton::clicked, this, &QDialog::reject);
-    for (AddField* f : {m_orderID, m_userName, m_email, m_price, m_shipping, m_courier, m_tracking}) {
+    for (AddField* f : {m_orderID, m_userName, m_email, m_price, m_shipping, m_courier, m_tracking})
         connect(f->field(), &QLineEdit::textChanged, this, &PrintOnDemandAddOrderView::refresh);
-        // Return in a field saves, as the button does (and says what is missing, as it does).
-        ui::returnPresses(f->field(), m_save);
-    }
     connect(m_itemTypes, &ItemTypePickerSection::selectionChanged, this, &PrintOnDemandAddOrderView::refresh);
     connect(m_itemTypes, &ItemTypePickerSection::customTextChanged, this, &PrintOnDemandAddOrderView::refresh);
     connect(&m_vm, &PrintondemandViewModel::isLoadingChanged, this, &PrintOnDemandAddOrderView::updateSaveButton);

@@ -284,14 +284,6 @@ QWidget* firstTabStop(QWidget* container) {
     return nullptr;
 }
 
-void returnPresses(QLineEdit* field, QAbstractButton* button) {
-    QPointer<QAbstractButton> guarded(button);
-    QObject::connect(field, &QLineEdit::returnPressed, button, [guarded] {
-        if (guarded && guarded->isVisible() && looksEnabled(guarded))
-            guarded->click();
-    });
-}
-
 namespace {
 
 // Brings the focused widget inside `area` into view, if there is one.

@@ -17,8 +17,6 @@
 
 #include <QList>
 
-class QAbstractButton;
-class QLineEdit;
 class QScrollArea;
 class QWidget;
 
@@ -55,9 +53,6 @@ void handFocusTo(QWidget* target);
 
 // The first control inside `container` that Tab reaches (shown, enabled, taking Tab), or nullptr.
 QWidget* firstTabStop(QWidget* container);
-
-// Return in `field` presses `button` (the form's main action) while the button is shown and live.
-void returnPresses(QLineEdit* field, QAbstractButton* button);
 
 // Takes `area` out of the Tab chain, scrolls it to each widget inside it that takes the focus, with
 // `margin` pixels to spare where there is room, and lets the keys that no control takes scroll it.

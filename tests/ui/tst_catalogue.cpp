@@ -373,12 +373,15 @@ private Q_SLOTS:
         QVERIFY(h.nothingSent());
         sheet.discountField()->input()->clear();
 
-        // A download file alone: the plan shows the problem; Save (here Return in a field, which
-        // presses it) sends nothing and says why.
+        // A download file alone: the plan shows the problem; Save (here Return on the focused button;
+        // Return in a field saves nothing) sends nothing and says why.
         QVERIFY(sheet.acceptFile(ItemAddView::Slot::download, h.image(QStringLiteral("d.png"), Qt::green)));
         QVERIFY(QTest::qWaitFor([&] { return sheet.hasPick(ItemAddView::Slot::download); }));
         QVERIFY(sheet.planTexts().contains(kNeedsDisplayMessage));
         QTest::keyClick(sheet.nameField()->input(), Qt::Key_Return);
+        QVERIFY(!sheet.failureText().has_value());
+        test::giveTabFocus(sheet.saveButton());
+        QTest::keyClick(sheet.saveButton(), Qt::Key_Return);
         QVERIFY(QTest::qWaitFor([&] { return sheet.failureText().has_value(); }, 10000));
         QCOMPARE(*sheet.failureText(), kNeedsDisplayMessage);
         QVERIFY(sheet.isVisible());
@@ -707,13 +710,17 @@ private Q_SLOTS:
         QVERIFY(h.nothingSent());
         QVERIFY(price->isEditing());
         QCOMPARE(price->draft(), QStringLiteral("29.99 "));
-        // Return in the field saves as the button does: the refused draft sends nothing either, the
-        // mended one is saved.
+        // Return in the field saves nothing, whatever the draft; the save button, pressed from the
+        // keyboard, saves the mended one.
         QTest::keyClick(price->input(), Qt::Key_Return);
         QVERIFY(h.nothingSent());
         QVERIFY(price->isEditing());
         QTest::keyClick(price->input(), Qt::Key_Backspace);
         QTest::keyClick(price->input(), Qt::Key_Return);
+        QVERIFY(h.nothingSent());
+        QVERIFY(price->isEditing());
+        test::giveTabFocus(price->saveButton());
+        QTest::keyClick(price->saveButton(), Qt::Key_Return);
         QVERIFY(QTest::qWaitFor([&] { return !price->isEditing(); }, 10000));
         QCOMPARE(h.requests(QStringLiteral("/api/Items/9/price")).size(), 1);
         QCOMPARE(price->displayValue(), QStringLiteral("A$29.99"));

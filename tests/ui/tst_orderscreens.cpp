@@ -279,8 +279,9 @@ OrderDetailView* openActiveDetail(Fixture& f, const QString& orderID) {
 }
 
 // Assigns artist 9 to the selected pending item from the keyboard: Space on "Set Item Active", the
-// digit typed, then Return in the field (or Tab and Space on the confirm button). Once the call is
-// done, the focus rings "Set Item Ongoing", the button that now stands where "Set Item Active" stood.
+// digit typed (Return in the field assigns nothing), then Tab and Return (or Space) on the confirm
+// button. Once the call is done, the focus rings "Set Item Ongoing", the button that now stands where
+// "Set Item Active" stood.
 void assignByKeyboard(Fixture& f, OrderDetailView* view, bool withReturn, int requests) {
     QPointer<QWidget> sheet = view->window();
     QTRY_VERIFY(actionButton(view, "Set Item Active") && actionButton(view, "Set Item Active")->isVisible());
@@ -289,12 +290,11 @@ void assignByKeyboard(Fixture& f, OrderDetailView* view, bool withReturn, int re
     QTRY_VERIFY(view->assignSheet() && view->assignSheet()->isVisible());
     QTRY_COMPARE(QApplication::focusWidget(), view->assignSheet()->field());
     QTest::keyClicks(view->assignSheet()->field(), QStringLiteral("9"));
-    if (withReturn) {
-        QTest::keyClick(view->assignSheet()->field(), Qt::Key_Return);
-    } else {
-        QTest::keyClick(view->assignSheet()->field(), Qt::Key_Tab);
-        QTest::keyClick(view->assignSheet()->confirmButton(), Qt::Key_Space);
-    }
+    QTest::keyClick(view->assignSheet()->field(), Qt::Key_Return);
+    QVERIFY(view->assignSheet() && view->assignSheet()->isVisible());
+    QTest::keyClick(view->assignSheet()->field(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view->assignSheet()->confirmButton()));
+    QTest::keyClick(view->assignSheet()->confirmButton(), withReturn ? Qt::Key_Return : Qt::Key_Space);
     QTRY_VERIFY(!view->assignSheet());
     QVERIFY(f.fx->waitForRequests(requests) && f.settle());
     QTRY_VERIFY(!view->busyOverlay()->isVisible());
@@ -864,7 +864,7 @@ private Q_SLOTS:
         Fixture f;
         OrderDetailView* view = openDetail(f, QStringLiteral("QM-2001"));
         QVERIFY(view);
-        // Return in the field assigns, as the button does.
+        // Return on the confirm button assigns, as Space does.
         assignByKeyboard(f, view, true, 1);
     }
 

@@ -630,8 +630,8 @@ private Q_SLOTS:
         QCOMPARE(body->rows().at(3)->value(), QStringLiteral("Key ring"));
 
         // Tracking, from the keyboard: Return on "Edit" opens the edit with the caret in its first
-        // field, Tab goes on to the next, and Return there saves. Then the status picker sends a
-        // picked status.
+        // field, Tab goes on to the next (Return there saves nothing), and Return on the save button
+        // saves. Then the status picker sends a picked status.
         sheet->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(sheet));
         QLineEdit* courier = sheet->trackingBody()->courierField();
@@ -647,7 +647,14 @@ private Q_SLOTS:
         tracking->selectAll();
         QTest::keyClicks(tracking, QStringLiteral("JD014600"));
         QSignalSpy ordersChanged(&view.viewModel(), &PrintondemandViewModel::ordersChanged);
+        h.fx->clearRequests();
         QTest::keyClick(tracking, Qt::Key_Return);
+        QVERIFY(sheet->trackingBody()->isEditing());
+        QVERIFY(h.fx->requests().isEmpty());
+        QTest::keyClick(tracking, Qt::Key_Tab);
+        QWidget* save = QApplication::focusWidget();
+        QVERIFY(save && qobject_cast<QAbstractButton*>(save));
+        QTest::keyClick(save, Qt::Key_Return);
         QVERIFY(QTest::qWaitFor([&] { return sheet->order()->courierName == QLatin1String("DHL"); }, 10000));
         // The service moved the order to "Tracking ID Added"; the sheet sends that status once more,
         // and its reply replaces the order a second time.
