@@ -410,6 +410,27 @@ QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRe
     co_return attempt.result;
 }
 
+void letGoOfRedirectBodies(QNetworkReply& reply) {
+    auto* drain = new QTimer(&reply);
+    drain->setInterval(2);
+    QObject::connect(drain, &QTimer::timeout, &reply, [&reply, drain] {
+        if (reply.isFinished() || !reply.isOpen()) {
+            drain->stop();
+            return;
+        }
+        char byte = 0;
+        reply.peek(&byte, 1);
+    });
+    QObject::connect(&reply, &QNetworkReply::metaDataChanged, drain, [&reply, drain] {
+        const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status >= 300 && status < 400)
+            drain->start();
+        else
+            drain->stop();
+    });
+    QObject::connect(&reply, &QNetworkReply::finished, drain, &QTimer::stop);
+}
+
 std::optional<QString> pathSegment(const QString& identifier) {
     if (identifier.isEmpty() || identifier == QStringLiteral(".") || identifier == QStringLiteral(".."))
         return std::nullopt;

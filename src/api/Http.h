@@ -104,6 +104,15 @@ Result outcome(const QNetworkReply& reply, QByteArray body, bool cancelled);
 QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRequest request,
                          QByteArray body = {}, QObject* owner = nullptr);
 
+// For a reply whose read buffer is bounded (QNetworkReply::setReadBufferSize): Qt keeps the body of
+// a redirect it is going to follow to itself (no readyRead, nothing to read) but counts it against
+// the bound, and its network thread stops at the bound until the reply is read from; it says that it
+// follows the redirect only once that body has ended. So from the headers of a 3xx answer on, the
+// reply is read from every few milliseconds: the read finds nothing (a peek would not take anything a
+// reader could miss) and tells Qt that what it counted is gone. It stops with the headers of the next
+// answer, or the end of the reply.
+void letGoOfRedirectBodies(QNetworkReply& reply);
+
 // Percent-encodes `identifier` as exactly one path segment ("/" and "?" included). Empty, "." and ".."
 // give nullopt: such a path would address another resource. Ordinary identifiers stay byte-identical.
 std::optional<QString> pathSegment(const QString& identifier);

@@ -1,5 +1,7 @@
 #include "api/ReplyBody.h"
 
+#include "api/Http.h"
+
 #include "platform/BackgroundWorker.h"
 #include "platform/HugePages.h"
 #include "platform/WorkerTask.h"
@@ -114,7 +116,7 @@ ReplyBody::ReplyBody(QNetworkReply& reply) : m_reply(reply), m_inPieces(backgrou
     });
     if (m_inPieces) {
         bound();
-        drainRedirects();
+        letGoOfRedirectBodies(reply);
     }
 }
 
@@ -152,33 +154,6 @@ void ReplyBody::bound() {
     QObject::connect(again, &QTimer::timeout, &m_reply, set);
     const QMetaObject& timerMeta = *again->metaObject();
     QObject::connect(&m_reply, meta.method(started), again, timerMeta.method(timerMeta.indexOfSlot("start()")));
-}
-
-// Qt keeps the body of a redirect it is going to follow to itself (no readyRead, nothing to read)
-// but counts it against the bound, and its network thread stops at the bound until the reply is
-// read from; it says that it follows the redirect only once that body has ended. So from the headers
-// of a 3xx answer on, the reply is read from every few milliseconds: the read finds nothing (a peek
-// would not take anything a reader could miss) and tells Qt that what it counted is gone. It stops
-// with the headers of the next answer, or the end of the reply.
-void ReplyBody::drainRedirects() {
-    m_drain = new QTimer(&m_reply);
-    m_drain->setInterval(2);
-    QObject::connect(m_drain, &QTimer::timeout, &m_reply, [this] {
-        if (m_reply.isFinished() || !m_reply.isOpen()) {
-            m_drain->stop();
-            return;
-        }
-        char byte = 0;
-        m_reply.peek(&byte, 1);
-    });
-    QObject::connect(&m_reply, &QNetworkReply::metaDataChanged, m_drain, [this] {
-        const int status = m_reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status >= 300 && status < 400 && !m_taken)
-            m_drain->start();
-        else
-            m_drain->stop();
-    });
-    QObject::connect(&m_reply, &QNetworkReply::finished, m_drain, &QTimer::stop);
 }
 
 void ReplyBody::restUntilNextTurn() {
@@ -293,8 +268,6 @@ ReplyBody::Received ReplyBody::takeShort() {
 
 QCoro::Task<ReplyBody::Received> ReplyBody::take() {
     QObject::disconnect(m_redirected);
-    if (m_drain)
-        m_drain->stop();
     if (!m_reply.isOpen()) {  // an aborted reply is closed and has nothing to read
         m_taken = true;
         m_joined.reset();

@@ -17,7 +17,8 @@
 // however the body is framed: Qt may stop well short of the bound (at whole chunks of a chunked
 // body) and wait for the reader, and a reader that waited for more would wait for ever. A short
 // body is kept here until it finishes or grows long. The body of a redirect that is followed never
-// reaches the reader; Qt counts it against the bound all the same, so it is let go of as it comes.
+// reaches the reader; Qt counts it against the bound all the same, so it is let go of as it comes
+// (Http::letGoOfRedirectBodies).
 // Only where the pieces can be handed over (the main thread, with a worker); elsewhere the body is
 // read whole at the end and the reply is not bounded.
 
@@ -78,8 +79,6 @@ private:
     void restUntilNextTurn();
     // Bounds what the reply holds (see above).
     void bound();
-    // While a followed redirect's own body comes in: let go of what Qt holds of it.
-    void drainRedirects();
     // The short body kept here, with the rest the reply holds, decompressed.
     Received takeShort();
 
@@ -92,7 +91,6 @@ private:
     bool m_taken = false;              // take() has run: a late wake-up finds nothing to read
     bool m_resting = false;            // a window was taken this turn; the rest waits for m_nextTurn
     QTimer* m_nextTurn = nullptr;      // a child of the reply
-    QTimer* m_drain = nullptr;         // a child of the reply; runs while a redirect's body comes in
     QMetaObject::Connection m_redirected;
 };
 

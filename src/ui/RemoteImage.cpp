@@ -158,6 +158,7 @@ void RemoteImageLoader::start(const QUrl& url, const QString& key) {
     m_replies.append(reply);
     // The network thread hands the bytes over a little at a time: no single large copy here.
     reply->setReadBufferSize(kReadPiece);
+    Http::letGoOfRedirectBodies(*reply);
     connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
         if (isFetchableUrl(target))
             Q_EMIT reply->redirectAllowed();

@@ -1093,6 +1093,10 @@ private Q_SLOTS:
         QTest::newRow("same service") << QStringLiteral("{root}/uploads/kit/tile.png") << true;
         QTest::newRow("plain http elsewhere") << QStringLiteral("http://images.quillmoor.example/a.png") << false;
         QTest::newRow("file") << QStringLiteral("file:///etc/hostname") << false;
+        // Qt counts a followed redirect's own body against the download's bound, and hands it to no
+        // one: the picture must come all the same.
+        QTest::newRow("same service, the redirect with a body of 1 MB") << QStringLiteral("{root}/uploads/kit/tile.png+body")
+                                                                         << true;
     }
     void redirectsFollowTheAddressRule() {
         QFETCH(QString, target);
@@ -1102,9 +1106,19 @@ private Q_SLOTS:
         servePng(fx, path, pngBytes({5, 5}, Qt::blue));
         target.replace(QStringLiteral("{root}"), fx.siteRoot());
         QUrl url(fx.siteRoot() + QStringLiteral("/uploads/testing/redirect"));
-        QUrlQuery query;
-        query.addQueryItem(QStringLiteral("to"), target);
-        url.setQuery(query);
+        if (target.endsWith(QStringLiteral("+body"))) {
+            target.chop(5);
+            url = QUrl(fx.siteRoot() + QStringLiteral("/uploads/testing/moved.png"));
+            sample::Fault moved;
+            moved.redirectTo = target.toUtf8();
+            moved.redirectStatus = 302;
+            moved.redirectBody = QByteArray(1 << 20, 'x');
+            fx->setFault(url.path(), moved);
+        } else {
+            QUrlQuery query;
+            query.addQueryItem(QStringLiteral("to"), target);
+            url.setQuery(query);
+        }
         ui::RemoteImageLoader loader;
         bool called = false;
         QImage image;
