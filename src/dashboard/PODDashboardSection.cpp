@@ -418,11 +418,11 @@ void PODDashboardSection::setLoading(bool loading) {
     rebuildGrid();
     rebuildCharts();
     rebuildRecent();
-    if (isVisible()) {
-        const QColor surface = ui::toQColor(Theme::surface());
-        for (DashboardCard* card : {m_trendCard, m_statusCard, m_recentCard})
+    // The new views fade in where they are seen; elsewhere they are simply there when scrolled to.
+    const QColor surface = ui::toQColor(Theme::surface());
+    for (DashboardCard* card : {m_trendCard, m_statusCard, m_recentCard})
+        if (isSeen(card))
             RevealVeil::attach(card->content(), 0.0, kSwap, surface);
-    }
 }
 
 void PODDashboardSection::setError(const std::optional<QString>& error) {

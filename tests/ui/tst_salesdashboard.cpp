@@ -535,6 +535,35 @@ private Q_SLOTS:
         ui::Animations::setEnabled(false);
     }
 
+    // The print-on-demand section lies below the fold while its figures arrive; scrolled to seconds
+    // later, its first painted frame shows them: no picture of the placeholders (made when the figures
+    // came, fading out only once painted) lies over the cards and charts, and the first frame is what
+    // the section shows from then on.
+    void aSectionFirstPaintedAfterItsDataShowsItAtOnce() {
+        ui::Animations::setEnabled(true);
+        {
+            Page w;
+            w.clickTool(QStringLiteral("Sales"));
+            QVERIFY(w.waitLoaded());
+            SalesDashboardView* page = w.dashboard();
+            dashboard::PODDashboardSection* pod = page->podSection();
+            QVERIFY(pod->visibleRegion().isEmpty());  // never on screen so far
+            test::step(6000);
+            page->scrollArea()->verticalScrollBar()->setValue(pod->mapTo(page->scrollArea()->widget(), QPoint(0, 0)).y() - 40);
+            test::step(0);  // the first frame with the section on screen
+            QVERIFY(!pod->kpiGrid()->visibleRegion().isEmpty());
+            for (dashboard::FadingPicture* picture : pod->findChildren<dashboard::FadingPicture*>())
+                QVERIFY2(picture->visibleRegion().isEmpty(), "a placeholder's picture over the section");
+            const QRect figures = inWindow(pod->kpiGrid(), pod->kpiGrid()->rect()) | inWindow(pod->chartRow(), pod->chartRow()->rect());
+            const QImage first = shownByWindow(w.root.get()).copy(figures);
+            test::saveScreenshot(w.root.get(), QStringLiteral("salesdashboard-pod-first-frame"));
+            test::step(1500);
+            const QImage later = shownByWindow(w.root.get()).copy(figures);
+            QVERIFY2(first == later, "the section's first frame is not what it shows afterwards");
+        }
+        ui::Animations::setEnabled(false);
+    }
+
     // Settled, the page's never-ending motion repaints only its own small rectangles on each ambient
     // tick, and only where it is on screen: at the top, the header's live dot and the headline cards'
     // dots; scrolled down to the print-on-demand section, its header's glow and live dot and its order
@@ -585,16 +614,10 @@ private Q_SLOTS:
 
             dashboard::PODDashboardSection* pod = page->podSection();
             page->scrollArea()->verticalScrollBar()->setValue(pod->mapTo(page->scrollArea()->widget(), QPoint(0, 0)).y() - 40);
-            // The placeholders' pictures, left over from the section's load, fade out once they are seen,
-            // and go (an empty one never is seen).
-            test::step(50);
-            QVERIFY(test::stepUntil([&] {
-                for (dashboard::FadingPicture* picture : pod->findChildren<dashboard::FadingPicture*>())
-                    if (!picture->visibleRegion().isEmpty())
-                        return false;
-                return true;
-            }, 3000));
-            test::step(20);  // the page repainted where they were
+            // The section's figures came while it lay below the fold: no placeholder's picture is left
+            // to fade out over them now (aSectionFirstPaintedAfterItsDataShowsItAtOnce).
+            test::step(20);
+            QVERIFY(pod->findChildren<dashboard::FadingPicture*>().isEmpty());
             QRegion below = inWindow(pod->header(), pod->header()->rect());
             QVERIFY(pod->headerGlow());
             below += inWindow(pod->headerGlow(), pod->headerGlow()->rect());
