@@ -348,7 +348,7 @@ PODDashboardSection::PODDashboardSection(QWidget* parent) : QWidget(parent) {
     // The banner slides in from (out to) the top edge while fading.
     m_bannerPresence = new ui::Presence(m_banner, ui::PresenceLook{true, 1.0, 0.35, ui::easeInOut()});
 
-    m_grid = new AdaptiveGrid(155, 260, kGap, 4, this);
+    m_grid = new AdaptiveGrid(155, 260, kGap, this);
     column->addWidget(m_grid);
 
     m_chartRow = new AdaptiveHStack(kGap, this);

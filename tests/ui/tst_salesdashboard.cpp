@@ -307,6 +307,13 @@ private Q_SLOTS:
         QCOMPARE(page->kpiGrid()->height() - cardsBottom, 22);
         QCOMPARE(page->forecastCard()->geometry().top() - page->kpiGrid()->geometry().bottom() - 1, 0);
         QVERIFY(!page->loadingOverlay());
+        // Both card grids take as many columns as fit: seven at 1200 points and at 1240 (eight need
+        // 1338), the four cards in the first four.
+        for (dashboard::AdaptiveGrid* grid : {page->kpiGrid(), pod->kpiGrid()}) {
+            QCOMPARE(grid->columnsAt(1200), 7);
+            QCOMPARE(grid->columnsAt(1240), 7);
+            QCOMPARE(grid->columnsAt(1338), 8);
+        }
     }
 
     void overlayCoversThePageWhileTheOrdersLoad() {
