@@ -188,15 +188,6 @@ bool sideBySide(QWidget* row) {
     return shown.size() == 2 && shown[0]->y() == shown[1]->y() && shown[1]->x() - shown[0]->geometry().right() - 1 == 14;
 }
 
-// Where a screenshot named `name` goes (beside the ones test::saveScreenshot writes).
-QString screenshotPath(const QString& name) {
-    QString dir = qEnvironmentVariable("QUILLMOOR_SCREENSHOTS");
-    if (dir.isEmpty())
-        dir = QDir::current().absoluteFilePath(QStringLiteral("screenshots"));
-    QDir().mkpath(dir);
-    return QDir(dir).absoluteFilePath(name + QStringLiteral(".png"));
-}
-
 // What the window shows: its backing store (the offscreen screen grabs it), not a fresh render.
 QImage shownByWindow(QWidget* window) {
     return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
@@ -455,7 +446,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !page->loadingOverlay(); }, 10000));
         test::step(kCountUpMs);  // the headline figures' count-up, over
         const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
-        shownByWindow(w.root.get()).save(screenshotPath(QStringLiteral("salesdashboard-%1-settled").arg(size)));
+        shownByWindow(w.root.get()).save(test::screenshotPath(QStringLiteral("salesdashboard-%1-settled").arg(size)));
         QScrollArea* scroll = page->scrollArea();
         QWidget* viewport = scroll->viewport();
         const QRect area(viewport->mapTo(w.root.get(), QPoint(0, 0)), viewport->size());
@@ -467,7 +458,7 @@ private Q_SLOTS:
             test::step(20);
             QCOMPARE(stalePixels(w.root.get(), area), 0);
             if (step == 3)
-                shownByWindow(w.root.get()).save(screenshotPath(QStringLiteral("salesdashboard-%1-midscroll").arg(size)));
+                shownByWindow(w.root.get()).save(test::screenshotPath(QStringLiteral("salesdashboard-%1-midscroll").arg(size)));
         }
         QVERIFY(scroll->verticalScrollBar()->value() > 0);
         for (int step = 0; step < 4; ++step) {
