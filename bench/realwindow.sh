@@ -33,6 +33,12 @@
 #                       its timeline in steps of 5 MB and the highest it reached while opening (with
 #                       QUILLMOOR_BENCH_HEAPTRACK=FILE, heaptrack attached to the program meanwhile, and
 #                       48 s given to opening)
+#   screenshots         saves the window in each list (bench-out/*.ppm), to compare a change's looks
+#   tour                every tool opened three times over (bench-out/tour-*.ppm at each visit), each
+#                       scrolled by twelve wheel notches and compared with a fresh render of itself,
+#                       then a search typed into Orders and kept through Escape and a chip reached and
+#                       picked by keyboard; fails when the program ends on the way, and lists its log's
+#                       warnings
 #   signin              the sign-in screen left alone (no service, nothing signed in): frames a second
 #                       shown (X Damage) and drawn (pictures the program sent to the X server, counted by
 #                       the hold probe), CPU of the process and its main thread, for 30 s on screen,
@@ -41,12 +47,6 @@
 #                       ready picture of itself to the screen 30 times a second (bench_bare_window
 #                       --frames 30): what 30 frames a second of a window this size cost before anything
 #                       is drawn
-#   screenshots         saves the window in each list (bench-out/*.ppm), to compare a change's looks
-#   tour                every tool opened three times over (bench-out/tour-*.ppm at each visit), each
-#                       scrolled by twelve wheel notches and compared with a fresh render of itself,
-#                       then a search typed into Orders and kept through Escape and a chip reached and
-#                       picked by keyboard; fails when the program ends on the way, and lists its log's
-#                       warnings
 #
 # Environment: QUILLMOOR_BUILD (default build/), QUILLMOOR_BENCH_CORE (the core the program is pinned to,
 # default the last one; unset it with QUILLMOOR_BENCH_CORE=none), QUILLMOOR_BENCH_OUT (default
@@ -598,12 +598,12 @@ run_once() {
     resize-pod) tool "$TOOL_POD"; rwp resizeloop 10 1000 1400 $H ;;
     idle-sales) tool "$TOOL_SALES"; sleep 5; idle_threads rwp idle 60 ;;
     idle-memory) idle_memory ;;
+    signin) signin ;;
+    signin-bare) with_frames_sent "$rw" --pid "$app_pid" idle 30 ;;
     poll-orders) tool "$TOOL_ORDERS"; rwp idle 125 ;;
     poll-pod) tool "$TOOL_POD"; rwp idle 125 ;;
     sales-memory) sales_memory ;;
     tour) tour "$1" ;;
-    signin) signin ;;
-    signin-bare) with_frames_sent "$rw" --pid "$app_pid" idle 30 ;;
     screenshots)
       "$rw" screenshot "$out/users-$1.ppm"
       for t in POD ORDERS ITEMS SALES; do
