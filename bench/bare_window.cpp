@@ -3,7 +3,11 @@
 //
 //   bench_bare_window              an empty window (start-up)
 //   bench_bare_window --frames N   the window also copies a ready picture of itself to the screen N
-//                                  times a second, the least any animation of the window costs (frames)
+//                                  times a second, the least any animation of the window costs (frames);
+//                                  titled as the program, so bench/realwindow.sh measures it as it
+//                                  measures the sign-in window (signin-bare)
+//   bench_bare_window --cover      a plain window over the whole screen, to cover the program's
+//                                  window (signin-covered)
 //   bench_bare_window --scroll W H a window of W × H titled as the program (bench/realwindow.sh finds
 //                                  it by its title) that moves a ready picture by a step at every wheel
 //                                  notch: the least a scrolled frame costs, to tell what the machine
@@ -27,6 +31,7 @@ class FramesWindow final : public QWidget {
 public:
     explicit FramesWindow(int perSecond) : m_picture(600, 800, QImage::Format_RGB32) {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setWindowTitle(QStringLiteral("Quillmoor Admin"));
         m_picture.fill(QColor(10, 10, 16));
         auto* timer = new QTimer(this);
         timer->setTimerType(Qt::PreciseTimer);
@@ -98,6 +103,11 @@ int main(int argc, char** argv) {
         return app.exec();
     }
     QWidget window;
+    if (argc > 1 && std::strcmp(argv[1], "--cover") == 0) {
+        window.setWindowTitle(QStringLiteral("cover"));
+        window.showFullScreen();
+        return app.exec();
+    }
     window.setAutoFillBackground(true);
     QPalette pal = window.palette();
     pal.setColor(QPalette::Window, QColor(10, 10, 16));

@@ -11,8 +11,8 @@
 //   median of `runs` runs, against a bare QWidget program of the same size built the same way
 //   (bench_bare_window), and their ratio.
 // - Frames: for `seconds` after a 3 s settling time, the frames the window receives (damage
-//   reports closer than 4 ms together count as one frame), and among them the frames in which a patch
-//   of the backdrop (bottom left, clear of the form) and a patch of the logo's ring changed.
+//   reports closer than 4 ms together count as one frame), and among them the frames in which the
+//   backdrop (a strip down the left edge, clear of the form) and a patch of the logo's ring changed.
 // - CPU: the program's own CPU time over the same seconds, all threads, from /proc/<pid>/stat.
 // - The floor: the CPU time of bench_bare_window --frames 30 over as many seconds, what any motion of a
 //   window this size at 30 frames a second costs before drawing anything.
@@ -248,9 +248,11 @@ int main(int argc, char** argv) {
     const qint64 pid = process.processId();
     usleep(3000 * 1000);
     const Geometry g = geometryOf(d, *window);
-    // A patch of backdrop clear of the form and the logo's ring, left of its centre (the emblem is
-    // centred at the top: 160 points wide, its ring 8 points inside its box).
-    const int bx = 8, by = g.height - 72, bw = 96, bh = 64;
+    // The backdrop clear of the form: a strip down the window's left edge, left of the form card (the
+    // card is at most 460 points wide, centred) and of the emblem (centred at the top: 160 points
+    // wide, its ring 8 points inside its box). The layers are faint and slow: in a small patch a frame
+    // often changes no pixel's value by a whole step, so the strip is the window's full height.
+    const int bx = 0, by = 0, bw = std::max(8, (g.width - 460) / 2 - 8), bh = g.height;
     const xcb_damage_damage_t damage = xcb_generate_id(d.c);
     xcb_damage_create(d.c, damage, *window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
     xcb_flush(d.c);
@@ -311,7 +313,7 @@ int main(int argc, char** argv) {
     xcb_damage_destroy(d.c, damage);
     xcb_flush(d.c);
     stop(process);
-    std::printf("sign-in screen %dx%d, %.1f s: %.1f frames/s on screen; the backdrop patch changed in %.1f and the logo "
+    std::printf("sign-in screen %dx%d, %.1f s: %.1f frames/s on screen; the backdrop strip changed in %.1f and the logo "
                 "patch in %.1f frames/s; %.2f %% of a core\n",
                 g.width, g.height, elapsed, frames / elapsed, backdropFrames / elapsed, logoFrames / elapsed,
                 100.0 * cpu / elapsed);

@@ -8,6 +8,11 @@
 // A hold with little CPU of its own was spent waiting (a lock, a page fault, a write). At exit a last
 // line "# iterations <n> longest <ms>" sums up.
 //
+// Every picture the main thread hands to the X server (Qt's backing store flush: a shared-memory or
+// plain image put, a copy from its server-side pixmap to the window) is written as a line
+// "#x <ms of CLOCK_MONOTONIC>": the frames the program draws, counted even where the window shows
+// nothing of them (minimised or covered, where X Damage reports nothing).
+//
 // With QUILLMOOR_HOLD_STACKS=1, a watchdog thread also samples the main thread's stack every 2 ms
 // once a stretch has lasted 4 ms (a signal and backtrace()), and each written hold is followed by its
 // samples, a line "#  <ms into the hold> <frame> <- <frame> ..." each, innermost first; a frame is a
@@ -17,6 +22,10 @@
 //   LD_PRELOAD=build/bench/libquillmoor_holdprobe.so QUILLMOOR_HOLD_LOG=/tmp/holds.txt build/src/quillmoor-admin
 
 #include <dlfcn.h>
+#if __has_include(<xcb/xcb.h>)
+#include <xcb/xcb.h>
+#define QUILLMOOR_PROBE_XCB 1
+#endif
 #include <execinfo.h>
 #include <poll.h>
 #include <pthread.h>
@@ -139,6 +148,15 @@ void enteringWait() {
     }
 }
 
+#ifdef QUILLMOOR_PROBE_XCB
+void pictureSent() {
+    if (!g_enabled || !onMainThread())
+        return;
+    std::fprintf(g_out, "#x %.1f\n", milliseconds(CLOCK_MONOTONIC));
+    std::fflush(g_out);
+}
+#endif
+
 void summary() {
     if (g_out)
         std::fprintf(g_out, "# iterations %llu longest %.2f\n", g_iterations, g_longest);
@@ -175,6 +193,58 @@ __attribute__((constructor)) void init() {
 }
 
 }  // namespace
+
+#ifdef QUILLMOOR_PROBE_XCB
+// The backing store's flushes (libxcb-shm's header is not needed for one prototype).
+using ShmPutImageFn = xcb_void_cookie_t (*)(xcb_connection_t*, xcb_drawable_t, xcb_gcontext_t, uint16_t, uint16_t, uint16_t,
+                                            uint16_t, uint16_t, uint16_t, int16_t, int16_t, uint8_t, uint8_t, uint8_t,
+                                            uint32_t, uint32_t);
+using PutImageFn = xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, xcb_drawable_t, xcb_gcontext_t, uint16_t, uint16_t,
+                                         int16_t, int16_t, uint8_t, uint8_t, uint32_t, const uint8_t*);
+using CopyAreaFn = xcb_void_cookie_t (*)(xcb_connection_t*, xcb_drawable_t, xcb_drawable_t, xcb_gcontext_t, int16_t, int16_t,
+                                         int16_t, int16_t, uint16_t, uint16_t);
+
+// The real function in `library`: the platform plugin that calls these is loaded with its libraries
+// local to it, out of reach of RTLD_NEXT.
+template <typename Fn>
+Fn real(const char* library, const char* name) {
+    static_assert(sizeof(Fn) == sizeof(void*));
+    void* handle = dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    void* fn = handle ? dlsym(handle, name) : nullptr;
+    if (!fn)
+        fn = dlsym(RTLD_NEXT, name);
+    if (!fn)
+        abort();
+    return reinterpret_cast<Fn>(fn);
+}
+
+extern "C" xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable, xcb_gcontext_t gc,
+                                               uint16_t totalWidth, uint16_t totalHeight, uint16_t srcX, uint16_t srcY,
+                                               uint16_t srcWidth, uint16_t srcHeight, int16_t dstX, int16_t dstY,
+                                               uint8_t depth, uint8_t format, uint8_t sendEvent, uint32_t segment,
+                                               uint32_t offset) {
+    static const auto forward = real<ShmPutImageFn>("libxcb-shm.so.0", "xcb_shm_put_image");
+    pictureSent();
+    return forward(c, drawable, gc, totalWidth, totalHeight, srcX, srcY, srcWidth, srcHeight, dstX, dstY, depth, format,
+                sendEvent, segment, offset);
+}
+
+extern "C" xcb_void_cookie_t xcb_put_image(xcb_connection_t* c, uint8_t format, xcb_drawable_t drawable, xcb_gcontext_t gc,
+                                           uint16_t width, uint16_t height, int16_t dstX, int16_t dstY, uint8_t leftPad,
+                                           uint8_t depth, uint32_t length, const uint8_t* data) {
+    static const auto forward = real<PutImageFn>("libxcb.so.1", "xcb_put_image");
+    pictureSent();
+    return forward(c, format, drawable, gc, width, height, dstX, dstY, leftPad, depth, length, data);
+}
+
+extern "C" xcb_void_cookie_t xcb_copy_area(xcb_connection_t* c, xcb_drawable_t src, xcb_drawable_t dst, xcb_gcontext_t gc,
+                                           int16_t srcX, int16_t srcY, int16_t dstX, int16_t dstY, uint16_t width,
+                                           uint16_t height) {
+    static const auto forward = real<CopyAreaFn>("libxcb.so.1", "xcb_copy_area");
+    pictureSent();
+    return forward(c, src, dst, gc, srcX, srcY, dstX, dstY, width, height);
+}
+#endif
 
 extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {
     enteringWait();

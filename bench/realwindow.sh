@@ -43,6 +43,14 @@
 #                       then a search typed into Orders and kept through Escape and a chip reached and
 #                       picked by keyboard; fails when the program ends on the way, and lists its log's
 #                       warnings
+#   signin              the sign-in screen left alone (no service, nothing signed in): frames a second
+#                       shown (X Damage) and drawn (pictures the program sent to the X server, counted by
+#                       the hold probe), CPU of the process and its main thread, for 30 s on screen,
+#                       20 s minimised and 20 s fully covered by another window
+#   signin-bare         the same 30 s of a bare Qt window of the sign-in window's size that copies a
+#                       ready picture of itself to the screen 30 times a second (bench_bare_window
+#                       --frames 30): what 30 frames a second of a window this size cost before anything
+#                       is drawn
 #
 # Environment: QUILLMOOR_BENCH_SERVICE_OPTIONS (more options for the sample service, e.g. "--framing
 # chunked --gzip"), QUILLMOOR_BUILD (default build/), QUILLMOOR_BENCH_CORE (the core the program is pinned to,
@@ -244,6 +252,60 @@ start_bare() {
   app_log="$tmp/app.log"
   "$rw" wait-window 60 >/dev/null
   settle_window
+}
+
+# "$@" (the program, or the bare window in its place) on its sign-in screen, pinned and probed as when
+# signed in; no service (an address nobody answers on), so nothing but the screen itself runs.
+start_signin() {
+  local tmp probe_env
+  start_display
+  set_probe_env
+  env "${probe_env[@]}" HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" XDG_CACHE_HOME="$tmp/cache" \
+    XDG_RUNTIME_DIR="$tmp" QT_QPA_PLATFORM=xcb QUILLMOOR_SITE_ROOT="http://127.0.0.1:9" "${pin[@]}" "$@" >"$tmp/app.log" 2>&1 &
+  app_pid=$!
+  pids+=($app_pid)
+  app_log="$tmp/app.log"
+  "$rw" wait-window 60 >/dev/null
+  # The window's fade-in and the entrances, and the blurred streaks built after the first frame.
+  sleep 4
+}
+
+# The pictures the program handed to the X server between two times of `rw now` (the hold probe's
+# "#x" lines; calls less than 3 ms apart are one frame), a second.
+frames_sent() {
+  awk -v from="$1" -v to="$2" '$1 == "#x" && $2 >= from && $2 <= to { if (!n || $2 - last > 3) n++; last = $2 }
+    END { printf "%.1f", n / ((to - from) / 1000) }' "$holds"
+}
+
+# Runs "$@" (a measurement of the resting window) and reports the frames the program drew meanwhile.
+with_frames_sent() {
+  local from to
+  from=$("$rw" now)
+  "$@"
+  to=$("$rw" now)
+  echo "   frames drawn (pictures sent to the X server): $(frames_sent "$from" "$to") a second"
+}
+
+# The sign-in screen left alone: on screen, minimised, fully covered.
+signin() {
+  echo "   on screen:"
+  with_frames_sent "$rw" --pid "$app_pid" idle 30
+  echo "   minimised:"
+  local out from to
+  out=$("$rw" --pid "$app_pid" minimised 20)
+  echo "$out"
+  read -r from to < <(sed -n 's/^minimised from \([0-9.]*\) to \([0-9.]*\)$/\1 \2/p' <<<"$out")
+  echo "   frames drawn while minimised (pictures sent to the X server): $(frames_sent "$from" "$to") a second"
+  echo "   fully covered by another window:"
+  "$bare" --cover >/dev/null 2>&1 &
+  local cover=$!
+  sleep 2
+  with_frames_sent "$rw" --pid "$app_pid" idle 20
+  kill "$cover" 2>/dev/null || true
+  wait "$cover" 2>/dev/null || true
+  sleep 1
+  echo "   uncovered again:"
+  with_frames_sent "$rw" --pid "$app_pid" idle 5
 }
 
 # Starts the sample service with its long lists; sets key, port, email and password.
@@ -535,7 +597,12 @@ proxy() {
 }
 
 run_once() {
-  if [[ $scenario == scroll-bare ]]; then start_bare; else start; fi
+  case $scenario in
+    scroll-bare) start_bare ;;
+    signin) start_signin "$app" ;;
+    signin-bare) start_signin "$bare" --frames 30 ;;
+    *) start ;;
+  esac
   echo "— run $1, load before: $(load)"
   case $scenario in
     typing-pod) tool "$TOOL_POD"; typing "$POD_SEARCH" "$POD_LIST" $POD_WORDS ;;
@@ -554,6 +621,8 @@ run_once() {
     resize-pod) tool "$TOOL_POD"; rwp resizeloop 10 1000 1400 $H ;;
     idle-sales) tool "$TOOL_SALES"; sleep 5; idle_threads rwp idle 60 ;;
     idle-memory) idle_memory ;;
+    signin) signin ;;
+    signin-bare) with_frames_sent "$rw" --pid "$app_pid" idle 30 ;;
     poll-orders) tool "$TOOL_ORDERS"; rwp idle 125 ;;
     poll-pod) tool "$TOOL_POD"; rwp idle 125 ;;
     sales-memory) sales_memory ;;

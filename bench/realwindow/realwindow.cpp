@@ -21,7 +21,10 @@
 //                                  timing the gaps between frames in the window
 //   resizeloop SECONDS W1 W2 H     resize the window back and forth between widths W1 and W2, a step
 //                                  of 16 pixels every 16 ms, timing the gaps between frames
-//   idle SECONDS                   no input; the program's CPU time (whole process and main thread)
+//   idle SECONDS                   no input; the program's CPU time (whole process and main thread),
+//                                  the frames the window showed and how often the main thread woke
+//   minimised SECONDS              minimise the window (as its title bar's button does), then as idle
+//                                  while it is minimised; then restore it and time its first frame
 //   now                            print CLOCK_MONOTONIC in milliseconds (the clock of bench/hold_probe.cpp),
 //                                  needing no X server
 //
@@ -80,6 +83,7 @@ Rect parseRect(const std::string& text) {
 struct CpuTimes {
     double mainNs = 0;
     double processNs = 0;
+    double mainRuns = 0;  // the times the main thread was put on a core (it woke)
 };
 int g_pid = 0;
 
@@ -88,7 +92,8 @@ CpuTimes cpuTimes() {
     if (g_pid <= 0)
         return t;
     std::ifstream sched("/proc/" + std::to_string(g_pid) + "/task/" + std::to_string(g_pid) + "/schedstat");
-    sched >> t.mainNs;
+    double waitedNs = 0;
+    sched >> t.mainNs >> waitedNs >> t.mainRuns;
     std::ifstream stat("/proc/" + std::to_string(g_pid) + "/stat");
     std::string line;
     std::getline(stat, line);
@@ -328,6 +333,31 @@ public:
     }
 
     xcb_window_t window() const { return m_window; }
+
+    // Asks the window manager to minimise the window (ICCCM WM_CHANGE_STATE, IconicState), as the
+    // title bar's button does, and waits until it is no longer viewable.
+    void minimise() {
+        xcb_client_message_event_t event{};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = m_window;
+        event.type = atom("WM_CHANGE_STATE");
+        event.data.data32[0] = 3;  // IconicState
+        xcb_send_event(m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+        xcb_flush(m_c);
+        const Clock::time_point start = Clock::now();
+        while (isViewable(m_window)) {
+            if (msSince(start) > 5000)
+                fail("the window manager did not minimise the window");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    // Brings the minimised window back (the client maps it again, as ICCCM has it).
+    void restore() {
+        xcb_map_window(m_c, m_window);
+        xcb_flush(m_c);
+    }
 
 private:
     void xcb_aux_sync() { free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
@@ -638,10 +668,55 @@ int idle(Display& d, double seconds) {
         last = now;
     }
     const double wall = msSince(start) * 1e6;
-    std::printf("idle over %.0f s: process %.2f %% of a core, main thread %.2f %%, %.1f frames a second\n", seconds,
-                100 * (last.processNs - first.processNs) / wall, 100 * (last.mainNs - first.mainNs) / wall,
-                double(log.frames.size()) / seconds);
+    std::printf("idle over %.0f s: process %.2f %% of a core, main thread %.2f %%, %.1f frames a second shown, main "
+                "thread woken %.1f times a second\n",
+                seconds, 100 * (last.processNs - first.processNs) / wall, 100 * (last.mainNs - first.mainNs) / wall,
+                double(log.frames.size()) / seconds, (last.mainRuns - first.mainRuns) * 1e9 / wall);
     report("main thread, % of a core each second", perSecond, "%");
+    return 0;
+}
+
+double monotonicMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// Minimises the window, measures the program for `seconds` while it is minimised, then restores it and
+// times its first frame. The minimised stretch is printed on the clock of `now` ("minimised from A to
+// B"), for the hold probe's count of the pictures sent meanwhile.
+int minimised(Display& d, double seconds) {
+    if (g_pid <= 0)
+        fail("minimised needs --pid");
+    d.minimise();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double from = monotonicMs();
+    const CpuTimes before = cpuTimes();
+    const Clock::time_point start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::microseconds(int64_t(seconds * 1e6)));
+    const CpuTimes after = cpuTimes();
+    const double wall = msSince(start) * 1e6;
+    const double to = monotonicMs();
+    std::printf("minimised over %.0f s: process %.2f %% of a core, main thread %.2f %%, main thread woken %.1f times a "
+                "second\n",
+                seconds, 100 * (after.processNs - before.processNs) / wall, 100 * (after.mainNs - before.mainNs) / wall,
+                (after.mainRuns - before.mainRuns) * 1e9 / wall);
+    std::printf("minimised from %.1f to %.1f\n", from, to);
+    d.drain();
+    const Clock::time_point restored = Clock::now();
+    d.restore();
+    const auto shown = d.waitDamage(Rect{}, 5000);
+    if (!shown)
+        fail("the window showed nothing after it was restored");
+    // The window's own frames, after the repaint of its exposed contents: motion resumed.
+    d.waitDamage(Rect{}, 200);
+    FrameLog log;
+    const Clock::time_point counting = Clock::now();
+    while (msSince(counting) < 2000)
+        if (const auto t = d.waitDamage(Rect{}, std::max(1.0, 2000 - msSince(counting))))
+            log.damage(*t);
+    std::printf("restored: first picture after %.1f ms, then %.1f frames a second shown\n",
+                std::chrono::duration<double, std::milli>(*shown - restored).count(), double(log.frames.size()) / 2.0);
     return 0;
 }
 
@@ -729,6 +804,9 @@ int main(int argc, char** argv) {
     } else if (cmd == "idle") {
         need(1);
         return idle(d, std::atof(args[1].c_str()));
+    } else if (cmd == "minimised") {
+        need(1);
+        return minimised(d, std::atof(args[1].c_str()));
     } else {
         fail("unknown command " + cmd);
     }

@@ -5,13 +5,10 @@
 #include "platform/SettingsStore.h"
 #include "platform/TerminationSignals.h"
 #include "shell/QuillmoorApp.h"
+#include "shell/StartFailure.h"
 #include "ui/DarkTheme.h"
-#include "ui/DialogButtons.h"
 
 #include <QApplication>
-#include <QMessageBox>
-
-#include <cstdio>
 
 int main(int argc, char* argv[]) {
     // Without a session bus, notices are off; no bus is launched for us (it would outlive us).
@@ -26,22 +23,8 @@ int main(int argc, char* argv[]) {
 
     QString configError;
     const quillmoor::ServiceConfig config = quillmoor::ServiceConfig::load(quillmoor::SettingsStore::shared(), &configError);
-    if (!configError.isEmpty()) {
-        std::fprintf(stderr, "%s\n", configError.toUtf8().constData());
-        // Started from a desktop launcher nobody reads standard error: say it where it is seen (on a
-        // platform that shows nothing, such as offscreen, there is nobody to answer the dialog).
-        const QString platform = QGuiApplication::platformName();
-        if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-            return 1;
-        quillmoor::ui::applyDarkTheme(app);
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Service Address Refused"), configError, QMessageBox::Ok);
-        box.setTextFormat(Qt::PlainText);
-        box.setInformativeText(QStringLiteral("Give the address in QUILLMOOR_SITE_ROOT or as service/siteRoot in the "
-                                              "settings file, then start the program again."));
-        quillmoor::ui::fitMessageBoxToTexts(&box);
-        box.exec();
-        return 1;
-    }
+    if (!configError.isEmpty())
+        return quillmoor::stopAtStart(quillmoor::serviceAddressRefused(configError));
     quillmoor::ServiceConfig::setShared(config);
 
     quillmoor::ui::applyDarkTheme(app);

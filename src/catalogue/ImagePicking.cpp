@@ -2,13 +2,12 @@
 
 #include "api/ServiceConfig.h"
 #include "ui/BoundedImages.h"
+#include "ui/PictureChooser.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
-#include <QImageReader>
 #include <QMimeData>
 #include <QPointer>
 #include <QUrl>
@@ -33,21 +32,11 @@ bool loadImageFile(const QString& path, QWidget* context, std::function<void(Pic
 }
 
 void openImagePanel(QWidget* parent, std::function<void(PickedImage)> done) {
-    QStringList patterns;
-    for (const QByteArray& format : QImageReader::supportedImageFormats())
-        patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
-    auto* dialog = new QFileDialog(parent, QStringLiteral("Choose Image"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setNameFilter(QStringLiteral("Images (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
-    dialog->setWindowModality(Qt::WindowModal);
     QPointer<QWidget> owner(parent);
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [owner, done = std::move(done)](const QString& path) {
+    ui::choosePicture(parent, QStringLiteral("Choose Image"), [owner, done = std::move(done)](const QString& path) {
         if (owner)
             loadImageFile(path, owner, done);
     });
-    dialog->open();
 }
 
 FileDropFilter::FileDropFilter(std::function<void(const QString&)> take, QWidget* target)

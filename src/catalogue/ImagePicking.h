@@ -24,7 +24,8 @@ struct PickedImage {
     QImage image;
 };
 bool loadImageFile(const QString& path, QWidget* context, std::function<void(PickedImage)> done);
-// Opens a window-modal file dialog for one image file; `done` runs with an accepted pick only.
+// Opens the program's picture chooser (ui/PictureChooser.h) for one image file; `done` runs with an
+// accepted pick only.
 void openImagePanel(QWidget* parent, std::function<void(PickedImage)> done);
 // The first local file of a drag, if any.
 std::optional<QString> droppedFile(const QMimeData* mime);

@@ -9,6 +9,7 @@
 #include "ui/Card.h"
 #include "ui/DialogButtons.h"
 #include "ui/Hairline.h"
+#include "ui/Links.h"
 #include "ui/MetaChip.h"
 #include "ui/PaintedButton.h"
 #include "ui/Palette.h"
@@ -19,7 +20,6 @@
 #include "ui/WrappedText.h"
 #include "viewmodels/ItemViewModel.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -298,7 +298,7 @@ ItemDetailView::ItemDetailView(QuillmoorItem item, ItemViewModel& vm, QWidget* p
     : QDialog(parent),
       m_item(std::move(item)),
       m_vm(vm),
-      m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }),
+      m_openUrl([this](const QUrl& url) { ui::openLink(this, url); }),
       m_reveal(new ui::Reveal(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);

@@ -10,8 +10,8 @@
 
 namespace quillmoor::dashboard {
 
-AdaptiveGrid::AdaptiveGrid(double minimum, double maximum, double spacing, int maxColumns, QWidget* parent)
-    : QWidget(parent), m_minimum(minimum), m_maximum(maximum), m_spacing(spacing), m_maxColumns(maxColumns) {
+AdaptiveGrid::AdaptiveGrid(double minimum, double maximum, double spacing, QWidget* parent)
+    : QWidget(parent), m_minimum(minimum), m_maximum(maximum), m_spacing(spacing) {
     // The height follows the width alone: a fixed vertical policy would cap the grid at its size
     // hint's height (the widest grid, one row) and cut off the rows a narrower grid wraps into.
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -42,7 +42,7 @@ QList<QWidget*> AdaptiveGrid::cells() const {
     return out;
 }
 
-int AdaptiveGrid::columnsAt(int width) const { return adaptiveColumns(width, m_minimum, m_spacing, m_maxColumns); }
+int AdaptiveGrid::columnsAt(int width) const { return adaptiveColumns(width, m_minimum, m_spacing); }
 
 int AdaptiveGrid::rowHeight() const {
     int h = 0;
@@ -64,8 +64,10 @@ void AdaptiveGrid::setBottomBleed(int bleed) {
     updateGeometry();
 }
 
+// Every cell in one row at its widest.
 QSize AdaptiveGrid::sizeHint() const {
-    const int w = int(std::lround(m_maxColumns * m_maximum + (m_maxColumns - 1) * m_spacing));
+    const int n = std::max(1, int(cells().size()));
+    const int w = int(std::lround(n * m_maximum + (n - 1) * m_spacing));
     return {w, heightForWidth(w)};
 }
 

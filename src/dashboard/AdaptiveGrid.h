@@ -1,8 +1,9 @@
 #pragma once
 // A grid of equally tall cells in adaptive columns: as many columns as fit the width, each between
-// `minimum` and `maximum` points wide, `spacing` apart (rows too), at most `maxColumns`; cells are
-// filled row by row and the grid is centred when its columns cannot grow wider. The height follows
-// the width (height-for-width), so the grid works inside a vertical scroll area.
+// `minimum` and `maximum` points wide, `spacing` apart (rows too); cells are filled row by row from
+// the first column (fewer cells than columns leave the last columns empty), and the grid is centred
+// when its columns cannot grow wider. The height follows the width (height-for-width), so the grid
+// works inside a vertical scroll area.
 
 #include <QList>
 #include <QPointer>
@@ -13,7 +14,7 @@ namespace quillmoor::dashboard {
 class AdaptiveGrid final : public QWidget {
     Q_OBJECT
 public:
-    AdaptiveGrid(double minimum, double maximum, double spacing, int maxColumns, QWidget* parent = nullptr);
+    AdaptiveGrid(double minimum, double maximum, double spacing, QWidget* parent = nullptr);
 
     void addWidget(QWidget* widget);
     // Deletes every cell.
@@ -42,7 +43,6 @@ private:
     double m_maximum;
     double m_spacing;
     int m_bottomBleed = 0;
-    int m_maxColumns;
     QList<QPointer<QWidget>> m_cells;
 };
 

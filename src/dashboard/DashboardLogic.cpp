@@ -26,11 +26,11 @@ QString greetingText(const Clock& clock) {
     return greetingText(Calendar::current().component(Calendar::Component::hour, clock.now()));
 }
 
-int adaptiveColumns(double width, double minimum, double spacing, int maxColumns) {
-    if (!(width > 0.0) || !(minimum > 0.0))
+int adaptiveColumns(double width, double minimum, double spacing) {
+    if (!(width > 0.0) || !(minimum > 0.0) || !std::isfinite(width))
         return 1;
     const double fit = std::floor((width + spacing) / (minimum + spacing));
-    return int(std::clamp(fit, 1.0, double(std::max(1, maxColumns))));
+    return int(std::clamp(fit, 1.0, 10000.0));
 }
 
 double barFraction(double revenue, double largest) {

@@ -21,8 +21,8 @@ QString greetingText(int hour);
 QString greetingText(const Clock& clock);
 
 // Columns of an adaptive grid: as many as fit `width` with each at least `minimum` wide and
-// `spacing` apart, at least one and at most `maxColumns`.
-int adaptiveColumns(double width, double minimum, double spacing, int maxColumns);
+// `spacing` apart, at least one.
+int adaptiveColumns(double width, double minimum, double spacing);
 
 // A ranked row's bar: revenue / largest, clamped to [0, 1]; 0 when the largest is not above 0 or
 // either value is not finite.

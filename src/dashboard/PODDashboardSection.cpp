@@ -348,7 +348,7 @@ PODDashboardSection::PODDashboardSection(QWidget* parent) : QWidget(parent) {
     // The banner slides in from (out to) the top edge while fading.
     m_bannerPresence = new ui::Presence(m_banner, ui::PresenceLook{true, 1.0, 0.35, ui::easeInOut()});
 
-    m_grid = new AdaptiveGrid(155, 260, kGap, 4, this);
+    m_grid = new AdaptiveGrid(155, 260, kGap, this);
     column->addWidget(m_grid);
 
     m_chartRow = new AdaptiveHStack(kGap, this);
@@ -418,11 +418,11 @@ void PODDashboardSection::setLoading(bool loading) {
     rebuildGrid();
     rebuildCharts();
     rebuildRecent();
-    if (isVisible()) {
-        const QColor surface = ui::toQColor(Theme::surface());
-        for (DashboardCard* card : {m_trendCard, m_statusCard, m_recentCard})
+    // The new views fade in where they are seen; elsewhere they are simply there when scrolled to.
+    const QColor surface = ui::toQColor(Theme::surface());
+    for (DashboardCard* card : {m_trendCard, m_statusCard, m_recentCard})
+        if (isSeen(card))
             RevealVeil::attach(card->content(), 0.0, kSwap, surface);
-    }
 }
 
 void PODDashboardSection::setError(const std::optional<QString>& error) {

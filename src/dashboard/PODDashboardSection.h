@@ -4,7 +4,7 @@
 //     whole), "Print on Demand" / "Fulfillment analytics", and a spinner while loading, else a pulsing
 //     live dot;
 //  2. the error banner, only while an error text is given (it slides in from the top, fading);
-//  3. four KPI cards in adaptive columns (155–260 wide, at most four), or their placeholders;
+//  3. four KPI cards in adaptive columns (as many as fit, 155–260 wide), or their placeholders;
 //  4. "Order Trend" and "Status Mix" cards side by side, or bar placeholders;
 //  5. "Recent POD Orders": the rows with separators, "No orders yet", or four row placeholders.
 // Everything shown is given by the dashboard through the setters; the section owns no data and calls

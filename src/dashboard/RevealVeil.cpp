@@ -1,6 +1,7 @@
 #include "dashboard/RevealVeil.h"
 
 #include "ui/Animations.h"
+#include "ui/FrameClock.h"
 #include "ui/charts/ChartTimeline.h"
 
 #include <QEvent>
@@ -109,8 +110,14 @@ void RevealVeil::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), c);
 }
 
+bool isSeen(const QWidget* widget) {
+    return widget && ui::isOnScreen(widget) && !widget->visibleRegion().isEmpty();
+}
+
 FadingPicture* FadingPicture::cover(QWidget* leaving, ui::Spring spring) {
-    if (!leaving || !leaving->parentWidget() || !leaving->isVisible() || !ui::Animations::enabled())
+    // What is not seen now leaves at once: a picture of it would start fading only when first
+    // painted, maybe long after, over whatever took its place.
+    if (!leaving || !leaving->parentWidget() || !isSeen(leaving) || !ui::Animations::enabled())
         return nullptr;
     return new FadingPicture(leaving, spring);
 }

@@ -54,10 +54,14 @@ private:
     ui::charts::ChartTimeline* m_timeline;
 };
 
+// Whether any of `widget` can be seen now: on screen (ui::isOnScreen) and not scrolled or clipped
+// wholly out of view.
+bool isSeen(const QWidget* widget);
+
 // The leaving half of a cross-fade: a picture of `leaving`, taken when it is made, lies over the
 // place where `leaving` stood and fades away under `spring` from its first frame, then deletes itself. The caller removes
 // or replaces `leaving` right after (and may veil what comes in). Nothing is made while animations
-// are off or while `leaving` is not on screen.
+// are off or while nothing of `leaving` is seen (isSeen): what no one sees leaves at once.
 class FadingPicture final : public QWidget {
     Q_OBJECT
 public:

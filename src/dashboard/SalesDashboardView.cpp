@@ -151,7 +151,7 @@ void SalesDashboardView::build() {
     gap();
 
     // 2. Headline figures.
-    m_kpiGrid = new AdaptiveGrid(155, 260, 14, 4, content);
+    m_kpiGrid = new AdaptiveGrid(155, 260, 14, content);
     const struct {
         const char16_t* icon;
         const char16_t* title;

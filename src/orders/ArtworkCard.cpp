@@ -1,9 +1,9 @@
 #include "orders/ArtworkCard.h"
 
-#include "orders/ExternalUrl.h"
 #include "records/OrderItem.h"
 #include "ui/Card.h"
 #include "ui/FocusRing.h"
+#include "ui/Links.h"
 #include "ui/Spinner.h"
 #include "ui/Symbols.h"
 #include "viewmodels/OrderDetailLogic.h"
@@ -64,7 +64,7 @@ ArtworkCard::ArtworkCard(ui::RemoteImageLoader* loader, QWidget* parent)
     m_download->hide();
     connect(m_download, &QAbstractButton::clicked, this, [this] {
         if (m_fileUrl)
-            openExternalUrl(*m_fileUrl);
+            ui::openLink(this, *m_fileUrl);
     });
     connect(m_picture, &RemotePicture::opacityChanged, this, qOverload<>(&QWidget::update));
     connect(m_picture, &RemotePicture::changed, this, [this] {

@@ -1,12 +1,12 @@
 #include "orders/ImageViewerSheet.h"
 
-#include "orders/ExternalUrl.h"
 #include "orders/OrderStyle.h"
 #include "orders/RemotePicture.h"
 #include "ui/Animations.h"
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
 #include "ui/FocusRing.h"
+#include "ui/Links.h"
 #include "ui/Spinner.h"
 #include "ui/Spring.h"
 #include "ui/SymbolButton.h"
@@ -231,7 +231,7 @@ ImageViewerSheet::ImageViewerSheet(OrderItemPtr item, Binding imageKey, ui::Remo
     connect(m_close, &QAbstractButton::clicked, this, &QDialog::reject);
     connect(m_download, &QAbstractButton::clicked, this, [this] {
         if (const auto url = od::slotUrl(*m_item, this->imageKey()))
-            openExternalUrl(*url);
+            ui::openLink(this, *url);
     });
     connect(m_picture, &RemotePicture::changed, this, [this] { m_layer->sync(); });
     connect(m_picture, &RemotePicture::opacityChanged, m_layer, qOverload<>(&QWidget::update));

@@ -19,6 +19,7 @@
 #include "ui/AnimatedValue.h"
 #include "ui/FrameClock.h"
 #include "ui/Palette.h"
+#include "ui/PictureChooser.h"
 #include "ui/Presence.h"
 #include "ui/Reveal.h"
 #include "ui/SymbolButton.h"
@@ -651,12 +652,11 @@ void PrintOnDemandAddOrderView::chooseImage() {
         m_fileDialog->raise();
         return;
     }
-    m_fileDialog = new QFileDialog(this, QStringLiteral("Choose Image"));
-    m_fileDialog->setAttribute(Qt::WA_DeleteOnClose);
-    m_fileDialog->setFileMode(QFileDialog::ExistingFile);
-    m_fileDialog->setNameFilter(QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.webp *.tif *.tiff *.heic)"));
-    connect(m_fileDialog, &QFileDialog::fileSelected, this, [this](const QString& path) { importImageFile(path); });
-    m_fileDialog->open();
+    QPointer<PrintOnDemandAddOrderView> self(this);
+    m_fileDialog = ui::choosePicture(this, QStringLiteral("Choose Image"), [self](const QString& path) {
+        if (self)
+            self->importImageFile(path);
+    });
 }
 
 bool PrintOnDemandAddOrderView::importImageFile(const QString& path) {

@@ -5,6 +5,7 @@
 #include "ui/Blur.h"
 #include "ui/Colors.h"
 #include "ui/FrameClock.h"
+#include "ui/ImageMix.h"
 #include "ui/Resources.h"
 
 #include <QConicalGradient>
@@ -158,6 +159,11 @@ void turnRow(quint32* out, int width, const TurnedLayer& layer, double cs, doubl
 // The logo's scale in steps of 1/200: the breathing logo is drawn from one cached picture per step.
 int scaleStep(double scale) { return int(std::lround(scale * 200.0)); }
 
+// The ring and the glow are turned for steps of this much time (3° of the ring, 2.25° of the glow); a
+// frame between two steps mixes the two pictures (the layers are blurred: the mix is the turn).
+constexpr double kTurnStepSeconds = 0.25;
+
+
 }  // namespace
 
 TurnedLayer turnedLayer(QImage image) {
@@ -212,24 +218,19 @@ AnimatedLogoWithGradient::AnimatedLogoWithGradient(bool success, QWidget* parent
     : QWidget(parent),
       m_success(success),
       m_entrance(new ui::AnimatedValue(0.0, this)),
-      m_ripple(new ui::AnimatedValue(0.0, this)) {
+      m_ripple(new ui::AnimatedValue(0.0, this)),
+      m_turnSteps(kTurnStepSeconds) {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     setFixedSize(sizeHint());
     connect(m_entrance, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     connect(m_ripple, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
-    ui::FrameClock::shared().subscribe(this, [this](double seconds) {
-        // The breathing and the turning ring move about a point per frame at this rate.
-        if (seconds - m_lastFrame < 0.19 || !ui::isOnScreen(this))
-            return;
-        m_lastFrame = seconds;
-        if (m_clockStart < 0)
-            m_clockStart = seconds;
-        const double t = seconds - m_clockStart;
-        m_ringAngle = std::fmod(t / 30.0, 1.0) * 360.0;
-        m_glowAngle = std::fmod(t / 40.0, 1.0) * 360.0;
-        update();
-    });
+}
+
+void AnimatedLogoWithGradient::advance(double seconds) {
+    if (m_clockStart < 0)
+        m_clockStart = seconds;
+    m_turnTime = seconds - m_clockStart;
 }
 
 void AnimatedLogoWithGradient::setSuccess(bool success) {
@@ -325,23 +326,24 @@ void AnimatedLogoWithGradient::ensureLayers(qreal dpr) {
                                         true, 8, 18, dpr));
     m_glow = turnedLayer(gradientCircle(kBox, {ui::white(0.03), ui::withOpacity(ui::SystemColor::gray(), 0.06), ui::white(0.03)},
                                         false, 0, 25, dpr));
-    m_turned = QImage();
+    m_turnSteps.reset();
     m_foregrounds.clear();
 }
 
 const QImage& AnimatedLogoWithGradient::turnedLayers(qreal dpr, double covered) {
-    const QSize device = size() * dpr;
-    if (m_turned.size() != device || m_turned.devicePixelRatio() != dpr || m_turnedRing != m_ringAngle ||
-        m_turnedGlow != m_glowAngle || m_turnedCovered != covered) {
-        if (m_turned.size() != device)
-            m_turned = QImage(device, QImage::Format_ARGB32_Premultiplied);
-        m_turned.setDevicePixelRatio(1.0);
-        drawTurnedLayers(m_turned, QRectF(rect()).center() * dpr, m_ring, m_ringAngle, m_glow, m_glowAngle, covered);
-        m_turned.setDevicePixelRatio(dpr);
-        m_turnedRing = m_ringAngle;
-        m_turnedGlow = m_glowAngle;
+    if (m_turnedCovered != covered) {
+        m_turnSteps.reset();
         m_turnedCovered = covered;
     }
+    // The layers turned for the steps of time around now; a frame between two steps mixes them.
+    m_turnSteps.frame(m_turnTime, size() * dpr, QImage::Format_ARGB32_Premultiplied,
+                      [&](QImage& image, double t) {
+                          image.setDevicePixelRatio(1.0);
+                          drawTurnedLayers(image, QRectF(rect()).center() * dpr, m_ring, std::fmod(t / 30.0, 1.0) * 360.0,
+                                           m_glow, std::fmod(t / 40.0, 1.0) * 360.0, covered);
+                      },
+                      m_turned);
+    m_turned.setDevicePixelRatio(dpr);
     return m_turned;
 }
 
@@ -394,8 +396,14 @@ const AnimatedLogoWithGradient::Foreground& AnimatedLogoWithGradient::cachedFore
 
 void AnimatedLogoWithGradient::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    paintFrame(p);
+}
+
+void AnimatedLogoWithGradient::paintFrame(QPainter& p) {
+    p.save();
     // No smoothing for the cached layers: an unscaled image is then blended in one pass.
     p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const qreal dpr = devicePixelRatioF();
     const QPointF c = QRectF(rect()).center();
 
@@ -424,6 +432,7 @@ void AnimatedLogoWithGradient::paintEvent(QPaintEvent*) {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         paintForeground(p, logoScale(), logoOpacity(), logoOffsetY(), dpr);
     }
+    p.restore();
 }
 
 }  // namespace quillmoor

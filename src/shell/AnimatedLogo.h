@@ -4,12 +4,15 @@
 // breathes with a ±3 % sine pulse, grows to 1.08 with a brighter halo while hovered, and with
 // `success` settles at 1.1 and plays one green ripple when shown.
 //
-// Once in place it paints from cached pictures: the ring and the glow turned together once per tick
-// (in one pass, and not where the logo's opaque middle covers them), and the halo with the logo once
-// per scale step (the breathing repeats the same few).
+// It moves on the sign-in screen's frames (advance(), SignInMotion). Once in place it paints from
+// cached pictures: the ring and the glow turned together (in one pass, and not where the logo's opaque
+// middle covers them) at steps of a quarter of a second, each frame mixing the two steps around it, and
+// the halo with the logo once per scale step (the breathing repeats the same few).
 //
 // The emblem's box is 160 × 160 points; the widget is larger so the blurred ring and halo are not
 // clipped (`kMargin` on every side). Place it centred on its box.
+
+#include "ui/ImageMix.h"
 
 #include <QHash>
 #include <QImage>
@@ -67,6 +70,15 @@ public:
     // The pulse scale at `seconds` since 1 January 2001 UTC: 1 + 0.03 × sin(1.4 t).
     static double pulseScale(double seconds);
 
+    // Turns the ring and the glow to their angles at `seconds` on the kit's clock (the first call
+    // starts them turning); the sign-in screen calls it on every frame while the emblem is on screen.
+    // The caller repaints.
+    void advance(double seconds);
+    // Seconds the ring and the glow have turned for, as advanced last.
+    double turnTime() const { return m_turnTime; }
+    // Paints the emblem as it is now, in the widget's coordinates (its paint event does the same).
+    void paintFrame(QPainter& p);
+
     QSize sizeHint() const override { return {kBox + 2 * kMargin, kBox + 2 * kMargin}; }
 
 protected:
@@ -95,18 +107,15 @@ private:
     bool m_appeared = false;
     bool m_hovering = false;
     bool m_pulse = false;
-    double m_ringAngle = 0.0;
-    double m_glowAngle = 0.0;
+    double m_turnTime = 0.0;  // seconds since the ring and the glow started turning
     double m_clockStart = -1.0;
-    double m_lastFrame = -1.0;
     ui::AnimatedValue* m_entrance;  // 0 hidden … 1 in place (spring)
     ui::AnimatedValue* m_ripple;    // 0 … 1 over 0.6 s when the ripple plays
     QPixmap m_logo;
     TurnedLayer m_ring;
     TurnedLayer m_glow;
-    QImage m_turned;
-    double m_turnedRing = -1.0;
-    double m_turnedGlow = -1.0;
+    ui::SteppedPictures m_turnSteps;  // the ring and the glow turned at steps of time
+    QImage m_turned;                  // the mix of the two steps around now
     double m_turnedCovered = -1.0;
     QHash<int, Foreground> m_foregrounds;  // by scale step and hovering
 };

@@ -6,6 +6,7 @@
 #include "shell/GlassButton.h"
 #include "shell/GlassyIconField.h"
 #include "shell/SignInBackdrop.h"
+#include "shell/SignInMotion.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/Card.h"
@@ -15,6 +16,7 @@
 #include "ui/Fonts.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/PaintCache.h"
+#include "ui/ScrollBars.h"
 #include "ui/Symbols.h"
 #include "viewmodels/LoginViewModel.h"
 
@@ -238,11 +240,13 @@ LoginView::LoginView(SessionManager& session, QWidget* parent)
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A bar shows where the column is taller than the window, so what lies below the edge can be found.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidgetResizable(false);
     m_scroll->setAttribute(Qt::WA_TranslucentBackground);
     m_scroll->viewport()->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_scroll->viewport()->installEventFilter(this);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }") + ui::thinScrollBarStyle());
     ui::scrollToFocus(m_scroll);
 
     m_column = new Column(this);
@@ -258,6 +262,8 @@ LoginView::LoginView(SessionManager& session, QWidget* parent)
     m_demoBannerShown = new ui::AnimatedValue(0.0, this);
     connect(m_demoBannerShown, &ui::AnimatedValue::valueChanged, this, [this] { placeDemoBanner(); });
     connect(m_demoBannerClose, &QAbstractButton::clicked, this, [this] { setDemoMode(false); });
+
+    new SignInMotion(this, m_backdrop, m_logo);
 }
 
 QDialog* LoginView::demoSheet() const { return m_demoSheet.data(); }
@@ -456,6 +462,9 @@ bool LoginView::eventFilter(QObject* watched, QEvent* event) {
     // The card takes its new height before its layout runs, so a line appearing in the card (an
     // error, the result message) never squeezes the fields and the button for a frame.
     if (watched == m_card && event->type() == QEvent::LayoutRequest)
+        relayout();
+    // The column follows the viewport's width, which the scroll bar takes from as it comes and goes.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_column->width() != m_scroll->viewport()->width())
         relayout();
     return QWidget::eventFilter(watched, event);
 }

@@ -9,8 +9,6 @@
 
 #include <atomic>
 #include <utility>
-#include <cstdio>
-#include <cstdlib>
 
 namespace quillmoor {
 
@@ -74,16 +72,6 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString& folder, QStr
     return std::unique_ptr<ModelContainer>(new ModelContainer(path, connection));
 }
 
-std::unique_ptr<ModelContainer> ModelContainer::makeShared() {
-    QString error;
-    auto container = open(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), &error);
-    if (!container) {
-        const QByteArray text = (QStringLiteral("Could not create ModelContainer: ") + error).toUtf8();
-        std::fprintf(stderr, "%s\n", text.constData());
-        std::fflush(stderr);
-        std::exit(EXIT_FAILURE);
-    }
-    return container;
-}
+QString ModelContainer::sharedFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
 
 }  // namespace quillmoor

@@ -17,9 +17,8 @@ public:
 
     // Opens (creating as needed) `folder`/default.store. On failure returns null and sets `error`.
     static std::unique_ptr<ModelContainer> open(const QString& folder, QString* error);
-    // The application's container in its data folder; on failure prints
-    // "Could not create ModelContainer: " and the error to standard error and ends the program.
-    static std::unique_ptr<ModelContainer> makeShared();
+    // The folder of the application's container: its data folder.
+    static QString sharedFolder();
 
     QString storePath() const { return m_storePath; }
     QString connectionName() const { return m_connection; }

@@ -6,6 +6,7 @@
 #include "shell/ModelContainer.h"
 #include "shell/NetworkMonitor.h"
 #include "shell/ShellServices.h"
+#include "shell/StartFailure.h"
 #include "platform/ReachabilitySource.h"
 
 #include <QApplication>
@@ -55,18 +56,23 @@ QuillmoorApp::QuillmoorApp(QApplication& app)
       m_delegate(std::make_unique<AppDelegate>(ShellServices::shared())),
       m_session(SessionManager::shared()) {
     m_delegate->install(app);
-    m_window = std::make_unique<AppWindow>(m_session, NetworkMonitor::shared(), ShellServices::shared());
 }
 
 QuillmoorApp::~QuillmoorApp() = default;
 
 int QuillmoorApp::exec() {
+    // The store before any window: a program that cannot make it stops without showing one.
+    const QString folder = ModelContainer::sharedFolder();
+    QString error;
+    m_container = ModelContainer::open(folder, &error);
+    if (!m_container)
+        return stopAtStart(storeNotCreated(folder, error));
+    m_window = std::make_unique<AppWindow>(m_session, NetworkMonitor::shared(), ShellServices::shared());
     m_window->show();
-    // What the sign-in window does not show waits until it is on screen: the local store (the SQL
-    // plugin), the network backend (its plugins and their libraries) and the launch work (the session
-    // bus). Done before the first picture, they made the start about a fifth slower than a bare window.
+    // What the sign-in window does not show waits until it is on screen: the network backend (its
+    // plugins and their libraries) and the launch work (the session bus). Done before the first
+    // picture, they made the start slower than a bare window's.
     new AfterFirstFrame(m_window->windowHandle(), [this] {
-        m_container = ModelContainer::makeShared();
         ReachabilitySource::loadSystemBackend();
         m_delegate->applicationDidFinishLaunching();
     });

@@ -1,5 +1,7 @@
 #pragma once
-// The application object: the delegate, the model container, the shared session and the window.
+// The application object: the delegate, the model container, the shared session and the window. The
+// container is made first: when it cannot be, the program stops before any window is shown, saying why
+// (StartFailure).
 
 #include <QObject>
 
@@ -21,9 +23,12 @@ public:
     ~QuillmoorApp() override;
 
     AppDelegate& delegate() const { return *m_delegate; }
-    AppWindow& window() const { return *m_window; }
+    // The window, once exec() has made it.
+    AppWindow* window() const { return m_window.get(); }
 
-    // Shows the window and runs the event loop until the application quits.
+    // Makes the model container, then shows the window and runs the event loop until the application
+    // quits. When the container cannot be made, returns 1 at once, having shown no window but the
+    // one that says why.
     int exec();
 
 private:

@@ -4,6 +4,7 @@
 #include "ui/Blur.h"
 #include "ui/Colors.h"
 #include "ui/FrameClock.h"
+#include "ui/ImageMix.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -24,6 +25,10 @@ namespace quillmoor {
 namespace {
 
 constexpr double kCanvasScale = 0.25;
+// The layers are composed at these steps of time; a frame between two steps mixes the two
+// compositions (the layers move a canvas pixel or two between them, behind heavy blur: the mix is
+// the motion).
+constexpr double kKeySeconds = 0.25;
 
 QPointF lerp(QPointF a, QPointF b, double t) { return a + (b - a) * t; }
 
@@ -157,35 +162,67 @@ void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows)
         for (; x < dw; ++x)
             out[x] = mix(in[xi[size_t(x)]], next(xi[size_t(x)]), xw[size_t(x)]);
     }
+    // Then each target row mixes two stretched rows: out = a + (b − a) × t / 256, rounded down, the
+    // same as (a × (256 − t) + b × t) / 256. The pair's channels are widened once for all the rows
+    // that mix it (four in a row at a quarter of the resolution), with 2 (b − a) kept beside a, so
+    // that each channel of a row is one high-half multiply by 128 t and one add.
+    std::vector<qint16> base(size_t(dw) * 4);
+    std::vector<qint16> delta(size_t(dw) * 4);
+    int pair = -1;
     for (int y = 0; y < dh; ++y) {
         const int at = yi[size_t(y)];
-        const quint32* a = rows.data() + size_t(at) * size_t(dw);
-        const quint32* b = rows.data() + size_t(std::min(at + 1, sh - 1)) * size_t(dw);
         const quint32 t = yw[size_t(y)];
         auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
-        if (t == 0) {
-            std::copy(a, a + dw, out);
+        const quint32* a = rows.data() + size_t(at) * size_t(dw);
+        if (t == 0 || t >= 256) {
+            const quint32* row = t == 0 ? a : rows.data() + size_t(std::min(at + 1, sh - 1)) * size_t(dw);
+            std::copy(row, row + dw, out);
             continue;
+        }
+        if (at != pair) {
+            pair = at;
+            const quint32* b = rows.data() + size_t(std::min(at + 1, sh - 1)) * size_t(dw);
+            const auto* ca = reinterpret_cast<const quint8*>(a);
+            const auto* cb = reinterpret_cast<const quint8*>(b);
+            qint16* pb = base.data();
+            qint16* pd = delta.data();
+            const size_t channels = size_t(dw) * 4;
+            size_t i = 0;
+#ifdef __SSE2__
+            for (; i + 16 <= channels; i += 16) {
+                const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ca + i));
+                const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cb + i));
+                const __m128i aLo = _mm_unpacklo_epi8(va, zero);
+                const __m128i aHi = _mm_unpackhi_epi8(va, zero);
+                const __m128i dLo = _mm_sub_epi16(_mm_unpacklo_epi8(vb, zero), aLo);
+                const __m128i dHi = _mm_sub_epi16(_mm_unpackhi_epi8(vb, zero), aHi);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pb + i), aLo);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pb + i + 8), aHi);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pd + i), _mm_add_epi16(dLo, dLo));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pd + i + 8), _mm_add_epi16(dHi, dHi));
+            }
+#endif
+            for (; i < channels; ++i) {
+                pb[i] = qint16(ca[i]);
+                pd[i] = qint16(2 * (int(cb[i]) - int(ca[i])));
+            }
         }
         int x = 0;
 #ifdef __SSE2__
-        // Four pixels at a time, channels widened to 16 bits.
-        const __m128i ta = _mm_set1_epi16(short(256 - t));
-        const __m128i tb = _mm_set1_epi16(short(t));
+        const __m128i weight = _mm_set1_epi16(short(t * 128));
         for (; x + 4 <= dw; x += 4) {
-            const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
-            const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
-            const __m128i lo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pa, zero), ta),
-                                                            _mm_mullo_epi16(_mm_unpacklo_epi8(pb, zero), tb)),
-                                              8);
-            const __m128i hi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pa, zero), ta),
-                                                            _mm_mullo_epi16(_mm_unpackhi_epi8(pb, zero), tb)),
-                                              8);
+            const auto* pb = reinterpret_cast<const __m128i*>(base.data() + size_t(x) * 4);
+            const auto* pd = reinterpret_cast<const __m128i*>(delta.data() + size_t(x) * 4);
+            const __m128i lo = _mm_add_epi16(_mm_loadu_si128(pb), _mm_mulhi_epi16(_mm_loadu_si128(pd), weight));
+            const __m128i hi = _mm_add_epi16(_mm_loadu_si128(pb + 1), _mm_mulhi_epi16(_mm_loadu_si128(pd + 1), weight));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
         }
 #endif
-        for (; x < dw; ++x)
-            out[x] = mix(a[x], b[x], t);
+        auto* bytes = reinterpret_cast<quint8*>(out);
+        const qint16* pb = base.data();
+        const qint16* pd = delta.data();
+        for (size_t i = size_t(x) * 4; i < size_t(dw) * 4; ++i)
+            bytes[i] = quint8(pb[i] + ((int(pd[i]) * int(t * 128)) >> 16));
     }
 }
 
@@ -332,19 +369,30 @@ void FogLayer::paint(QPainter& canvas, const QSizeF& size, bool appeared, double
 
 SignInBackdrop::SignInBackdrop(QWidget* parent)
     : QWidget(parent),
-      m_random(ui::Animations::enabled() ? QRandomGenerator::global()->generate() : 20240101u) {
+      m_random(ui::Animations::enabled() ? QRandomGenerator::global()->generate() : 20240101u),
+      m_steps(kKeySeconds) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    ui::FrameClock::shared().subscribe(this, [this](double seconds) {
-        // The layers drift a few points a second behind heavy blur: a few frames a second are
-        // indistinguishable from more, and each frame repaints the whole window with the form on it.
-        if (!m_appeared || seconds - m_lastFrame < 0.32 || !ui::isOnScreen(this))
-            return;
-        m_lastFrame = seconds;
-        m_t = seconds - m_appearedAt;
-        compose();
-        update();
-    });
+}
+
+bool SignInBackdrop::advance(double seconds) {
+    if (!m_appeared || width() <= 0 || height() <= 0)
+        return false;
+    m_t = seconds - m_appearedAt;
+    composeCanvas();
+    return true;
+}
+
+const QImage& SignInBackdrop::frame() {
+    ensureFrame();
+    return m_frame;
+}
+
+bool SignInBackdrop::stretchInto(QImage& device) {
+    if (m_canvas.isNull())
+        return false;
+    stretchBilinear(m_canvas, device, m_stretchRows);
+    return true;
 }
 
 void SignInBackdrop::showEvent(QShowEvent* event) {
@@ -359,13 +407,15 @@ void SignInBackdrop::showEvent(QShowEvent* event) {
     }
     // Composed when first painted: the window fades in from transparent, so its first frame draws
     // none of this, and the blurred layers are not made before the window first shows.
-    m_frame = QImage();
+    m_canvas = QImage();
+    m_frameCurrent = false;
 }
 
 void SignInBackdrop::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     requestStreaks();
-    m_frame = QImage();
+    m_canvas = QImage();
+    m_frameCurrent = false;
 }
 
 void SignInBackdrop::requestStreaks() {
@@ -383,36 +433,56 @@ void SignInBackdrop::buildStreaks() {
     if (width() <= 0 || height() <= 0)
         return;
     m_streaks.rebuild(size(), m_random);
+    m_steps.reset();  // the steps hold the old streaks
 }
 
-void SignInBackdrop::compose() {
+void SignInBackdrop::render(QImage& canvas, double t) const {
+    const QSizeF s = size();
+    QPainter p(&canvas);
+    m_background.paint(p, s, m_appeared, t);
+    m_streaks.paint(p, s, m_appeared, t);
+    m_fog.paint(p, s, m_appeared, t);
+}
+
+void SignInBackdrop::composeCanvas() {
     if (width() <= 0 || height() <= 0)
         return;
+    m_frameCurrent = false;
     const QSizeF s = size();
     m_background.prepare(s);
     m_fog.prepare(s);
     const QSize px = canvasPixels(s);
-    if (m_canvas.size() != px)
-        m_canvas = QImage(px, QImage::Format_RGB32);
-    {
-        QPainter p(&m_canvas);
-        m_background.paint(p, s, m_appeared, m_t);
-        m_streaks.paint(p, s, m_appeared, m_t);
-        m_fog.paint(p, s, m_appeared, m_t);
+    if (!m_appeared) {
+        if (m_canvas.size() != px)
+            m_canvas = QImage(px, QImage::Format_RGB32);
+        render(m_canvas, m_t);
+        return;
     }
+    // The layers composed at the steps of time around now, mixed: every frame moves a little, and a
+    // frame costs a mix of two small canvases (one step composed in eight frames).
+    m_steps.frame(m_t, px, QImage::Format_RGB32, [this](QImage& canvas, double t) { render(canvas, t); }, m_canvas);
+}
+
+void SignInBackdrop::ensureFrame() {
+    if (width() <= 0 || height() <= 0)
+        return;
+    if (m_canvas.isNull())
+        composeCanvas();
     // Stretched to the window once per frame; painting is then a plain copy of the part asked for
     // (the form's repaints and the logo's frames need no stretching).
     const qreal dpr = devicePixelRatioF();
     const QSize device(std::max(1, int(std::lround(width() * dpr))), std::max(1, int(std::lround(height() * dpr))));
+    if (m_frameCurrent && m_frame.size() == device && qFuzzyCompare(m_frame.devicePixelRatio(), dpr))
+        return;
     if (m_frame.size() != device)
         m_frame = QImage(device, QImage::Format_RGB32);
     stretchBilinear(m_canvas, m_frame, m_stretchRows);
     m_frame.setDevicePixelRatio(dpr);
+    m_frameCurrent = true;
 }
 
 void SignInBackdrop::paintEvent(QPaintEvent* event) {
-    if (m_frame.isNull() || !qFuzzyCompare(m_frame.devicePixelRatio(), devicePixelRatioF()))
-        compose();
+    ensureFrame();
     QPainter p(this);
     // One rectangle at a time: a plain copy needs a rectangular clip.
     for (const QRect& r : event->region()) {
@@ -426,7 +496,7 @@ void SignInBackdrop::paintEvent(QPaintEvent* event) {
             if (!m_streaksPending)
                 return;
             buildStreaks();
-            compose();
+            composeCanvas();
             update();
         });
     }

@@ -6,13 +6,17 @@
 //    window (random widths, tilts, heights and leg durations, drawn anew on every resize);
 //  - FogLayer: two very large faint discs drifting horizontally (60 s and 55 s legs).
 // Everything here is heavily blurred, so the layers are composed at a quarter of the window's
-// resolution and stretched once per frame into a window-sized frame; paint events (also those for the
-// form and the logo above it) copy from that frame. Each layer element (base gradient, glows, tilted
+// resolution, at steps of a quarter of a second (each frame mixing the two steps around it), and
+// stretched once per frame: into a window-sized frame that paint events (also those for
+// the form and the logo above it) copy from, or straight into the window (SignInMotion). Each layer element (base gradient, glows, tilted
 // streaks, discs) is rendered once per size as a sprite at that resolution; a frame only copies the
 // sprites to their new places, unscaled and unrotated. The blurred streaks, the costly part, are built after
-// the first frame has been shown (at once with animations off, so pictures are complete). With
+// the first frame has been shown (at once with animations off, so pictures are complete). The layers
+// move on the sign-in screen's frames (advance(), SignInMotion). With
 // animations off the layers stay at their starting positions and the random values come from a
 // fixed seed.
+
+#include "ui/ImageMix.h"
 
 #include <QImage>
 #include <QList>
@@ -106,13 +110,28 @@ public:
     const NeonFogStreaks& streaks() const { return m_streaks; }
     bool appeared() const { return m_appeared; }
 
+    // Moves the layers to where they are at `seconds` on the kit's clock and composes them; false (and
+    // nothing changed) before the backdrop has appeared. The sign-in screen calls it on every frame
+    // while the backdrop is on screen (SignInMotion); the caller repaints.
+    bool advance(double seconds);
+    // Seconds since the backdrop appeared, as its layers were placed last.
+    double layerTime() const { return m_t; }
+    // The frame as composed last, the widget's size in device pixels (stretched when asked for).
+    const QImage& frame();
+    // Stretches the frame as composed last straight into `device`: the widget's size in device pixels,
+    // 32-bit opaque or premultiplied. False when nothing has been composed yet.
+    bool stretchInto(QImage& device);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void compose();
+    // The layers onto the quarter-resolution canvas, and the canvas stretched into the frame.
+    void render(QImage& canvas, double t) const;
+    void composeCanvas();
+    void ensureFrame();
     // The streaks for the current size: at once with animations off, else after the next frame.
     void requestStreaks();
     void buildStreaks();
@@ -124,11 +143,12 @@ private:
     bool m_appeared = false;
     double m_appearedAt = 0.0;
     double m_t = 0.0;
-    double m_lastFrame = -1.0;
     bool m_streaksPending = false;
     bool m_streaksScheduled = false;
     QImage m_canvas;
+    ui::SteppedPictures m_steps;  // the canvas composed at steps of time
     QImage m_frame;  // the canvas stretched to the widget, in device pixels
+    bool m_frameCurrent = false;  // m_frame holds the canvas as it is
     std::vector<quint32> m_stretchRows;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/FrameClock.h"
 
 #include "ui/Animations.h"
+#include "ui/WindowCover.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -18,11 +19,20 @@ constexpr int kTickMs = 66;
 constexpr qint64 kOriginMs = 1000;
 }  // namespace
 
+namespace {
+// One rate of ticks: its timer, its subscribers, and on the held clock when it falls due next.
+struct Ticks {
+    QTimer timer;
+    int subscribers = 0;
+    qint64 nextMs = -1;  // on the held clock; -1 while these ticks are off
+};
+}  // namespace
+
 class FrameClock::Private {
 public:
     QElapsedTimer elapsed;
-    QTimer timer;
-    int subscribers = 0;
+    Ticks ambient;
+    Ticks frames;
 
     // The held clock.
     struct Delayed {
@@ -33,7 +43,6 @@ public:
     };
     bool held = false;
     qint64 heldMs = 0;
-    qint64 nextTickMs = -1;  // the next ambient tick; -1 while ticks are off
     std::vector<Delayed> delayed;
     quint64 nextOrder = 0;
 
@@ -43,13 +52,36 @@ public:
             return a.at != b.at ? a.at < b.at : a.order < b.order;
         });
     }
+
+    // Starts `ticks` (its timer, or its next tick on the held clock) when someone listens.
+    void run(Ticks& ticks) {
+        if (ticks.subscribers <= 0)
+            return;
+        if (held) {
+            if (ticks.nextMs < 0)
+                ticks.nextMs = heldMs + ticks.timer.interval();
+        } else if (!ticks.timer.isActive()) {
+            ticks.timer.start();
+        }
+    }
+    // Whether a tick of `ticks` goes out; stops them when no one listens any more.
+    static bool due(Ticks& ticks) {
+        if (Animations::enabled() && ticks.subscribers > 0)
+            return true;
+        ticks.timer.stop();
+        ticks.nextMs = -1;
+        return false;
+    }
 };
 
 FrameClock::FrameClock(QObject* parent) : QObject(parent), d(new Private) {
     d->elapsed.start();
-    d->timer.setInterval(kTickMs);
-    d->timer.setTimerType(Qt::PreciseTimer);
-    connect(&d->timer, &QTimer::timeout, this, &FrameClock::onTimer);
+    for (Ticks* ticks : {&d->ambient, &d->frames}) {
+        ticks->timer.setInterval(ticks == &d->ambient ? kTickMs : kFrameMs);
+        ticks->timer.setTimerType(Qt::PreciseTimer);
+    }
+    connect(&d->ambient.timer, &QTimer::timeout, this, &FrameClock::onTimer);
+    connect(&d->frames.timer, &QTimer::timeout, this, &FrameClock::onFrameTimer);
 }
 
 FrameClock& FrameClock::shared() {
@@ -68,32 +100,36 @@ qint64 FrameClock::nowMs() const { return d->held ? d->heldMs : kOriginMs + d->e
 void FrameClock::subscribe(QObject* context, std::function<void(double)> onTick) {
     if (!context)
         return;
-    ++d->subscribers;
+    ++d->ambient.subscribers;
     connect(this, &FrameClock::tick, context, [onTick = std::move(onTick)](double s) { onTick(s); });
-    connect(context, &QObject::destroyed, this, [this] { subscriberGone(); });
+    connect(context, &QObject::destroyed, this, [this] { --d->ambient.subscribers; });
     ensureRunning();
 }
 
-void FrameClock::subscriberGone() { --d->subscribers; }
+void FrameClock::subscribeFrames(QObject* context, std::function<void(double)> onFrame) {
+    if (!context)
+        return;
+    ++d->frames.subscribers;
+    connect(this, &FrameClock::frame, context, [onFrame = std::move(onFrame)](double s) { onFrame(s); });
+    connect(context, &QObject::destroyed, this, [this] { --d->frames.subscribers; });
+    ensureRunning();
+}
 
 void FrameClock::ensureRunning() {
-    if (!Animations::enabled() || d->subscribers <= 0)
+    if (!Animations::enabled())
         return;
-    if (d->held) {
-        if (d->nextTickMs < 0)
-            d->nextTickMs = d->heldMs + kTickMs;
-    } else if (!d->timer.isActive()) {
-        d->timer.start();
-    }
+    d->run(d->ambient);
+    d->run(d->frames);
 }
 
 void FrameClock::onTimer() {
-    if (!Animations::enabled() || d->subscribers <= 0) {
-        d->timer.stop();
-        d->nextTickMs = -1;
-        return;
-    }
-    Q_EMIT tick(now());
+    if (Private::due(d->ambient))
+        Q_EMIT tick(now());
+}
+
+void FrameClock::onFrameTimer() {
+    if (Private::due(d->frames))
+        Q_EMIT frame(now());
 }
 
 void FrameClock::after(int ms, const QObject* context, std::function<void()> fn) {
@@ -113,16 +149,20 @@ void FrameClock::hold() {
     const qint64 at = (nowMs() / 1000 + 1) * 1000;
     d->held = true;
     d->heldMs = at;
-    if (d->timer.isActive()) {
-        d->timer.stop();
-        d->nextTickMs = at + kTickMs;
+    for (Ticks* ticks : {&d->ambient, &d->frames}) {
+        if (ticks->timer.isActive()) {
+            ticks->timer.stop();
+            ticks->nextMs = at + ticks->timer.interval();
+        }
     }
 }
 
 bool FrameClock::isHeld() const { return d->held; }
 
 qint64 FrameClock::nextDueMs() const {
-    qint64 next = d->nextTickMs;
+    qint64 next = d->ambient.nextMs;
+    if (d->frames.nextMs >= 0 && (next < 0 || d->frames.nextMs < next))
+        next = d->frames.nextMs;
     for (const Private::Delayed& call : d->delayed)
         if (next < 0 || call.at < next)
             next = call.at;
@@ -132,21 +172,35 @@ qint64 FrameClock::nextDueMs() const {
 void FrameClock::advanceTo(qint64 ms) {
     if (!d->held)
         return;
+    // Delayed calls first among equals, then the ambient tick, then the frame tick.
+    enum class Due { none, call, tick, frame };
     for (;;) {
         const auto first = d->firstDelayed();
-        const bool callFirst = first != d->delayed.end() && (d->nextTickMs < 0 || first->at <= d->nextTickMs);
-        const qint64 due = callFirst ? first->at : d->nextTickMs;
-        if (due < 0 || due > ms)
+        Due what = Due::none;
+        qint64 due = -1;
+        const auto consider = [&](Due kind, qint64 at) {
+            if (at >= 0 && (due < 0 || at < due)) {
+                what = kind;
+                due = at;
+            }
+        };
+        consider(Due::call, first != d->delayed.end() ? first->at : -1);
+        consider(Due::tick, d->ambient.nextMs);
+        consider(Due::frame, d->frames.nextMs);
+        if (what == Due::none || due > ms)
             break;
         d->heldMs = std::max(d->heldMs, due);
-        if (callFirst) {
+        if (what == Due::call) {
             Private::Delayed call = std::move(*first);
             d->delayed.erase(first);
             if (call.context)
                 call.fn();
-        } else {
-            d->nextTickMs += kTickMs;
+        } else if (what == Due::tick) {
+            d->ambient.nextMs += kTickMs;
             onTimer();
+        } else {
+            d->frames.nextMs += kFrameMs;
+            onFrameTimer();
         }
     }
     d->heldMs = std::max(d->heldMs, ms);
@@ -158,8 +212,8 @@ bool isOnScreen(const QWidget* widget) {
     const QWidget* top = widget->window();
     if (top->isMinimized())
         return false;
-    const QWindow* handle = top->windowHandle();
-    return !handle || handle->isExposed();
+    QWindow* handle = top->windowHandle();
+    return !handle || (handle->isExposed() && !WindowCover::shared().isCovered(handle));
 }
 
 }  // namespace quillmoor::ui

@@ -13,12 +13,26 @@ Spinner::Spinner(QWidget* parent, int diameter, QColor color)
     : QWidget(parent), m_diameter(diameter), m_color(std::move(color)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    FrameClock::shared().subscribe(this, [this](double seconds) {
+}
+
+void Spinner::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_ticks)
+        return;
+    // Ticks only while shown: a hidden spinner (a button's, until it loads) keeps no clock running.
+    m_ticks = new QObject(this);
+    FrameClock::shared().subscribe(m_ticks, [this](double seconds) {
         if (!isVisible())
             return;
         m_phase = std::fmod(seconds, 1.0);
         update();
     });
+}
+
+void Spinner::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    delete m_ticks;
+    m_ticks = nullptr;
 }
 
 void Spinner::setColor(const QColor& color) {

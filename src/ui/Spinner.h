@@ -19,8 +19,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    QObject* m_ticks = nullptr;  // the clock's subscription while shown
     int m_diameter;
     QColor m_color;
     double m_phase = 0.0;

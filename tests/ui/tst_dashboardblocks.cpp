@@ -143,28 +143,44 @@ private Q_SLOTS:
         QCOMPARE(header.greetingLine(), greetingText((hour + 8) % 24) + QStringLiteral(" \U0001F43E"));
     }
 
+    // As many columns as fit, each 155 to 260 wide and 14 apart (n columns need 155 n + 14 (n − 1)):
+    // the four cards fill the first columns, row by row, and a grid whose one column cannot grow
+    // wider is centred.
     void gridColumns_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("columns");
-        QTest::newRow("narrow") << 200 << 1;
-        QTest::newRow("just below two") << 323 << 1;
-        QTest::newRow("two") << 324 << 2;
-        QTest::newRow("three") << 600 << 3;
-        QTest::newRow("four") << 662 << 4;
-        QTest::newRow("never more than four") << 2000 << 4;
-        QTest::newRow("zero") << 0 << 1;
+        QTest::addColumn<double>("columnWidth");
+        QTest::newRow("narrow, one column centred") << 200 << 1 << 200.0;
+        QTest::newRow("just below two, no wider than 260") << 323 << 1 << 260.0;
+        QTest::newRow("two") << 324 << 2 << 155.0;
+        QTest::newRow("three") << 600 << 3 << 190.67;
+        QTest::newRow("four") << 662 << 4 << 155.0;
+        QTest::newRow("five, the last empty") << 900 << 5 << 168.8;
+        QTest::newRow("1200: seven") << 1200 << 7 << 159.43;
+        QTest::newRow("1240: still seven") << 1240 << 7 << 165.14;
+        QTest::newRow("eight") << 1338 << 8 << 155.0;
+        QTest::newRow("zero") << 0 << 1 << 1.0;
     }
     void gridColumns() {
         QFETCH(int, width);
         QFETCH(int, columns);
-        QCOMPARE(adaptiveColumns(width, 155, 14, 4), columns);
-        AdaptiveGrid grid(155, 260, 14, 4);
+        QFETCH(double, columnWidth);
+        QCOMPARE(adaptiveColumns(width, 155, 14), columns);
+        AdaptiveGrid grid(155, 260, 14);
         for (int i = 0; i < 4; ++i)
             grid.addWidget(new PODKPICardSkeleton(0));
         grid.resize(std::max(width, 1), grid.heightForWidth(std::max(width, 1)));
+        grid.show();  // laid out on its resize
         QCOMPARE(grid.columns(), columns);
-        for (QWidget* cell : grid.cells())
-            QVERIFY(cell->width() <= 260);
+        const QList<QWidget*> cells = grid.cells();
+        const double used = columns * columnWidth + (columns - 1) * 14.0;
+        const double left = std::max(0.0, (width - used) / 2.0);
+        for (int i = 0; i < cells.size(); ++i) {
+            const int column = i % columns, row = i / columns;
+            QVERIFY2(std::abs(cells[i]->width() - columnWidth) <= 1.0, qPrintable(QString::number(cells[i]->width())));
+            QVERIFY(std::abs(cells[i]->x() - (left + column * (columnWidth + 14.0))) <= 1.0);
+            QCOMPARE(cells[i]->y(), row * (cells[0]->height() + 14));
+        }
     }
 
     void texts() {
@@ -592,7 +608,7 @@ private Q_SLOTS:
         column->setContentsMargins(20, 20, 20, 20);
         column->setSpacing(18);
         column->addWidget(new DashboardHeader(std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 15), QTime(9, 0), Qt::UTC))));
-        auto* grid = new AdaptiveGrid(155, 260, 14, 4);
+        auto* grid = new AdaptiveGrid(155, 260, 14);
         grid->addWidget(new PODKPICard({QStringLiteral("\U0001F4E6"), QStringLiteral("POD Orders"), 128, std::nullopt,
                                         QStringLiteral("31 in progress"), ui::toQColor(Color::fromHex(u"#A78BFA")), 0}));
         grid->addWidget(new PODKPICard({QStringLiteral("\u2705"), QStringLiteral("Delivered"), 97, std::nullopt, deliveryRateText(97.0 / 128),

@@ -25,7 +25,6 @@
 #include "orders/ArtworkCard.h"
 #include "orders/BusyOverlay.h"
 #include "orders/CancelOrderButton.h"
-#include "orders/ExternalUrl.h"
 #include "orders/HeroCard.h"
 #include "orders/ImageThumbnailCell.h"
 #include "orders/ImagesCard.h"
@@ -46,6 +45,7 @@
 #include "platform/SettingsStore.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
+#include "ui/Links.h"
 #include "ui/RemoteImage.h"
 #include "ui/Palette.h"
 #include "ui/Reveal.h"
@@ -319,7 +319,10 @@ private Q_SLOTS:
         test::useEnglishUSLocale();
         ui::Animations::setEnabled(false);
         ui::applyDarkTheme(*qApp);
-        setExternalUrlOpener([this](const QUrl& url) { m_opened.append(url); });
+        ui::setLinkOpener([this](const QUrl& url) {
+            m_opened.append(url);
+            return true;
+        });
     }
 
     void filterChipRunsItsActionOnEveryClick() {

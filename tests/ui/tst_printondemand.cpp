@@ -369,8 +369,7 @@ private Q_SLOTS:
             QPainter p(&shot);
             p.drawPixmap(view.mapFromGlobal(menu->pos()), menu->grab());
         }
-        shot.save(QDir(qEnvironmentVariable("QUILLMOOR_SCREENSHOTS", QStringLiteral("screenshots")))
-                      .absoluteFilePath(QStringLiteral("pod-card-menu.png")));
+        shot.save(test::screenshotPath(QStringLiteral("pod-card-menu")));
         menu->actions().first()->trigger();
         menu->close();
         const QString advancePath = updatePath(generated, "/advance");

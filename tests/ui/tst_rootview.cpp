@@ -14,8 +14,10 @@
 #include "shell/ModelContainer.h"
 #include "shell/NetworkMonitor.h"
 #include "shell/NoInternetBanner.h"
+#include "shell/QuillmoorApp.h"
 #include "shell/RootView.h"
 #include "shell/ShellServices.h"
+#include "shell/StartFailure.h"
 #include "shell/WindowConfiguration.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
@@ -24,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QApplication>
 #include <QDir>
@@ -31,11 +34,13 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -471,6 +476,60 @@ private Q_SLOTS:
         }
         auto again = ModelContainer::open(folder, &error);  // a second launch reuses both
         QVERIFY(again);
+    }
+
+    // The store is made before any window: when it cannot be (its folder cannot be created), the
+    // program stops without ever showing a window, and the dialog that says why is titled with the
+    // cause and names the folder.
+    void noWindowWhenTheStoreCannotBeMade() {
+        QTemporaryDir temp;
+        QFile blocker(temp.filePath(QStringLiteral("not-a-folder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", blocker.fileName().toUtf8());
+        const auto restore = qScopeGuard([&] {
+            if (dataHome.isNull())
+                qunsetenv("XDG_DATA_HOME");
+            else
+                qputenv("XDG_DATA_HOME", dataHome);
+        });
+        QString error;
+        QVERIFY(!ModelContainer::open(ModelContainer::sharedFolder(), &error));
+
+        // Every window shown on the way, and every window the platform is asked to expose.
+        struct Shown final : QObject {
+            int windows = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if ((event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) ||
+                    (event->type() == QEvent::Expose && qobject_cast<QWindow*>(watched)))
+                    ++windows;
+                return false;
+            }
+        } shown;
+        qApp->installEventFilter(&shown);
+        int code = 0;
+        {
+            QuillmoorApp app(*qobject_cast<QApplication*>(qApp));
+            code = app.exec();
+            QVERIFY(!app.window());
+        }
+        qApp->removeEventFilter(&shown);
+        QCOMPARE(code, 1);
+        QCOMPARE(shown.windows, 0);
+
+        // The dialog of a desktop session (offscreen there is no one to answer it: only the line on
+        // standard error, theProgramEndsWhenTheStoreCannotBeMade).
+        const StartFailure failure = storeNotCreated(ModelContainer::sharedFolder(), error);
+        QCOMPARE(failure.title, QStringLiteral("Local Store Not Created"));
+        QCOMPARE(failure.errorLine, QStringLiteral("Could not create ModelContainer: ") + error);
+        const auto box = startFailureBox(failure);
+        QCOMPARE(box->windowTitle(), failure.title);
+        QCOMPARE(box->text(), error);
+        QVERIFY(box->informativeText().contains(ModelContainer::sharedFolder()));
+        box->show();
+        test::saveScreenshot(box.get(), QStringLiteral("start-failure-store"));
+        box->close();
     }
 
     void theProgramEndsWhenTheStoreCannotBeMade() {

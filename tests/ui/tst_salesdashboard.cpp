@@ -190,15 +190,6 @@ bool sideBySide(QWidget* row) {
     return shown.size() == 2 && shown[0]->y() == shown[1]->y() && shown[1]->x() - shown[0]->geometry().right() - 1 == 14;
 }
 
-// Where a screenshot named `name` goes (beside the ones test::saveScreenshot writes).
-QString screenshotPath(const QString& name) {
-    QString dir = qEnvironmentVariable("QUILLMOOR_SCREENSHOTS");
-    if (dir.isEmpty())
-        dir = QDir::current().absoluteFilePath(QStringLiteral("screenshots"));
-    QDir().mkpath(dir);
-    return QDir(dir).absoluteFilePath(name + QStringLiteral(".png"));
-}
-
 // What the window shows: its backing store (the offscreen screen grabs it), not a fresh render.
 QImage shownByWindow(QWidget* window) {
     return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
@@ -309,6 +300,13 @@ private Q_SLOTS:
         QCOMPARE(page->kpiGrid()->height() - cardsBottom, 22);
         QCOMPARE(page->forecastCard()->geometry().top() - page->kpiGrid()->geometry().bottom() - 1, 0);
         QVERIFY(!page->loadingOverlay());
+        // Both card grids take as many columns as fit: seven at 1200 points and at 1240 (eight need
+        // 1338), the four cards in the first four.
+        for (dashboard::AdaptiveGrid* grid : {page->kpiGrid(), pod->kpiGrid()}) {
+            QCOMPARE(grid->columnsAt(1200), 7);
+            QCOMPARE(grid->columnsAt(1240), 7);
+            QCOMPARE(grid->columnsAt(1338), 8);
+        }
     }
 
     // Tab walks the Sales page: the forecast picker, then the Revenue Mix legend (one stop, its ring
@@ -519,7 +517,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return !page->loadingOverlay(); }, 10000));
         test::step(kCountUpMs);  // the headline figures' count-up, over
         const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
-        shownByWindow(w.root.get()).save(screenshotPath(QStringLiteral("salesdashboard-%1-settled").arg(size)));
+        shownByWindow(w.root.get()).save(test::screenshotPath(QStringLiteral("salesdashboard-%1-settled").arg(size)));
         QScrollArea* scroll = page->scrollArea();
         QWidget* viewport = scroll->viewport();
         const QRect area(viewport->mapTo(w.root.get(), QPoint(0, 0)), viewport->size());
@@ -531,7 +529,7 @@ private Q_SLOTS:
             test::step(20);
             QCOMPARE(stalePixels(w.root.get(), area), 0);
             if (step == 3)
-                shownByWindow(w.root.get()).save(screenshotPath(QStringLiteral("salesdashboard-%1-midscroll").arg(size)));
+                shownByWindow(w.root.get()).save(test::screenshotPath(QStringLiteral("salesdashboard-%1-midscroll").arg(size)));
         }
         QVERIFY(scroll->verticalScrollBar()->value() > 0);
         for (int step = 0; step < 4; ++step) {
@@ -606,6 +604,35 @@ private Q_SLOTS:
         ui::Animations::setEnabled(false);
     }
 
+    // The print-on-demand section lies below the fold while its figures arrive; scrolled to seconds
+    // later, its first painted frame shows them: no picture of the placeholders (made when the figures
+    // came, fading out only once painted) lies over the cards and charts, and the first frame is what
+    // the section shows from then on.
+    void aSectionFirstPaintedAfterItsDataShowsItAtOnce() {
+        ui::Animations::setEnabled(true);
+        {
+            Page w;
+            w.clickTool(QStringLiteral("Sales"));
+            QVERIFY(w.waitLoaded());
+            SalesDashboardView* page = w.dashboard();
+            dashboard::PODDashboardSection* pod = page->podSection();
+            QVERIFY(pod->visibleRegion().isEmpty());  // never on screen so far
+            test::step(6000);
+            page->scrollArea()->verticalScrollBar()->setValue(pod->mapTo(page->scrollArea()->widget(), QPoint(0, 0)).y() - 40);
+            test::step(0);  // the first frame with the section on screen
+            QVERIFY(!pod->kpiGrid()->visibleRegion().isEmpty());
+            for (dashboard::FadingPicture* picture : pod->findChildren<dashboard::FadingPicture*>())
+                QVERIFY2(picture->visibleRegion().isEmpty(), "a placeholder's picture over the section");
+            const QRect figures = inWindow(pod->kpiGrid(), pod->kpiGrid()->rect()) | inWindow(pod->chartRow(), pod->chartRow()->rect());
+            const QImage first = shownByWindow(w.root.get()).copy(figures);
+            test::saveScreenshot(w.root.get(), QStringLiteral("salesdashboard-pod-first-frame"));
+            test::step(1500);
+            const QImage later = shownByWindow(w.root.get()).copy(figures);
+            QVERIFY2(first == later, "the section's first frame is not what it shows afterwards");
+        }
+        ui::Animations::setEnabled(false);
+    }
+
     // Settled, the page's never-ending motion repaints only its own small rectangles on each ambient
     // tick, and only where it is on screen: at the top, the header's live dot and the headline cards'
     // dots; scrolled down to the print-on-demand section, its header's glow and live dot and its order
@@ -656,16 +683,10 @@ private Q_SLOTS:
 
             dashboard::PODDashboardSection* pod = page->podSection();
             page->scrollArea()->verticalScrollBar()->setValue(pod->mapTo(page->scrollArea()->widget(), QPoint(0, 0)).y() - 40);
-            // The placeholders' pictures, left over from the section's load, fade out once they are seen,
-            // and go (an empty one never is seen).
-            test::step(50);
-            QVERIFY(test::stepUntil([&] {
-                for (dashboard::FadingPicture* picture : pod->findChildren<dashboard::FadingPicture*>())
-                    if (!picture->visibleRegion().isEmpty())
-                        return false;
-                return true;
-            }, 3000));
-            test::step(20);  // the page repainted where they were
+            // The section's figures came while it lay below the fold: no placeholder's picture is left
+            // to fade out over them now (aSectionFirstPaintedAfterItsDataShowsItAtOnce).
+            test::step(20);
+            QVERIFY(pod->findChildren<dashboard::FadingPicture*>().isEmpty());
             QRegion below = inWindow(pod->header(), pod->header()->rect());
             QVERIFY(pod->headerGlow());
             below += inWindow(pod->headerGlow(), pod->headerGlow()->rect());

@@ -1,0 +1,289 @@
+#include "shell/SignInMotion.h"
+
+#include "shell/AnimatedLogo.h"
+#include "shell/SignInBackdrop.h"
+#include "ui/Animations.h"
+#include "ui/FrameClock.h"
+#include "ui/WindowCover.h"
+
+#include <QBackingStore>
+#include <QChildEvent>
+#include <QEvent>
+#include <QGraphicsEffect>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+#include <QWindow>
+
+#include <cmath>
+
+namespace quillmoor {
+
+namespace {
+
+// The form picture is blended band by band, and only where a band holds any paint: most of the
+// window is bare backdrop.
+constexpr int kBandRows = 16;
+
+QSize devicePixels(const QSize& size, qreal dpr) {
+    return {std::max(1, int(std::lround(size.width() * dpr))), std::max(1, int(std::lround(size.height() * dpr)))};
+}
+
+// The part of band `index` of `image` (premultiplied ARGB32) that holds any paint, in device pixels;
+// an empty rectangle where it holds none.
+QRect paintedBand(const QImage& image, int index) {
+    const int top = index * kBandRows;
+    const int bottom = std::min(image.height(), top + kBandRows);
+    int left = image.width();
+    int right = -1;
+    for (int y = top; y < bottom; ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        int x = 0;
+        while (x < left && row[x] == 0)
+            ++x;
+        left = std::min(left, x);
+        int end = image.width() - 1;
+        while (end > right && row[end] == 0)
+            --end;
+        right = std::max(right, end);
+    }
+    return right >= left ? QRect(QPoint(left, top), QPoint(right, bottom - 1)) : QRect();
+}
+
+}  // namespace
+
+SignInMotion::SignInMotion(QWidget* view, SignInBackdrop* backdrop, AnimatedLogoWithGradient* logo)
+    : QObject(view), m_view(view), m_backdrop(backdrop), m_logo(logo) {
+    watch(view);
+    connect(&ui::WindowCover::shared(), &ui::WindowCover::changed, this, [this](QWindow* window) {
+        if (window == m_window)
+            resume();
+    });
+    if (view->isVisible())
+        watchWindow();
+    resume();
+}
+
+void SignInMotion::watch(QObject* object) {
+    object->installEventFilter(this);
+    for (QObject* child : object->children())
+        if (child->isWidgetType())
+            watch(child);
+}
+
+void SignInMotion::watchWindow() {
+    QWindow* window = m_view ? m_view->window()->windowHandle() : nullptr;
+    if (window == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool SignInMotion::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window) {
+        // Back on screen: exposed again, restored from minimised.
+        if (event->type() == QEvent::Expose || event->type() == QEvent::WindowStateChange)
+            resume();
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::Paint:
+        // The form picture leaves out the backdrop and the emblem, which are composed on their own.
+        if (m_rendering)
+            return watched == m_backdrop || watched == m_logo;
+        // What the screen painted of its own is stale in the picture.
+        if (watched != m_backdrop && watched != m_logo && m_view) {
+            const auto* widget = static_cast<QWidget*>(watched);
+            const QPoint at = widget == m_view ? QPoint(0, 0) : widget->mapTo(m_view, QPoint(0, 0));
+            m_staleArea |= static_cast<QPaintEvent*>(event)->region().boundingRect().translated(at);
+        }
+        m_effectsKnown = false;
+        break;
+    case QEvent::ChildAdded:
+        if (QObject* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType())
+            watch(child);
+        m_formStale = true;
+        m_effectsKnown = false;
+        break;
+    case QEvent::ChildRemoved:
+        m_formStale = true;
+        m_effectsKnown = false;
+        break;
+    case QEvent::Show:
+        if (watched == m_view) {
+            watchWindow();
+            resume();
+        }
+        break;
+    default: break;
+    }
+    return false;
+}
+
+void SignInMotion::resume() {
+    if (m_subscription || !m_view || !ui::Animations::enabled())
+        return;
+    QObject* subscription = new QObject(this);
+    m_subscription = subscription;
+    ui::FrameClock::shared().subscribeFrames(subscription, [this, subscription](double seconds) {
+        if (subscription == m_subscription)
+            frame(seconds);
+    });
+}
+
+void SignInMotion::pause() {
+    if (!m_subscription)
+        return;
+    // Gone once this tick is over; the clock stops ticking when no one is left.
+    m_subscription->deleteLater();
+    m_subscription = nullptr;
+}
+
+void SignInMotion::frame(double seconds) {
+    if (!m_view || !ui::isOnScreen(m_view)) {
+        pause();
+        return;
+    }
+    const bool moved = m_backdrop && m_backdrop->advance(seconds);
+    if (m_logo)
+        m_logo->advance(seconds);
+    if (paintDirect()) {
+        ++m_directFrames;
+        return;
+    }
+    ++m_widgetFrames;
+    if (moved)
+        m_backdrop->update();  // the whole screen, the emblem included
+    else if (m_logo)
+        m_logo->update();
+}
+
+bool SignInMotion::somethingLiesOver() const {
+    const QWidget* top = m_view->window();
+    const QRect mine(m_view->mapTo(top, QPoint(0, 0)), m_view->size());
+    for (const QWidget* w = m_view; w && !w->isWindow(); w = w->parentWidget()) {
+        const QObjectList& siblings = w->parentWidget()->children();
+        // Children are kept in stacking order: those after `w` lie over it.
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
+            const auto* sibling = qobject_cast<const QWidget*>(siblings.at(i));
+            if (sibling && !sibling->isWindow() && sibling->isVisible() &&
+                QRect(sibling->mapTo(top, QPoint(0, 0)), sibling->size()).intersects(mine))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool SignInMotion::anyGraphicsEffect() {
+    // Asked again only after a paint of the screen's own: an effect that comes, goes or changes
+    // repaints what it covers.
+    if (m_effectsKnown)
+        return m_effects;
+    m_effectsKnown = true;
+    m_effects = findGraphicsEffect();
+    return m_effects;
+}
+
+bool SignInMotion::findGraphicsEffect() const {
+    for (const QWidget* w = m_view; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (w->graphicsEffect() && w->graphicsEffect()->isEnabled())
+            return true;
+    const QList<QWidget*> all = m_view->findChildren<QWidget*>();
+    for (const QWidget* w : all)
+        if (w->isVisible() && w->graphicsEffect() && w->graphicsEffect()->isEnabled())
+            return true;
+    return false;
+}
+
+void SignInMotion::renderForm() {
+    const qreal dpr = m_view->devicePixelRatioF();
+    QRect area = m_staleArea.intersected(m_view->rect());
+    if (m_formStale) {
+        const QSize device = devicePixels(m_view->size(), dpr);
+        if (m_form.size() != device)
+            m_form = QImage(device, QImage::Format_ARGB32_Premultiplied);
+        m_form.setDevicePixelRatio(dpr);
+        area = m_view->rect();
+    }
+    m_formStale = false;
+    m_staleArea = QRect();
+    if (area.isEmpty())
+        return;
+    {
+        QPainter p(&m_form);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(area, Qt::transparent);
+    }
+    m_rendering = true;
+    m_view->render(&m_form, area.topLeft(), QRegion(area), QWidget::DrawChildren);
+    m_rendering = false;
+    // The bands the area touched, measured again.
+    const int bands = (m_form.height() + kBandRows - 1) / kBandRows;
+    m_formBands.resize(bands);
+    const int first = std::clamp(int(std::floor(area.top() * dpr)) / kBandRows, 0, bands - 1);
+    const int last = std::clamp((int(std::ceil((area.bottom() + 1) * dpr)) - 1) / kBandRows, 0, bands - 1);
+    for (int i = first; i <= last; ++i)
+        m_formBands[i] = paintedBand(m_form, i);
+}
+
+bool SignInMotion::paintDirect() {
+    if (!m_backdrop || !m_view->isVisible())
+        return false;
+    QWidget* top = m_view->window();
+    QWindow* window = top->windowHandle();
+    QBackingStore* store = top->backingStore();
+    if (!window || !store || !window->isExposed() || somethingLiesOver() || anyGraphicsEffect())
+        return false;
+    const qreal dpr = m_view->devicePixelRatioF();
+    const QSize device = devicePixels(m_view->size(), dpr);
+    if (!m_backdrop->appeared() || m_backdrop->geometry() != m_view->rect())
+        return false;
+    if (m_form.size() != device || m_form.devicePixelRatio() != dpr)
+        m_formStale = true;
+    renderForm();
+
+    const QPoint at = m_view->mapTo(top, QPoint(0, 0));
+    const QRegion area(QRect(at, m_view->size()));
+    store->beginPaint(area);
+    QPaintDevice* target = store->paintDevice();
+    // The backdrop stretched straight into the window's picture where it is a plain 32-bit image of
+    // the same scale, rather than into a frame of its own and copied.
+    bool stretched = false;
+    if (target->devType() == QInternal::Image) {
+        QImage& image = *static_cast<QImage*>(target);
+        const QRect place(QPointF(QPointF(at) * dpr).toPoint(), device);
+        if ((image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied) &&
+            qFuzzyCompare(image.devicePixelRatio(), dpr) && image.rect().contains(place)) {
+            QImage part(image.bits() + place.y() * image.bytesPerLine() + place.x() * 4, place.width(), place.height(),
+                        image.bytesPerLine(), image.format());
+            stretched = m_backdrop->stretchInto(part);
+        }
+    }
+    {
+        QPainter p(target);
+        p.translate(at);
+        if (!stretched)
+            p.drawImage(QPoint(0, 0), m_backdrop->frame());
+        if (m_logo && m_logo->isVisible()) {
+            const QRegion shown = m_logo->visibleRegion();
+            if (!shown.isEmpty()) {
+                p.save();
+                p.translate(m_logo->mapTo(m_view, QPoint(0, 0)));
+                p.setClipRegion(shown);
+                m_logo->paintFrame(p);
+                p.restore();
+            }
+        }
+        for (const QRect& band : std::as_const(m_formBands))
+            if (!band.isEmpty())
+                p.drawImage(QPointF(band.topLeft()) / dpr, m_form, QRectF(band));
+    }
+    store->endPaint();
+    store->flush(area, window);
+    return true;
+}
+
+}  // namespace quillmoor

@@ -1,0 +1,39 @@
+#pragma once
+// A cross-fade of two pictures, for motion drawn at steps of time: a frame between two steps mixes the
+// pictures of the steps around it (blurred layers that move a few pixels from step to step look moved,
+// not faded).
+
+#include <QImage>
+
+#include <functional>
+
+namespace quillmoor::ui {
+
+// `out` = `a` + (`b` − `a`) × `t` for every channel of every pixel, `t` in [0, 1]: `a` and `b` are
+// pictures of one size and 32-bit format (RGB32, or premultiplied ARGB32, whose mix stays
+// premultiplied); `out` takes their size and format. The mix is rounded with an ordered dither: each
+// pixel reaches its next step at a point of the mix of its own, so a slow cross-fade changes some
+// pixels on every frame (in an even spread) rather than all of them on a few, and every pixel still
+// moves by one step at a time, once, from `a` to `b`.
+void mixImages(const QImage& a, const QImage& b, double t, QImage& out);
+
+// A motion drawn at steps of time: the pictures of the two steps around a time, drawn as they fall
+// due (moving on by a step draws one picture, not two), and the frame at that time as their mix.
+class SteppedPictures {
+public:
+    explicit SteppedPictures(double stepSeconds) : m_step(stepSeconds) {}
+
+    // Forgets the pictures drawn (what they show has changed).
+    void reset() { m_from = -1.0; }
+    // The frame at `t` into `out`: the steps around `t` are drawn where missing by `draw(picture,
+    // stepTime)` into pictures of `size` and `format`, then mixed.
+    void frame(double t, QSize size, QImage::Format format, const std::function<void(QImage&, double)>& draw, QImage& out);
+
+private:
+    double m_step;
+    double m_from = -1.0;  // the step `m_a` shows; -1: none drawn
+    QImage m_a;
+    QImage m_b;  // one step later
+};
+
+}  // namespace quillmoor::ui

@@ -1,0 +1,215 @@
+// The sign-in screen's motion and its window: the backdrop and the emblem move on every frame (a
+// little over thirty a second on the animation clock) and not at all while the window is minimised
+// or hidden; a frame composed straight into the window shows what painting the widgets shows, also
+// after the form has changed; and a window lower than the form shows a scroll bar that reaches the
+// last button. (How much of a core the moving screen takes, and that a covered window draws nothing,
+// is measured in the real window: bench/realwindow.sh signin.)
+#include "AnimationTime.h"
+#include "SampleServiceFixture.h"
+#include "Screenshots.h"
+#include "TestMain.h"
+#include "api/SessionManager.h"
+#include "shell/AnimatedLogo.h"
+#include "shell/GlassyIconField.h"
+#include "shell/LoginView.h"
+#include "shell/SignInBackdrop.h"
+#include "shell/SignInMotion.h"
+#include "ui/Animations.h"
+#include "ui/FrameClock.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace tst_signinscreen {
+
+using namespace quillmoor;
+
+namespace {
+
+// A sign-in screen on its own window with animations on, entered and at rest.
+struct MovingScreen {
+    test::SampleServiceFixture fx;
+    SessionManager session{fx.config()};
+    LoginView view{session};
+    SignInMotion* motion = nullptr;
+
+    MovingScreen() {
+        ui::Animations::setEnabled(true);
+        view.resize(600, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        motion = view.findChild<SignInMotion*>();
+        QVERIFY(motion);
+        // The entrances, and the blurred streaks made after the first frame.
+        test::step(2500);
+    }
+    ~MovingScreen() { ui::Animations::setEnabled(false); }
+
+    int frames() const { return motion->directFrames() + motion->widgetFrames(); }
+    // What the window shows (its backing store), not a fresh render of the widgets.
+    QImage shown() const {
+        return view.screen()->grabWindow(view.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+// Whether `a` and `b` differ anywhere within `area`.
+bool differ(const QImage& a, const QImage& b, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return true;
+    return false;
+}
+
+// The largest difference of one channel between `a` and `b`, and how many pixels differ at all.
+std::pair<int, int> difference(const QImage& a, const QImage& b) {
+    int worst = 0, count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+            worst = std::max(worst, d);
+            count += d > 0 ? 1 : 0;
+        }
+    }
+    return {worst, count};
+}
+
+}  // namespace
+
+class TestSignInScreen : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { ui::Animations::setEnabled(false); }
+
+    // One second of the resting screen is over thirty frames, one a tick of the kit's frame clock:
+    // on each, the backdrop's layers (streaks, glows, fog) and the emblem's ring and glow move on by
+    // the tick's time, and both the emblem and the backdrop beside the form change on screen (the
+    // layers are faint and slow: a frame moves them by less than a colour step, which the dithered
+    // mix spreads over the frames instead of leaving most frames unchanged).
+    void backdropAndEmblemMoveOnEveryFrame() {
+        MovingScreen s;
+        auto* backdrop = s.view.findChild<SignInBackdrop*>();
+        QVERIFY(backdrop);
+        const QRect emblem(s.view.logo()->mapTo(&s.view, QPoint(0, 0)), s.view.logo()->size());
+        const QRect side(0, 0, s.view.formCard()->mapTo(&s.view, QPoint(0, 0)).x() - 10, s.view.height());
+        QVERIFY(side.width() > 40);
+        const int before = s.frames();
+        QImage last = s.shown();
+        int emblemMoved = 0, backdropMoved = 0;
+        const int ticks = 1000 / ui::FrameClock::kFrameMs;
+        const double tick = ui::FrameClock::kFrameMs / 1000.0;
+        for (int i = 0; i < ticks; ++i) {
+            const double layers = backdrop->layerTime();
+            const double turn = s.view.logo()->turnTime();
+            const int frames = s.frames();
+            test::step(ui::FrameClock::kFrameMs);
+            QCOMPARE(s.frames(), frames + 1);
+            QVERIFY(qAbs(backdrop->layerTime() - layers - tick) < 1e-6);
+            QVERIFY(qAbs(s.view.logo()->turnTime() - turn - tick) < 1e-6);
+            const QImage now = s.shown();
+            emblemMoved += differ(last, now, emblem) ? 1 : 0;
+            backdropMoved += differ(last, now, side) ? 1 : 0;
+            last = now;
+        }
+        QVERIFY2(s.frames() - before >= 30, qPrintable(QString::number(s.frames() - before)));
+        QCOMPARE(emblemMoved, ticks);
+        QCOMPARE(backdropMoved, ticks);
+        // At rest nothing but the backdrop and the emblem changes: the frames are composed straight
+        // into the window.
+        QVERIFY(s.motion->directFrames() - before > ticks / 2);
+        test::saveScreenshot(&s.view, QStringLiteral("signin-moving"));
+    }
+
+    // Minimised or hidden, the screen takes no frame ticks at all (the clock stops); shown again,
+    // it moves on.
+    void noFramesWhileMinimisedOrHidden() {
+        MovingScreen s;
+        QVERIFY(s.motion->isRunning());
+        s.view.showMinimized();
+        test::step(100);
+        const int minimised = s.frames();
+        test::step(2000);
+        QCOMPARE(s.frames(), minimised);
+        QVERIFY(!s.motion->isRunning());
+
+        s.view.showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.view));
+        test::step(500);
+        QVERIFY(s.motion->isRunning());
+        QVERIFY(s.frames() >= minimised + 10);
+
+        s.view.hide();
+        test::step(100);
+        const int hidden = s.frames();
+        test::step(2000);
+        QCOMPARE(s.frames(), hidden);
+        s.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.view));
+        test::step(500);
+        QVERIFY(s.frames() >= hidden + 10);
+    }
+
+    // A frame composed straight into the window is the picture painting every widget gives, at rest
+    // and after the form has changed (text typed, the caret moved); the two differ at most by a
+    // rounding step where the form's translucent layers are blended in another order.
+    void aComposedFrameShowsWhatPaintingTheWidgetsShows() {
+        MovingScreen s;
+        const auto compare = [&](const char* when) {
+            const int direct = s.motion->directFrames();
+            test::step(ui::FrameClock::kFrameMs);
+            QVERIFY2(s.motion->directFrames() > direct, when);
+            const QImage composed = s.shown();
+            s.view.repaint();
+            const QImage painted = s.shown();
+            const auto [worst, count] = difference(composed, painted);
+            QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1: %2 pixels differ, by up to %3").arg(when).arg(count).arg(worst)));
+        };
+        compare("at rest");
+        s.view.emailField()->lineEdit()->setFocus();
+        QTest::keyClicks(s.view.emailField()->lineEdit(), QStringLiteral("admin@quillmoor.test"));
+        test::step(0);
+        compare("after typing");
+        test::saveScreenshot(&s.view, QStringLiteral("signin-composed-after-typing"));
+    }
+
+    // A window lower than the form (the sign-in window on a small or scaled screen) shows a scroll
+    // bar, and scrolling it down brings "Explore Demo Mode" into view; a window the form fits shows
+    // none.
+    void aWindowLowerThanTheFormShowsAScrollBar() {
+        test::SampleServiceFixture fx;
+        SessionManager session{fx.config()};
+        LoginView view{session};
+        view.resize(600, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* area = view.findChild<QScrollArea*>();
+        QVERIFY(area);
+        test::step(0);
+        QVERIFY(!area->verticalScrollBar()->isVisible());
+
+        view.resize(600, 471);
+        test::step(0);
+        QScrollBar* bar = area->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->maximum() > 0);
+        // The column keeps to the viewport beside the bar: nothing reaches under it.
+        QCOMPARE(area->widget()->width(), area->viewport()->width());
+        test::saveScreenshot(&view, QStringLiteral("signin-low-window-top"));
+        bar->setValue(bar->maximum());
+        test::step(0);
+        const QRect demo(view.demoButton()->mapTo(area->viewport(), QPoint(0, 0)), view.demoButton()->size());
+        QVERIFY(area->viewport()->rect().contains(demo));
+        test::saveScreenshot(&view, QStringLiteral("signin-low-window-scrolled"));
+    }
+};
+
+QUILLMOOR_TEST_MAIN(TestSignInScreen)
+}  // namespace tst_signinscreen
+
+#include "tst_signinscreen.moc"
