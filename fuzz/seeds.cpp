@@ -58,6 +58,8 @@ struct Seeds {
                 write(QStringLiteral("numbers"), text.toUtf8());
             else if (text.startsWith(u'#') && text.size() <= 9)
                 write(QStringLiteral("colors"), text.toUtf8());
+            else if (counts.value(QStringLiteral("shown_text")) < 200)
+                write(QStringLiteral("shown_text"), text.toUtf8());
         }
     }
 };
@@ -193,6 +195,10 @@ int main(int argc, char* argv[]) {
     // The replies carry no colours: the program's own palette texts and the other accepted forms.
     for (const char* color : {"#C084FC", "#F472B6", "#18181B", "FFF", "#80FF0000", "0x1E90FF", " #abc\n"})
         seeds.write(QStringLiteral("colors"), QByteArray(color));
+    // Names and messages with direction controls and right-to-left letters.
+    for (const char* text : {"\u202ERTL", "\u2067Ada", "Noor\u2069\u202E 2", "\u202BZo\u00EB\u202C", "\u05D3\u05E0\u05D4 2",
+                             "\u0644\u064A\u0644\u0649\r\n\u2066x", "\u202A\u2068a\u202C\u2069\u2029\u2069"})
+        seeds.write(QStringLiteral("shown_text"), QByteArray(text));
 
     QMetaObject::invokeMethod(service, [&] { delete service; }, Qt::BlockingQueuedConnection);
     thread.quit();
@@ -203,7 +209,7 @@ int main(int argc, char* argv[]) {
     const QStringList expected{QStringLiteral("order_list"), QStringLiteral("pod_list"), QStringLiteral("pod_single"),
                                QStringLiteral("catalogue"), QStringLiteral("users"), QStringLiteral("signin"),
                                QStringLiteral("account_reply"), QStringLiteral("dates"), QStringLiteral("numbers"),
-                               QStringLiteral("colors"), QStringLiteral("redaction")};
+                               QStringLiteral("colors"), QStringLiteral("redaction"), QStringLiteral("shown_text")};
     bool complete = true;
     for (const QString& target : expected)
         if (seeds.counts.value(target) == 0) {

@@ -147,7 +147,7 @@ QCoro::Task<ItemAPIService::UploadedFiles> ItemAPIService::uploadImages(QByteArr
     const QString siteRoot = m_siteRoot;
     const QString uploadAddress = m_uploadURL;
 
-    const QString quotedName = u'"' + itemName + u'"';
+    const QString quotedName = u'"' + wire::isolated(itemName) + u'"';
     const QString uploadID =
         QStringLiteral("items-") + itemName + u'-' + QString::number(QDateTime::currentSecsSinceEpoch());
     notices->notifyUploadStarted(QStringLiteral("Uploading image for ") + quotedName + QStringLiteral("..."), uploadID);

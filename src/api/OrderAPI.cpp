@@ -60,7 +60,7 @@ QDateTime OrderDecoder::date(const JsonValue& value) const {
     const QString text = value.toString();  // any other JSON type throws
     if (auto date = wire::parseRfc3339(text))
         return *date;
-    throw JsonError(QStringLiteral("Cannot parse date: ") + text);
+    throw JsonError(QStringLiteral("Cannot parse date: ") + wire::isolated(text));
 }
 
 std::optional<QDateTime> OrderDecoder::optionalDate(const JsonObject& object, std::string_view key) const {

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/NoticeSink.h"
 #include "records/Json.h"
+#include "records/WireText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,7 +24,7 @@ const QString kEndDate = QStringLiteral("end_date");
 const QString kItemURLs = QStringLiteral("item_urls");
 
 QString statusLabel(const QString& identifier, const char* status) {
-    return identifier + QStringLiteral(" → ") + QLatin1String(status);
+    return wire::isolated(identifier) + QStringLiteral(" → ") + QLatin1String(status);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/WorkerTask.h"
 #include "records/Json.h"
 #include "records/PrintondemandAPIError.h"
+#include "records/WireText.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -165,8 +166,8 @@ QCoro::Task<QString> PrintondemandAPIService::uploadProductImage(QByteArray imag
 
     const QString uploadID =
         QStringLiteral("pod-") + orderID + u'-' + QString::number(QDateTime::currentSecsSinceEpoch());
-    notices->notifyUploadStarted(QStringLiteral("Uploading image for order ") + orderID + QChar(0x2026), uploadID);
-    const QString failureMessage = QStringLiteral("Failed to upload image for order ") + orderID;
+    notices->notifyUploadStarted(QStringLiteral("Uploading image for order ") + wire::isolated(orderID) + QChar(0x2026), uploadID);
+    const QString failureMessage = QStringLiteral("Failed to upload image for order ") + wire::isolated(orderID);
 
     const std::optional<QUrl> url = fetchableUrl(uploadAddress);
     if (!url) {
@@ -222,7 +223,7 @@ QCoro::Task<QString> PrintondemandAPIService::uploadProductImage(QByteArray imag
     }
 
     const QString address = siteRoot + u'/' + path;
-    notices->notifyUploadSucceeded(QStringLiteral("Order ") + orderID + QStringLiteral(" image uploaded successfully."),
+    notices->notifyUploadSucceeded(QStringLiteral("Order ") + wire::isolated(orderID) + QStringLiteral(" image uploaded successfully."),
                                    uploadID);
     log::line(QStringLiteral("✅ [POD] Constructed image URL: ") + address);
     co_return address;

@@ -6,6 +6,7 @@
 #include "catalogue/EditableRow.h"
 #include "catalogue/ImagePicking.h"
 #include "catalogue/ItemImageBody.h"
+#include "records/WireText.h"
 #include "ui/Card.h"
 #include "ui/DialogButtons.h"
 #include "ui/Hairline.h"
@@ -489,7 +490,7 @@ EditableRow* ItemDetailView::row(Field field) const {
 
 void ItemDetailView::refresh() {
     const QuillmoorItem item = liveItem();
-    setWindowTitle(item.name);
+    setWindowTitle(wire::isolated(item.name));
     const bool uploading = m_vm.isUploadingImage();
     m_displayCard->setState(item.imgURL, m_displayPick.image, m_displayPick.data.has_value(), uploading);
     m_downloadCard->setState(item.fileURL, m_downloadPick.image, m_downloadPick.data.has_value(), uploading);
@@ -667,7 +668,7 @@ QCoro::Task<> ItemDetailView::saveEdit(Field field) {
 void ItemDetailView::showDeleteConfirmation() {
     if (m_deleteBox)
         return;
-    const QString title = QStringLiteral("Delete \"") + liveItem().name + QStringLiteral("\"?");
+    const QString title = QStringLiteral("Delete \"") + wire::isolated(liveItem().name) + QStringLiteral("\"?");
     auto* box = new QMessageBox(this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);

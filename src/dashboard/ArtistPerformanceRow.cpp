@@ -2,6 +2,7 @@
 
 #include "dashboard/DashboardLogic.h"
 #include "records/Theme.h"
+#include "records/WireText.h"
 #include "ui/Blur.h"
 #include "ui/Card.h"
 #include "ui/Colors.h"
@@ -57,7 +58,7 @@ void ArtistPerformanceRow::paintEvent(QPaintEvent*) {
     p.drawEllipse(ring.center(), 19, 19);
     p.setFont(ui::Fonts::font(13, QFont::Bold));
     p.setPen(accent);
-    p.drawText(ring, Qt::AlignCenter, artistInitials(m_artist.name()));
+    p.drawText(ring, Qt::AlignCenter, wire::isolated(artistInitials(m_artist.name())));
 
     // Revenue block (right).
     const QFont revenueFont = ui::Fonts::font(14, QFont::Bold, ui::FontDesign::Rounded);
@@ -88,7 +89,8 @@ void ArtistPerformanceRow::paintEvent(QPaintEvent*) {
     y = mid - (nm.height() + 4 + dm.height()) / 2;
     p.setFont(nameFont);
     p.setPen(ui::toQColor(Theme::textPrimary()));
-    p.drawText(QRectF(left, y, width, nm.height()), Qt::AlignLeft | Qt::AlignVCenter, nm.elidedText(m_artist.name(), Qt::ElideRight, width));
+    p.drawText(QRectF(left, y, width, nm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               wire::isolated(nm.elidedText(m_artist.name(), Qt::ElideRight, width)));
     y += nm.height() + 4;
     double x = left;
     const QRectF line(x, y, width, dm.height());

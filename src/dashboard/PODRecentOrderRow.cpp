@@ -3,6 +3,7 @@
 #include "dashboard/DashboardLogic.h"
 #include "dashboard/DashboardMotion.h"
 #include "records/Theme.h"
+#include "records/WireText.h"
 #include "ui/Animations.h"
 #include "ui/Card.h"
 #include "ui/Colors.h"
@@ -147,11 +148,13 @@ void PODRecentOrderRow::paintTexts(QPainter& p, double shown) const {
     y = mid - (im.height() + 3 + nm.height()) / 2;
     p.setFont(idFont);
     p.setPen(ui::toQColor(Theme::textPrimary()));
-    p.drawText(QRectF(left, y, width, im.height()), Qt::AlignLeft | Qt::AlignVCenter, im.elidedText(m_order.orderID, Qt::ElideRight, width));
+    p.drawText(QRectF(left, y, width, im.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               wire::isolated(im.elidedText(m_order.orderID, Qt::ElideRight, width)));
     y += im.height() + 3;
     p.setFont(nameFont);
     p.setPen(ui::toQColor(Theme::textSecondary()));
-    p.drawText(QRectF(left, y, width, nm.height()), Qt::AlignLeft | Qt::AlignVCenter, nm.elidedText(m_order.userName, Qt::ElideRight, width));
+    p.drawText(QRectF(left, y, width, nm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               wire::isolated(nm.elidedText(m_order.userName, Qt::ElideRight, width)));
 }
 
 }  // namespace quillmoor::dashboard

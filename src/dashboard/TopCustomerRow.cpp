@@ -3,6 +3,7 @@
 #include "dashboard/DashboardLogic.h"
 #include "dashboard/RollingText.h"
 #include "records/Theme.h"
+#include "records/WireText.h"
 #include "ui/Blur.h"
 #include "ui/Card.h"
 #include "ui/Colors.h"
@@ -81,7 +82,7 @@ void TopCustomerRow::paintEvent(QPaintEvent*) {
     p.drawEllipse(avatar);
     p.setFont(ui::Fonts::font(13, QFont::Bold));
     p.setPen(accent);
-    p.drawText(avatar, Qt::AlignCenter, m_customer.avatarInitials());
+    p.drawText(avatar, Qt::AlignCenter, wire::isolated(m_customer.avatarInitials()));
 
     // Revenue column (right).
     const QFont amountFont = ui::Fonts::font(14, QFont::Bold, ui::FontDesign::Rounded), captionFont = ui::Fonts::font(9, QFont::Medium);
@@ -104,7 +105,8 @@ void TopCustomerRow::paintEvent(QPaintEvent*) {
     y = mid - (nm.height() + 3 + om.height()) / 2;
     p.setFont(nameFont);
     p.setPen(ui::toQColor(Theme::textPrimary()));
-    p.drawText(QRectF(left, y, width, nm.height()), Qt::AlignLeft | Qt::AlignVCenter, nm.elidedText(m_customer.name(), Qt::ElideRight, width));
+    p.drawText(QRectF(left, y, width, nm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               wire::isolated(nm.elidedText(m_customer.name(), Qt::ElideRight, width)));
     y += nm.height() + 3;
     p.setFont(ordersFont);
     p.setPen(ui::toQColor(Theme::textSecondary()));

@@ -2,6 +2,7 @@
 
 #include "orders/OrderStyle.h"
 #include "orders/RemotePicture.h"
+#include "records/WireText.h"
 #include "ui/Animations.h"
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
@@ -257,7 +258,7 @@ void ImageViewerSheet::refresh() {
     m_picture->setUrl(url);
     m_layer->setVisible(url.has_value());
     m_title->setText(od::slotName(key));
-    m_itemID->setText(m_item->itemID());
+    m_itemID->setText(wire::isolated(m_item->itemID()));
     m_download->setVisible(url.has_value());
     rebuildChips();
     m_layer->sync();

@@ -19,6 +19,7 @@
 #include "orders/StatusErrorBanner.h"
 #include "orders/SummaryCard.h"
 #include "records/OrderItem.h"
+#include "records/WireText.h"
 #include "ui/AnimatedValue.h"
 #include "ui/DialogButtons.h"
 #include "ui/FocusRing.h"
@@ -87,6 +88,8 @@ QMessageBox* confirmation(QWidget* parent, const QString& title, const QString& 
     box->setWindowTitle(title);
     box->setText(title);
     box->setInformativeText(message);
+    // The title names the order or item by the service's identifier: never read as markup.
+    box->setTextFormat(Qt::PlainText);
     box->setIcon(QMessageBox::NoIcon);
     *destructiveButton = box->addButton(destructive, QMessageBox::DestructiveRole);
     ui::styleDestructiveButton(*destructiveButton);
@@ -697,7 +700,7 @@ void OrderDetailView::paintEvent(QPaintEvent*) {
 
 OrderDetailSheet::OrderDetailSheet(OrderPtr order, OrderViewModel& vm, ui::RemoteImageLoader* images, QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle(order->orderID());
+    setWindowTitle(wire::isolated(order->orderID()));
     setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/NotificationCenter.h"
+#include "records/WireText.h"
 
 #include <QTimer>
 
@@ -161,9 +162,11 @@ void ChangePoller::announceOrderChanges(const char* notification, const QVariant
                                                          {QStringLiteral("removedOrderIDs"), diff.removed},
                                                          {QStringLiteral("changedOrderIDs"), diff.changed}});
     for (const QString& id : diff.added)
-        postNotice(notices.newTitle, id, true, notices.newPrefix + id);
+        postNotice(notices.newTitle, wire::isolated(id), true, notices.newPrefix + id);
     for (const QString& id : diff.changed)
-        postNotice(notices.changedTitle, id + QStringLiteral(" → ") + current.states.value(id, QStringLiteral("Unknown")),
+        postNotice(notices.changedTitle,
+                   wire::isolated(id) + QStringLiteral(" → ") +
+                       wire::isolated(current.states.value(id, QStringLiteral("Unknown"))),
                    true, notices.changedPrefix + id);
 }
 

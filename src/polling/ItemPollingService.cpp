@@ -14,7 +14,7 @@ namespace quillmoor {
 namespace {
 
 QString quoted(const QString& text) {
-    return u'"' + text + u'"';
+    return u'"' + wire::isolated(text) + u'"';
 }
 
 // The whole part of a finite percentage: 12.9 -> "12", -0.5 -> "0".
@@ -148,10 +148,10 @@ ItemPollingService::ChangeNotice ItemPollingService::changeNotice(const Quillmoo
     case K::priceChanged:
         return {QStringLiteral("Price updated ") +
                     (change.toValue >= change.fromValue ? QStringLiteral("⬆️") : QStringLiteral("⬇️")),
-                item.name + QStringLiteral(": ") + wire::dollars(change.fromValue, 2) + arrow +
+                wire::isolated(item.name) + QStringLiteral(": ") + wire::dollars(change.fromValue, 2) + arrow +
                     wire::dollars(change.toValue, 2)};
     case K::discountChanged:
-        return {QStringLiteral("Discount updated 🏷️"), item.name + QStringLiteral(": ") + wholePart(change.fromValue) +
+        return {QStringLiteral("Discount updated 🏷️"), wire::isolated(item.name) + QStringLiteral(": ") + wholePart(change.fromValue) +
                                                            QStringLiteral("% → ") + wholePart(change.toValue) + u'%'};
     case K::multipleFieldsChanged:
         break;

@@ -3,6 +3,7 @@
 #include "api/APIError.h"
 #include "api/TransportError.h"
 #include "records/UserType.h"
+#include "records/WireText.h"
 
 #include <QCoreApplication>
 
@@ -128,12 +129,12 @@ void UserPollingService::notifyNewUsers(const QList<User>& users) {
     if (users.size() == 1) {
         const User& user = users.first();
         postNotice(QStringLiteral("New user registered 👤"),
-                   user.name + QStringLiteral(" joined as ") + rawValue(user.type) + u'.', true, identifier);
+                   wire::isolated(user.name) + QStringLiteral(" joined as ") + rawValue(user.type) + u'.', true, identifier);
         return;
     }
     QStringList names;
     for (qsizetype i = 0; i < users.size() && i < 3; ++i)
-        names.append(users[i].name);
+        names.append(wire::isolated(users[i].name));
     QString body = names.join(QStringLiteral(", "));
     if (users.size() > 3)
         body += QStringLiteral(" and ") + QString::number(users.size() - 3) + QStringLiteral(" more.");
@@ -150,25 +151,25 @@ void UserPollingService::notifyUserChange(const User& user, const UserPollingCha
     switch (change.kind) {
     case K::restricted:
         title = QStringLiteral("User restricted 🚫");
-        body = user.name + QStringLiteral(" has been restricted.");
+        body = wire::isolated(user.name) + QStringLiteral(" has been restricted.");
         success = false;
         break;
     case K::unrestricted:
         title = QStringLiteral("User unrestricted ✅");
-        body = user.name + QStringLiteral("'s restriction has been lifted.");
+        body = wire::isolated(user.name) + QStringLiteral("'s restriction has been lifted.");
         break;
     case K::deactivated:
         title = QStringLiteral("User deactivated");
-        body = user.name + QStringLiteral("'s account is now inactive.");
+        body = wire::isolated(user.name) + QStringLiteral("'s account is now inactive.");
         success = false;
         break;
     case K::activated:
         title = QStringLiteral("User activated ✅");
-        body = user.name + QStringLiteral("'s account is now active.");
+        body = wire::isolated(user.name) + QStringLiteral("'s account is now active.");
         break;
     case K::roleChanged:
         title = QStringLiteral("Role changed");
-        body = user.name + QStringLiteral(": ") + rawValue(change.from) + QStringLiteral(" → ") + rawValue(change.to);
+        body = wire::isolated(user.name) + QStringLiteral(": ") + rawValue(change.from) + QStringLiteral(" → ") + rawValue(change.to);
         break;
     }
     postNotice(title, body, success,

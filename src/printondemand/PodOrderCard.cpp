@@ -3,6 +3,7 @@
 #include "printondemand/PodStyle.h"
 #include "printondemand/PrintondemandLogic.h"
 #include "records/Theme.h"
+#include "records/WireText.h"
 #include "ui/Blur.h"
 #include "ui/Card.h"
 #include "ui/Colors.h"
@@ -40,10 +41,11 @@ struct WrappedSize {
 };
 
 // Lays `text` out in lines of `width` (one line at least) and, when `painter` is given, draws it
-// with its first line's top-left at `origin`.
+// with its first line's top-left at `origin`. The text comes from the service: it is laid out
+// isolated (wire::isolated), so it can neither read backwards nor reorder what follows it.
 WrappedSize layOutWrapped(const QFont& font, const QString& text, double width, QPainter* painter = nullptr,
                           QPointF origin = {}, QStringList* lines = nullptr) {
-    QString shown = text;
+    QString shown = wire::isolated(text);
     shown.replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(shown, font);
     QTextOption option;
@@ -309,7 +311,8 @@ void drawOneLine(QPainter& p, const QRectF& rect, const QFont& font, const QColo
                  Qt::TextElideMode mode) {
     p.setFont(font);
     p.setPen(color);
-    p.drawText(rect, Qt::AlignVCenter | Qt::AlignLeft, QFontMetricsF(font).elidedText(text, mode, rect.width()));
+    p.drawText(rect, Qt::AlignVCenter | Qt::AlignLeft,
+               wire::isolated(QFontMetricsF(font).elidedText(text, mode, rect.width())));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "printondemand/StatusPickerCard.h"
 #include "printondemand/TrackingEditBody.h"
 #include "records/Theme.h"
+#include "records/WireText.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Card.h"
 #include "ui/Colors.h"
@@ -85,7 +86,7 @@ PrintondemandOrderDetailView::PrintondemandOrderDetailView(PrintondemandViewMode
                                                            QWidget* parent, ui::RemoteImageLoader* images)
     : QDialog(parent), m_vm(vm), m_orderID(std::move(orderID)) {
     setWindowModality(Qt::WindowModal);
-    setWindowTitle(m_orderID);
+    setWindowTitle(wire::isolated(m_orderID));
     setMinimumSize(620, 760);
     resize(680, 820);
 

@@ -15,7 +15,8 @@ std::optional<QDateTime> optDate(const JsonObject& o, std::string_view key) {
         return std::nullopt;
     if (auto date = wire::parseRfc3339(*text))
         return date;
-    throw JsonError(QString::fromUtf8(key.data(), qsizetype(key.size())) + QStringLiteral(": Cannot parse date: ") + *text);
+    throw JsonError(QString::fromUtf8(key.data(), qsizetype(key.size())) + QStringLiteral(": Cannot parse date: ") +
+                    wire::isolated(*text));
 }
 
 // The order at `index` of a list reply; a failure names its place.

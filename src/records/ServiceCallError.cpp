@@ -1,5 +1,7 @@
 #include "records/ServiceCallError.h"
 
+#include "records/WireText.h"
+
 namespace quillmoor {
 
 ServiceCallError::ServiceCallError(const ServiceCallErrorTexts& texts, Kind kind, qint64 statusCode, QString message,
@@ -16,7 +18,8 @@ ServiceCallError::ServiceCallError(const ServiceCallErrorTexts& texts, Kind kind
 QString ServiceCallError::description() const {
     switch (m_kind) {
     case Kind::serverError:
-        return QStringLiteral("Server error ") + QString::number(m_statusCode) + QStringLiteral(": ") + m_message;
+        return QStringLiteral("Server error ") + QString::number(m_statusCode) + QStringLiteral(": ") +
+               wire::isolated(m_message);
     case Kind::decodingError: return QLatin1String(m_texts->decodingPrefix) + m_underlying;
     case Kind::networkError: return m_underlying;
     case Kind::invalidURL: return QStringLiteral("Invalid URL.");

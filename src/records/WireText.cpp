@@ -1,12 +1,15 @@
 #include "records/WireText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <locale.h>
 #include <string_view>
+#include <vector>
 
 namespace quillmoor::wire {
 
@@ -211,5 +214,124 @@ std::optional<double> parseAmount(QStringView text, double limit) {
 QString trimBlanks(QStringView text) { return trimBy(text, isBlank); }
 
 QString trimWhitespace(QStringView text) { return trimBy(text, isWhitespaceOrNewline); }
+
+namespace {
+
+constexpr char16_t kLeftToRightEmbedding = 0x202A;
+constexpr char16_t kRightToLeftEmbedding = 0x202B;
+constexpr char16_t kPopDirectionalFormatting = 0x202C;
+constexpr char16_t kLeftToRightOverride = 0x202D;
+constexpr char16_t kRightToLeftOverride = 0x202E;
+constexpr char16_t kLeftToRightIsolate = 0x2066;
+constexpr char16_t kRightToLeftIsolate = 0x2067;
+constexpr char16_t kFirstStrongIsolate = 0x2068;
+constexpr char16_t kPopDirectionalIsolate = 0x2069;
+// The first code unit of a right-to-left script (Hebrew); everything below it is left to right or
+// neutral, and no direction control lies below it either.
+constexpr char16_t kFirstRightToLeft = 0x0590;
+
+bool isDirectionControl(char32_t c) {
+    return (c >= kLeftToRightEmbedding && c <= kRightToLeftOverride) ||
+           (c >= kLeftToRightIsolate && c <= kPopDirectionalIsolate);
+}
+
+// Bidi class B: the bidi algorithm ends a paragraph (and every embedding and isolate) here.
+bool endsParagraph(char32_t c) {
+    return c == 0x000A || c == 0x000D || (c >= 0x001C && c <= 0x001E) || c == 0x0085 || c == 0x2029;
+}
+
+// Whether `c` can change the order in which the text around it is shown.
+bool reorders(char32_t c) {
+    if (isDirectionControl(c))
+        return true;
+    switch (QChar::direction(c)) {
+    case QChar::DirR:
+    case QChar::DirAL:
+    case QChar::DirAN: return true;
+    default: return false;
+    }
+}
+
+char32_t codePointAt(const QString& text, qsizetype i, qsizetype* units) {
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        *units = 2;
+        return QChar::surrogateToUcs4(c, text.at(i + 1));
+    }
+    *units = 1;
+    return c.unicode();
+}
+
+}  // namespace
+
+QString isolated(const QString& text) {
+    const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* const end = units + text.size();
+    const char16_t* const first =
+        std::find_if(units, end, [](char16_t u) { return u >= kFirstRightToLeft; });
+    if (first == end)
+        return text;
+    bool needed = false;
+    for (qsizetype i = first - units, n = 0; i < text.size() && !needed; i += n)
+        needed = reorders(codePointAt(text, i, &n));
+    if (!needed)
+        return text;
+
+    QString shown;
+    shown.reserve(text.size() + 8);
+    // What the text has opened and not yet closed, innermost last: the closer each one waits for.
+    std::vector<char16_t> open;
+    bool inIsolate = false;
+    const auto closeParagraph = [&] {
+        for (auto it = open.rbegin(); it != open.rend(); ++it)
+            shown.append(QChar(*it));
+        open.clear();
+        shown.append(QChar(kPopDirectionalIsolate));
+        inIsolate = false;
+    };
+    for (qsizetype i = 0, n = 0; i < text.size(); i += n) {
+        const char32_t c = codePointAt(text, i, &n);
+        if (endsParagraph(c)) {
+            if (inIsolate)
+                closeParagraph();
+            shown.append(text.at(i));
+            continue;
+        }
+        if (!inIsolate) {
+            shown.append(QChar(kFirstStrongIsolate));
+            inIsolate = true;
+        }
+        switch (c) {
+        case kLeftToRightOverride:
+        case kRightToLeftOverride: continue;
+        case kLeftToRightEmbedding:
+        case kRightToLeftEmbedding: open.push_back(kPopDirectionalFormatting); break;
+        case kLeftToRightIsolate:
+        case kRightToLeftIsolate:
+        case kFirstStrongIsolate: open.push_back(kPopDirectionalIsolate); break;
+        case kPopDirectionalFormatting:
+            // Closes the innermost embedding only when no isolate was opened after it.
+            if (open.empty() || open.back() != kPopDirectionalFormatting)
+                continue;
+            open.pop_back();
+            break;
+        case kPopDirectionalIsolate: {
+            // Closes the innermost open isolate and the embeddings opened inside it.
+            const auto isolate = std::find(open.rbegin(), open.rend(), kPopDirectionalIsolate);
+            if (isolate == open.rend())
+                continue;
+            for (auto it = open.rbegin(); it != isolate; ++it)
+                shown.append(QChar(*it));
+            open.erase(std::prev(isolate.base()), open.end());
+            break;
+        }
+        default: break;
+        }
+        shown.append(QStringView(text).mid(i, n));
+    }
+    if (inIsolate)
+        closeParagraph();
+    return shown;
+}
 
 }  // namespace quillmoor::wire

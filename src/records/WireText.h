@@ -50,4 +50,18 @@ QString trimBlanks(QStringView text);
 // Unicode line and paragraph separators).
 QString trimWhitespace(QStringView text);
 
+// Text from outside (the service, a reply, an address) as it is shown on screen or in a desktop notice,
+// next to other text: inside a first-strong isolate (U+2068 … U+2069), so that its direction, its
+// right-to-left letters and numbers and any control it carries end where it ends and cannot reorder
+// what stands around it. Inside, the direction overrides (U+202D, U+202E) are dropped, so it can never
+// be made to read backwards ("RTL" stays R, T, L); the embeddings and isolates it opens (U+202A,
+// U+202B, U+2066–U+2068) are closed at its end, and closers it did not open (U+202C, U+2069) are
+// dropped. Each paragraph (a line break of bidi class B: LF, CR, U+001C–U+001E, U+0085, U+2029) is
+// isolated on its own, as the bidi algorithm ends every isolate at a paragraph's end. Right-to-left
+// text keeps its own direction (a Hebrew or Arabic name reads right to left inside the isolate).
+// Text that nothing of this concerns (no right-to-left letter or mark, no Arabic digit, no direction
+// control; in particular anything below U+0590) comes back as it is, sharing `text`'s data.
+// Only for showing: the records, edit fields and requests keep the text as it came.
+QString isolated(const QString& text);
+
 }  // namespace quillmoor::wire

@@ -1,5 +1,7 @@
 #include "ui/InfoRow.h"
 
+#include "records/WireText.h"
+
 #include "ui/Labels.h"
 #include "ui/Palette.h"
 #include "ui/Symbols.h"
@@ -19,7 +21,7 @@ InfoRowLook InfoRowLook::sheet() {
 
 InfoRow::InfoRow(const QString& icon, const QColor& color, const QString& label, const QString& value,
                  const InfoRowLook& look, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), m_valueText(value) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(look.margins);
     row->setSpacing(look.spacing);
@@ -48,17 +50,14 @@ InfoRow::InfoRow(const QString& icon, const QColor& color, const QString& label,
 
 QString InfoRow::label() const { return m_label->text(); }
 
-QString InfoRow::value() const {
-    if (auto* wrapped = qobject_cast<WrappedText*>(m_value))
-        return wrapped->text();
-    return static_cast<QLabel*>(m_value)->text();
-}
+QString InfoRow::value() const { return m_valueText; }
 
 void InfoRow::setValue(const QString& value) {
+    m_valueText = value;
     if (auto* wrapped = qobject_cast<WrappedText*>(m_value))
         wrapped->setText(value);
     else
-        static_cast<QLabel*>(m_value)->setText(value);
+        static_cast<QLabel*>(m_value)->setText(wire::isolated(value));
 }
 
 void InfoRow::setIcon(const QString& icon) { m_icon->setName(icon); }

@@ -41,6 +41,7 @@ public:
             const InfoRowLook& look, QWidget* parent = nullptr);
 
     QString label() const;
+    // The value as given (it shows isolated: it may come from the service).
     QString value() const;
     void setValue(const QString& value);
     void setIcon(const QString& icon);
@@ -51,6 +52,7 @@ private:
     SymbolLabel* m_icon;
     QLabel* m_label;
     QWidget* m_value;
+    QString m_valueText;  // as given; it shows isolated (wire::isolated)
 };
 
 }  // namespace quillmoor::ui

@@ -1,11 +1,13 @@
 #include "ui/Labels.h"
 
+#include "records/WireText.h"
+
 #include <QPalette>
 
 namespace quillmoor::ui {
 
 QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(wire::isolated(text), parent);
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);
     setLabelColor(label, color);

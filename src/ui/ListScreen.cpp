@@ -1,5 +1,6 @@
 #include "ui/ListScreen.h"
 
+#include "records/WireText.h"
 #include "ui/Labels.h"
 #include "ui/PaintCache.h"
 #include "ui/PaintedList.h"
@@ -75,7 +76,7 @@ ListScreen::ListScreen(const Look& look, QWidget* parent)
     bannerRow->addWidget(bannerText, 1);
     bannerRoom->addWidget(banner);
     m_banner = banner;
-    m_setBannerText = [bannerText](const QString& text) { bannerText->setText(text); };
+    m_setBannerText = [bannerText](const QString& text) { bannerText->setText(wire::isolated(text)); };
     m_bannerHost->hide();
     if (m_look.bannerAboveStrip) {
         m_column->addWidget(m_bannerHost);

@@ -1,5 +1,7 @@
 #include "ui/MessageBanner.h"
 
+#include "records/WireText.h"
+
 #include "ui/Labels.h"
 #include "ui/Palette.h"
 #include "ui/SymbolButton.h"
@@ -33,8 +35,11 @@ MessageBanner::MessageBanner(const MessageBannerLook& look, QWidget* parent) : Q
     }
 }
 
-void MessageBanner::setText(const QString& text) { m_text->setText(text); }
-QString MessageBanner::text() const { return m_text->text(); }
+void MessageBanner::setText(const QString& text) {
+    m_message = text;
+    m_text->setText(wire::isolated(text));
+}
+QString MessageBanner::text() const { return m_message; }
 QAbstractButton* MessageBanner::closeButton() const { return m_close; }
 
 void MessageBanner::paintEvent(QPaintEvent*) {

@@ -38,6 +38,7 @@ class MessageBanner : public QWidget {
     Q_OBJECT
 public:
     explicit MessageBanner(const MessageBannerLook& look, QWidget* parent = nullptr);
+    // The message as given; it shows isolated (wire::isolated), as messages carry the service's texts.
     void setText(const QString& text);
     QString text() const;
     // Null when the look has no close button.
@@ -53,6 +54,7 @@ protected:
 private:
     MessageBannerLook m_look;
     QLabel* m_text;
+    QString m_message;
     SymbolButton* m_close = nullptr;
 };
 

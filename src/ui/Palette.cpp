@@ -1,5 +1,6 @@
 #include "ui/Palette.h"
 
+#include "records/WireText.h"
 #include "ui/Card.h"
 
 #include <QFontMetricsF>
@@ -17,7 +18,8 @@ double textWidth(const QFont& font, const QString& text) { return QFontMetricsF(
 void paintLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
                Qt::Alignment alignment) {
     const QFontMetricsF metrics(font);
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max(0.0, rect.width()));
+    // Elided first, then isolated: the isolate always closes (the line may show text from the service).
+    const QString shown = wire::isolated(metrics.elidedText(text, Qt::ElideRight, std::max(0.0, rect.width())));
     painter.save();
     painter.setFont(font);
     painter.setPen(color);

@@ -42,7 +42,8 @@ inline QFont roundedFont(double size, QFont::Weight weight) { return typeface(si
 
 // Width of `text` in `font`.
 double textWidth(const QFont& font, const QString& text);
-// Paints one line of text vertically centred in `rect` (elided at the right when too long).
+// Paints one line of text vertically centred in `rect` (elided at the right when too long), isolated
+// (wire::isolated) so that text from the service shows as it is and reorders nothing around it.
 void paintLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
                Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 // Fills (and optionally strokes, `strokeWidth` inside its edge) a rounded rectangle or capsule.

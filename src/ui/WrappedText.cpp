@@ -1,5 +1,7 @@
 #include "ui/WrappedText.h"
 
+#include "records/WireText.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
@@ -111,7 +113,8 @@ void WrappedText::paintEvent(QPaintEvent*) {
     double y = (m_alignment & Qt::AlignVCenter) ? (height() - total) / 2.0 : 0.0;
     const Qt::Alignment horizontal = m_alignment & Qt::AlignHorizontal_Mask;
     for (const QString& line : shown) {
-        p.drawText(QRectF(0, y, width(), lineHeight), int(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine, line);
+        p.drawText(QRectF(0, y, width(), lineHeight), int(horizontal | Qt::AlignVCenter) | Qt::TextSingleLine,
+                   wire::isolated(line));
         y += lineHeight + m_lineSpacing;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Text in one font and colour, wrapped at word boundaries onto at most `maxLines` lines (the last
-// one elided), or kept on one line and elided when `maxLines` is 1.
+// one elided), or kept on one line and elided when `maxLines` is 1. Each line shows isolated
+// (wire::isolated): text from the service cannot reorder itself or what stands around it.
 
 #include <QColor>
 #include <QFont>

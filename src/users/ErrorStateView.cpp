@@ -1,5 +1,6 @@
 #include "users/ErrorStateView.h"
 
+#include "records/WireText.h"
 #include "ui/Labels.h"
 #include "ui/Symbols.h"
 #include "users/CapsuleTextButton.h"
@@ -32,7 +33,7 @@ ErrorStateView::ErrorStateView(QWidget* parent)
 }
 
 void ErrorStateView::setMessage(const QString& message) {
-    m_message->setText(message);
+    m_message->setText(wire::isolated(message));
     m_message->setFixedHeight(m_message->heightForWidth(m_message->width()));
 }
 QString ErrorStateView::message() const { return m_message->text(); }

@@ -1,5 +1,6 @@
 #include "users/UserDetailView.h"
 
+#include "records/WireText.h"
 #include "ui/Blur.h"
 #include "ui/DropShadow.h"
 #include "ui/FeedbackBanner.h"
@@ -52,7 +53,12 @@ QString orMissing(const std::optional<QString>& text) { return text ? *text : mi
 QString skillsText(const std::optional<QStringList>& skills) {
     if (!skills)
         return missingText();
-    return skills->join(QStringLiteral(" \u00B7 "));
+    // Each skill isolated: one skill's direction never reorders its neighbours.
+    QStringList shown;
+    shown.reserve(skills->size());
+    for (const QString& skill : *skills)
+        shown.append(wire::isolated(skill));
+    return shown.join(QStringLiteral(" \u00B7 "));
 }
 
 bool isArtist(const User& user) { return user.type == UserType::artist; }

@@ -1,6 +1,7 @@
 #include "users/UserListView.h"
 
 #include "api/SessionManager.h"
+#include "records/WireText.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/ChipsBand.h"
@@ -391,7 +392,7 @@ void UserListView::updateBody() {
 
     const bool showLine = m_lastError.has_value() && !m_vm.users().isEmpty();
     if (showLine)
-        m_errorLineText->setText(*m_lastError);
+        m_errorLineText->setText(wire::isolated(*m_lastError));
     m_errorLine->setVisible(showLine);
 }
 

@@ -174,7 +174,7 @@ QCoro::Task<bool> ItemViewModel::createItem(QString name, double price, double d
     co_await syncItems();
     if (!self)
         co_return true;
-    setSuccessMessage(name + QStringLiteral(" created successfully."));
+    setSuccessMessage(wire::isolated(name) + QStringLiteral(" created successfully."));
     setIsLoading(false);
     co_return true;
 }
@@ -285,7 +285,7 @@ QCoro::Task<void> ItemViewModel::deleteItem(QuillmoorItem item) {
     }
     m_items.removeIf([&](const QuillmoorItem& entry) { return entry.id == item.id; });
     Q_EMIT itemsChanged();
-    setSuccessMessage(item.name + QStringLiteral(" deleted."));
+    setSuccessMessage(wire::isolated(item.name) + QStringLiteral(" deleted."));
     setIsLoading(false);
 }
 

@@ -85,14 +85,17 @@ AssignOutcome assignOutcome(bool itemMode, bool hasItem, const QString& input) {
 }
 
 QString assignPrompt(bool itemMode, const std::optional<QString>& itemID) {
-    const QString target = !itemMode ? QStringLiteral("this order") : itemID ? *itemID : QStringLiteral("this item");
+    const QString target =
+        !itemMode ? QStringLiteral("this order") : itemID ? wire::isolated(*itemID) : QStringLiteral("this item");
     return QStringLiteral("Enter the Artist ID to assign to ") + target + QStringLiteral(".");
 }
 
-QString cancelOrderTitle(const QString& orderID) { return QStringLiteral("Cancel Order ") + orderID + u'?'; }
+QString cancelOrderTitle(const QString& orderID) {
+    return QStringLiteral("Cancel Order ") + wire::isolated(orderID) + u'?';
+}
 
 QString cancelItemTitle(const std::optional<QString>& itemID) {
-    return QStringLiteral("Cancel ") + (itemID ? *itemID : QStringLiteral("this item")) + u'?';
+    return QStringLiteral("Cancel ") + (itemID ? wire::isolated(*itemID) : QStringLiteral("this item")) + u'?';
 }
 
 QString itemCountText(qsizetype itemCount, qsizetype selectedIndex) {

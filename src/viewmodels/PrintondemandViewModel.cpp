@@ -153,7 +153,7 @@ QCoro::Task<bool> PrintondemandViewModel::createOrder(QString orderNumber, QStri
     co_await syncOrders();
     if (!self)
         co_return true;
-    setSuccessMessage(QStringLiteral("Order ") + orderNumber + QStringLiteral(" created."));
+    setSuccessMessage(QStringLiteral("Order ") + wire::isolated(orderNumber) + QStringLiteral(" created."));
     setIsLoading(false);
     co_return true;
 }

@@ -180,6 +180,10 @@ private Q_SLOTS:
                                                    << "Server error 500: Unknown error";
         QTest::newRow("500 message") << 500 << QByteArray("{\"message\":\"Database down\"}")
                                      << "Server error 500: Database down";
+        // The service's message is shown isolated: its override dropped, its direction its own.
+        QTest::newRow("500 message with an override")
+            << 500 << QByteArray("{\"message\":\"\xE2\x80\xAE" "Database down\"}")
+            << QStringLiteral("Server error 500: \u2068Database down\u2069");
     }
     void errorTexts() {
         QFETCH(int, status);

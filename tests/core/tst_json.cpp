@@ -490,6 +490,55 @@ private Q_SLOTS:
         QCOMPARE(wire::trimBlanks(text), blanks);
         QCOMPARE(wire::trimWhitespace(text), whitespace);
     }
+
+    // Outside text as shown: cases spelled with named controls, e.g. "{RLO}" for U+202E.
+    void isolated_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");  // "=": the text itself, its data shared
+        QTest::newRow("empty") << "" << "=";
+        QTest::newRow("ASCII") << "Ada Lovelace <ada@example.org> #A-1042" << "=";
+        QTest::newRow("accents and line breaks") << "Zoë Ångström\nŁódź" << "=";
+        QTest::newRow("emoji and arrows") << "🐶 Rex → “done” ✨" << "=";
+        QTest::newRow("left-to-right mark") << "{LRM}abc" << "=";
+        QTest::newRow("Hebrew name") << "דנה כהן" << "{FSI}דנה כהן{PDI}";
+        QTest::newRow("Arabic name") << "ليلى" << "{FSI}ليلى{PDI}";
+        QTest::newRow("Arabic-Indic digits") << "١٢٣" << "{FSI}١٢٣{PDI}";
+        QTest::newRow("right-to-left outside the BMP") << "𐤀𐤁 7" << "{FSI}𐤀𐤁 7{PDI}";
+        QTest::newRow("right-to-left mark kept") << "{RLM}abc" << "{FSI}{RLM}abc{PDI}";
+        QTest::newRow("override dropped") << "{RLO}RTL" << "{FSI}RTL{PDI}";
+        QTest::newRow("override and its closer dropped") << "a{LRO}b{PDF}c" << "{FSI}abc{PDI}";
+        QTest::newRow("open isolate closed") << "{RLI}RTL" << "{FSI}{RLI}RTL{PDI}{PDI}";
+        QTest::newRow("open embedding closed") << "x{RLE}y" << "{FSI}x{RLE}y{PDF}{PDI}";
+        QTest::newRow("nested opens closed innermost first") << "{LRE}a{FSI}b" << "{FSI}{LRE}a{FSI}b{PDI}{PDF}{PDI}";
+        QTest::newRow("stray isolate closer dropped") << "a{PDI}{RLO}b" << "{FSI}ab{PDI}";
+        QTest::newRow("stray embedding closer dropped") << "a{PDF}b" << "{FSI}ab{PDI}";
+        QTest::newRow("balanced isolate kept") << "{RLI}דנה{PDI} 5" << "{FSI}{RLI}דנה{PDI} 5{PDI}";
+        QTest::newRow("embedding closer cannot cross an isolate")
+            << "{RLE}a{LRI}b{PDF}c" << "{FSI}{RLE}a{LRI}bc{PDI}{PDF}{PDI}";
+        QTest::newRow("isolate closer closes the embeddings in it")
+            << "{RLI}a{LRE}b{PDI}c" << "{FSI}{RLI}a{LRE}b{PDF}{PDI}c{PDI}";
+        QTest::newRow("each paragraph on its own")
+            << "דנה{RLI}\r\nabc{RLO}\u2029" << "{FSI}דנה{RLI}{PDI}{PDI}\r\n{FSI}abc{PDI}\u2029";
+        QTest::newRow("line separator inside the paragraph") << "דנה\u2028abc" << "{FSI}דנה\u2028abc{PDI}";
+        QTest::newRow("controls only") << "{RLO}{PDI}" << "{FSI}{PDI}";
+    }
+
+    void isolated() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        text = test::spelledControls(text);
+        const QString result = wire::isolated(text);
+        if (shown == u"=") {
+            QCOMPARE(result, text);
+            // Nothing copied: the rows of a long list pass through here on every paint.
+            QCOMPARE(result.constData(), text.constData());
+            return;
+        }
+        QCOMPARE(result, test::spelledControls(shown));
+        // Showing a shown text again (one paragraph) nests it whole: an isolate never comes undone.
+        if (!result.contains(u'\n') && !result.contains(QChar(0x2029)))
+            QCOMPARE(wire::isolated(result), QChar(0x2068) + result + QChar(0x2069));
+    }
 };
 
 QUILLMOOR_GUILESS_TEST_MAIN(TestJson)

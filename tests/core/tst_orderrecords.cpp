@@ -483,6 +483,14 @@ private Q_SLOTS:
         } catch (const JsonError& e) {
             QVERIFY2(e.message().contains(u"Cannot parse date: yesterday"), qPrintable(e.message()));
         }
+        // The served text the message quotes is isolated (it is shown in the list's banner).
+        try {
+            decodeReply(mutated(wireReply(), {"Orders", "0"}, "start_date", QJsonValue(QStringLiteral("\u202Eyesterday")))
+                            .toObject());
+            QFAIL("decoded");
+        } catch (const JsonError& e) {
+            QVERIFY2(e.message().endsWith(u"Cannot parse date: \u2068yesterday\u2069"), qPrintable(e.message()));
+        }
     }
 
     void notJson() {

@@ -99,6 +99,15 @@ private Q_SLOTS:
                                << QStringLiteral("A, B, C.");
         QTest::newRow("five") << QStringList{"A", "B", "C", "D", "E"} << QStringLiteral("✅ 5 new users registered 👤")
                               << QStringLiteral("A, B, C and 2 more.");
+        // A served name is isolated in the body (the desktop lays it out with the bidi algorithm): an
+        // override is dropped and an isolate it opens is closed, so it reorders none of the text after it.
+        QTest::newRow("override in a name") << QStringList{QStringLiteral("\u202ERTL")}
+                                            << QStringLiteral("✅ New user registered 👤")
+                                            << QStringLiteral("\u2068RTL\u2069 joined as artist.");
+        QTest::newRow("isolate left open in a name")
+            << QStringList{QStringLiteral("\u2067A"), QStringLiteral("\u05D3\u05E0\u05D4")}
+            << QStringLiteral("✅ 2 new users registered 👤")
+            << QStringLiteral("\u2068\u2067A\u2069\u2069, \u2068\u05D3\u05E0\u05D4\u2069.");
     }
     void newUsers() {
         QFETCH(QStringList, names);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quillmoor::test {
 
@@ -73,5 +74,14 @@ QString StdoutCapture::text() const {
 }
 
 QStringList StdoutCapture::lines() const { return text().split(u'\n', Qt::SkipEmptyParts); }
+
+QString spelledControls(QString text) {
+    static const std::pair<const char*, char16_t> names[] = {
+        {"{LRE}", 0x202A}, {"{RLE}", 0x202B}, {"{PDF}", 0x202C}, {"{LRO}", 0x202D}, {"{RLO}", 0x202E}, {"{LRI}", 0x2066},
+        {"{RLI}", 0x2067}, {"{FSI}", 0x2068}, {"{PDI}", 0x2069}, {"{LRM}", 0x200E}, {"{RLM}", 0x200F}};
+    for (const auto& [name, c] : names)
+        text.replace(QLatin1String(name), QChar(c));
+    return text;
+}
 
 }  // namespace quillmoor::test

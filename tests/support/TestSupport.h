@@ -23,6 +23,10 @@ QString messageThrown(Call&& call) {
     return {};
 }
 
+// `text` with the direction controls it names in place: "{LRE}", "{RLE}", "{PDF}", "{LRO}", "{RLO}",
+// "{LRI}", "{RLI}", "{FSI}", "{PDI}", "{LRM}", "{RLM}" (e.g. "{RLO}RTL" is U+202E then "RTL").
+QString spelledControls(QString text);
+
 // A memory figure of this process's /proc/self/status in MB ("VmRSS", "VmHWM"); 0 where there is none.
 double statusMegabytes(const QByteArray& field);
 
