@@ -155,6 +155,7 @@ private Q_SLOTS:
         QTest::newRow("two") << 324 << 2 << 155.0;
         QTest::newRow("three") << 600 << 3 << 190.67;
         QTest::newRow("four") << 662 << 4 << 155.0;
+        QTest::newRow("five of about 157") << 844 << 5 << 157.6;
         QTest::newRow("five, the last empty") << 900 << 5 << 168.8;
         QTest::newRow("1200: seven") << 1200 << 7 << 159.43;
         QTest::newRow("1240: still seven") << 1240 << 7 << 165.14;
