@@ -4,6 +4,7 @@
 // tool of the main window. Saves pictures of the important states.
 #include "AnimationTime.h"
 #include "FocusWalk.h"
+#include "MainWindow.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -133,8 +134,8 @@ struct Harness {
 
 // Accepts the file dialog that a pick button opened with `path`.
 bool acceptFileDialog(QWidget* owner, const QString& path) {
-    QFileDialog* dialog = nullptr;
-    if (!QTest::qWaitFor([&] { return (dialog = owner->findChild<QFileDialog*>()) && dialog->isVisible(); }, 10000))
+    QFileDialog* dialog = test::shownChild<QFileDialog>(owner, 10000);
+    if (!dialog)
         return false;
     dialog->selectFile(path);
     static_cast<QDialog*>(dialog)->accept();
@@ -471,8 +472,8 @@ private Q_SLOTS:
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
         QCOMPARE(sheet.acceptFile(ItemAddView::Slot::display, path), acceptedAtOnce);
-        QMessageBox* box = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (box = sheet.findChild<QMessageBox*>()) && box->isVisible(); }));
+        QMessageBox* box = test::shownChild<QMessageBox>(&sheet, 5000);
+        QVERIFY(box);
         QVERIFY2(box->text().contains(message), qPrintable(box->text()));
         QVERIFY(box->text().contains(QStringLiteral("big.png")));
         test::saveScreenshot(box, QStringLiteral("catalogue-add-refused-") + kind);

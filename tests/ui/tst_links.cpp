@@ -1,6 +1,7 @@
 // Links opened in the desktop's browser: where no browser can be started ("Download Original File" of
 // a finished artwork, "Open in Browser" of a catalogue item's download file), the user is told so on
 // screen with the address to copy. The offscreen platform starts no browser at all.
+#include "MainWindow.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -38,13 +39,6 @@ namespace {
 
 const QString kArtworkFile = QStringLiteral("https://files.quillmoor.example/artwork/QM-2002-full.png");
 const QString kItemFile = QStringLiteral("https://files.quillmoor.example/items/sleeping-fox-original.png");
-
-// The message box shown over `window`, once it is (null if none comes).
-QMessageBox* messageOver(QWidget* window) {
-    QMessageBox* box = nullptr;
-    const bool shown = QTest::qWaitFor([&] { return (box = window->findChild<QMessageBox*>()) && box->isVisible(); }, 3000);
-    return shown ? box : nullptr;
-}
 
 }  // namespace
 
@@ -110,7 +104,7 @@ private Q_SLOTS:
         QApplication::processEvents();
         QTest::mouseClick(link, Qt::LeftButton);
 
-        QMessageBox* box = messageOver(window.get());
+        QMessageBox* box = test::shownChild<QMessageBox>(window.get(), 3000);
         QVERIFY2(box, "nothing on screen says the link was not opened");
         QCOMPARE(box->windowTitle(), QStringLiteral("No Browser Found"));
         QVERIFY(box->text().contains(address));

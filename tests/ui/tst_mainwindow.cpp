@@ -4,6 +4,7 @@
 // request at a time), tool screens from their factories, and log-out through its confirmation.
 #include "AnimationTime.h"
 #include "FocusWalk.h"
+#include "MainWindow.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -95,11 +96,7 @@ struct Window {
             ServiceConfig::setShared(config);
         session.setToken(QStringLiteral("t"));
         session.setIsLoggedIn(true);
-        auto* vm = new UserListViewModel(UserAPIService(config), session, settings);
-        root = std::make_unique<UserListRootView>(
-            session, vm,
-            [this](const User& user, QObject* parent) { return new UserDetailViewModel(user, config, nullptr, parent); },
-            &images);
+        root = test::mainWindow(session, config, settings, &images);
         // These tests are about routing: the tools show the placeholder unless a test gives one a screen.
         for (AdminTool tool : {AdminTool::orders, AdminTool::printOnDemand, AdminTool::sales, AdminTool::items}) {
             if (!toolScreens)

@@ -7,8 +7,9 @@
 // busy overlay), the strip's alignment, the red destructive confirmations, the motion of the badge,
 // segments, cards and pictures sampled part-way and at rest, and screenshots of each state.
 #include "AnimationTime.h"
-#include "SampleImage.h"
 #include "FocusWalk.h"
+#include "MainWindow.h"
+#include "SampleImage.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -152,16 +153,8 @@ struct Fixture {
         });
         session.setToken(QStringLiteral("t"));
         session.setIsLoggedIn(true);
-        auto* users = new UserListViewModel(UserAPIService(config), session, settings);
-        root = std::make_unique<UserListRootView>(
-            session, users,
-            [this](const User& user, QObject* parent) { return new UserDetailViewModel(user, config, nullptr, parent); },
-            &images);
-        OrderViewModel::Services services;
-        services.config = config;
-        services.network = &Http::manager();
-        services.statusAPI = OrderStatusAPI(config, &background, &notices);
-        vm = new OrderViewModel(std::move(services));
+        root = test::mainWindow(session, config, settings, &images);
+        vm = test::orderViewModel(config, &background, &notices);
         root->setOrderViewModel(vm);
         root->resize(1280, 900);
         root->show();

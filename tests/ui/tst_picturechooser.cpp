@@ -2,6 +2,7 @@
 // and "Choose File" in the item sheet and the new item sheet, "Choose Image" in the new print
 // order): where it opens (the user's Pictures folder, home where there is none, then the folder of
 // the last picture chosen), its one filter of picture formats and its size.
+#include "MainWindow.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -95,9 +96,7 @@ QFileDialog* openChooser(QWidget* screen, QAbstractButton* button) {
         scroll->ensureWidgetVisible(button, 0, 40);
     QApplication::processEvents();
     QTest::mouseClick(button, Qt::LeftButton);
-    QFileDialog* dialog = nullptr;
-    const bool shown = QTest::qWaitFor([&] { return (dialog = screen->findChild<QFileDialog*>()) && dialog->isVisible(); }, 5000);
-    return shown ? dialog : nullptr;
+    return test::shownChild<QFileDialog>(screen, 5000);
 }
 
 }  // namespace

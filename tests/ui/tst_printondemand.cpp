@@ -6,6 +6,7 @@
 // form and the sheet sampled part-way and at rest. Saves pictures of the important states.
 #include "AnimationTime.h"
 #include "FocusWalk.h"
+#include "MainWindow.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -895,8 +896,8 @@ private Q_SLOTS:
         huge.fill(0);
         QApplication::clipboard()->setImage(huge);
         QVERIFY(sheet->pasteImage());
-        QMessageBox* box = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (box = sheet->findChild<QMessageBox*>()) && box->isVisible(); }));
+        QMessageBox* box = test::shownChild<QMessageBox>(sheet, 5000);
+        QVERIFY(box);
         QVERIFY2(box->text().contains(QStringLiteral("12000 × 12000 pixels; pictures of up to 40 megapixels")),
                  qPrintable(box->text()));
         box->accept();

@@ -4,10 +4,11 @@
 // not show) a failed order load. Screenshots of the whole page wide and narrow, with the overlay and
 // over an empty service; the time from choosing the tool to the first painted page with 10,000 orders.
 #include "AnimationTime.h"
+#include "CoroSupport.h"
 #include "FocusWalk.h"
+#include "MainWindow.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
-#include "CoroSupport.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 #include "api/PrintondemandAPIService.h"
@@ -123,10 +124,7 @@ struct Page {
             fx->withData(prepare);
         session.setToken(QStringLiteral("t"));
         session.setIsLoggedIn(true);
-        auto* vm = new UserListViewModel(UserAPIService(config), session, settings);
-        root = std::make_unique<UserListRootView>(
-            session, vm, [this](const User& user, QObject* parent) { return new UserDetailViewModel(user, config, nullptr, parent); },
-            &images);
+        root = test::mainWindow(session, config, settings, &images);
         root->setToolScreen(AdminTool::sales, [this](UserListRootView&, QWidget* parent) {
             return dashboard::SalesDashboardView::create([this] { return new SalesDashboardViewModel(config, pod.get(), clock); },
                                                          clock, parent);

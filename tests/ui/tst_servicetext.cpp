@@ -5,6 +5,7 @@
 // orders list's rows and its error banner over a reply from the sample service, the assign sheet's
 // prompt. Saves pictures of the users list and the orders banner with such texts.
 #include "AnimationTime.h"
+#include "MainWindow.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "ShownText.h"
@@ -90,16 +91,8 @@ struct Window {
         });
         session.setToken(QStringLiteral("t"));
         session.setIsLoggedIn(true);
-        auto* vm = new UserListViewModel(UserAPIService(config), session, settings);
-        root = std::make_unique<UserListRootView>(
-            session, vm,
-            [this](const User& user, QObject* parent) { return new UserDetailViewModel(user, config, nullptr, parent); },
-            &images);
-        OrderViewModel::Services services;
-        services.config = config;
-        services.network = &Http::manager();
-        services.statusAPI = OrderStatusAPI(config, &background, &notices);
-        orders = new OrderViewModel(std::move(services));
+        root = test::mainWindow(session, config, settings, &images);
+        orders = test::orderViewModel(config, &background, &notices);
         root->setOrderViewModel(orders);
         root->resize(1100, 900);
         root->show();

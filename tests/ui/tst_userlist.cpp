@@ -4,6 +4,7 @@
 // and remote avatars (fetched only for http(s) addresses, without the proxy key). Saves pictures.
 #include "AnimationTime.h"
 #include "FocusWalk.h"
+#include "MainWindow.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -92,11 +93,7 @@ struct Window {
         if (prepare)
             fx->withData(prepare);
         session.setIsLoggedIn(true);
-        auto* vm = new UserListViewModel(UserAPIService(config), session, settings);
-        root = std::make_unique<UserListRootView>(
-            session, vm,
-            [this](const User& user, QObject* parent) { return new UserDetailViewModel(user, config, nullptr, parent); },
-            &images);
+        root = test::mainWindow(session, config, settings, &images);
         root->resize(900, 700);
         if (show) {
             root->show();
