@@ -6,6 +6,7 @@
 #include "shell/WindowConfiguration.h"
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
+#include "ui/SheetActivation.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QVBoxLayout>
@@ -20,6 +21,8 @@ AppWindow::AppWindow(SessionManager& session, NetworkMonitor& network, ShellServ
     layout->addWidget(m_root);
     registerAppWindow(this);
     new QuitShortcut(this);
+    // A click on the window under an open sheet leaves the keys with the sheet.
+    ui::installSheetActivation();
 }
 
 AppWindow::~AppWindow() { unregisterAppWindow(this); }

@@ -10,6 +10,7 @@
 #include "shell/SplitDetailPlaceholder.h"
 #include "users/UserDetailView.h"
 #include "users/UserListView.h"
+#include "users/UserSectionList.h"
 #include "ui/Cursor.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/Palette.h"
@@ -195,23 +196,40 @@ void UserListRootView::showTool(AdminTool tool) {
 
 void UserListRootView::setDetail(const SplitDetailContent& detail) {
     const bool keep = m_detail.keepsScreen(detail);
+    const std::optional<User> closedUser = m_detail.user();
     m_detail = detail;
     if (!keep) {
         if (auto* old = qobject_cast<UserDetailView*>(m_screen.data()))
             old->disappeared();
+        QWidget* focus = QApplication::focusWidget();
+        const bool focusInScreen = focus && m_screen && m_screen->isAncestorOf(focus);
         if (m_screen) {
-            // A focus inside the screen that goes does not travel on to the next control in the
-            // window (the sidebar's toggle, where a Space would hide the sidebar): it goes to nothing.
-            if (QWidget* focus = QApplication::focusWidget(); focus && m_screen->isAncestorOf(focus))
-                focus->clearFocus();
+            // A focus inside the screen that goes returns to the control that opened the screen (the
+            // user's row, the tool's tile) when the keyboard closed it, with its ring; it does not
+            // travel on to the next control in the window (the sidebar's toggle, where a Space would
+            // hide the sidebar). After the pointer it goes to nothing.
+            if (focusInScreen)
+                returnFocusToOpener(closedUser);
             m_screen->hide();
             m_screen->deleteLater();
         }
+        // What had the focus outside the screens when this one opened is where the focus returns.
+        m_opener = focus && !focusInScreen && isAncestorOf(focus) ? focus : nullptr;
         m_screen = buildScreen();
         m_detailColumn->layout()->addWidget(m_screen);
         m_screen->show();
     }
     m_sidebar->selectionChanged();
+}
+
+void UserListRootView::returnFocusToOpener(const std::optional<User>& closedUser) {
+    QWidget* opener = m_opener;
+    if (opener && !(opener->isVisible() && opener->isEnabled() && opener->focusPolicy() != Qt::NoFocus))
+        opener = nullptr;
+    // The list's ring goes back to the user whose screen closes, where the list still shows that user.
+    if (opener && opener == m_sidebar->list() && closedUser && ui::lastInputFromKeyboard())
+        m_sidebar->list()->setCurrentKey(QVariant::fromValue(closedUser->id));
+    ui::handFocusTo(opener);
 }
 
 QWidget* UserListRootView::buildScreen() {

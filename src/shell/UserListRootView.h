@@ -11,6 +11,9 @@
 // The sidebar can be hidden and shown again (the split view's column visibility): the toggle button at
 // the window's top left, or F9. Hidden, it keeps its state (search, filters, scroll, width).
 //
+// A screen closed from the keyboard (its close or back button) hands the focus back to the control
+// that opened it, ring and all: the user's row in the list, the tool's tile.
+//
 // The window owns the users list view model for its lifetime; each user detail screen owns its own
 // view model. The window builds the four tool screens itself (orders, print on demand, sales, items);
 // a test may replace one with setToolScreen.
@@ -94,6 +97,9 @@ protected:
 private:
     QWidget* buildScreen();
     void requestRefetch();
+    // Hands the focus, from inside a screen that goes, back to the control that opened the screen
+    // after the keyboard closed it (the list's ring back on `closedUser`), else to nothing.
+    void returnFocusToOpener(const std::optional<User>& closedUser);
 
     SessionManager& m_session;
     UserListViewModel* m_viewModel;
@@ -110,6 +116,7 @@ private:
     ui::SymbolButton* m_sidebarToggle = nullptr;
     bool m_sidebarShown = true;
     QPointer<QWidget> m_screen;
+    QPointer<QWidget> m_opener;  // the control that had the focus when the shown screen opened
     int m_refetchRequests = 0;
 };
 

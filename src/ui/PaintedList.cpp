@@ -99,10 +99,6 @@ PaintedList::PaintedList(QAbstractItemModel* model, Options options, QWidget* pa
     // and the rows' heights come from the subclass.
     setModel(model);
     setItemDelegate(new Delegate(this));
-    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        const QModelIndex current = currentIndex();
-        m_keptKey = current.isValid() && isStop(current.row()) ? current.data(m_options.keyRole) : QVariant();
-    });
     connect(model, &QAbstractItemModel::modelReset, this, &PaintedList::modelWasReset);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(model, signal, this, &PaintedList::updateFocusPolicy);
@@ -216,23 +212,39 @@ void PaintedList::modelWasReset() {
     dropPictures();
     viewport()->unsetCursor();
     // The current row stays the same record (a list filtered or reloaded under a closed sheet), where
-    // it is now, without scrolling to it.
-    const QVariant key = std::exchange(m_keptKey, QVariant());
-    if (key.isValid()) {
-        const int rows = model()->rowCount();
-        for (int row = 0; row < rows; ++row) {
-            const QModelIndex index = model()->index(row, 0);
-            if (isStop(row) && index.data(m_options.keyRole) == key) {
-                const bool scrolls = hasAutoScroll();
-                setAutoScroll(false);
-                selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-                setAutoScroll(scrolls);
-                break;
-            }
-        }
+    // it is now, without scrolling to it. Its key was read when it became current: by the time a model
+    // announces its reset, the data behind it may already be the new one.
+    const QVariant key = std::exchange(m_currentKey, QVariant());
+    if (const int row = rowOfKey(key); row >= 0) {
+        const bool scrolls = hasAutoScroll();
+        setAutoScroll(false);
+        selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
+        setAutoScroll(scrolls);
     }
     updateFocusPolicy();
 }
+
+int PaintedList::rowOfKey(const QVariant& key) const {
+    if (!key.isValid() || !model())
+        return -1;
+    const int rows = model()->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        if (isStop(row) && model()->index(row, 0).data(m_options.keyRole) == key)
+            return row;
+    }
+    return -1;
+}
+
+bool PaintedList::setCurrentKey(const QVariant& key) {
+    const int row = rowOfKey(key);
+    if (row < 0)
+        return false;
+    selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
+    scrollTo(currentIndex());
+    return true;
+}
+
+int PaintedList::topInset() const { return 0; }
 
 bool PaintedList::isStop(int row) const {
     if (!model() || row < 0 || row >= model()->rowCount())
@@ -492,24 +504,76 @@ void PaintedList::keyPressEvent(QKeyEvent* event) {
 }
 
 void PaintedList::focusInEvent(QFocusEvent* event) {
-    // In with no current row on screen (the first time, or after scrolling it away), the first row on
-    // screen that can be acted on becomes current: the list does not jump (Qt's own choice is the first
-    // row, wherever the list is scrolled). The view repaints itself as the focus comes and goes.
+    // In with no current row on screen (the first time, or after scrolling it away), the first row that
+    // can be acted on and shows whole (below whatever is pinned over the top) becomes current: the list
+    // does not jump (Qt's own choice is the first row, wherever the list is scrolled). A current row
+    // that shows only in part is brought whole into view. The view repaints itself as the focus comes
+    // and goes.
     const QModelIndex current = currentIndex();
-    const bool currentShows = current.isValid() && isStop(current.row()) &&
-                              visualRect(current).intersects(viewport()->rect());
-    if (!currentShows && model() && model()->rowCount() > 0) {
-        const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, 1));
-        int row = nearestStop(top.isValid() ? top.row() : 0, 1);
-        if (row < 0)
-            row = nearestStop(top.isValid() ? top.row() : 0, -1);
+    const QRect room = viewport()->rect().adjusted(0, topInset(), 0, 0);
+    const bool currentShows = current.isValid() && isStop(current.row()) && visualRect(current).intersects(room);
+    const bool windowCameBack = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
+    if (currentShows) {
+        // Not when the focus only comes back with the window: the rows stay where the user left them.
+        if (!windowCameBack)
+            scrollTo(current);
+    } else if (model() && model()->rowCount() > 0) {
+        int row = firstWholeStop();
+        if (row < 0) {
+            const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, room.top()));
+            row = nearestStop(top.isValid() ? top.row() : 0, 1);
+            if (row < 0)
+                row = nearestStop(top.isValid() ? top.row() : 0, -1);
+        }
         if (row >= 0)
             setCurrentIndex(model()->index(row, 0));
     }
     QListView::focusInEvent(event);
 }
 
+int PaintedList::firstWholeStop() const {
+    const int inset = topInset();
+    const int bottom = viewport()->height();
+    const QModelIndex top = indexAt(QPoint(viewport()->width() / 2, inset));
+    const int rows = model()->rowCount();
+    for (int row = top.isValid() ? top.row() : 0; row < rows; ++row) {
+        const QRect rect = visualRect(model()->index(row, 0));
+        if (rect.top() >= bottom)
+            break;
+        if (isStop(row) && rect.top() >= inset && rect.bottom() < bottom)
+            return row;
+    }
+    return -1;
+}
+
+void PaintedList::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    const int inset = topInset();
+    const QRect rect = index.isValid() ? visualRect(index) : QRect();
+    if (inset <= 0 || rect.isEmpty()) {
+        QListView::scrollTo(index, hint);
+        return;
+    }
+    // The rows scroll vertically only; the room to show them in starts below the inset.
+    const int top = inset;
+    const int bottom = viewport()->height();
+    int by = 0;
+    switch (hint) {
+    case EnsureVisible:
+        if (rect.top() < top)
+            by = rect.top() - top;
+        else if (rect.bottom() >= bottom)
+            by = std::min(rect.bottom() + 1 - bottom, rect.top() - top);  // a row taller than the room: its top
+        break;
+    case PositionAtTop: by = rect.top() - top; break;
+    case PositionAtBottom: by = rect.bottom() + 1 - bottom; break;
+    case PositionAtCenter: by = rect.center().y() - (top + bottom) / 2; break;
+    }
+    if (by != 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + by);
+}
+
 void PaintedList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    m_currentKey = current.isValid() && isStop(current.row()) ? current.data(m_options.keyRole) : QVariant();
     QListView::currentChanged(current, previous);
     viewport()->update();
 }

@@ -18,6 +18,8 @@
 //   focus ring while the focus came from the keyboard. Only rows that can be acted on (enabled and
 //   selectable in the model, and of some height) become current: headers and spacers are passed over,
 //   and a list without such rows is no Tab stop. A reset keeps the current row on its record.
+//   Whatever lies pinned over the top of the rows (a section header, see topInset) is no room for the
+//   current row: it is scrolled to show whole below it, and the focus coming in picks a row that does.
 
 #include "ui/RowHoverAmounts.h"
 #include "ui/Spring.h"
@@ -80,6 +82,15 @@ public:
     // The row's card in viewport coordinates: its item rectangle less cardMargins().
     QRect cardRect(int row) const;
 
+    // Makes the row whose key (Options::keyRole) is `key` current, scrolled into view; false (nothing
+    // changes) when no row that can be current has it.
+    bool setCurrentKey(const QVariant& key);
+    // The key of the current row, taken when it became current (invalid: no current row).
+    QVariant currentKey() const { return m_currentKey; }
+
+    // Scrolls as Qt does, but into the room below topInset().
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 Q_SIGNALS:
     void rowClicked(int row);
 
@@ -96,6 +107,9 @@ protected:
     // Seconds after the start of the entrance at which `row` starts to come in; negative: the row
     // does not come in (it shows at once). By default 0.08 + 0.04 × row.
     virtual double entranceDelay(int row) const;
+    // The height at the top of the viewport that something painted over the rows covers (a pinned
+    // section header): 0 by default.
+    virtual int topInset() const;
     // Whether `row` can be current: enabled and selectable, with some height.
     bool isStop(int row) const;
     // The row at `pos` for hover, press and click: the row whose card holds it, or -1.
@@ -135,7 +149,9 @@ protected:
 private:
     class Delegate;
     FocusRing* m_focusRing = nullptr;
-    QVariant m_keptKey;  // the current row's key across a reset
+    // The current row's key, read when the row became current: a model whose data has already changed
+    // when it announces its reset would give the key of the record now at that row.
+    QVariant m_currentKey;
     Qt::FocusPolicy m_stopPolicy = Qt::TabFocus;  // while there are rows to act on
     friend class Delegate;
 
@@ -156,6 +172,10 @@ private:
     void updatePress();
     void repaintRow(int row);
     void modelWasReset();
+    // The row of `key` that can be current, or -1.
+    int rowOfKey(const QVariant& key) const;
+    // The first row that can be current and shows whole below topInset(), or -1.
+    int firstWholeStop() const;
     // The first row from `row` on, going by `step` (1 or -1), that can be current; -1 if none.
     int nearestStop(int row, int step) const;
     void updateFocusPolicy();

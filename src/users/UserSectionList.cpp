@@ -106,8 +106,9 @@ void UserSectionList::relayoutRows() {
     const QModelIndex top = indexAt(QPoint(1, 1));
     scheduleDelayedItemsLayout();
     executeDelayedItemsLayout();
+    // The row that was at the top stays at the very top (under the pinned header, as it was).
     if (top.isValid())
-        scrollTo(top, QAbstractItemView::PositionAtTop);
+        QListView::scrollTo(top, QAbstractItemView::PositionAtTop);
     viewport()->update();
 }
 
@@ -222,6 +223,12 @@ void UserSectionList::scrollToRowAnimated(int row, double seconds) {
     m_scroll->setStartValue(double(bar->value()));
     m_scroll->setEndValue(double(target));
     m_scroll->start();
+}
+
+int UserSectionList::topInset() const {
+    // With sections, the top of the list always shows a header: the pinned one, or the next section's
+    // own header pushing it up, which is as high.
+    return m_model->content() == UserListModel::Content::Sections ? int(kSectionHeaderHeight) : 0;
 }
 
 void UserSectionList::paintEvent(QPaintEvent* event) {

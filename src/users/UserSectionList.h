@@ -58,6 +58,8 @@ protected:
     void paintRowBackground(QPainter& painter, const QRect& itemRect, int row) override;
     double entranceDelay(int row) const override;
     int rowAt(const QPoint& pos) const override;
+    // The pinned section header's height while sections show: the current user is never under it.
+    int topInset() const override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -14,6 +14,7 @@
 #include "api/UserAPIService.h"
 #include "platform/ReachabilitySource.h"
 #include "platform/SettingsStore.h"
+#include "shell/AppWindow.h"
 #include "shell/LoginView.h"
 #include "shell/NetworkMonitor.h"
 #include "shell/RootView.h"
@@ -50,6 +51,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
 #include <QWheelEvent>
@@ -566,6 +568,74 @@ private Q_SLOTS:
         QVERIFY2(test::stopFault(pod->backButton()).isEmpty(), qPrintable(test::stopFault(pod->backButton())));
     }
 
+    // A screen closed from the keyboard hands the focus back to what opened it, ring and all: the user's
+    // row (also after the ring moved on in the list meanwhile), the Print on Demand tile. The next keys
+    // go on from there, not from the sidebar's toggle 16 stops away. Closed with the pointer, the focus
+    // goes to nothing.
+    void aKeyboardCloseReturnsTheFocusToTheOpener_data() {
+        QTest::addColumn<bool>("user");  // the user's detail, else the Print on Demand screen
+        QTest::addColumn<int>("key");    // what presses the close or back button; 0: a click
+        QTest::newRow("user, Return on Close") << true << int(Qt::Key_Return);
+        QTest::newRow("user, Space on Close") << true << int(Qt::Key_Space);
+        QTest::newRow("user, click on Close") << true << 0;
+        QTest::newRow("Print on Demand, Return on Back") << false << int(Qt::Key_Return);
+        QTest::newRow("Print on Demand, Space on Back") << false << int(Qt::Key_Space);
+        QTest::newRow("Print on Demand, click on Back") << false << 0;
+    }
+
+    void aKeyboardCloseReturnsTheFocusToTheOpener() {
+        QFETCH(bool, user);
+        QFETCH(int, key);
+        Window w(kThreeUsers, true);
+        QVERIFY(w.waitLoaded());
+        w.root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.root.get()));
+        QWidget* opener = nullptr;
+        QAbstractButton* closer = nullptr;
+        if (user) {
+            users::UserSectionList* list = w.sidebar().list();
+            test::giveTabFocus(list);
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Return);
+            QTRY_VERIFY(w.detail());
+            QCOMPARE(w.root->selectedUser()->name, QStringLiteral("Ben"));
+            QTest::keyClick(list, Qt::Key_Down);  // the ring moves on without opening Cleo
+            opener = list;
+            closer = w.detail()->closeButton();
+        } else {
+            users::ToolGridChip* tile = w.sidebar().toolTiles().at(1);
+            QCOMPARE(tile->label(), QStringLiteral("Print on Demand"));
+            test::giveTabFocus(tile);
+            QTest::keyClick(tile, Qt::Key_Return);
+            auto* pod = qobject_cast<printondemand::PrintondemandOrderListView*>(w.root->detailScreen());
+            QVERIFY(pod);
+            opener = tile;
+            closer = pod->backButton();
+        }
+        test::giveTabFocus(closer);
+        if (key)
+            QTest::keyClick(closer, Qt::Key(key));
+        else
+            QTest::mouseClick(closer, Qt::LeftButton);
+        QVERIFY(qobject_cast<SplitDetailPlaceholder*>(w.root->detailScreen()));
+        test::step(0);
+        if (!key) {
+            QCOMPARE(QApplication::focusWidget(), nullptr);
+            return;
+        }
+        QCOMPARE(QApplication::focusWidget(), opener);
+        const test::DrawnRing ring = test::drawnRing(opener);
+        QVERIFY2(!ring.rect.isEmpty(), "the opener shows no ring");
+        QVERIFY2(test::stopFault(opener).isEmpty(), qPrintable(test::stopFault(opener)));
+        if (user) {
+            QCOMPARE(ring.part, QStringLiteral("Ben"));
+            QTest::keyClick(opener, Qt::Key_Return);
+            QTRY_VERIFY(w.detail());
+            QCOMPARE(w.root->selectedUser()->name, QStringLiteral("Ben"));
+        }
+        test::saveScreenshot(w.root.get(), QStringLiteral("mainwindow-focus-back-%1").arg(user ? "user" : "pod"));
+    }
+
     void toolScreensComeFromTheirFactories() {
         Window w;
         int built = 0;
@@ -666,6 +736,63 @@ private Q_SLOTS:
         QTest::mouseClick(back, Qt::LeftButton);
         QVERIFY(qobject_cast<SplitDetailPlaceholder*>(w.root->detailScreen()));
         QVERIFY(w.root->isVisible());
+    }
+
+    // A click on the program's window under an open sheet makes the window manager activate that
+    // blocked window: the activation passes on to the sheet (to the topmost one, for a confirmation over
+    // it), so Escape and typing still reach it. The program's window installs the rule.
+    void activatingAWindowUnderASheetActivatesTheSheet_data() {
+        QTest::addColumn<bool>("confirmation");
+        QTest::newRow("sheet") << false;
+        QTest::newRow("confirmation over the sheet") << true;
+    }
+
+    void activatingAWindowUnderASheetActivatesTheSheet() {
+        QFETCH(bool, confirmation);
+        SessionManager session(ServiceConfig{QUrl(QStringLiteral("http://127.0.0.1:9")), QStringLiteral("k")});
+        FakeReachabilitySource reachability;
+        NetworkMonitor network(reachability);
+        QuietServices services;
+        AppWindow window(session, network, services);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* sheet = new QDialog(&window);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->setWindowModality(Qt::WindowModal);
+        auto* field = new QLineEdit(sheet);
+        sheet->open();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QPointer<QWidget> top = sheet;
+        if (confirmation) {
+            auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Discard?"), QStringLiteral("Discard?"),
+                                        QMessageBox::Cancel, sheet);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            top = box;
+        }
+        top->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(top));
+        // What the window manager does on a click on the window under the sheet.
+        QSignalSpy activations(qGuiApp, &QGuiApplication::focusWindowChanged);
+        window.activateWindow();
+        QVERIFY(activations.wait());
+        QCOMPARE(activations.first().first().value<QWindow*>(), window.windowHandle());
+        QTRY_COMPARE(QApplication::activeWindow(), top.data());
+        QCOMPARE(QGuiApplication::focusWindow(), top->windowHandle());
+        if (!confirmation) {
+            for (const Qt::Key key : {Qt::Key_O, Qt::Key_K})
+                QTest::keyClick(QGuiApplication::focusWindow(), key);
+            QCOMPARE(field->text(), QStringLiteral("ok"));
+        }
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        QTRY_VERIFY(!top);
+        // With nothing over it, the window takes the activation as before.
+        if (!confirmation) {
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QCOMPARE(QApplication::activeWindow(), &window);
+        }
     }
 
     void theGateShowsTheMainWindowAndLogOutReturnsToSignIn() {

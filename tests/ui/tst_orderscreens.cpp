@@ -298,6 +298,23 @@ void assignByKeyboard(Fixture& f, OrderDetailView* view, bool withReturn, int re
     QVERIFY2(test::stopFault(QApplication::focusWidget()).isEmpty(), qPrintable(test::stopFault(QApplication::focusWidget())));
 }
 
+// The Orders tool opened from its tile, its list given the focus by Tab (the ring on QM-2001) and
+// the ring moved down to QM-2002; null when any of it does not happen.
+OrderListView* openWithRingOnSecondOrder(Fixture& f) {
+    OrderListView* list = f.openOrdersTool();
+    if (!list || !f.waitLoaded())
+        return nullptr;
+    f.root->activateWindow();
+    if (!QTest::qWaitForWindowActive(f.root.get()))
+        return nullptr;
+    OrderList* rows = list->list();
+    test::giveTabFocus(rows);
+    if (rows->currentIndex().data().toString() != QLatin1String("QM-2001"))
+        return nullptr;
+    QTest::keyClick(rows, Qt::Key_Down);
+    return rows->currentIndex().data().toString() == QLatin1String("QM-2002") ? list : nullptr;
+}
+
 struct AnimationsOn {
     AnimationsOn() { ui::Animations::setEnabled(true); }
     ~AnimationsOn() { ui::Animations::setEnabled(false); }
@@ -921,16 +938,10 @@ private Q_SLOTS:
     // ring) stays on that order, so the next Return opens it again, not the top row's.
     void theListKeepsItsRowAfterADetailOpenedWithReturn() {
         Fixture f;
-        OrderListView* list = f.openOrdersTool();
-        QVERIFY(list && f.waitLoaded());
-        f.root->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f.root.get()));
+        OrderListView* list = openWithRingOnSecondOrder(f);
+        QVERIFY(list);
         OrderList* rows = list->list();
         const auto current = [rows] { return rows->currentIndex().data().toString(); };
-        test::giveTabFocus(rows);
-        QCOMPARE(current(), QStringLiteral("QM-2001"));
-        QTest::keyClick(rows, Qt::Key_Down);
-        QCOMPARE(current(), QStringLiteral("QM-2002"));
         QTest::keyClick(rows, Qt::Key_Return);
         QTRY_VERIFY(list->detailSheet() && list->detailSheet()->isVisible());
         QCOMPARE(list->detailSheet()->detailView()->order()->orderID(), QStringLiteral("QM-2002"));
@@ -945,6 +956,29 @@ private Q_SLOTS:
         QCOMPARE(current(), QStringLiteral("QM-2002"));
         QCOMPARE(test::drawnRing(rows).part, QStringLiteral("QM-2002"));
         QVERIFY2(test::stopFault(rows).isEmpty(), qPrintable(test::stopFault(rows)));
+        QTest::keyClick(rows, Qt::Key_Return);
+        QTRY_VERIFY(list->detailSheet() && list->detailSheet()->isVisible());
+        QCOMPARE(list->detailSheet()->detailView()->order()->orderID(), QStringLiteral("QM-2002"));
+    }
+
+    // A reload that moves the rows (new orders come in ahead) leaves the ring, and what Return opens,
+    // on the same order, not on whatever order now stands at its row.
+    void theRingFollowsItsOrderAcrossAReload() {
+        Fixture f;
+        OrderListView* list = openWithRingOnSecondOrder(f);
+        QVERIFY(list);
+        OrderList* rows = list->list();
+        const auto current = [rows] { return rows->currentIndex().data().toString(); };
+        f.fx->withData([](sample::Data& d) {
+            d.orders.prepend(wireOrder("QM-2005", "Active", {wireItem("pending", "Olive")}, 45));
+            d.orders.prepend(wireOrder("QM-2004", "Active", {wireItem("pending", "Nori")}, 46));
+        });
+        list->refreshOrders();
+        QTRY_COMPARE(rows->model()->rowCount(), 5);
+        QVERIFY(f.waitLoaded());
+        QCOMPARE(rows->model()->index(1, 0).data().toString(), QStringLiteral("QM-2005"));  // the rows moved
+        QCOMPARE(current(), QStringLiteral("QM-2002"));
+        QCOMPARE(test::drawnRing(rows).part, QStringLiteral("QM-2002"));
         QTest::keyClick(rows, Qt::Key_Return);
         QTRY_VERIFY(list->detailSheet() && list->detailSheet()->isVisible());
         QCOMPARE(list->detailSheet()->detailView()->order()->orderID(), QStringLiteral("QM-2002"));

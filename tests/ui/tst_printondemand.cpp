@@ -545,6 +545,40 @@ private Q_SLOTS:
         sheet->reject();
     }
 
+    // A reload that moves the rows (a new order comes in first) leaves the ring, and what Return opens,
+    // on the same order, not on whatever order now stands at its row.
+    void theRingFollowsItsOrderAcrossAReload() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        l.view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&l.view));
+        PodOrderListWidget* list = l.view.list();
+        const auto current = [list] { return list->currentIndex().data().toString(); };
+        test::giveTabFocus(list);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        const QString ringed = current();
+        QCOMPARE(ringed, l.view.model()->order(2)->orderID);
+        const int rowsBefore = l.view.model()->rowCount();
+        h.fx->withData([](sample::Data& d) {
+            QJsonObject order = d.podOrders.first().toObject();
+            order.insert(QStringLiteral("orderID"), QStringLiteral("POD-NEW"));
+            d.podOrders.prepend(order);
+        });
+        l.view.viewModel().syncOrders();
+        QTRY_COMPARE(l.view.model()->rowCount(), rowsBefore + 1);
+        QVERIFY(waitIdle(l.view.viewModel()));
+        QCOMPARE(rowOf(l.view, ringed), 3);  // the rows moved
+        QCOMPARE(current(), ringed);
+        QCOMPARE(test::drawnRing(list).part, ringed);
+        QTest::keyClick(list, Qt::Key_Return);
+        PrintondemandOrderDetailView* sheet = l.view.detailSheet();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->windowTitle(), ringed);
+        sheet->reject();
+    }
+
     // Tab goes from the search field straight to the first chip: the band that scrolls the chips is
     // no stop of its own (it would hold the focus and show nothing).
     void tabGoesFromTheSearchFieldToTheFirstChip() {

@@ -26,6 +26,7 @@
 #include "users/UserListModel.h"
 #include "shell/UserListRootView.h"
 #include "users/UserListView.h"
+#include "users/UserRowPainter.h"
 #include "users/UserSectionList.h"
 #include "viewmodels/UserDetailViewModel.h"
 #include "viewmodels/UserListLogic.h"
@@ -223,6 +224,84 @@ private Q_SLOTS:
         QTest::keyClick(list, Qt::Key_Return);
         QVERIFY(w.root->selectedUser());
         QCOMPARE(w.root->selectedUser()->name, QStringLiteral("\u00C9mile"));
+    }
+
+    // The ringed user always shows whole below the pinned section header, however the ring got there:
+    // moving up by Home, Page Up or an Up that scrolls, Tab into a list scrolled by hand, Tab back to
+    // a row scrolled half under the header. (A ring under the header hides the name Return opens.)
+    void theRingIsNeverUnderTheSectionHeader_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Home") << QStringLiteral("home");
+        QTest::newRow("Page Up") << QStringLiteral("page-up");
+        QTest::newRow("every Up") << QStringLiteral("up");
+        QTest::newRow("Tab into a list scrolled by hand") << QStringLiteral("tab");
+        QTest::newRow("Tab back to a row half under the header") << QStringLiteral("tab-back");
+    }
+
+    void theRingIsNeverUnderTheSectionHeader() {
+        QFETCH(QString, way);
+        Window w(kManyUsers);
+        QVERIFY(w.waitLoaded());
+        w.root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.root.get()));
+        users::UserSectionList* list = w.sidebar().list();
+        QScrollBar* bar = list->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        const int header = int(users::kSectionHeaderHeight);
+        // What is wrong with the ring now (empty: it surrounds the current user, whole below the header).
+        const auto ringFault = [&](const QString& step) -> QString {
+            const QModelIndex current = list->currentIndex();
+            const test::DrawnRing ring = test::drawnRing(list);
+            if (!list->hasFocus() || !current.isValid() || ring.rect.isEmpty())
+                return step + QStringLiteral(": no ring");
+            const QRect shown = ring.rect.translated(-list->viewport()->mapTo(list->window(), QPoint(0, 0)));
+            if (ring.part != current.data().toString() || shown.top() < header || shown.bottom() >= list->viewport()->height())
+                return QStringLiteral("%1: the ring on %2 spans %3 to %4 in a list %5 high, under a header %6 high")
+                    .arg(step, ring.part)
+                    .arg(shown.top())
+                    .arg(shown.bottom())
+                    .arg(list->viewport()->height())
+                    .arg(header);
+            return {};
+        };
+        // Scrolls (as the wheel does) so that the top of `row` lies `y` pixels from the list's top.
+        const auto scrollRowTo = [&](int row, int y) {
+            bar->setValue(bar->value() + list->visualRect(list->model()->index(row, 0)).top() - y);
+            QCOMPARE(list->visualRect(list->model()->index(row, 0)).top(), y);
+        };
+        const int firstUser = w.rowOf(w.rowNames().first());
+        if (way == QLatin1String("tab")) {
+            // The user at the very top is mostly under the header: the first one below it takes the ring.
+            scrollRowTo(w.rowOf(w.rowNames().at(20)), -10);
+            const int scrolled = bar->value();
+            test::giveTabFocus(list);
+            QVERIFY2(ringFault(way).isEmpty(), qPrintable(ringFault(way)));
+            QCOMPARE(bar->value(), scrolled);  // the list does not jump
+            w.shot(QStringLiteral("userlist-ring-below-header"));
+            return;
+        }
+        test::giveTabFocus(list);
+        if (way == QLatin1String("tab-back")) {
+            for (int i = 0; i < 12; ++i)
+                QTest::keyClick(list, Qt::Key_Down);
+            const QPersistentModelIndex ringed = list->currentIndex();
+            w.sidebar().searchField()->setFocus(Qt::TabFocusReason);
+            scrollRowTo(ringed.row(), 6);
+            test::giveTabFocus(list);
+            QCOMPARE(list->currentIndex(), QModelIndex(ringed));
+            QVERIFY2(ringFault(way).isEmpty(), qPrintable(ringFault(way)));
+            return;
+        }
+        QTest::keyClick(list, Qt::Key_End);
+        QVERIFY(bar->value() > 0);
+        const Qt::Key key = way == QLatin1String("home") ? Qt::Key_Home : way == QLatin1String("page-up") ? Qt::Key_PageUp : Qt::Key_Up;
+        for (int step = 1; list->currentIndex().row() != firstUser; ++step) {
+            QVERIFY(step <= 100);
+            QTest::keyClick(list, key);
+            const QString fault = ringFault(QStringLiteral("%1 × %2").arg(QTest::currentDataTag()).arg(step));
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+        QCOMPARE(bar->value(), 0);
     }
 
     void searchWithoutResultsAndClearFilters() {
