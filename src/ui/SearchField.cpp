@@ -31,8 +31,6 @@ public:
     void setField(QLineEdit* field) {
         m_field = field;
         m_ring = new FocusRing(field);
-        setFocusProxy(field);
-        setFocusPolicy(Qt::ClickFocus);
         field->installEventFilter(this);
     }
     FocusRing* ring() const { return m_ring; }
@@ -102,8 +100,9 @@ SearchField::SearchField(const Look& look, QWidget* parent) : QWidget(parent) {
     if (look.flat)
         m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
     row->addWidget(m_field, 1);
+    // The box hands its presses to the field itself: a focus proxy would move the field in the
+    // window's Tab chain.
     box->setField(m_field);
-    setFocusProxy(m_field);
     m_clear = new SymbolButton(QStringLiteral("xmark.circle.fill"), look.textSize, textTertiary(), QSize(18, 18), box);
     m_clear->setAccessibleName(QStringLiteral("Clear search"));
     m_clear->hide();
