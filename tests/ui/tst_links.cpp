@@ -191,7 +191,9 @@ private Q_SLOTS:
         QVERIFY(box->text().contains(address));
         QVERIFY(box->textInteractionFlags() & Qt::TextSelectableByMouse);
         QCOMPARE(box->windowModality(), Qt::WindowModal);
-        test::saveScreenshot(box, QStringLiteral("link-not-opened-") + QString(place).replace(u' ', u'-'));
+        test::saveScreenshot(box, place == QStringLiteral("Open in Browser")            ? QStringLiteral("link-not-opened-item")
+                                  : place == QStringLiteral("viewer download") ? QStringLiteral("link-not-opened-viewer")
+                                                                               : QStringLiteral("link-not-opened-artwork"));
         QAbstractButton* copy = nullptr;
         for (QAbstractButton* button : box->buttons())
             if (button->text() == QStringLiteral("Copy Address"))
