@@ -61,6 +61,9 @@ private:
 // pick button. Files dropped on it are taken like picked ones.
 class PickerBlock final : public QWidget {
     Q_OBJECT
+    // The room the remove button keeps around its symbol for its focus ring.
+    static constexpr int kRemoveRoom = 4;
+
 public:
     PickerBlock(QColor accent, const QString& caption, QWidget* parent)
         : QWidget(parent), m_accent(std::move(accent)), m_caption(caption), m_presence(new ui::AnimatedValue(0.0, this)) {
@@ -83,7 +86,9 @@ public:
         PaintedButton::Look removeLook;
         removeLook.symbol = QStringLiteral("xmark.circle.fill");
         removeLook.symbolSize = 22;
-        removeLook.padding = QMargins(0, 0, 0, 0);
+        // Room around the symbol for its focus ring, clear of the circle; given back where it is placed.
+        removeLook.padding = QMargins(kRemoveRoom, kRemoveRoom, kRemoveRoom, kRemoveRoom);
+        removeLook.radius = removeLook.symbolSize / 2 + kRemoveRoom;
         m_remove = new PaintedButton(removeLook, m_tile);
         m_remove->setAccessibleName(QStringLiteral("Remove"));
         connect(m_pick, &QAbstractButton::clicked, this, &PickerBlock::pickRequested);
@@ -124,7 +129,7 @@ protected:
 private:
     void placeRemove() {
         const QSize s = m_remove->sizeHint();
-        m_remove->setGeometry(m_tile->width() - 8 - s.width(), 8, s.width(), s.height());
+        m_remove->setGeometry(m_tile->width() - 8 + kRemoveRoom - s.width(), 8 - kRemoveRoom, s.width(), s.height());
     }
     void paintTile() {
         QPainter p(m_tile);
@@ -151,7 +156,8 @@ private:
                 // The remove button's shadow.
                 const QRectF button(m_remove->geometry());
                 p.setOpacity(t);
-                ui::paintShadow(p, button.adjusted(3, 3, -3, -3), button.width() / 2, {ui::black(0.5), 4.0, QPointF(0, 2)},
+                const double inset = 3 + kRemoveRoom;
+                ui::paintShadow(p, button.adjusted(inset, inset, -inset, -inset), button.width() / 2 - kRemoveRoom, {ui::black(0.5), 4.0, QPointF(0, 2)},
                                 ui::Silhouette::Ellipse);
             }
         }

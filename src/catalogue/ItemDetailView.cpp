@@ -138,7 +138,10 @@ public:
 
         m_note = new QWidget(this);
         auto* note = new QHBoxLayout(m_note);
-        note->setContentsMargins(16, 8, 16, 0);
+        // "Discard" keeps room around its word for its focus ring; the row gives it back above and
+        // at the trailing edge, so the word stays where it stood.
+        const QMargins discardRoom = PaintedButton::ringRoom();
+        note->setContentsMargins(16, 8 - discardRoom.top(), 16 - discardRoom.right(), 0);
         note->setSpacing(8);
         note->addWidget(new ui::SymbolLabel(u"info.circle.fill", 11, ui::withOpacity(accent, 0.8), m_note));
         m_noteText = makeLabel(display ? QStringLiteral("New display image selected — tap Upload to save")
@@ -146,12 +149,8 @@ public:
                                typeface(11), textTertiary(), m_note);
         m_noteText->setWordWrap(true);
         note->addWidget(m_noteText, 1);
-        PaintedButton::Look discardLook;
-        discardLook.text = QStringLiteral("Discard");
-        discardLook.font = typeface(11, QFont::DemiBold);
-        discardLook.foreground = red();
-        discardLook.padding = QMargins(0, 0, 0, 0);
-        m_discard = new PaintedButton(discardLook, m_note);
+        m_discard = new PaintedButton(PaintedButton::plainText(QStringLiteral("Discard"), typeface(11, QFont::DemiBold), red()),
+                                      m_note);
         note->addWidget(m_discard);
         connect(m_discard, &QAbstractButton::clicked, this, &MediaCard::discardRequested);
         // A pick comes and goes: its picture fades while scaling from 0.97, its note moves in from the top edge.

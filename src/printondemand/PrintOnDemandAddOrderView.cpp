@@ -1,7 +1,6 @@
 #include "printondemand/PrintOnDemandAddOrderView.h"
 
 #include "api/ServiceConfig.h"
-#include "ui/FocusRing.h"
 #include "ui/Labels.h"
 #include "platform/Calendar.h"
 #include "platform/Log.h"
@@ -60,13 +59,13 @@ constexpr int kCardPadding = 16 - ui::SectionCard::kHoverRoom;
 QColor violet() { return themeColor(Color::fromHex(u"#A78BFA")); }
 
 // The paste button of a field: "doc.on.clipboard", or "checkmark" while it flashes; the flash eases
-// in and out over 0.2 s.
+// in and out over 0.2 s. It is part of its field, not a stop of its own: Tab goes from field to
+// field, and the keyboard pastes with Ctrl+V in the field.
 class PasteButton final : public QAbstractButton {
 public:
-    explicit PasteButton(QWidget* parent)
-        : QAbstractButton(parent), m_flash(new ui::AnimatedValue(0.0, this)), m_focusRing(new ui::FocusRing(this)) {
+    explicit PasteButton(QWidget* parent) : QAbstractButton(parent), m_flash(new ui::AnimatedValue(0.0, this)) {
         setFixedSize(26, 22);
-        setFocusPolicy(Qt::TabFocus);
+        setFocusPolicy(Qt::NoFocus);
         setAccessibleName(QStringLiteral("Paste"));
         ui::setPointingHandCursor(this);
         connect(m_flash, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
@@ -92,13 +91,10 @@ protected:
             p.setOpacity(opacity);
             ui::Symbols::paint(p, rect(), name, symbol, 11);
         }
-        p.setOpacity(1.0);
-        m_focusRing->paint(p, rect(), 5);
     }
 
 private:
     ui::AnimatedValue* m_flash;
-    ui::FocusRing* m_focusRing;
 };
 
 // The image card's picture: the preview (aspect fill, 180 high) or the dashed placeholder (120 high).

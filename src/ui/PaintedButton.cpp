@@ -8,6 +8,7 @@
 #include "ui/Palette.h"
 #include "ui/Spinner.h"
 #include "ui/Symbols.h"
+#include "ui/TextButton.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -44,6 +45,20 @@ PaintedButton::Look PaintedButton::tinted(const QColor& accent, const QString& s
     look.padding = QMargins(16, 10, 16, 10);
     look.fullWidth = true;
     return look;
+}
+
+PaintedButton::Look PaintedButton::plainText(const QString& text, const QFont& font, const QColor& color) {
+    Look look;
+    look.text = text;
+    look.font = font;
+    look.foreground = color;
+    look.padding = ringRoom();
+    look.radius = 4;
+    return look;
+}
+
+QMargins PaintedButton::ringRoom() {
+    return {TextButton::kRoomX, TextButton::kRoomY, TextButton::kRoomX, TextButton::kRoomY};
 }
 
 void PaintedButton::setLook(const Look& look) {

@@ -57,6 +57,12 @@ public:
     // outline at `stroke`, 10 points of inset above and below, corner radius 10.
     static Look tinted(const QColor& accent, const QString& symbol, double symbolSize, const QString& text,
                        double fontSize, double spacing, double fill = 0.1, double stroke = 0.25);
+    // A bare word in `color` (no fill, no outline) with the text buttons' room around it, in which its
+    // focus ring runs clear of the letters (ringRoom()).
+    static Look plainText(const QString& text, const QFont& font, const QColor& color);
+    // The room a bare word keeps around it for its focus ring; a layout gives it back to keep the
+    // word where it would stand without it.
+    static QMargins ringRoom();
 
     const Look& look() const { return m_look; }
     void setLook(const Look& look);

@@ -1,7 +1,9 @@
 #pragma once
 // The search row of the list screens: a magnifying glass, the text field and, while there is text,
 // a clear button, in a rounded box of the surface colour with a hairline ring; 16 points of room at
-// the sides and 8 below.
+// the sides and 8 below. The whole box is the field: a click anywhere on it (the magnifier, the
+// room around the text) puts the caret in the field, and the field's keyboard focus ring runs around
+// the box.
 
 #include <QColor>
 #include <QWidget>

@@ -606,6 +606,56 @@ private Q_SLOTS:
         QVERIFY(walk.stops.size() > 3);
     }
 
+    // Both sheets walked by Tab with their picks made and, in the item sheet, an edit open: the
+    // buttons that come with them ("Discard", "Remove", the edit's "Cancel") show their rings clear of
+    // their words and symbols like every other stop.
+    void tabWalkWithPicksAndEdits_data() {
+        QTest::addColumn<bool>("addSheet");
+        QTest::newRow("item detail") << false;
+        QTest::newRow("new item") << true;
+    }
+    void tabWalkWithPicksAndEdits() {
+        QFETCH(bool, addSheet);
+        Harness h;
+        QVERIFY(h.serveOnly(wireItem(14, QStringLiteral("Wren"), 15, 10)));
+        const QString picture = h.image(QStringLiteral("wren.png"), Qt::darkCyan);
+        std::unique_ptr<QDialog> sheet;
+        QList<QAbstractButton*> expected;
+        if (addSheet) {
+            auto* add = new ItemAddView(h.vm);
+            sheet.reset(add);
+            for (ItemAddView::Slot slot : {ItemAddView::Slot::display, ItemAddView::Slot::download}) {
+                QVERIFY(add->acceptFile(slot, picture));
+                QVERIFY(QTest::qWaitFor([&] { return add->hasPick(slot); }, 10000));
+            }
+        } else {
+            auto* detail = new ItemDetailView(h.vm.items().first(), h.vm);
+            sheet.reset(detail);
+            for (ItemDetailView::Slot slot : {ItemDetailView::Slot::display, ItemDetailView::Slot::download}) {
+                QVERIFY(detail->acceptFile(slot, picture));
+                QVERIFY(QTest::qWaitFor([&] { return detail->hasPick(slot); }, 10000));
+                expected.append(detail->discardButton(slot));
+            }
+            detail->row(ItemDetailView::Field::price)->editButton()->click();
+            QVERIFY(detail->isEditing(ItemDetailView::Field::price));
+            expected.append(detail->row(ItemDetailView::Field::price)->editButton());
+        }
+        sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet.get()));
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet.get()));
+        test::step(1000);
+        const test::FocusWalk walk = test::walkTabChain(sheet.get());
+        QVERIFY2(walk.faults().isEmpty(), qPrintable(walk.faults() + QStringLiteral("\n--\n") + walk.names().join(u'\n')));
+        for (QAbstractButton* button : expected)
+            QVERIFY2(walk.of<QAbstractButton>().contains(button), qPrintable(test::describe(button)));
+        if (!addSheet) {
+            test::giveTabFocus(expected.first());
+            shot(sheet.get(), QStringLiteral("catalogue-detail-discard-ring"));
+        }
+    }
+
     // Escape closes the item sheet, but not over an open edit or a picked file not yet uploaded.
     void escapeKeepsWhatWasTypedOrPicked() {
         Harness h;

@@ -8,6 +8,7 @@
 // segments, cards and pictures sampled part-way and at rest, and screenshots of each state.
 #include "AnimationTime.h"
 #include "FocusWalk.h"
+#include "SearchBox.h"
 #include "MainWindow.h"
 #include "SampleImage.h"
 #include "SampleServiceFixture.h"
@@ -349,6 +350,28 @@ private Q_SLOTS:
         const QSize before = plain.sizeHint();
         plain.setSelected(true);
         QCOMPARE(plain.sizeHint(), before);
+    }
+
+    // The orders' search field is its whole box: tabbed to, the kit's ring runs around the box; a
+    // click anywhere on the box puts the caret in the field, and what is typed then filters.
+    void theSearchBoxIsTheField() {
+        Fixture f;
+        OrderListView* list = f.openOrdersTool();
+        QVERIFY(list);
+        QVERIFY(f.waitLoaded());
+        QTRY_VERIFY(!list->isRefreshing());
+        f.root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.root.get()));
+        QLineEdit* search = list->searchField();
+        const QString fault = test::searchFieldFault(search);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QCOMPARE(list->list()->model()->rowCount(), 3);
+        test::giveTabFocus(search);
+        saveSheet(f.root.get(), QStringLiteral("orders-search-ringed"));
+        search->clearFocus();
+        QTest::mouseClick(test::searchBox(search), Qt::LeftButton, {}, test::searchBoxClickPlaces(search).first().second);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("qm-2002"));
+        QCOMPARE(list->list()->model()->rowCount(), 1);
     }
 
     void listFromTheMainWindow() {

@@ -6,6 +6,7 @@
 // form and the sheet sampled part-way and at rest. Saves pictures of the important states.
 #include "AnimationTime.h"
 #include "FocusWalk.h"
+#include "SearchBox.h"
 #include "MainWindow.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
@@ -170,6 +171,31 @@ PrintOnDemandAddOrderView* openAddSheet(PrintondemandOrderListView& view) {
     return sheet && QTest::qWaitForWindowExposed(sheet) ? sheet : nullptr;
 }
 
+// Opens the add-order sheet and makes it the active window, as the keyboard meets it (null if it
+// does not come).
+PrintOnDemandAddOrderView* openActiveAddSheet(PrintondemandOrderListView& view) {
+    PrintOnDemandAddOrderView* sheet = openAddSheet(view);
+    if (!sheet)
+        return nullptr;
+    sheet->activateWindow();
+    return QTest::qWaitForWindowActive(sheet) ? sheet : nullptr;
+}
+
+// What is wrong with the Tab chain of `sheet`, made the active window and settled, as FocusWalk
+// finds it (with the stops' names), or that it has hardly any stops; empty when nothing is.
+QString activeSheetWalkFaults(QDialog* sheet) {
+    if (!sheet || !QTest::qWaitForWindowExposed(sheet))
+        return QStringLiteral("the sheet is not on screen");
+    sheet->activateWindow();
+    if (!QTest::qWaitForWindowActive(sheet))
+        return QStringLiteral("the sheet does not become active");
+    test::step(1000);
+    const test::FocusWalk walk = test::walkTabChain(sheet);
+    if (walk.stops.size() <= 5)
+        return QStringLiteral("only %1 stops").arg(walk.stops.size());
+    return walk.faults().isEmpty() ? QString() : walk.faults() + QStringLiteral("\n--\n") + walk.names().join(u'\n');
+}
+
 int rowOf(const PrintondemandOrderListView& view, const QString& orderID) {
     for (int r = 0; r < view.model()->rowCount(); ++r)
         if (view.model()->order(r)->orderID == orderID)
@@ -243,6 +269,26 @@ private Q_SLOTS:
         test::useEnglishUSLocale();
         ui::Animations::setEnabled(false);
         ui::applyDarkTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    }
+
+    // The print orders' search field is its whole box: tabbed to, the kit's ring runs around the box;
+    // a click anywhere on the box puts the caret in the field, and what is typed then filters.
+    void theSearchBoxIsTheField() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        PrintondemandOrderListView& view = l.view;
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QLineEdit* search = view.searchField();
+        const QString fault = test::searchFieldFault(search);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        const QString someID = view.viewModel().orders().at(3).orderID;
+        search->clearFocus();
+        QTest::mouseClick(test::searchBox(search), Qt::LeftButton, {}, test::searchBoxClickPlaces(search).first().second);
+        QTest::keyClicks(QApplication::focusWidget(), someID.toLower());
+        QCOMPARE(view.model()->rowCount(), 1);
+        QCOMPARE(view.model()->order(0)->orderID, someID);
     }
 
     void listStates() {
@@ -1312,16 +1358,84 @@ private Q_SLOTS:
         sheet->close();
     }
 
+    // Both sheets walked by Tab with what comes with a pick or an edit shown: "New Order" with its
+    // image chosen ("Remove image"), the order detail with its cards open for editing ("Cancel",
+    // the saves). Every stop shows its ring clear of its word.
+    void tabWalkWithPicksAndEdits_data() {
+        QTest::addColumn<bool>("addSheet");
+        QTest::newRow("order detail editing") << false;
+        QTest::newRow("new order with an image") << true;
+    }
+    void tabWalkWithPicksAndEdits() {
+        QFETCH(bool, addSheet);
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        QDialog* sheet = nullptr;
+        if (addSheet) {
+            auto* add = openAddSheet(l.view);
+            QVERIFY(add);
+            QVERIFY(add->importImageFile(h.image(QStringLiteral("walk.png"), "PNG")));
+            QTRY_VERIFY(add->selectedImageData().has_value());
+            sheet = add;
+        } else {
+            QVERIFY(!l.openOrderIn(h, QStringLiteral("Tracking ID Added"), true).isEmpty());
+            PrintondemandOrderDetailView* detail = l.view.detailSheet();
+            QVERIFY(detail);
+            for (EditableCardBody* body : detail->findChildren<EditableCardBody*>()) {
+                body->headerButton()->click();
+                QVERIFY(body->isEditing());
+            }
+            sheet = detail;
+        }
+        const QString faults = activeSheetWalkFaults(sheet);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults));
+        sheet->close();
+    }
+
+    // "New Order" filled by the keyboard alone: typing and Tab put each value in its own field (the
+    // paste buttons inside the fields are no stops of their own), and Ctrl+V pastes into a field.
+    void newOrderTakesWhatIsTypedFieldByField() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        QPointer<PrintOnDemandAddOrderView> sheet = openActiveAddSheet(l.view);
+        QVERIFY(sheet);
+        const QList<std::pair<AddField*, QString>> details{{sheet->orderIDField(), QStringLiteral("POD-9001")},
+                                                           {sheet->userNameField(), QStringLiteral("Mara Quill")},
+                                                           {sheet->emailField(), QStringLiteral("mara@example.com")},
+                                                           {sheet->priceField(), QStringLiteral("12.50")},
+                                                           {sheet->shippingField(), QStringLiteral("5")}};
+        const QList<std::pair<AddField*, QString>> shipping{{sheet->courierField(), QStringLiteral("DHL")},
+                                                            {sheet->trackingField(), QStringLiteral("JD0146")}};
+        // Each value typed where the focus is, then Tab: from the first field of each card.
+        QCOMPARE(QApplication::focusWidget(), sheet->orderIDField()->field());
+        for (const auto& fields : {details, shipping}) {
+            test::giveTabFocus(fields.first().first->field());
+            for (const auto& [field, value] : fields) {
+                QTest::keyClicks(QApplication::focusWidget(), value);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+        }
+        for (const auto& [field, value] : details + shipping)
+            QCOMPARE(field->text(), value);
+
+        QApplication::clipboard()->setText(QStringLiteral("POD-77"));
+        test::giveTabFocus(sheet->orderIDField()->field());
+        sheet->orderIDField()->field()->selectAll();
+        QTest::keyClick(sheet->orderIDField()->field(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(sheet->orderIDField()->text(), QStringLiteral("POD-77"));
+        sheet->close();
+    }
+
     // "New Order" opens with the focus in its first field; Escape leaves the filled form open with
     // what was typed and picked.
     void newOrderOpensReadyAndEscapeKeepsIt() {
         Harness h;
         LoadedList l(h);
         QVERIFY(l.load());
-        QPointer<PrintOnDemandAddOrderView> sheet = openAddSheet(l.view);
+        QPointer<PrintOnDemandAddOrderView> sheet = openActiveAddSheet(l.view);
         QVERIFY(sheet);
-        sheet->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(sheet));
         QCOMPARE(QApplication::focusWidget(), sheet->orderIDField()->field());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("QM-9"));
         QCOMPARE(sheet->orderIDField()->text(), QStringLiteral("QM-9"));

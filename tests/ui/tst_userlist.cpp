@@ -4,6 +4,7 @@
 // and remote avatars (fetched only for http(s) addresses, without the proxy key). Saves pictures.
 #include "AnimationTime.h"
 #include "FocusWalk.h"
+#include "SearchBox.h"
 #include "MainWindow.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
@@ -302,6 +303,25 @@ private Q_SLOTS:
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
         QCOMPARE(bar->value(), 0);
+    }
+
+    // The search field is its whole box: tabbed to, the kit's ring runs around the box; a click
+    // anywhere on the box puts the caret in the field, and what is typed then filters the users.
+    void theSearchBoxIsTheField() {
+        Window w(kSmallSet);
+        QVERIFY(w.waitLoaded());
+        w.root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.root.get()));
+        QLineEdit* search = w.sidebar().searchField();
+        const QString fault = test::searchFieldFault(search);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        test::giveTabFocus(search);
+        w.shot(QStringLiteral("userlist-search-ringed"));
+        search->clearFocus();
+        QTest::mouseClick(test::searchBox(search), Qt::LeftButton, {}, test::searchBoxClickPlaces(search).first().second);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zed"));
+        QCOMPARE(w.vm().searchText(), QStringLiteral("zed"));
+        QCOMPARE(w.rowNames(), QStringList{QStringLiteral("Zed")});
     }
 
     void searchWithoutResultsAndClearFilters() {

@@ -112,7 +112,7 @@ QString stopFault(QWidget* w) {
             .arg(drawn.rect.width())
             .arg(drawn.rect.height());
     // Half of the ring at least shows where it is drawn.
-    const QRect visible = visibleInWindow(w);
+    const QRect visible = visibleInWindow(drawn.on ? drawn.on.data() : w);
     const QRect ringShown = drawn.rect & visible;
     if (qint64(ringShown.width()) * ringShown.height() * 2 < qint64(drawn.rect.width()) * drawn.rect.height())
         return QStringLiteral("%1: its ring is out of view").arg(what);
@@ -140,7 +140,7 @@ DrawnRing drawnRing(QWidget* w) {
     const QPointF origin = painted.on->mapTo(painted.on->window(), QPoint(0, 0));
     const QRectF shape = painted.shape.translated(origin);
     return {shape.toAlignedRect(), painted.content.isValid() ? painted.content.translated(origin) : QRectF(),
-            painted.part};
+            painted.part, painted.on};
 }
 
 namespace {

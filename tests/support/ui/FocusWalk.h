@@ -64,6 +64,7 @@ struct DrawnRing {
     QRect rect;
     QRectF content;  // what the ring must leave clear, in window coordinates (invalid: nothing said)
     QString part;
+    QPointer<QWidget> on;  // the widget it is painted on (the stop itself, or a box around a field)
 };
 DrawnRing drawnRing(QWidget* widget);
 
