@@ -177,6 +177,11 @@ QNetworkReply* startWith(QNetworkAccessManager& shared, const QByteArray& verb, 
     return reply;
 }
 
+// The longest body of a refusal kept without a declared length (Qt may have stopped reading it).
+constexpr qint64 kLongestErrorText = 64 * 1024;
+// A body without a length that Qt ended with the close (see outcomeOf()) is whole below this size.
+constexpr qint64 kSurelyWholeBeforeAClose = ReplyBody::kLongBody / 2;
+
 // Statuses that carry no body whatever their headers say.
 bool statusHasNoBody(int status) { return (status >= 100 && status < 200) || status == 204 || status == 304; }
 
@@ -283,10 +288,38 @@ Result outcomeOf(const QNetworkReply& reply, Received received, bool cancelled) 
     if (statusHasNoBody(result.status) || verbOf(reply) == "HEAD")
         return result;
 
-    // A reply cut short after its headers may finish without an error, or with one Qt names after the
-    // re-sending it could not do: the body broke off, whatever the status said.
     if (result.error == QNetworkReply::ContentReSendError || result.error == QNetworkReply::RemoteHostClosedError) {
-        markCut(result, QStringLiteral("The connection closed before the whole reply arrived."));
+        // The connection closed after the headers. A body with a length or chunks ended early: cut.
+        // A body without either ends there by HTTP's own rule (the close is its last byte; nothing
+        // in the protocol tells a whole one from a cut one, a reset included, which Qt does not
+        // report apart). Qt, meeting that close before it has read the answer, often takes it for a
+        // connection lost while sending and wants to send the request again; the body device
+        // refuses, and the reply ends with ContentReSendError although the answer was in (measured:
+        // a third to a half of such answers on a busy machine). What Qt had read and not yet handed
+        // over is dropped then: what it held back at the reply's read bound (ReplyBody::kLongBody),
+        // which it does only once it has handed over about that much. So the body is whole when the
+        // reply had no bound, or arrived shorter than half of it (a compressed one still has its
+        // stream's end checked below); else it may have lost its end and counts as cut (a reading
+        // call is then sent again, without the bound).
+        const bool nothingHeldBack = reply.readBufferSize() == 0 || received.wireBytes < kSurelyWholeBeforeAClose;
+        if (!endsWithTheConnection(reply) || !nothingHeldBack) {
+            markCut(result, QStringLiteral("The connection closed before the whole reply arrived."));
+            return result;
+        }
+        result.error = QNetworkReply::NoError;
+        result.errorString.clear();
+    }
+    if (result.error == QNetworkReply::AuthenticationRequiredError ||
+        result.error == QNetworkReply::ProxyAuthenticationRequiredError) {
+        // Qt keeps the body of a refusal (401, 407) to itself until it has read all of it, and stops
+        // reading at the reply's bound (ReplyBody::kLongBody): a longer one reaches this reader cut,
+        // although the service answered in full. The refusal is the status; its body is kept only
+        // when it is known whole (its declared length, or no longer than an error text is).
+        const std::optional<qint64> declared = declaredLength(reply);
+        const bool whole = received.state == BodyDecoder::State::complete &&
+                           (declared ? received.wireBytes >= *declared : received.wireBytes <= kLongestErrorText);
+        if (!whole)
+            result.body.clear();
         return result;
     }
     if (TransportError::from(result))
@@ -355,15 +388,20 @@ Result outcome(const QNetworkReply& reply, QByteArray body, bool cancelled) {
 
 namespace {
 
+// How often a reading call goes out at most, where Qt wanted to send it again each time (Qt itself
+// tries three times).
+constexpr int kReadingSends = 3;
+
 struct Attempt {
     Result result;
-    // Qt wanted to send the request again: its connection broke before any answer, or (on a fast
-    // connection) it took the close that ends a body without a length for a lost request.
+    // Qt wanted to send the request again: its connection broke before any answer, or it took the
+    // close that ends a body without a length for a lost request (and the answer is cut or whole:
+    // outcomeOf() decides).
     bool resendRefused = false;
 };
 
 QCoro::Task<Attempt> sendOnce(QNetworkAccessManager& nam, const QByteArray& verb, const QNetworkRequest& request,
-                              const QByteArray& body, QPointer<QObject> owner) {
+                              const QByteArray& body, QPointer<QObject> owner, bool bounded = true) {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(start(nam, verb, request, body),
                                                                    [](QNetworkReply* r) { r->deleteLater(); });
     auto cancelled = std::make_shared<bool>(false);
@@ -379,17 +417,20 @@ QCoro::Task<Attempt> sendOnce(QNetworkAccessManager& nam, const QByteArray& verb
     // The body is taken out as it arrives (ReplyBody): a long one is joined, and a compressed one
     // inflated, on the background worker; a short one is read where the reply finishes.
     QNetworkReply* raw = reply.get();
-    const auto arriving = std::make_shared<ReplyBody>(*raw);
+    const auto arriving = std::make_shared<ReplyBody>(*raw, bounded);
     QObject::connect(raw, &QNetworkReply::readyRead, raw, [arriving] { arriving->readAvailable(); });
     if (!reply->isFinished())
         co_await qCoro(raw).waitForFinished(std::chrono::milliseconds{-1});
     QObject::disconnect(ownerGone);
 
     Attempt attempt;
-    attempt.resendRefused = reply->error() == QNetworkReply::ContentReSendError;
     QCoro::Task<Received> reading = arriving->take();  // nothing for an aborted reply
     Received received = co_await reading;
     attempt.result = outcomeOf(*reply, std::move(received), *cancelled);
+    // A body without a length that the close cut (see outcomeOf()) is what Qt would have sent again
+    // for, whichever error it names.
+    attempt.resendRefused = reply->error() == QNetworkReply::ContentReSendError ||
+                            (attempt.result.cutShort && attempt.result.hasStatus() && endsWithTheConnection(*reply));
     co_return attempt;
 }
 
@@ -402,12 +443,27 @@ QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRe
     Attempt attempt = co_await first;
     // What Qt itself would do for a reading call on a connection that broke before any answer (a kept-
     // alive connection the server had just closed), or that Qt took for broken as a body without a
-    // length ended with it: send it once more, afresh. Never for a call that changes something.
-    if (attempt.resendRefused && onlyReads(verb.toUpper()) && !attempt.result.cancelled && !(owner && !guard)) {
-        QCoro::Task<Attempt> second = sendOnce(nam, verb, request, body, guard);
-        attempt = co_await second;
+    // length ended with it (and dropped that body's end): send it again, afresh, as often as Qt
+    // would have. Never for a call that changes something.
+    for (int sent = 1; sent < kReadingSends && attempt.resendRefused && attempt.result.error != QNetworkReply::NoError &&
+                       onlyReads(verb.toUpper()) && !attempt.result.cancelled && !(owner && !guard);
+         ++sent) {
+        // A body that ends with the connection, cut where Qt stopped at the read bound and dropped the
+        // rest, comes again without the bound: Qt then holds nothing back to drop.
+        const bool boundCutIt = attempt.result.cutShort && attempt.result.hasStatus();
+        QCoro::Task<Attempt> again = sendOnce(nam, verb, request, body, guard, !boundCutIt);
+        attempt = co_await again;
     }
     co_return attempt.result;
+}
+
+bool endsWithTheConnection(const QNetworkReply& reply) {
+    if (reply.hasRawHeader("Content-Length"))
+        return false;
+    for (const QByteArray& coding : reply.rawHeader("Transfer-Encoding").split(','))
+        if (coding.trimmed().compare("chunked", Qt::CaseInsensitive) == 0)
+            return false;
+    return true;
 }
 
 void letGoOfRedirectBodies(QNetworkReply& reply) {

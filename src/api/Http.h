@@ -13,8 +13,13 @@
 // asks for the same request at another address, may read it once more), so that re-sending fails
 // instead. A call that changes something and loses its connection (or its time) before any answer
 // ends with a transport failure saying that its outcome is unknown (`outcomeUnknown`). Reading calls
-// (GET, HEAD) are sent again once, afresh, wherever Qt would have sent them again: the connection
-// broke before any answer, or Qt took the close that ends a body without a length for a broken one.
+// (GET, HEAD) are sent again afresh (up to twice), wherever Qt would have sent them again and no
+// whole answer came: the connection broke before any answer, or Qt took the close that ends a body without a
+// length for a broken one and dropped that body's end.
+//
+// A body without a length or chunks ends with the connection. Where Qt reports the close as an error
+// after the headers, the body is whole when it is short enough that Qt cannot have dropped any of it
+// (Http.cpp, outcomeOf()).
 //
 // A call that changes something goes out on a new connection of its own, never on a kept-alive one:
 // a server closes an idle connection when it likes, and a request sent just then is lost before it
@@ -23,8 +28,9 @@
 //
 // Cut-short replies: a body shorter than its "Content-Length", a chunked body whose connection broke
 // before its last chunk, and a compressed body whose stream stops early are transport failures
-// (`cutShort`), whatever the status. Compressed bodies ("gzip", "deflate") are decompressed here as
-// they arrive (ReplyBody: a long one on the background worker), not by Qt, so that an early end is
+// (`cutShort`), whatever the status; but a refusal (401, 407) whose body Qt cut at the read bound is
+// that status, without the body. Compressed bodies ("gzip", "deflate") are decompressed here as they
+// arrive (ReplyBody: a long one on the background worker), not by Qt, so that an early end is
 // seen; one that expands beyond 40 times its size (past 10 MiB) is refused.
 
 #include <QByteArray>
@@ -112,6 +118,10 @@ QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRe
 // reader could miss) and tells Qt that what it counted is gone. It stops with the headers of the next
 // answer, or the end of the reply.
 void letGoOfRedirectBodies(QNetworkReply& reply);
+
+// Whether the body of `reply` (its headers in) ends with the connection: no "Content-Length", not
+// chunked.
+bool endsWithTheConnection(const QNetworkReply& reply);
 
 // Percent-encodes `identifier` as exactly one path segment ("/" and "?" included). Empty, "." and ".."
 // give nullopt: such a path would address another resource. Ordinary identifiers stay byte-identical.

@@ -66,7 +66,8 @@ QCoro::Task<> exchange(QNetworkAccessManager* manager, QNetworkRequest request, 
         }
         co_return;
     }
-    finish(completion, LoginAPIError::serverError(isUtf8 ? text : QStringLiteral("Login failed")));
+    // A refusal without a text of its own (none, or not UTF-8) still says what it is.
+    finish(completion, LoginAPIError::serverError(isUtf8 && !text.isEmpty() ? text : QStringLiteral("Login failed")));
 }
 
 }  // namespace

@@ -107,14 +107,14 @@ struct ReplyBody::Joined {
     }
 };
 
-ReplyBody::ReplyBody(QNetworkReply& reply) : m_reply(reply), m_inPieces(background::canHandOver()) {
+ReplyBody::ReplyBody(QNetworkReply& reply, bool bounded) : m_reply(reply), m_inPieces(background::canHandOver()) {
     // A followed redirect's answer is not the body; what comes after it is.
     m_redirected = QObject::connect(&reply, &QNetworkReply::redirected, &reply, [this] {
         m_joined.reset();
         m_head.clear();
         m_encodingKnown = false;
     });
-    if (m_inPieces) {
+    if (m_inPieces && bounded) {
         bound();
         letGoOfRedirectBodies(reply);
     }

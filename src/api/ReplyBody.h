@@ -54,8 +54,10 @@ public:
     };
 
     // For `reply` (a redirect that is followed starts the body again), before its first readyRead.
-    // Lives no longer than the reply.
-    explicit ReplyBody(QNetworkReply& reply);
+    // Lives no longer than the reply. `bounded`: the reply's read buffer is bounded (see above);
+    // unbounded, Qt reads on as fast as the body comes and the pieces are still taken out as they
+    // arrive.
+    explicit ReplyBody(QNetworkReply& reply, bool bounded = true);
     ~ReplyBody();
     ReplyBody(const ReplyBody&) = delete;
     ReplyBody& operator=(const ReplyBody&) = delete;

@@ -352,6 +352,37 @@ private Q_SLOTS:
         }
     }
 
+    void closeDelimitedAnswersArriveWhole_data() {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<bool>("gzip");
+        for (const QString& name : serviceNames()) {
+            QTest::newRow(qPrintable(name)) << name << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", gzip"))) << name << true;
+        }
+    }
+    void closeDelimitedAnswersArriveWhole() {
+        // Every answer ends with its connection, without a length (as an HTTP/1.0 server or proxy
+        // sends it). Qt often takes that close for a connection lost while sending, wants to send
+        // again and cannot (the body is read once): the answer is whole all the same. Call after
+        // call succeeds, and each reaches the service once (a reading call may go out again).
+        QFETCH(QString, service);
+        QFETCH(bool, gzip);
+        Harness h(service);
+        h.fx->setReplyForm(sample::Framing::closeDelimited, gzip);
+        constexpr int kCalls = 20;
+        for (int i = 1; i <= kCalls; ++i) {
+            const Outcome outcome = h.run(h.fx.config());
+            QVERIFY2(outcome.succeeded, qPrintable(QStringLiteral("call %1: ").arg(i) + outcome.error));
+        }
+        QCoreApplication::processEvents();
+        const QList<sample::Request> requests = h.fx->requests();
+        const QByteArray method = requests.isEmpty() ? QByteArray() : requests.constLast().method;
+        if (method == "GET")
+            QVERIFY(h.requestsTo(h.path) >= kCalls);
+        else
+            QCOMPARE(h.requestsTo(h.path), kCalls);
+    }
+
     void writesNeverCrossAClosingConnection_data() {
         QTest::addColumn<QString>("service");
         for (const char* name : {"sign-in", "order status", "block", "restrict", "catalogue upload", "print-on-demand upload",

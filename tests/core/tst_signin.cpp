@@ -218,6 +218,42 @@ private Q_SLOTS:
         QCOMPARE(LoginAPIError::unknown().description(), QStringLiteral("Something went wrong. Please try again."));
     }
 
+    // A refusal is a refusal however long its text and however it is framed: Qt keeps a 401's body
+    // to itself until it ends and stops at the reply's read bound, so a long one arrived cut (as a
+    // broken connection, or as the text's first 250 kB). The status decides; a text that did not
+    // arrive whole is left out, one that did is shown.
+    void longRefusalIsARefusal_data() {
+        QTest::addColumn<int>("framing");
+        QTest::addColumn<qsizetype>("bytes");
+        QTest::addColumn<bool>("shown");
+        const QList<std::pair<const char*, sample::Framing>> framings{
+            {"length", sample::Framing::asRouted},
+            {"chunked", sample::Framing::chunkedOneWrite},
+            {"close-delimited", sample::Framing::closeDelimited},
+        };
+        for (const auto& [name, framing] : framings) {
+            QTest::addRow("%s, 300 kB", name) << int(framing) << qsizetype(300'000) << false;
+            QTest::addRow("%s, 40 kB", name) << int(framing) << qsizetype(40'000) << true;
+        }
+    }
+    void longRefusalIsARefusal() {
+        QFETCH(int, framing);
+        QFETCH(qsizetype, bytes);
+        QFETCH(bool, shown);
+        SignIn f;
+        f.service->setReplyForm(sample::Framing(framing), false);
+        const QByteArray body = "{\"error\":\"" + QByteArray(bytes - 12, 'x') + "\"}";
+        f.answerWith(401, body);
+        std::optional<LoginResult> result;
+        f.session.loginService().login(kAdminEmail, kAdminPassword, [&](LoginResult r) { result = std::move(r); });
+        QVERIFY(QTest::qWaitFor([&] { return result.has_value(); }, 20000));
+        const auto* refused = std::get_if<LoginAPIError>(&*result);
+        QVERIFY(refused);
+        const QString expected = shown ? QString::fromLatin1(body) : QStringLiteral("Login failed");
+        // No QCOMPARE: a failure would print the whole text.
+        QVERIFY2(*refused == LoginAPIError::serverError(expected), qPrintable(refused->description().left(200)));
+    }
+
     // The sign-in is logged, but the password never and the token only as <redacted>, on every path.
     void neitherPasswordNorTokenIsPrinted_data() {
         QTest::addColumn<int>("status");
