@@ -317,7 +317,7 @@ Redactor::JsonEnd Redactor::jsonValue(const qsizetype start, const qsizetype to,
 
 // The JSON text whose opening quote is at `quote`. Any byte but a quote or a backslash may stand
 // in it as it is (a raw line break too, as servers send it).
-Redactor::String Redactor::string(qsizetype quote, qsizetype to) const {
+inline Redactor::String Redactor::string(qsizetype quote, qsizetype to) const {
     qsizetype p = quote + 1;
     bool escaped = false;
     for (;;) {
@@ -335,7 +335,7 @@ Redactor::String Redactor::string(qsizetype quote, qsizetype to) const {
 
 // A number, true, false or null at `p`: where it ends; -1 when there is none. A literal cut short
 // by the end of the text counts as one.
-qsizetype Redactor::scalarEnd(qsizetype p, qsizetype to) const {
+inline qsizetype Redactor::scalarEnd(qsizetype p, qsizetype to) const {
     const char c = s[p];
     if (c == '-' || c == '.' || isDigit(c)) {
         qsizetype end = p;
@@ -355,11 +355,11 @@ qsizetype Redactor::scalarEnd(qsizetype p, qsizetype to) const {
 }
 
 // Whether the JSON value [from, to) is true, false or null: no credential, whatever its name.
-bool Redactor::isLiteral(qsizetype from, qsizetype to) const {
+inline bool Redactor::isLiteral(qsizetype from, qsizetype to) const {
     return to > from && (s[from] == 't' || s[from] == 'f' || s[from] == 'n');
 }
 
-NameKind Redactor::nameKind(qsizetype from, qsizetype to, bool escaped) {
+inline NameKind Redactor::nameKind(qsizetype from, qsizetype to, bool escaped) {
     if (!escaped)
         return m_names.kindOf(QByteArrayView(s + from, to - from));
     QByteArray& name = m_shared.text(m_depth + 1);

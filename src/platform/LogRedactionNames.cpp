@@ -85,47 +85,84 @@ bool isFormWord(QByteArrayView word) {
                               "again", "new", "old", "current", "input", "field", "param", "digits", "bytes"});
 }
 
-// The words that name a secret by themselves.
-bool isSecretNounWord(QByteArrayView w) {
-    return equalsOneOf(w, {"token", "tokens", "password", "passwords", "passwd", "pwd", "passphrase", "passcode",
-                           "secret", "secrets", "cookie", "cookies", "session", "sessions", "sessid", "sid", "jwt",
-                           "bearer", "signature", "signatures", "sig", "sigs", "credential", "credentials", "creds",
-                           "otp", "totp", "hotp", "pin", "csrf", "xsrf", "mfa", "auth", "authn", "authz",
-                           "authorization", "authorisation", "authentication", "authenticate", "apikey"});
-}
-
-// Whether one word of letters (lower or upper case) ends in a secret noun: "accesstoken",
-// "clientsecret", "setcookie", "oauth", "privatekey", "phpsessid"; not "possession", "secretary",
-// "turkey", "hairpin", "inside".
+// Whether one word of letters (lower or upper case) is or ends in a secret noun: "token",
+// "accesstoken", "clientsecret", "setcookie", "oauth", "privatekey", "phpsessid", "sid"; not
+// "possession", "secretary", "turkey", "hairpin", "inside".
 bool endsInSecretNoun(QByteArrayView w) {
-    for (const std::string_view noun :
-         {"token", "tokens", "password", "passwords", "passwd", "pwd", "passphrase", "passcode", "secret", "secrets",
-          "cookie", "cookies", "sessid", "jwt", "signature", "signatures", "credential", "credentials", "otp", "csrf",
-          "xsrf", "auth", "authorization", "authorisation", "authentication", "authenticate"})
-        if (endsWithNoCase(w, noun))
-            return true;
-    for (const std::string_view noun : {"session", "sessions"})
-        if (endsWithNoCase(w, noun)) {
-            const qsizetype before = w.size() - qsizetype(noun.size()) - 1;
-            // Not "possession" or "obsession".
-            if (before < 0 || (lower(w[before]) != 's' && lower(w[before]) != 'b'))
+    if (w.size() < 3)
+        return false;
+    const auto endsIn = [&](std::initializer_list<std::string_view> nouns) {
+        for (const std::string_view noun : nouns)
+            if (endsWithNoCase(w, noun))
                 return true;
-        }
-    const qsizetype key = endsWithNoCase(w, "key") ? 3 : endsWithNoCase(w, "keys") ? 4 : 0;
-    return key > 0 && isKeyKind(w.first(w.size() - key));
+        return false;
+    };
+    const auto keyOfAKind = [&](qsizetype length) { return isKeyKind(w.first(w.size() - length)); };
+    const auto session = [&](qsizetype length) {  // not "possession" or "obsession"
+        const qsizetype before = w.size() - length - 1;
+        return before < 0 || (lower(w[before]) != 's' && lower(w[before]) != 'b');
+    };
+    // The nouns that name a secret only as a word of their own ("sid", not "inside"; "pin", not "spin").
+    if (equalsOneOf(w, {"sid", "bearer", "sig", "sigs", "creds", "pin", "mfa", "authn", "authz", "key", "keys"}))
+        return true;
+    switch (lower(w[w.size() - 1])) {
+    case 'n':
+        return endsIn({"token", "authorization", "authorisation", "authentication"}) ||
+               (endsWithNoCase(w, "session") && session(7));
+    case 's':
+        if (endsWithNoCase(w, "keys"))
+            return keyOfAKind(4);
+        return endsIn({"tokens", "passwords", "secrets", "cookies", "signatures", "credentials"}) ||
+               (endsWithNoCase(w, "sessions") && session(8));
+    case 'd': return endsIn({"password", "passwd", "pwd", "sessid"});
+    case 'e': return endsIn({"passphrase", "passcode", "cookie", "signature", "authenticate"});
+    case 't': return endsIn({"secret", "jwt"});
+    case 'l': return endsWithNoCase(w, "credential");
+    case 'p': return endsWithNoCase(w, "otp");
+    case 'f': return endsIn({"csrf", "xsrf"});
+    case 'h': return endsWithNoCase(w, "auth");
+    case 'y': return endsWithNoCase(w, "key") && keyOfAKind(3);
+    default: return false;
+    }
 }
 
 // A word that holds a secret noun and perhaps a form after it, written as one: "sessionid",
 // "pincode", "passwordhash"; not "keycode", "barcode", "valid".
 bool isSecretCompound(QByteArrayView w) {
-    if (isSecretNounWord(w) || endsInSecretNoun(w))
+    if (endsInSecretNoun(w))
         return true;
-    for (const std::string_view form : {"id", "ids", "hash", "value", "code"}) {
+    static constexpr std::string_view kForms[] = {"id", "ids", "hash", "value", "code"};
+    for (const std::string_view form : kForms) {
         if (!endsWithNoCase(w, form))
             continue;
         const QByteArrayView stem = w.first(w.size() - qsizetype(form.size()));
-        if (stem.size() >= 3 && ((isSecretNounWord(stem) && !equalsOneOf(stem, {"key", "keys"})) || endsInSecretNoun(stem)))
+        if (stem.size() >= 3 && !equalsOneOf(stem, {"key", "keys"}) && endsInSecretNoun(stem))
             return true;
+    }
+    return false;
+}
+
+// Whether `name` holds a part of a secret noun at all: most names do not, and are told at once.
+bool mayNameSecret(QByteArrayView name) {
+    const qsizetype n = name.size();
+    const auto at = [&](qsizetype i, std::string_view part) {
+        return n - i >= qsizetype(part.size()) && equalsNoCase(name.sliced(i, qsizetype(part.size())), part);
+    };
+    for (qsizetype i = 0; i + 2 < n; ++i) {
+        switch (lower(name[i])) {
+        case 'a': if (at(i, "auth")) return true; break;
+        case 'b': if (at(i, "bearer")) return true; break;
+        case 'c': if (at(i, "cook") || at(i, "cred") || at(i, "csrf")) return true; break;
+        case 'j': if (at(i, "jwt")) return true; break;
+        case 'k': if (at(i, "key")) return true; break;
+        case 'm': if (at(i, "mfa")) return true; break;
+        case 'o': if (at(i, "otp")) return true; break;
+        case 'p': if (at(i, "pass") || at(i, "pwd") || at(i, "pin")) return true; break;
+        case 's': if (at(i, "secret") || at(i, "sess") || at(i, "sid") || at(i, "sig")) return true; break;
+        case 't': if (at(i, "tok")) return true; break;
+        case 'x': if (at(i, "xsrf")) return true; break;
+        default: break;
+        }
     }
     return false;
 }
@@ -164,6 +201,14 @@ bool isOrdinaryWord(QByteArrayView word) {
 }
 
 bool isSecretBeforeValue(QByteArrayView word, QByteArrayView before) {
+    switch (word.size()) {  // most words are none of these: told by their length and last letter
+    case 3: if (lower(word[2]) != 'd' && lower(word[2]) != 'y') return false; break;
+    case 5: if (lower(word[4]) != 'n') return false; break;
+    case 6: if (lower(word[5]) != 'd' && lower(word[5]) != 'y' && lower(word[5]) != 't') return false; break;
+    case 8: if (lower(word[7]) != 'd' && lower(word[7]) != 'e') return false; break;
+    case 10: if (lower(word[9]) != 'e') return false; break;
+    default: return false;
+    }
     if (equalsOneOf(word, {"password", "passwd", "pwd", "passphrase", "passcode", "apikey"}))
         return true;
     if (before.isEmpty())
@@ -198,7 +243,7 @@ bool isSecretName(QByteArrayView name) {
     qsizetype letters = 0;
     for (qsizetype i = 0; i < name.size() && letters < 3; ++i)
         letters += isLetter(name[i]);
-    if (letters < 3)
+    if (letters < 3 || !mayNameSecret(name))
         return false;
     const Words words = wordsOf(name);
     int head = 0;

@@ -45,8 +45,11 @@ inline bool endsWithNoCase(QByteArrayView a, std::string_view lowerCase) {
 }
 
 inline bool equalsOneOf(QByteArrayView word, std::initializer_list<std::string_view> lowerCase) {
+    if (word.isEmpty())
+        return false;
+    const char first = lower(word[0]);
     for (const std::string_view w : lowerCase)
-        if (qsizetype(w.size()) == word.size() && equalsNoCase(word, w))
+        if (qsizetype(w.size()) == word.size() && w[0] == first && equalsNoCase(word, w))
             return true;
     return false;
 }
@@ -79,7 +82,7 @@ NameKind classify(QByteArrayView name);
 // written; names up to 48 bytes.
 class NameCache {
 public:
-    NameKind kindOf(QByteArrayView raw) {
+    [[gnu::always_inline]] NameKind kindOf(QByteArrayView raw) {
         const qsizetype n = raw.size();
         if (n > kLongest || n < 1)
             return classify(raw);

@@ -41,7 +41,7 @@ bool isScheme(QByteArrayView word) {
 
 // Whether the backslash at `p` escapes a slash or a backslash: a rule may hide the two together.
 // Any other escape ends what a rule hides (a hidden backslash would leave a quote unescaped).
-bool Redactor::escapesItself(qsizetype p, const Span& r) const {
+inline bool Redactor::escapesItself(qsizetype p, const Span& r) const {
     return p + 1 < r.to && (s[p + 1] == '/' || s[p + 1] == '\\');
 }
 
@@ -110,7 +110,7 @@ void Redactor::text(qsizetype from, qsizetype to, bool json) {
 
 // The length of the blank at `p`: a space, tab or line break, a no-break or other Unicode space,
 // an escaped tab or line break ("\t" inside a JSON text read as it stands), "%20"; 0 when none.
-qsizetype Redactor::blankAt(qsizetype p, const Span& r) const {
+inline qsizetype Redactor::blankAt(qsizetype p, const Span& r) const {
     const auto at = [&](qsizetype k) { return p + k < r.to ? std::uint8_t(s[p + k]) : 0; };
     switch (at(0)) {
     case ' ':
@@ -132,7 +132,7 @@ qsizetype Redactor::blankAt(qsizetype p, const Span& r) const {
 
 // The length of the line break at `p` ("\r\n", "\n", "\r", or escaped as in a JSON text read as it
 // stands); 0 when none.
-qsizetype Redactor::lineBreakAt(qsizetype p, const Span& r) const {
+inline qsizetype Redactor::lineBreakAt(qsizetype p, const Span& r) const {
     if (p >= r.to)
         return 0;
     if (s[p] == '\r')
@@ -144,7 +144,7 @@ qsizetype Redactor::lineBreakAt(qsizetype p, const Span& r) const {
     return s[p + 1] == 'r' && startsWith(p + 2, r, "\\n") ? 4 : 2;
 }
 
-qsizetype Redactor::skipBlanks(qsizetype p, const Span& r, bool lineBreaks) const {
+inline qsizetype Redactor::skipBlanks(qsizetype p, const Span& r, bool lineBreaks) const {
     while (p < r.to) {
         const qsizetype length = blankAt(p, r);
         if (length == 0 || (!lineBreaks && lineBreakAt(p, r) > 0))
@@ -201,7 +201,7 @@ bool Redactor::isLabelAt(qsizetype p, const Span& r) const {
 
 // The word of letters that ends at `end` and begins a word (nothing alphanumeric before it; an
 // escaped tab or line break counts as a blank). Empty when longer than `longest`.
-QByteArrayView Redactor::wordBefore(qsizetype end, const Span& r, qsizetype longest) const {
+inline QByteArrayView Redactor::wordBefore(qsizetype end, const Span& r, qsizetype longest) const {
     const qsizetype from = lookBackTo(r);
     qsizetype begin = end;
     while (begin > from && isLetter(s[begin - 1]) && end - begin <= longest)
@@ -233,7 +233,9 @@ qsizetype Redactor::afterBlank(qsizetype blank, qsizetype next, const Span& r) {
         return bearerToken(skipBlanks(next, r, true), r, isUpper(word[0]));
     QByteArrayView before;  // "api" of "api key"
     const qsizetype begin = word.data() - s;
-    if (size <= 6 && begin - 1 > lookBackTo(r) && s[begin - 1] == ' ')
+    const char end = lower(word[size - 1]);
+    const bool pairs = (size == 3 && end == 'y') || (size == 5 && end == 'n') || (size == 6 && end == 't');
+    if (pairs && begin - 1 > lookBackTo(r) && s[begin - 1] == ' ')
         before = wordBefore(begin - 1, r, 12);
     if (!isSecretBeforeValue(word, before))
         return next;
@@ -509,8 +511,8 @@ qsizetype Redactor::valueAt(qsizetype at, const Span& r) {
     const QByteArrayView word(s + at, end - at);
     if (end == at || isNoValue(word))
         return end;
-    // "token: password: v": the next name, read by its own rule.
-    if (word.size() > 1 && s[end - 1] == ':' && isSecretName(word.first(word.size() - 1)))
+    // "token: password: v", "password⏎token=⏎v": the next name, read by its own rule.
+    if (word.size() > 1 && (s[end - 1] == ':' || s[end - 1] == '=') && isSecretName(word.first(word.size() - 1)))
         return at;
     hide(at, end, kRedacted);
     return end;

@@ -88,15 +88,17 @@ private:
     }
 
     // ---- plain text (LogRedactionPlain.cpp) ----
+    // (The small helpers that the loops call for every byte or member are inline, defined in the one
+    // file that calls them.)
     void text(qsizetype from, qsizetype to, bool json);
-    bool escapesItself(qsizetype p, const Span& r) const;
-    qsizetype blankAt(qsizetype p, const Span& r) const;
-    qsizetype lineBreakAt(qsizetype p, const Span& r) const;
-    qsizetype skipBlanks(qsizetype p, const Span& r, bool lineBreaks) const;
+    inline bool escapesItself(qsizetype p, const Span& r) const;
+    inline qsizetype blankAt(qsizetype p, const Span& r) const;
+    inline qsizetype lineBreakAt(qsizetype p, const Span& r) const;
+    inline qsizetype skipBlanks(qsizetype p, const Span& r, bool lineBreaks) const;
     qsizetype nextLineContent(qsizetype p, const Span& r) const;
     qsizetype foldedLine(qsizetype p, const Span& r) const;
     bool isLabelAt(qsizetype p, const Span& r) const;
-    QByteArrayView wordBefore(qsizetype end, const Span& r, qsizetype longest) const;
+    inline QByteArrayView wordBefore(qsizetype end, const Span& r, qsizetype longest) const;
     qsizetype afterBlank(qsizetype blank, qsizetype next, const Span& r);
     qsizetype bareValue(qsizetype next, const Span& r);
     qsizetype bearerToken(qsizetype at, const Span& r, bool scheme);
@@ -137,10 +139,10 @@ private:
 
     JsonEnd jsonValue(qsizetype start, qsizetype to, Reading reading, std::vector<qsizetype>* failed = nullptr);
     struct Frame;
-    String string(qsizetype quote, qsizetype to) const;
-    qsizetype scalarEnd(qsizetype p, qsizetype to) const;
-    bool isLiteral(qsizetype from, qsizetype to) const;
-    NameKind nameKind(qsizetype from, qsizetype to, bool escaped);
+    [[gnu::always_inline]] inline String string(qsizetype quote, qsizetype to) const;
+    [[gnu::always_inline]] inline qsizetype scalarEnd(qsizetype p, qsizetype to) const;
+    inline bool isLiteral(qsizetype from, qsizetype to) const;
+    inline NameKind nameKind(qsizetype from, qsizetype to, bool escaped);
     void judgeText(const Text& content);
     bool namesSecret(const Text& content);
     void unescapeInto(QByteArray& out, qsizetype from, qsizetype to) const;

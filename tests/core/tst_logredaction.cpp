@@ -162,6 +162,8 @@ private Q_SLOTS:
                                                    << "Invalid email or password\n\nPlease try again\nForgot password\nCheck your email";
         QTest::newRow("token: none") << "token: none, session=null" << "token: none, session=null";
         QTest::newRow("a header after an empty value") << "token:\nVia: proxy" << "token:\nVia: proxy";
+        QTest::newRow("a secret name where a value was looked for") << "token: password: pw3\npassword\ntoken=\ntk4"
+                                                                     << "token: password: <redacted>\npassword\ntoken=\n<redacted>";
         // Left alone
         QTest::newRow("print-order notes") << "{\"notes\":\"Turkey: ships Monday. Ring bearer Max, gold. Author: Ann\"}"
                                            << "{\"notes\":\"Turkey: ships Monday. Ring bearer Max, gold. Author: Ann\"}";
@@ -283,6 +285,13 @@ private Q_SLOTS:
         QTest::newRow("403 text body") << "print-on-demand" << "/api/printondemand" << 403
                                        << QByteArray("Forbidden: X-Proxy-Key: g4-proxy is not valid (password g5-pw)")
                                        << "   ↓ Response: Forbidden: X-Proxy-Key: <redacted> is not valid (password <redacted>)";
+        // A text error body whose header lines are folded or hold their value on the next line.
+        QTest::newRow("403 text body, folded lines")
+            << "print-on-demand" << "/api/printondemand" << 403
+            << QByteArray("Forbidden\r\nAuthorization: Bearer\r\n g12-tok\r\nX-Api-Key:\r\n g13-key\r\n g14-key\r\n"
+                          "Cookie: sid=g15-sid;\r\n\ttheme=g16-theme\r\ntoken=\r\ng17-tok\r\npassword\r\n\r\ng18-pw\r\n"
+                          "Authorization: Digest username=\"g19-user\", response=\"g20-resp\"\r\nVia: proxy")
+            << "Via: proxy";
         QTest::newRow("list body") << "catalogue" << "/api/Items" << 200
                                    << QByteArray("[{\"id\":1,\"name\":\"Fox\",\"price\":\"3\",\"session\":\"g6-sess\",\"links\":[{\"name\":\"Authorization\",\"value\":\"Bearer g7\"}]}]")
                                    << "   ↓ Body: [{\"id\":1,\"name\":\"Fox\",\"price\":\"3\",\"session\":\"<redacted>\",\"links\":[{\"name\":\"Authorization\",\"value\":\"<redacted>\"}]}]";
