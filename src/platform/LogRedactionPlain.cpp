@@ -263,7 +263,8 @@ qsizetype Redactor::bareValue(qsizetype next, const Span& r) {
     qsizetype end = at;
     while (end < r.to && blankAt(end, r) == 0)
         ++end;
-    if (laterLine && (end < r.to && lineBreakAt(skipBlanks(end, r, false), r) == 0 && skipBlanks(end, r, false) < r.to))
+    const qsizetype rest = skipBlanks(end, r, false);
+    if (laterLine && rest < r.to && lineBreakAt(rest, r) == 0)
         return at;  // a sentence of its own
     qsizetype letters = at;
     while (letters < end && isLetter(s[letters]))
@@ -309,6 +310,8 @@ qsizetype Redactor::bearerToken(qsizetype at, const Span& r, bool scheme) {
         return at;
     if (!(scheme || digitOrSign || innerCapital || end - at >= 16))
         return end;
+    if (!digitOrSign && !innerCapital && isOrdinaryWord(QByteArrayView(s + at, end - at)))
+        return end;  // "Bearer of the portrait"
     hide(at, end, kRedacted);
     return foldedLines(end, r);
 }
@@ -365,19 +368,19 @@ qsizetype Redactor::afterSign(qsizetype sign, qsizetype length, bool colon, cons
     const QByteArrayView name = nameBefore(sign, r, decoded);
     if (name.isEmpty() || !isSecretName(name))
         return sign + length;
-    const Sign kind = colon ? Sign::colon : Sign::equals;
     if (colon && isProseLabel(name) && readsAsProse(sign + length, name, r))
         return sign + length;
     if (isCookieName(name))
-        return cookies(sign + length, kind, r);
+        return cookies(sign + length, r);
     if (colon && isAuthorizationName(name))
-        return authorization(sign + length, kind, r);
-    return value(sign + length, kind, r);
+        return authorization(sign + length, r);
+    return value(sign + length, r);
 }
 
 // After a label that names ordinary things as often as a secret ("Key:", "Tokens:") and a space, at
-// `p`: whether what follows reads as prose, no credential: a word followed by another ("A4 print",
-// "5 left"), a word of a sentence, a count after a plural ("Cookies: 3"), a short word of letters.
+// `p`: whether what follows reads as prose, no credential: a short word followed by another ("A4
+// print", "5 left"), a word of a sentence, a count after a plural ("Cookies: 3"), a short word of
+// letters ("accepted").
 bool Redactor::readsAsProse(qsizetype p, QByteArrayView name, const Span& r) const {
     if (p + 1 >= r.to || s[p] != ' ')
         return false;
@@ -394,7 +397,8 @@ bool Redactor::readsAsProse(qsizetype p, QByteArrayView name, const Span& r) con
     }
     if (end == at)
         return false;
-    if (end + 1 < r.to && s[end] == ' ' && isLetter(s[end + 1]))
+    // A short word before another: nothing a credential is made of.
+    if (end - at <= 4 && end + 1 < r.to && s[end] == ' ' && isLetter(s[end + 1]))
         return true;
     const QByteArrayView word(s + at, end - at);
     if (letters && (isOrdinaryWord(word) || (word.size() <= 12 && !innerCapital)))
@@ -453,7 +457,7 @@ qsizetype Redactor::afterPercent(qsizetype p, const Span& r) {
 // Where the value after a sign at `p` begins: on its line after blanks, or when the line ends there,
 // on the next line that holds anything, unless that line is one of its own ("Via: proxy"). -1 when
 // there is none.
-qsizetype Redactor::valueStart(qsizetype p, Sign, const Span& r) const {
+qsizetype Redactor::valueStart(qsizetype p, const Span& r) const {
     const qsizetype at = skipBlanks(p, r, false);
     if (at < r.to && lineBreakAt(at, r) == 0)
         return at;
@@ -462,8 +466,8 @@ qsizetype Redactor::valueStart(qsizetype p, Sign, const Span& r) const {
 }
 
 // The value of a secret name, after its sign at `p`, and the lines folded into it.
-qsizetype Redactor::value(qsizetype p, Sign sign, const Span& r) {
-    const qsizetype at = valueStart(p, sign, r);
+qsizetype Redactor::value(qsizetype p, const Span& r) {
+    const qsizetype at = valueStart(p, r);
     return at < 0 ? p : foldedLines(valueAt(at, r), r);
 }
 
@@ -520,8 +524,8 @@ qsizetype Redactor::valueAt(qsizetype at, const Span& r) {
 
 // After "Authorization:" at `p`: its scheme stays and its credentials go to the line's end, every
 // parameter of them ("Digest username=\"…\", response=\"…\""), and the lines folded into it.
-qsizetype Redactor::authorization(qsizetype p, Sign sign, const Span& r) {
-    const qsizetype at = valueStart(p, sign, r);
+qsizetype Redactor::authorization(qsizetype p, const Span& r) {
+    const qsizetype at = valueStart(p, r);
     if (at < 0)
         return p;
     const char c = s[at];
@@ -619,8 +623,8 @@ qsizetype Redactor::escapedQuoted(qsizetype from, const Span& r) {
 
 // The value of a "Cookie:" or "Set-Cookie:" line after its sign at `p` (on the next line when its
 // line ends there): every cookie's value goes, to the line's end and on the lines folded into it.
-qsizetype Redactor::cookies(qsizetype p, Sign sign, const Span& r) {
-    qsizetype q = valueStart(p, sign, r);
+qsizetype Redactor::cookies(qsizetype p, const Span& r) {
+    qsizetype q = valueStart(p, r);
     if (q < 0)
         return p;
     if (s[q] == '"' || s[q] == '\'' || startsWith(q, r, "\\\""))

@@ -67,9 +67,6 @@ private:
         qsizetype to;
         bool escaped;
     };
-    // How a plain value's sign was written: the value after "name:" may stand on a later line, as may
-    // the word after "password" when it stands alone there.
-    enum class Sign { equals, colon, none };
 
     void hide(qsizetype from, qsizetype to, QByteArrayView with) {
         if (from >= to)
@@ -109,16 +106,16 @@ private:
     qsizetype afterAt(qsizetype at, const Span& r);
     qsizetype userInfo(qsizetype from, const Span& r);
     qsizetype afterPercent(qsizetype p, const Span& r);
-    qsizetype valueStart(qsizetype p, Sign sign, const Span& r) const;
-    qsizetype value(qsizetype p, Sign sign, const Span& r);
+    qsizetype valueStart(qsizetype p, const Span& r) const;
+    qsizetype value(qsizetype p, const Span& r);
     qsizetype valueAt(qsizetype at, const Span& r);
-    qsizetype authorization(qsizetype p, Sign sign, const Span& r);
+    qsizetype authorization(qsizetype p, const Span& r);
     qsizetype credentialsToLineEnd(qsizetype at, const Span& r);
     qsizetype foldedLines(qsizetype end, const Span& r);
     qsizetype afterScheme(qsizetype at, const Span& r) const;
     qsizetype quoted(qsizetype from, char quote, const Span& r);
     qsizetype escapedQuoted(qsizetype from, const Span& r);
-    qsizetype cookies(qsizetype p, Sign sign, const Span& r);
+    qsizetype cookies(qsizetype p, const Span& r);
     qsizetype cookieLine(qsizetype q, const Span& r);
 
     // ---- JSON (LogRedactionJson.cpp) ----

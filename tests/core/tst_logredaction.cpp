@@ -157,6 +157,8 @@ private Q_SLOTS:
         QTest::newRow("Password reset requested") << "Password reset requested" << "Password reset requested";
         QTest::newRow("Key: A4 print") << "Key: A4 print" << "Key: A4 print";
         QTest::newRow("Tokens: 5 left") << "Tokens: 5 left" << "Tokens: 5 left";
+        QTest::newRow("Key: and a credential before a word") << "Key: 8f3a9c2d rotated" << "Key: <redacted> rotated";
+        QTest::newRow("Bearer of the portrait") << "Bearer of the portrait: Max" << "Bearer of the portrait: Max";
         QTest::newRow("Cookies: 3, accepted") << "Cookies: 3\nCookies: accepted" << "Cookies: 3\nCookies: accepted";
         QTest::newRow("password, then a sentence") << "Invalid email or password\n\nPlease try again\nForgot password\nCheck your email"
                                                    << "Invalid email or password\n\nPlease try again\nForgot password\nCheck your email";
