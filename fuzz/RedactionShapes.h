@@ -45,8 +45,8 @@ public:
         return out;
     }
     template <size_t N>
-    const char* pick(const std::array<const char*, N>& options) {
-        return options[next() % N];
+    QByteArray pick(const std::array<const char*, N>& options) {
+        return QByteArray(options[next() % N]);
     }
 
 private:
@@ -107,7 +107,10 @@ inline PlantedText plantedShape(const uint8_t* data, size_t size) {
     case 15: t = "{\"" + n + "\":\"" + v1 + "\",\"" + camel + "\":[\"" + v2 + "\"],\"n\":{\"name\":\"" + name + "\",\"value\":\"" + v3 + "\"}}"; break;
     // Ordinary texts: nothing in them is a secret.
     case 16: t = "{\"" + ordinary + "\":\"" + v1 + "\",\"" + ordinary + "s\":" + v2 + "}"; planted.secret = false; break;
-    case 17: t = in.pick(std::array{"Key: ", "Tokens: ", "Keys: ", "Cookies: "}) + v1 + " print"; planted.secret = false; break;
+    case 17:  // a short word before another ("Key: A4 print")
+        t = in.pick(std::array{"Key: ", "Tokens: ", "Keys: ", "Cookies: "}) + v1.left(4) + " print";
+        planted.secret = false;
+        break;
     case 18: t = in.pick(std::array{"Password reset requested", "Invalid email or password.", "Cookies: accepted", "token: none"}); planted.secret = false; break;
     default: t = "{\"" + n + "\":" + in.pick(std::array{"true", "false", "null"}) + "}"; planted.secret = false; break;
     }

@@ -14,8 +14,6 @@
 
 #include <QJsonDocument>
 
-#include <algorithm>
-
 namespace {
 
 // The properties of any text: a copy only when something is hidden, and once is enough.
@@ -37,11 +35,20 @@ void checkPlanted(const uint8_t* data, size_t size) {
     const std::optional<QByteArray> out = log::redacted(planted.text);
     checkAnyText(planted.text, out);
     const QByteArray written = out.value_or(planted.text);
-    if (planted.secret)
-        fuzz::require(std::none_of(written.begin(), written.end(), [](char c) { return c >= '0' && c <= '9'; }),
-                      "a planted secret is hidden", QString::fromUtf8(planted.text) + u"\n→\n" + QString::fromUtf8(written));
-    else
+    if (planted.secret) {
+        // The digits of a shape's own percent-encodings ("p%61ssword") are no secret's.
+        const auto digit = [&](qsizetype i) {
+            const char c = written[i];
+            const bool encoding = (i >= 1 && written[i - 1] == '%') || (i >= 2 && written[i - 2] == '%');
+            return c >= '0' && c <= '9' && !encoding;
+        };
+        bool left = false;
+        for (qsizetype i = 0; i < written.size() && !left; ++i)
+            left = digit(i);
+        fuzz::require(!left, "a planted secret is hidden", QString::fromUtf8(planted.text) + u"\n→\n" + QString::fromUtf8(written));
+    } else {
         fuzz::require(!out, "a planted ordinary text stays", QString::fromUtf8(planted.text) + u"\n→\n" + QString::fromUtf8(written));
+    }
 }
 
 }  // namespace

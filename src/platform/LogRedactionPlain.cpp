@@ -271,7 +271,7 @@ qsizetype Redactor::bareValue(qsizetype next, const Span& r) {
         ++letters;
     if (letters > at && (letters == end || !isAlnum(s[letters])) && isOrdinaryWord(QByteArrayView(s + at, letters - at)))
         return at;
-    return foldedLines(valueAt(at, r), r);
+    return valueAndFolds(at, r);
 }
 
 // A token after "Bearer", at `at`: quoted or bare, to a blank, a quote, a separator or a closing
@@ -468,7 +468,7 @@ qsizetype Redactor::valueStart(qsizetype p, const Span& r) const {
 // The value of a secret name, after its sign at `p`, and the lines folded into it.
 qsizetype Redactor::value(qsizetype p, const Span& r) {
     const qsizetype at = valueStart(p, r);
-    return at < 0 ? p : foldedLines(valueAt(at, r), r);
+    return at < 0 ? p : valueAndFolds(at, r);
 }
 
 // The value at `at`: a quoted value's inside; the texts and numbers of a JSON object or array; else
@@ -530,46 +530,69 @@ qsizetype Redactor::authorization(qsizetype p, const Span& r) {
         return p;
     const char c = s[at];
     if (c == '"' || c == '\'' || c == '{' || c == '[' || startsWith(at, r, "\\\""))
-        return foldedLines(valueAt(at, r), r);
+        return valueAndFolds(at, r);
     return foldedLines(credentialsToLineEnd(afterScheme(at, r), r), r);
 }
 
-// From `at` to the end of its line: a double quote ends it (never reaching past a JSON text's end)
-// unless it opens a parameter's value after "=", which goes whole; so does a backslash escaping
-// anything but a slash or a backslash.
+// From `at` to the end of its line. A quoted parameter's value goes within its quotes, its name
+// staying ("Digest username=\"<redacted>\", realm=\"<redacted>\""); whatever else stands on the line
+// goes. A double quote that opens no parameter's value ends it (never reaching past a JSON text's
+// end), and so does a backslash escaping anything but a slash or a backslash: no quote is hidden.
 qsizetype Redactor::credentialsToLineEnd(qsizetype at, const Span& r) {
+    qsizetype from = at;  // where what goes next begins
+    const auto hideTo = [&](qsizetype to, bool beforeQuote) {
+        if (beforeQuote) {  // ", realm=": a parameter's name stays
+            qsizetype q = from;
+            while (q < to && (s[q] == ' ' || s[q] == '\t' || s[q] == ','))
+                ++q;
+            while (q < to && isNameChar(s[q]))
+                ++q;
+            if (q + 1 == to && s[q] == '=')
+                return;
+        }
+        qsizetype end = to;
+        while (end > from && (s[end - 1] == ' ' || s[end - 1] == '\t'))
+            --end;
+        hide(from, end, kRedacted);
+    };
     qsizetype end = at;
     while (end < r.to && lineBreakAt(end, r) == 0) {
         const char c = s[end];
-        const bool parameter = end > at && s[end - 1] == '=';
-        if (c == '"') {
-            if (!parameter)
+        const qsizetype quote = c == '"' ? 1 : startsWith(end, r, "\\\"") ? 2 : 0;
+        if (quote == 0) {
+            if (c == '\\' && !escapesItself(end, r))
                 break;
-            qsizetype q = end + 1;
-            while (q < r.to && s[q] != '"' && !isLineBreak(s[q]))
-                q += s[q] == '\\' && q + 1 < r.to ? 2 : 1;
-            end = q < r.to && s[q] == '"' ? q + 1 : std::min(q, r.to);
+            end += c == '\\' ? 2 : 1;
             continue;
         }
-        if (c == '\\') {
-            if (escapesItself(end, r)) {
-                end += 2;
-                continue;
-            }
-            if (!parameter || !startsWith(end, r, "\\\""))
-                break;
-            qsizetype q = end + 2;
-            while (q < r.to && !startsWith(q, r, "\\\"") && lineBreakAt(q, r) == 0)
+        if (end == at || s[end - 1] != '=')
+            break;
+        hideTo(end, true);
+        const qsizetype inside = end + quote;
+        qsizetype q = inside;
+        if (quote == 1) {
+            while (q < r.to && s[q] != '"' && !isLineBreak(s[q]) && (s[q] != '\\' || escapesItself(q, r)))
                 q += s[q] == '\\' ? 2 : 1;
-            end = startsWith(q, r, "\\\"") ? q + 2 : std::min(q, r.to);
-            continue;
+        } else {
+            while (q < r.to && !startsWith(q, r, "\\\"") && lineBreakAt(q, r) == 0)
+                q = std::min(q + (s[q] == '\\' ? 2 : 1), r.to);
         }
-        ++end;
+        hide(inside, q, kRedacted);
+        const bool closed = quote == 1 ? q < r.to && s[q] == '"' : startsWith(q, r, "\\\"");
+        if (!closed)
+            return q;
+        end = q + quote;
+        from = end;
     }
-    while (end > at && (s[end - 1] == ' ' || s[end - 1] == '\t'))
-        --end;
-    hide(at, end, kRedacted);
+    hideTo(end, false);
     return end;
+}
+
+// The value at `at` and, when it went (it was no "none"), every line folded into it.
+qsizetype Redactor::valueAndFolds(qsizetype at, const Span& r) {
+    const qsizetype hiddenBefore = m_hiddenTo;
+    const qsizetype end = valueAt(at, r);
+    return m_hiddenTo > hiddenBefore ? foldedLines(end, r) : end;
 }
 
 // A secret's value ended at `end`: every line folded into it goes whole.
@@ -628,7 +651,7 @@ qsizetype Redactor::cookies(qsizetype p, const Span& r) {
     if (q < 0)
         return p;
     if (s[q] == '"' || s[q] == '\'' || startsWith(q, r, "\\\""))
-        return foldedLines(valueAt(q, r), r);  // quoted as a whole
+        return valueAndFolds(q, r);  // quoted as a whole
     for (;;) {
         q = cookieLine(q, r);
         const qsizetype line = foldedLine(q, r);

@@ -109,6 +109,7 @@ private:
     qsizetype valueStart(qsizetype p, const Span& r) const;
     qsizetype value(qsizetype p, const Span& r);
     qsizetype valueAt(qsizetype at, const Span& r);
+    qsizetype valueAndFolds(qsizetype at, const Span& r);
     qsizetype authorization(qsizetype p, const Span& r);
     qsizetype credentialsToLineEnd(qsizetype at, const Span& r);
     qsizetype foldedLines(qsizetype end, const Span& r);

@@ -134,7 +134,7 @@ private Q_SLOTS:
         QTest::newRow("password and an empty line") << "password\n\nhunter2\n" << "password\n\n<redacted>\n";
         QTest::newRow("password = and the next line") << "password =\n v1-pw" << "password =\n <redacted>";
         QTest::newRow("Digest parameters") << "Authorization: Digest username=\"ann\", realm=\"shop\", nonce=\"n1\", uri=\"/api\", response=\"6629fae4\"\nVia: x"
-                                           << "Authorization: Digest <redacted>\nVia: x";
+                                           << "Authorization: Digest username=\"<redacted>\", realm=\"<redacted>\", nonce=\"<redacted>\", uri=\"<redacted>\", response=\"<redacted>\"\nVia: x";
         QTest::newRow("folds in a JSON text") << "{\"body\":\"Authorization: Bearer\\r\\n\\tq1-tok\\r\\nAccept: */*\"}"
                                               << "{\"body\":\"Authorization: Bearer\\r\\n\\t<redacted>\\r\\nAccept: */*\"}";
         // Names read as words and whole; their forms
