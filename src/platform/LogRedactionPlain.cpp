@@ -243,7 +243,7 @@ qsizetype Redactor::afterBlank(qsizetype blank, qsizetype next, const Span& r) {
 }
 
 // The word after "password" (and its kin) from `next`: it goes unless it is a word of a sentence
-// ("Password reset requested"); on a later line only when it stands alone there ("password⏎⏎v").
+// ("Password reset requested"); on a later line ("password⏎⏎v") unless a sentence begins there.
 qsizetype Redactor::bareValue(qsizetype next, const Span& r) {
     qsizetype at = skipBlanks(next, r, false);
     // "password is …", "password was …"
@@ -260,16 +260,14 @@ qsizetype Redactor::bareValue(qsizetype next, const Span& r) {
         if (at < 0)
             return next;
     }
-    qsizetype end = at;
-    while (end < r.to && blankAt(end, r) == 0)
-        ++end;
-    const qsizetype rest = skipBlanks(end, r, false);
-    if (laterLine && rest < r.to && lineBreakAt(rest, r) == 0)
-        return at;  // a sentence of its own
     qsizetype letters = at;
-    while (letters < end && isLetter(s[letters]))
+    while (letters < r.to && isLetter(s[letters]))
         ++letters;
-    if (letters > at && (letters == end || !isAlnum(s[letters])) && isOrdinaryWord(QByteArrayView(s + at, letters - at)))
+    if (letters > at && (letters == r.to || !isAlnum(s[letters])) && isOrdinaryWord(QByteArrayView(s + at, letters - at)))
+        return at;
+    // On a later line, a word of letters that a sentence goes on from ("Check your email").
+    if (laterLine && letters > at + 1 && letters + 1 < r.to && s[letters] == ' ' &&
+        (isLetter(s[letters + 1]) || startsWith(letters + 1, r, kRedacted)))
         return at;
     return valueAndFolds(at, r);
 }
@@ -516,8 +514,11 @@ qsizetype Redactor::valueAt(qsizetype at, const Span& r) {
     if (end == at || isNoValue(word))
         return end;
     // "token: password: v", "password⏎token=⏎v": the next name, read by its own rule.
-    if (word.size() > 1 && (s[end - 1] == ':' || s[end - 1] == '=') && isSecretName(word.first(word.size() - 1)))
-        return at;
+    if (word.size() > 1 && (s[end - 1] == ':' || s[end - 1] == '=')) {
+        const QByteArrayView name = word.first(word.size() - 1);
+        if (std::all_of(name.begin(), name.end(), isNameChar) && isSecretName(name))
+            return at;
+    }
     hide(at, end, kRedacted);
     return end;
 }
