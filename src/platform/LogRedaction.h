@@ -23,13 +23,13 @@
 //    "X-Proxy-Key: …", "\"token\": \"…\"", "token%3D…" and "p%61ssword=…" percent-encoded); when the
 //    line ends after the sign, the value on the next line that holds anything, unless that line is a
 //    "Name:" of its own. A value that holds no credential stays ("none", "true", "null");
-//  - after "Authorization:" its scheme stays and its credentials go to the line's end, every
-//    parameter with them ("Basic <redacted>", "Digest <redacted>"); a scheme that ends its line has
-//    its credentials on the next;
+//  - after "Authorization:" its scheme stays and its credentials go to the line's end ("Basic
+//    <redacted>"; a quoted parameter's value within its quotes, "Digest username=\"<redacted>\", …,
+//    response=\"<redacted>\""); a scheme that ends its line has its credentials on the next;
 //  - every cookie of a "Cookie:" or "Set-Cookie:" line (the attributes of one being set kept);
 //  - the word after "password", "passwd", "pwd", "passphrase", "passcode", "api key", "access token"
-//    and their kin ("password hunter2"), on a later line only when it stands alone there; a word of a
-//    sentence stays ("Password reset requested");
+//    and their kin ("password hunter2", on a later line too: "password⏎⏎v"); a word of a sentence
+//    stays ("Password reset requested"), and so does a sentence on a later line ("Check your email");
 //  - a secret's value goes with every line folded into it (a line that begins with a blank, as a
 //    header line goes on): "Authorization: Bearer a⏎ b", "Cookie: a=1;⏎⇥b=2";
 //  - the user info of an address ("https://<redacted>@host/…", "//<redacted>@host"); its host and

@@ -55,11 +55,19 @@ Words wordsOf(QByteArrayView name) {
 // What, written before "key" in one word, makes a key of it ("apikey", "privatekey"): "monkey",
 // "turkey" and "hockey" stay words. In running text the same words make "api key" a secret name.
 bool isKeyKind(QByteArrayView prefix) {
-    return equalsOneOf(prefix, {"api", "access", "private", "priv", "proxy", "signing", "sign", "master", "license",
-                                "licence", "pass", "client", "app", "consumer", "shared", "hmac", "enc", "encryption",
-                                "crypt", "crypto", "subscription", "account", "admin", "service", "server", "security",
-                                "ssh", "gpg", "pgp", "aes", "rsa", "root", "user", "webhook", "partner", "merchant",
-                                "secret", "auth", "session", "storage", "sas"});
+    switch (prefix.size()) {
+    case 3: return equalsOneOf(prefix, {"api", "app", "enc", "ssh", "gpg", "pgp", "aes", "rsa", "sas"});
+    case 4: return equalsOneOf(prefix, {"priv", "sign", "pass", "hmac", "root", "user", "auth"});
+    case 5: return equalsOneOf(prefix, {"proxy", "crypt", "admin"});
+    case 6: return equalsOneOf(prefix, {"access", "master", "client", "shared", "crypto", "server", "secret"});
+    case 7:
+        return equalsOneOf(prefix, {"private", "signing", "license", "licence", "account", "service", "webhook", "partner",
+                                    "session", "storage"});
+    case 8: return equalsOneOf(prefix, {"consumer", "security", "merchant"});
+    case 10: return equalsOneOf(prefix, {"encryption"});
+    case 12: return equalsOneOf(prefix, {"subscription"});
+    default: return false;
+    }
 }
 
 // What, written as a word before "key", makes an ordinary key of it: "primaryKey", "sortKey".

@@ -222,8 +222,23 @@ inline QByteArrayView Redactor::wordBefore(qsizetype end, const Span& r, qsizety
 qsizetype Redactor::afterBlank(qsizetype blank, qsizetype next, const Span& r) {
     if (blank <= lookBackTo(r))
         return next;
+    // The words ruled here end in "er" (bearer), "rd" "wd" (password, passwd, pwd), "se" "de"
+    // (passphrase, passcode), "ey" "en" "et" (key, token, secret): most words are told by these two.
+    if (blank - 2 < lookBackTo(r))
+        return next;
     const char last = lower(s[blank - 1]);
-    if (last != 'r' && last != 'd' && last != 'e' && last != 'y' && last != 'n' && last != 't')
+    const char second = lower(s[blank - 2]);
+    bool candidate = false;
+    switch (last) {
+    case 'r': candidate = second == 'e'; break;
+    case 'd': candidate = second == 'r' || second == 'w'; break;
+    case 'e': candidate = second == 's' || second == 'd'; break;
+    case 'y':
+    case 'n':
+    case 't': candidate = second == 'e'; break;
+    default: break;
+    }
+    if (!candidate)
         return next;
     const QByteArrayView word = wordBefore(blank, r, 10);
     const qsizetype size = word.size();

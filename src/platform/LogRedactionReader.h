@@ -89,7 +89,7 @@ private:
     // file that calls them.)
     void text(qsizetype from, qsizetype to, bool json);
     inline bool escapesItself(qsizetype p, const Span& r) const;
-    inline qsizetype blankAt(qsizetype p, const Span& r) const;
+    [[gnu::always_inline]] inline qsizetype blankAt(qsizetype p, const Span& r) const;
     inline qsizetype lineBreakAt(qsizetype p, const Span& r) const;
     inline qsizetype skipBlanks(qsizetype p, const Span& r, bool lineBreaks) const;
     qsizetype nextLineContent(qsizetype p, const Span& r) const;
