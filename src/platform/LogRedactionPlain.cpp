@@ -590,7 +590,7 @@ qsizetype Redactor::credentialsToLineEnd(qsizetype at, const Span& r) {
             while (q < r.to && s[q] != '"' && !isLineBreak(s[q]) && (s[q] != '\\' || escapesItself(q, r)))
                 q += s[q] == '\\' ? 2 : 1;
         } else {
-            while (q < r.to && !startsWith(q, r, "\\\"") && lineBreakAt(q, r) == 0)
+            while (q < r.to && s[q] != '"' && !startsWith(q, r, "\\\"") && lineBreakAt(q, r) == 0)
                 q = std::min(q + (s[q] == '\\' ? 2 : 1), r.to);
         }
         hide(inside, q, kRedacted);
