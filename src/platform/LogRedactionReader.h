@@ -140,7 +140,7 @@ private:
     [[gnu::always_inline]] inline String string(qsizetype quote, qsizetype to) const;
     [[gnu::always_inline]] inline qsizetype scalarEnd(qsizetype p, qsizetype to) const;
     inline bool isLiteral(qsizetype from, qsizetype to) const;
-    inline NameKind nameKind(qsizetype from, qsizetype to, bool escaped);
+    [[gnu::always_inline]] inline NameKind nameKind(qsizetype from, qsizetype to, bool escaped);
     void judgeText(const Text& content);
     bool namesSecret(const Text& content);
     void unescapeInto(QByteArray& out, qsizetype from, qsizetype to) const;
