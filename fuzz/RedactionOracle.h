@@ -6,6 +6,7 @@
 //  - the "value" of an object whose "name", "key", "header" or "field" (any letter case) is a text
 //    naming a secret holds "<redacted>", at any depth; so does the second element of a pair written
 //    as an array of two whose first is a text naming a secret (["X-Proxy-Key", "…"]);
+//  - but true, false and null, no credential, stay where they are under any name;
 //  - any other text is unchanged or holds "<redacted>" (a secret inside it went); any other number,
 //    literal or container keeps its value, but a "value" member may have gone as a whole (an object
 //    may name its pair twice, and only the last of two names with the same name is seen here).
@@ -35,6 +36,13 @@ inline bool isRedactedText(const QJsonValue& value) {
     return value.isString() && value.toString() == QLatin1String("<redacted>");
 }
 
+// What a secret's value may become: "<redacted>", or itself when it is true, false or null.
+inline bool isHidden(const QJsonValue& before, const QJsonValue& after) {
+    if (before.isBool() || before.isNull())
+        return after == before;
+    return isRedactedText(after);
+}
+
 // Empty when `after` is a right redaction of `before`, else what is wrong.
 inline QString redactionProblem(const QJsonValue& before, const QJsonValue& after) {
     if (before.isObject()) {
@@ -52,7 +60,7 @@ inline QString redactionProblem(const QJsonValue& before, const QJsonValue& afte
             const QJsonValue value = b.value(it.key());
             const bool pairValue = equalsAsciiNoCase(it.key(), QLatin1String("value"));
             if (log::isSecretName(it.key().toUtf8()) || (pairValue && secretPair)) {
-                if (!isRedactedText(value))
+                if (!isHidden(it.value(), value))
                     return QStringLiteral("the value of \"%1\" was not redacted").arg(it.key());
                 continue;
             }
@@ -70,7 +78,7 @@ inline QString redactionProblem(const QJsonValue& before, const QJsonValue& afte
         const QJsonArray a = before.toArray();
         const QJsonArray b = after.toArray();
         const bool secretPair = a.size() == 2 && a.at(0).isString() && log::isSecretName(a.at(0).toString().toUtf8());
-        if (secretPair && !isRedactedText(b.at(1)))
+        if (secretPair && !isHidden(a.at(1), b.at(1)))
             return QStringLiteral("the second of the pair [\"%1\", …] was not redacted").arg(a.at(0).toString());
         for (qsizetype i = 0; i < a.size(); ++i) {
             if (secretPair && i == 1)

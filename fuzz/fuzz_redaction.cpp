@@ -3,25 +3,64 @@
 //  - what it leaves has nothing more to hide (a second pass changes nothing);
 //  - UTF-8 stays UTF-8;
 //  - a JSON object or array stays JSON of the same shape, with every secret value gone
-//    (RedactionOracle.h).
+//    (RedactionOracle.h);
+//  - the same bytes, read as a choice of a shape of secret planted in neutral text (folded header
+//    lines, values on the next line, names in their forms, ordinary texts), lose every secret and
+//    keep every ordinary text (RedactionShapes.h).
 #include "FuzzSupport.h"
 #include "RedactionOracle.h"
+#include "RedactionShapes.h"
 #include "platform/LogRedaction.h"
 
 #include <QJsonDocument>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+// The properties of any text: a copy only when something is hidden, and once is enough.
+void checkAnyText(const QByteArray& text, const std::optional<QByteArray>& once) {
     using namespace quillmoor;
-    const QByteArray text = fuzz::bytes(data, size);
-    const std::optional<QByteArray> once = log::redacted(text);
     if (!once)
-        return 0;
+        return;
     fuzz::require(*once != text && once->contains("<redacted>"), "a copy only when something is hidden",
                   QString::fromUtf8(*once));
     const std::optional<QByteArray> twice = log::redacted(*once);
     fuzz::require(!twice, "a second pass finds nothing more", QString::fromUtf8(twice.value_or(QByteArray())));
     if (QByteArrayView(text).isValidUtf8())
         fuzz::require(QByteArrayView(*once).isValidUtf8(), "UTF-8 stays UTF-8", QString::fromUtf8(*once));
+}
+
+void checkPlanted(const uint8_t* data, size_t size) {
+    using namespace quillmoor;
+    const fuzz::PlantedText planted = fuzz::plantedShape(data, size);
+    const std::optional<QByteArray> out = log::redacted(planted.text);
+    checkAnyText(planted.text, out);
+    const QByteArray written = out.value_or(planted.text);
+    if (planted.secret) {
+        // The digits of a shape's own percent-encodings ("p%61ssword") are no secret's.
+        const auto digit = [&](qsizetype i) {
+            const char c = written[i];
+            const bool encoding = (i >= 1 && written[i - 1] == '%') || (i >= 2 && written[i - 2] == '%');
+            return c >= '0' && c <= '9' && !encoding;
+        };
+        bool left = false;
+        for (qsizetype i = 0; i < written.size() && !left; ++i)
+            left = digit(i);
+        fuzz::require(!left, "a planted secret is hidden", QString::fromUtf8(planted.text) + u"\n→\n" + QString::fromUtf8(written));
+    } else {
+        fuzz::require(!out, "a planted ordinary text stays", QString::fromUtf8(planted.text) + u"\n→\n" + QString::fromUtf8(written));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace quillmoor;
+    checkPlanted(data, size);
+    const QByteArray text = fuzz::bytes(data, size);
+    const std::optional<QByteArray> once = log::redacted(text);
+    if (!once)
+        return 0;
+    checkAnyText(text, once);
 
     QJsonParseError error;
     const QJsonDocument before = QJsonDocument::fromJson(text, &error);

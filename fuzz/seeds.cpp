@@ -184,7 +184,17 @@ int main(int argc, char* argv[]) {
           "Cookie: sid=s; theme=t\r\nSet-Cookie: id=i; Path=/; HttpOnly\r\ntoken:\r\n  t",
           "GET https://auth.example.org:8443/cb?next=%2Fx%3Ftoken%3Dt%26page%3D2&sig=s",
           "use Bearer \"t\" or Bearer\xC2\xA0t; a_very_long_name_of_seventy_characters_or_so_that_ends_in_the_word_token=t",
-          "{\"notes\":\"Turkey: ships Monday. Ring bearer Max, gold. Author: Ann\",\"name\":\"Monkey=Blue mug\"}"})
+          "{\"notes\":\"Turkey: ships Monday. Ring bearer Max, gold. Author: Ann\",\"name\":\"Monkey=Blue mug\"}",
+          // Folded header lines and values on a later line.
+          "Authorization: Bearer\r\n abc.def-1\r\nAccept: */*",
+          "Authorization: Basic\r\n\tdjE6cA==\r\nX-Api-Key:\r\n k1\r\n k2\r\nCookie: sid=c1;\r\n\ttheme=c2\r\n"
+          "Set-Cookie:\r\n id=c3;\r\n Path=/; HttpOnly",
+          "token=\nt1\npassword\n\nhunter2\npassword =\n v1\nAuthorization: Digest username=\"a\", response=\"r1\"",
+          "{\"body\":\"Authorization: Bearer\\r\\n\\tq1\\r\\nAccept: */*\"}",
+          // Names in their forms, and ordinary texts.
+          "pin=1234&sid=ab12&csrf=c9 GET /login?p%61ssword=p1 see //u:p@h/x api key ak1 Bearer b1|tail",
+          "{\"tokenCount\":3,\"primaryKey\":\"id\",\"cookieConsent\":true,\"token\":null}\nPassword reset requested\n"
+          "Key: A4 print\nTokens: 5 left\nCookies: 3"})
         seeds.write(QStringLiteral("redaction"), QByteArray(text));
     // A raw line break inside a text: every member after it is still judged (the sign-in reply and
     // any body the log writes).

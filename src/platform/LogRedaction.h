@@ -5,8 +5,9 @@
 //
 // JSON is judged by its structure: wherever a text holds a JSON object or array (the whole text, a
 // body after a line's label, a value cut short by the end of the text), it is read as JSON, and
-//  - the value (of any kind, at any depth) of every member whose name is a secret name
-//    (isSecretName) becomes the text "<redacted>", so that JSON stays JSON;
+//  - the value (at any depth; of any kind but true, false and null, which are no credential) of
+//    every member whose name is a secret name (isSecretName) becomes the text "<redacted>", so that
+//    JSON stays JSON;
 //  - so does the "value" of a name/value pair whose "name" (or "key", "header", "field") is a text
 //    naming a secret, {"name":"X-Proxy-Key","value":"…"}, and the second of a pair written as an array
 //    of two, ["X-Proxy-Key","…"];
@@ -15,19 +16,32 @@
 // A JSON text's raw line break (servers send them) is no end of anything.
 //
 // The plain rules, for text and for the JSON texts within JSON:
-//  - the token after "Bearer" and any blank, a no-break space too (quoted or bare; after "bearer" in
-//    running text only a token that looks like one: "ring bearer Max" stays);
+//  - the token after "Bearer" and any blank, a no-break space too, to a blank, a quote, a separator or
+//    a closing bracket (quoted or bare; after "bearer" in running text only a token that looks like
+//    one: "ring bearer Max" stays);
 //  - the value after a secret name and "=" or ":" ("token=…", "?access_token=…&", "api_key: …",
-//    "X-Proxy-Key: …", "\"token\": \"…\"", "token%3D…" percent-encoded, a value on the line after
-//    "token:"), an authorization scheme's name kept ("Authorization: Basic <redacted>");
+//    "X-Proxy-Key: …", "\"token\": \"…\"", "token%3D…" and "p%61ssword=…" percent-encoded); when the
+//    line ends after the sign, the value on the next line that holds anything, unless that line is a
+//    "Name:" of its own. A value that holds no credential stays ("none", "true", "null");
+//  - after "Authorization:" its scheme stays and its credentials go to the line's end ("Basic
+//    <redacted>"; a quoted parameter's value within its quotes, "Digest username=\"<redacted>\", …,
+//    response=\"<redacted>\""); a scheme that ends its line has its credentials on the next;
 //  - every cookie of a "Cookie:" or "Set-Cookie:" line (the attributes of one being set kept);
-//  - the word after "password", "passwd", "pwd" or "passphrase" ("password hunter2");
-//  - the user info of an address ("https://<redacted>@host/…"); its host and port are no name and
-//    value ("https://auth.example.org:8443/x" keeps its path).
-// A secret name is read as words: "Turkey:", "Author:" and "Monkey=" name no secret.
+//  - the word after "password", "passwd", "pwd", "passphrase", "passcode", "api key", "access token"
+//    and their kin ("password hunter2", on a later line too: "password⏎⏎v"); a word of a sentence
+//    stays ("Password reset requested"), and so does a sentence on a later line ("Check your email");
+//  - a secret's value goes with every line folded into it (a line that begins with a blank, as a
+//    header line goes on): "Authorization: Bearer a⏎ b", "Cookie: a=1;⏎⇥b=2";
+//  - the user info of an address ("https://<redacted>@host/…", "//<redacted>@host"); its host and
+//    port are no name and value ("https://auth.example.org:8443/x" keeps its path).
+// A label that names ordinary things as often as a secret ("Key:", "Tokens:", "Cookies:") keeps a
+// value that reads as prose: "Key: A4 print", "Tokens: 5 left", "Cookies: 3".
 //
 // Speed: one pass over the bytes as they are (UTF-8, never decoded but for JSON texts holding
 // escapes); nothing is copied unless something is found.
+//
+// The rule's parts: the secret names (LogRedactionNames), one reading of a text (LogRedactionReader:
+// its plain rules in LogRedactionPlain.cpp, its JSON reader in LogRedactionJson.cpp).
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -37,13 +51,16 @@
 
 namespace quillmoor::log {
 
-// Whether `name` (a JSON member's name, a header's, a query or form field's) names a secret: it
-// holds one of "token", "jwt", "session", "secret", "password", "passwd", "passphrase", "pwd",
-// "cookie", "bearer", "signature", "credential", "authorization" or "authentication" in any letter
-// case (ASCII; not "secretary", "possession", "unauthorized"), or one of its words is "key" (or a key
-// by its kind: "apikey", "privatekey"; not "turkey"), "sig", "otp", "totp" or begins with "auth"
-// (not "author"). Words end at anything but letters and digits and where the letter case changes
-// ("apiKey", "X-Proxy-Key", "otpCode").
+// Whether `name` (a JSON member's name, a header's, a query or form field's) names a secret. Its
+// secrecy is decided by its words as a whole: a name names a secret when its last word, past a form
+// of it such as "Id", "Hash", "Code" or a number, is a secret noun ("token", "password", "secret",
+// "cookie", "session", "sid", "pin", "otp", "csrf", "signature", "credentials", "authorization",
+// "auth", …, or "key" unless an ordinary kind of key comes before it: "primaryKey", "sortKey"), in
+// any letter case (ASCII), written as one word too ("accesstoken", "apikey", "sessionid").
+// So "accessToken", "refresh_token", "X-Proxy-Key", "sessionId" and "Set-Cookie" name secrets, and
+// "tokenCount", "passwordPolicy", "cookieConsent", "keyColor", "authProvider", "Turkey", "Author",
+// "secretary" and "possession" do not. Words end at anything but letters and digits and where the
+// letter case changes ("apiKey", "X-Proxy-Key", "otpCode").
 bool isSecretName(QByteArrayView utf8Name);
 
 // `text` with its secrets replaced by "<redacted>"; nullopt when it holds none (write it as it is).

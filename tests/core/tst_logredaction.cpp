@@ -118,6 +118,54 @@ private Q_SLOTS:
                                    << "a_very_long_name_of_seventy_characters_or_so_that_ends_in_the_word_token=<redacted> x";
         QTest::newRow("value on the next line") << "Forbidden\ntoken:\n  i10\nVia: proxy" << "Forbidden\ntoken:\n  <redacted>\nVia: proxy";
         QTest::newRow("sig=") << "GET https://cdn.example/a.png?sig=i11&exp=9" << "GET https://cdn.example/a.png?sig=<redacted>&exp=9";
+        // Folded header lines and values on a later line: the scheme stays, every line of the value goes.
+        QTest::newRow("Bearer, token on the folded line") << "Authorization: Bearer\r\n abc.def-1\r\nAccept: */*"
+                                                          << "Authorization: Bearer\r\n <redacted>\r\nAccept: */*";
+        QTest::newRow("Basic, tab-folded") << "Authorization: Basic\r\n\tdjE6cA==\r\nVia: proxy"
+                                           << "Authorization: Basic\r\n\t<redacted>\r\nVia: proxy";
+        QTest::newRow("bearer token's second line") << "Authorization: Bearer eyJhbGciOi.j1\r\n eyJzdWIiOi.j2\r\nAccept: */*"
+                                                    << "Authorization: Bearer <redacted>\r\n <redacted>\r\nAccept: */*";
+        QTest::newRow("running Bearer, second line") << "retry with Bearer k9.a\n\tk9.b then" << "retry with Bearer <redacted>\n\t<redacted>";
+        QTest::newRow("folded X-Api-Key") << "X-Api-Key:\r\n k1-key\r\n k2-more\r\nVia: proxy"
+                                          << "X-Api-Key:\r\n <redacted>\r\n <redacted>\r\nVia: proxy";
+        QTest::newRow("folded Cookie and Set-Cookie") << "Cookie: sid=c1;\r\n\ttheme=c2\r\nSet-Cookie:\r\n id=c3;\r\n Path=/; HttpOnly"
+                                                      << "Cookie: sid=<redacted>;\r\n\ttheme=<redacted>\r\nSet-Cookie:\r\n id=<redacted>;\r\n Path=/; HttpOnly";
+        QTest::newRow("token= and the next line") << "token=\nt1-tok\nnext" << "token=\n<redacted>\nnext";
+        QTest::newRow("password and an empty line") << "password\n\nhunter2\n" << "password\n\n<redacted>\n";
+        QTest::newRow("password = and the next line") << "password =\n v1-pw" << "password =\n <redacted>";
+        QTest::newRow("Digest parameters") << "Authorization: Digest username=\"ann\", realm=\"shop\", nonce=\"n1\", uri=\"/api\", response=\"6629fae4\"\nVia: x"
+                                           << "Authorization: Digest username=\"<redacted>\", realm=\"<redacted>\", nonce=\"<redacted>\", uri=\"<redacted>\", response=\"<redacted>\"\nVia: x";
+        QTest::newRow("folds in a JSON text") << "{\"body\":\"Authorization: Bearer\\r\\n\\tq1-tok\\r\\nAccept: */*\"}"
+                                              << "{\"body\":\"Authorization: Bearer\\r\\n\\t<redacted>\\r\\nAccept: */*\"}";
+        // Names read as words and whole; their forms
+        QTest::newRow("pin, sid, csrf") << "pin=1234&sid=ab12&csrf=cs9&page=2" << "pin=<redacted>&sid=<redacted>&csrf=<redacted>&page=2";
+        QTest::newRow("pin, sid, csrf in JSON") << "{\"pin\":\"1234\",\"sid\":\"x1\",\"csrfToken\":\"x2\",\"_csrf\":\"x3\",\"PHPSESSID\":\"x4\"}"
+                                                << "{\"pin\":\"<redacted>\",\"sid\":\"<redacted>\",\"csrfToken\":\"<redacted>\",\"_csrf\":\"<redacted>\",\"PHPSESSID\":\"<redacted>\"}";
+        QTest::newRow("secret names that stay secret") << "{\"apiKey\":\"abc\",\"accessToken\":\"x\",\"refresh_token\":\"y\",\"X-Proxy-Key\":\"z\",\"sessionId\":\"s\",\"session_id\":\"t\",\"passwordHash\":\"h\",\"otpCode\":7}"
+                                                       << "{\"apiKey\":\"<redacted>\",\"accessToken\":\"<redacted>\",\"refresh_token\":\"<redacted>\",\"X-Proxy-Key\":\"<redacted>\",\"sessionId\":\"<redacted>\",\"session_id\":\"<redacted>\",\"passwordHash\":\"<redacted>\",\"otpCode\":\"<redacted>\"}";
+        QTest::newRow("percent-encoded name") << "GET https://shop.example/login?p%61ssword=pe1&page=2" << "GET https://shop.example/login?p%61ssword=<redacted>&page=2";
+        QTest::newRow("user info after // alone") << "see //admin:ui1@shop.example/x and //tok9@cdn.example"
+                                                  << "see //<redacted>@shop.example/x and //<redacted>@cdn.example";
+        QTest::newRow("api key and a word") << "use the api key ak1-x for uploads" << "use the api key <redacted> for uploads";
+        QTest::newRow("Bearer v|tail") << "Bearer bt1|tail2 next" << "Bearer <redacted> next";
+        QTest::newRow("password: hunter2") << "password: hunter2" << "password: <redacted>";
+        // Left alone: names that only hold a secret word, values that are no credential, prose
+        QTest::newRow("names with a secret word") << "{\"tokenCount\":3,\"sessionCount\":2,\"primaryKey\":\"id\",\"sortKey\":\"name\",\"keyColor\":\"#fff\",\"cookieConsent\":true,\"otpEnabled\":false,\"authProvider\":\"google\",\"passwordPolicy\":\"min 8\"}"
+                                                  << "{\"tokenCount\":3,\"sessionCount\":2,\"primaryKey\":\"id\",\"sortKey\":\"name\",\"keyColor\":\"#fff\",\"cookieConsent\":true,\"otpEnabled\":false,\"authProvider\":\"google\",\"passwordPolicy\":\"min 8\"}";
+        QTest::newRow("literals under secret names") << "{\"token\":null,\"hasPassword\":true,\"headers\":[[\"X-Proxy-Key\",false]]}"
+                                                     << "{\"token\":null,\"hasPassword\":true,\"headers\":[[\"X-Proxy-Key\",false]]}";
+        QTest::newRow("Password reset requested") << "Password reset requested" << "Password reset requested";
+        QTest::newRow("Key: A4 print") << "Key: A4 print" << "Key: A4 print";
+        QTest::newRow("Tokens: 5 left") << "Tokens: 5 left" << "Tokens: 5 left";
+        QTest::newRow("Key: and a credential before a word") << "Key: 8f3a9c2d rotated" << "Key: <redacted> rotated";
+        QTest::newRow("Bearer of the portrait") << "Bearer of the portrait: Max" << "Bearer of the portrait: Max";
+        QTest::newRow("Cookies: 3, accepted") << "Cookies: 3\nCookies: accepted" << "Cookies: 3\nCookies: accepted";
+        QTest::newRow("password, then a sentence") << "Invalid email or password\n\nPlease try again\nForgot password\nCheck your email"
+                                                   << "Invalid email or password\n\nPlease try again\nForgot password\nCheck your email";
+        QTest::newRow("token: none") << "token: none, session=null" << "token: none, session=null";
+        QTest::newRow("a header after an empty value") << "token:\nVia: proxy" << "token:\nVia: proxy";
+        QTest::newRow("a secret name where a value was looked for") << "token: password: pw3\npassword\ntoken=\ntk4"
+                                                                     << "token: password: <redacted>\npassword\ntoken=\n<redacted>";
         // Left alone
         QTest::newRow("print-order notes") << "{\"notes\":\"Turkey: ships Monday. Ring bearer Max, gold. Author: Ann\"}"
                                            << "{\"notes\":\"Turkey: ships Monday. Ring bearer Max, gold. Author: Ann\"}";
@@ -239,6 +287,13 @@ private Q_SLOTS:
         QTest::newRow("403 text body") << "print-on-demand" << "/api/printondemand" << 403
                                        << QByteArray("Forbidden: X-Proxy-Key: g4-proxy is not valid (password g5-pw)")
                                        << "   ↓ Response: Forbidden: X-Proxy-Key: <redacted> is not valid (password <redacted>)";
+        // A text error body whose header lines are folded or hold their value on the next line.
+        QTest::newRow("403 text body, folded lines")
+            << "print-on-demand" << "/api/printondemand" << 403
+            << QByteArray("Forbidden\r\nAuthorization: Bearer\r\n g12-tok\r\nX-Api-Key:\r\n g13-key\r\n g14-key\r\n"
+                          "Cookie: sid=g15-sid;\r\n\ttheme=g16-theme\r\ntoken=\r\ng17-tok\r\npassword\r\n\r\ng18-pw\r\n"
+                          "Authorization: Digest username=\"g19-user\", response=\"g20-resp\"\r\nVia: proxy")
+            << "Via: proxy";
         QTest::newRow("list body") << "catalogue" << "/api/Items" << 200
                                    << QByteArray("[{\"id\":1,\"name\":\"Fox\",\"price\":\"3\",\"session\":\"g6-sess\",\"links\":[{\"name\":\"Authorization\",\"value\":\"Bearer g7\"}]}]")
                                    << "   ↓ Body: [{\"id\":1,\"name\":\"Fox\",\"price\":\"3\",\"session\":\"<redacted>\",\"links\":[{\"name\":\"Authorization\",\"value\":\"<redacted>\"}]}]";

@@ -352,7 +352,7 @@ private Q_SLOTS:
         QTest::newRow("array value") << "{\"Session\": [\"s1\", \"s2\"], \"m\": true}"
                                      << "{\"Session\": \"<redacted>\", \"m\": true}";
         QTest::newRow("other names") << "[{\"JWT\":\"j\"},{\"client_secret\":\"c\"},{\"Password\":null},{\"authorization\":1.5e3}]"
-                                     << "[{\"JWT\":\"<redacted>\"},{\"client_secret\":\"<redacted>\"},{\"Password\":\"<redacted>\"},{\"authorization\":\"<redacted>\"}]";
+                                     << "[{\"JWT\":\"<redacted>\"},{\"client_secret\":\"<redacted>\"},{\"Password\":null},{\"authorization\":\"<redacted>\"}]";
         QTest::newRow("cut short inside") << "{\"refresh_token\":{\"v\":\"abc" << "{\"refresh_token\":\"<redacted>\"";
         QTest::newRow("not JSON") << "token=abc, note: visible" << "token=<redacted>, note: visible";
     }

@@ -1,0 +1,125 @@
+#pragma once
+// Shapes of secrets in plain text and JSON, planted by the fuzz target of the log's redaction rule:
+// the fuzzer's bytes pick a shape, the spelling of its name (letter case, which of its kin), its
+// blanks, line breaks and folds, the secret value and neutral text around it. The oracle knows
+// the names on its own (it never asks log::isSecretName):
+//  - a planted secret (a value of digits and letters, the only digits in the text) never reaches
+//    the output: no digit is left;
+//  - a planted ordinary text ("Key: … print", "tokenCount", "Password reset requested") comes out
+//    as it went in.
+
+#include <QByteArray>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace quillmoor::fuzz {
+
+struct PlantedText {
+    QByteArray text;
+    bool secret = false;  // else: ordinary, to stay as it is
+};
+
+class ShapeBytes {
+public:
+    ShapeBytes(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    uint8_t next() { return m_at < m_size ? m_data[m_at++] : 0; }
+    size_t left() const { return m_size - m_at; }
+
+    // A secret: digits and small letters by turns, a digit first (so that no part of it reads as a
+    // word, a scheme or a name), 1 to 9 characters.
+    QByteArray secret() {
+        QByteArray out;
+        const int length = 1 + next() % 9;
+        for (int i = 0; i < length; ++i)
+            out.append(i % 2 == 0 ? char('0' + next() % 10) : char('i' + next() % 18));  // i … z
+        return out;
+    }
+    // Neutral text: letters that spell no secret name, blanks, a few signs of a sentence.
+    QByteArray filler(size_t length) {
+        static constexpr char kAlphabet[] = "abcdefgh ABCDEFGH .,!?-\n";
+        QByteArray out;
+        for (size_t i = 0; i < length && left() > 0; ++i)
+            out.append(kAlphabet[next() % (sizeof(kAlphabet) - 1)]);
+        return out;
+    }
+    template <size_t N>
+    QByteArray pick(const std::array<const char*, N>& options) {
+        return QByteArray(options[next() % N]);
+    }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_at = 0;
+};
+
+inline QByteArray spelled(ShapeBytes& in, QByteArray name, bool anyCase) {
+    if (!anyCase)
+        return name;
+    switch (in.next() % 3) {
+    case 1: return name.toLower();
+    case 2: return name.toUpper();
+    default: return name;
+    }
+}
+
+inline PlantedText plantedShape(const uint8_t* data, size_t size) {
+    ShapeBytes in(data, size);
+    const int shape = in.next() % 20;
+    const QByteArray br = in.next() % 2 ? "\r\n" : "\n";
+    const QByteArray blank = in.pick(std::array{" ", "\t", "  ", "\xC2\xA0"});
+    const QByteArray fold = in.pick(std::array{" ", "\t", " \t", "    "});
+    // Names of secrets, written as one word or with separators (each keeps its words in any case).
+    const QByteArray name = in.pick(std::array{"token", "password", "passwd", "pin", "sid", "csrf", "csrf_token", "X-Csrf-Token",
+                                               "access_token", "refresh_token", "X-Proxy-Key", "X-Api-Key", "session_id",
+                                               "api_key", "client_secret", "PHPSESSID", "otp", "jwt", "secret", "auth_token"});
+    const QByteArray camel = in.pick(std::array{"accessToken", "apiKey", "sessionId", "refreshToken", "csrfToken",
+                                                "passwordHash", "otpCode", "clientSecret", "idToken", "privateKey"});
+    const QByteArray ordinary = in.pick(std::array{"tokenCount", "sessionCount", "primaryKey", "sortKey", "keyColor",
+                                                   "cookieConsent", "otpEnabled", "authProvider", "passwordPolicy"});
+    const QByteArray v1 = in.secret();
+    const QByteArray v2 = in.secret();
+    const QByteArray v3 = in.secret();
+    const QByteArray n = spelled(in, name, true);
+    const QByteArray authorization = spelled(in, "Authorization", true);
+    PlantedText planted{{}, true};
+    QByteArray& t = planted.text;
+    switch (shape) {
+    case 0: t = authorization + ":" + blank + "Bearer" + br + fold + v1; break;
+    case 1: t = authorization + ":" + blank + "Basic" + br + fold + v1; break;
+    case 2: t = authorization + ":" + blank + "Bearer " + v1 + br + fold + v2 + br + fold + v3; break;
+    case 3: t = spelled(in, "X-Api-Key", true) + ":" + br + fold + v1 + br + fold + v2; break;
+    case 4: t = spelled(in, "Cookie", true) + ": a=" + v1 + ";" + br + fold + "b=" + v2 + "; c=" + v3; break;
+    case 5: t = spelled(in, "Set-Cookie", true) + ":" + br + fold + "id=" + v1 + ";" + br + fold + "Path=/; HttpOnly"; break;
+    case 6: t = n + in.pick(std::array{"=", ":", " =", " : "}) + br + in.pick(std::array{"", " ", "\t"}) + v1; break;
+    case 7: t = spelled(in, in.pick(std::array{"password", "passwd", "passphrase", "pwd"}), true) + br + br + v1 + br; break;
+    case 8: t = n + in.pick(std::array{"=", ":", ": ", " = "}) + v1 + "&next=" + br; break;
+    case 9: t = camel + in.pick(std::array{"=", ": ", "\":\"", "%3D"}) + v1; break;
+    case 10:
+        t = authorization + ": Digest username=\"" + v1 + "\", realm=\"shop\", nonce=\"" + v2 + "\", uri=\"/x\", response=\"" + v3 + "\"";
+        break;
+    case 11: t = in.pick(std::array{"see ", "", "at "}) + QByteArray("//") + v1 + ":" + v2 + "@shop.example/x"; break;
+    case 12: t = spelled(in, in.pick(std::array{"api key ", "access token ", "client secret ", "password "}), true) + v1 + " for it"; break;
+    case 13: t = "Bearer " + v1 + in.pick(std::array{"|", "~", "!", "^"}) + v2 + " then"; break;
+    case 14: t = "GET /login?" + in.pick(std::array{"p%61ssword", "%74oken", "api%5Fkey", "s%69d"}) + QByteArray("=") + v1 + "&page=x"; break;
+    case 15: t = "{\"" + n + "\":\"" + v1 + "\",\"" + camel + "\":[\"" + v2 + "\"],\"n\":{\"name\":\"" + name + "\",\"value\":\"" + v3 + "\"}}"; break;
+    // Ordinary texts: nothing in them is a secret.
+    case 16: t = "{\"" + ordinary + "\":\"" + v1 + "\",\"" + ordinary + "s\":" + v2 + "}"; planted.secret = false; break;
+    case 17:  // a short word before another ("Key: A4 print")
+        t = in.pick(std::array{"Key: ", "Tokens: ", "Keys: ", "Cookies: "}) + v1.left(4) + " print";
+        planted.secret = false;
+        break;
+    case 18: t = in.pick(std::array{"Password reset requested", "Invalid email or password.", "Cookies: accepted", "token: none"}); planted.secret = false; break;
+    default: t = "{\"" + n + "\":" + in.pick(std::array{"true", "false", "null"}) + "}"; planted.secret = false; break;
+    }
+    // Neutral lines around it.
+    const size_t around = in.left() / 2;
+    QByteArray before = in.filler(around);
+    QByteArray after = in.filler(in.left());
+    t = before + (before.isEmpty() ? "" : "\n") + t + (after.isEmpty() ? "" : "\n") + after;
+    return planted;
+}
+
+}  // namespace quillmoor::fuzz

@@ -1,0 +1,728 @@
+// The plain rules of the log's redaction rule: the patterns it looks for in running text, header
+// lines and addresses (and in JSON texts, once unescaped). They look no further back than the last
+// stretch hidden, and on no further than the text (or the JSON text) they read.
+#include "platform/LogRedactionReader.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace quillmoor::log::redaction {
+
+namespace {
+
+constexpr std::array<bool, 256> byteSet(std::string_view bytes) {
+    std::array<bool, 256> table{};
+    for (const char c : bytes)
+        table[std::uint8_t(c)] = true;
+    return table;
+}
+// The bytes at which a rule of plain text may begin (the lead bytes of Unicode spaces among them)…
+constexpr std::array<bool, 256> kPlainTriggers = byteSet("=:%@ \t\r\n\\\xC2\xE1\xE2\xE3");
+// … and, where JSON values are looked for, those that begin an object or an array.
+constexpr std::array<bool, 256> kTextTriggers = byteSet("=:%@ \t\r\n\\\xC2\xE1\xE2\xE3{[");
+// Where a value after "name=" or "name:" ends (a backslash ends it unless it escapes "/" or "\").
+constexpr std::array<bool, 256> kValueEnd = byteSet(" \t\r\n,;&\"')]}");
+// The same bytes percent-encoded end it too ("token%3Dv%26page%3D2").
+constexpr std::array<bool, 256> kEncodedValueEnd = byteSet(" ,;&\"')]}\r\n");
+// Where an address's authority ends.
+constexpr std::array<bool, 256> kAuthorityEnd = byteSet("/\\?#\"'`{}|^[] \t\r\n");
+// Where a bearer token ends (besides a blank): a quote, a separator, a closing bracket.
+constexpr std::array<bool, 256> kTokenEnd = byteSet("\"'`,;<>)]}");
+
+// The name of an authorization scheme: "Basic", "Bearer", "Digest", "AWS4-HMAC-SHA256" …
+bool isScheme(QByteArrayView word) {
+    return equalsOneOf(word, {"basic", "bearer", "digest", "token", "negotiate", "apikey", "ntlm", "hoba", "mutual",
+                              "vapid", "dpop", "gnap", "oauth", "hmac", "signature", "sharedkey", "sharedkeylite",
+                              "privatetoken", "concealed", "kerberos"}) ||
+           startsWithNoCase(word, "aws4-") || startsWithNoCase(word, "scram-") || startsWithNoCase(word, "hmac-");
+}
+
+}  // namespace
+
+// Whether the backslash at `p` escapes a slash or a backslash: a rule may hide the two together.
+// Any other escape ends what a rule hides (a hidden backslash would leave a quote unescaped).
+inline bool Redactor::escapesItself(qsizetype p, const Span& r) const {
+    return p + 1 < r.to && (s[p + 1] == '/' || s[p + 1] == '\\');
+}
+
+// The plain rules over [from, to); JSON values met in it are read as JSON when `json`.
+void Redactor::text(qsizetype from, qsizetype to, bool json) {
+    const Span r{from, to};
+    const std::array<bool, 256>& triggers = json ? kTextTriggers : kPlainTriggers;
+    // Where objects and arrays begin that a failed reading found still open where it failed: read
+    // again, they would fail at the same byte (so no byte is read as JSON many times over). The
+    // ones that closed before it are read again, as values of their own.
+    std::vector<qsizetype> failed;  // a heap, the first at its front
+    qsizetype p = from;
+    while (p < to) {
+        while (p + 4 <= to) {
+            if (triggers[std::uint8_t(s[p])])
+                break;
+            if (triggers[std::uint8_t(s[p + 1])]) {
+                p += 1;
+                break;
+            }
+            if (triggers[std::uint8_t(s[p + 2])]) {
+                p += 2;
+                break;
+            }
+            if (triggers[std::uint8_t(s[p + 3])]) {
+                p += 3;
+                break;
+            }
+            p += 4;
+        }
+        while (p < to && !triggers[std::uint8_t(s[p])])
+            ++p;
+        if (p >= to)
+            break;
+        switch (s[p]) {
+        case '{':
+        case '[': {
+            bool known = false;
+            while (!failed.empty() && failed.front() <= p) {
+                known = known || failed.front() == p;
+                std::pop_heap(failed.begin(), failed.end(), std::greater<>());
+                failed.pop_back();
+            }
+            if (known) {
+                ++p;
+                break;
+            }
+            const JsonEnd read = jsonValue(p, to, Reading::judge, &failed);
+            p = read.whole ? read.end : p + 1;  // else read as text
+            break;
+        }
+        case '=': p = afterSign(p, 1, false, r); break;
+        case ':': p = afterColon(p, r); break;
+        case '%': p = afterPercent(p, r); break;
+        case '@': p = afterAt(p, r); break;
+        default: {
+            const qsizetype length = blankAt(p, r);
+            p = length > 0 ? afterBlank(p, p + length, r) : p + 1;
+            break;
+        }
+        }
+    }
+}
+
+// ---- blanks and lines ----
+
+// The length of the blank at `p`: a space, tab or line break, a no-break or other Unicode space,
+// an escaped tab or line break ("\t" inside a JSON text read as it stands), "%20"; 0 when none.
+inline qsizetype Redactor::blankAt(qsizetype p, const Span& r) const {
+    const auto at = [&](qsizetype k) { return p + k < r.to ? std::uint8_t(s[p + k]) : 0; };
+    switch (at(0)) {
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n': return 1;
+    case '\\': return at(1) == 't' || at(1) == 'n' || at(1) == 'r' ? 2 : 0;
+    case '%': return at(1) == '2' && at(2) == '0' ? 3 : 0;
+    case 0xC2: return at(1) == 0xA0 ? 2 : 0;                          // U+00A0
+    case 0xE1: return at(1) == 0x9A && at(2) == 0x80 ? 3 : 0;         // U+1680
+    case 0xE2:                                                        // U+2000–U+200A, U+202F, U+205F
+        if (at(1) == 0x80)
+            return (at(2) >= 0x80 && at(2) <= 0x8A) || at(2) == 0xAF ? 3 : 0;
+        return at(1) == 0x81 && at(2) == 0x9F ? 3 : 0;
+    case 0xE3: return at(1) == 0x80 && at(2) == 0x80 ? 3 : 0;         // U+3000
+    default: return 0;
+    }
+}
+
+// The length of the line break at `p` ("\r\n", "\n", "\r", or escaped as in a JSON text read as it
+// stands); 0 when none.
+inline qsizetype Redactor::lineBreakAt(qsizetype p, const Span& r) const {
+    if (p >= r.to)
+        return 0;
+    if (s[p] == '\r')
+        return p + 1 < r.to && s[p + 1] == '\n' ? 2 : 1;
+    if (s[p] == '\n')
+        return 1;
+    if (s[p] != '\\' || p + 1 >= r.to || (s[p + 1] != 'n' && s[p + 1] != 'r'))
+        return 0;
+    return s[p + 1] == 'r' && startsWith(p + 2, r, "\\n") ? 4 : 2;
+}
+
+inline qsizetype Redactor::skipBlanks(qsizetype p, const Span& r, bool lineBreaks) const {
+    while (p < r.to) {
+        const qsizetype length = blankAt(p, r);
+        if (length == 0 || (!lineBreaks && lineBreakAt(p, r) > 0))
+            break;
+        p += length;
+    }
+    return p;
+}
+
+// `p` stands at the end of a line (a line break, or the end of the text): where the next line that
+// holds more than blanks begins its content; -1 when none does.
+qsizetype Redactor::nextLineContent(qsizetype p, const Span& r) const {
+    for (;;) {
+        const qsizetype length = lineBreakAt(p, r);
+        if (length == 0)
+            return -1;
+        p = skipBlanks(p + length, r, false);
+        if (p < r.to && lineBreakAt(p, r) == 0)
+            return p;
+    }
+}
+
+// A value ended at `p`: when only blanks follow on its line and the next line is folded into it (it
+// begins with a blank, as a header line goes on), where that line's content begins; else -1.
+qsizetype Redactor::foldedLine(qsizetype p, const Span& r) const {
+    p = skipBlanks(p, r, false);
+    const qsizetype length = lineBreakAt(p, r);
+    if (length == 0)
+        return -1;
+    const qsizetype line = p + length;
+    if (blankAt(line, r) == 0 || lineBreakAt(line, r) > 0)
+        return -1;
+    const qsizetype content = skipBlanks(line, r, false);
+    return content < r.to && lineBreakAt(content, r) == 0 ? content : -1;
+}
+
+// Whether a line's content at `p` begins with a name and a colon ("Via: proxy"): a line of its own,
+// never the value of the line before.
+bool Redactor::isLabelAt(qsizetype p, const Span& r) const {
+    qsizetype q = p;
+    bool letters = false;
+    while (q < r.to && isNameChar(s[q])) {
+        letters = letters || isLetter(s[q]);
+        ++q;
+    }
+    if (!letters)
+        return false;
+    while (q < r.to && (s[q] == ' ' || s[q] == '\t'))
+        ++q;
+    return q < r.to && s[q] == ':' && (q + 1 >= r.to || blankAt(q + 1, r) > 0);
+}
+
+// ---- words without a sign: "Bearer …", "password …" ----
+
+// The word of letters that ends at `end` and begins a word (nothing alphanumeric before it; an
+// escaped tab or line break counts as a blank). Empty when longer than `longest`.
+inline QByteArrayView Redactor::wordBefore(qsizetype end, const Span& r, qsizetype longest) const {
+    const qsizetype from = lookBackTo(r);
+    qsizetype begin = end;
+    while (begin > from && isLetter(s[begin - 1]) && end - begin <= longest)
+        --begin;
+    if (end - begin > longest)
+        return {};
+    if (begin > from && isAlnum(s[begin - 1])) {
+        // "\tBearer": the escape's letter is no part of the word.
+        const char letter = s[begin - 1];
+        if (!(begin - 1 > from && s[begin - 2] == '\\' && (letter == 't' || letter == 'n' || letter == 'r')))
+            return {};
+    }
+    return QByteArrayView(s + begin, end - begin);
+}
+
+// A blank at `blank`, reading going on at `next`: after "Bearer" its token goes, after "password"
+// (and its kin, "api key", "access token") the next word.
+qsizetype Redactor::afterBlank(qsizetype blank, qsizetype next, const Span& r) {
+    if (blank <= lookBackTo(r))
+        return next;
+    // The words ruled here end in "er" (bearer), "rd" "wd" (password, passwd, pwd), "se" "de"
+    // (passphrase, passcode), "ey" "en" "et" (key, token, secret): most words are told by these two.
+    if (blank - 2 < lookBackTo(r))
+        return next;
+    const char last = lower(s[blank - 1]);
+    const char second = lower(s[blank - 2]);
+    bool candidate = false;
+    switch (last) {
+    case 'r': candidate = second == 'e'; break;
+    case 'd': candidate = second == 'r' || second == 'w'; break;
+    case 'e': candidate = second == 's' || second == 'd'; break;
+    case 'y':
+    case 'n':
+    case 't': candidate = second == 'e'; break;
+    default: break;
+    }
+    if (!candidate)
+        return next;
+    const QByteArrayView word = wordBefore(blank, r, 10);
+    const qsizetype size = word.size();
+    if (size != 3 && size != 5 && size != 6 && size != 8 && size != 10)
+        return next;
+    if (equalsNoCase(word, "bearer"))
+        return bearerToken(skipBlanks(next, r, true), r, isUpper(word[0]));
+    QByteArrayView before;  // "api" of "api key"
+    const qsizetype begin = word.data() - s;
+    const char end = lower(word[size - 1]);
+    const bool pairs = (size == 3 && end == 'y') || (size == 5 && end == 'n') || (size == 6 && end == 't');
+    if (pairs && begin - 1 > lookBackTo(r) && s[begin - 1] == ' ')
+        before = wordBefore(begin - 1, r, 12);
+    if (!isSecretBeforeValue(word, before))
+        return next;
+    return bareValue(next, r);
+}
+
+// The word after "password" (and its kin) from `next`: it goes unless it is a word of a sentence
+// ("Password reset requested"); on a later line ("password⏎⏎v") unless a sentence begins there.
+qsizetype Redactor::bareValue(qsizetype next, const Span& r) {
+    qsizetype at = skipBlanks(next, r, false);
+    // "password is …", "password was …"
+    qsizetype w = at;
+    while (w < r.to && isLetter(s[w]))
+        ++w;
+    if (w < r.to && (s[w] == ' ' || s[w] == '\t') && equalsOneOf(QByteArrayView(s + at, w - at), {"is", "was"}))
+        at = skipBlanks(w, r, false);
+    if (at < r.to && (s[at] == ':' || s[at] == '='))
+        return at;  // "password : …": the sign's own rule
+    const bool laterLine = at >= r.to || lineBreakAt(at, r) > 0;
+    if (laterLine) {
+        at = nextLineContent(at, r);
+        if (at < 0)
+            return next;
+    }
+    qsizetype letters = at;
+    while (letters < r.to && isLetter(s[letters]))
+        ++letters;
+    if (letters > at && (letters == r.to || !isAlnum(s[letters])) && isOrdinaryWord(QByteArrayView(s + at, letters - at)))
+        return at;
+    // On a later line, a word of letters that a sentence goes on from ("Check your email").
+    if (laterLine && letters > at + 1 && letters + 1 < r.to && s[letters] == ' ' &&
+        (isLetter(s[letters + 1]) || startsWith(letters + 1, r, kRedacted)))
+        return at;
+    return valueAndFolds(at, r);
+}
+
+// A token after "Bearer", at `at`: quoted or bare, to a blank, a quote, a separator or a closing
+// bracket ("Bearer v|tail" whole). After "Bearer" as an authorization scheme is written (capital B)
+// it always goes; after "bearer" in running text only when it looks like a credential, so that
+// "ring bearer Max" stays.
+qsizetype Redactor::bearerToken(qsizetype at, const Span& r, bool scheme) {
+    if (at >= r.to)
+        return at;
+    if (startsWith(at, r, kRedacted))
+        return foldedLines(at + kRedacted.size(), r);
+    const char c = s[at];
+    if (c == '"' || c == '\'')
+        return quoted(at + 1, c, r);
+    if (c == '\\' && at + 1 < r.to && s[at + 1] == '"')
+        return escapedQuoted(at + 2, r);
+    qsizetype end = at;
+    bool digitOrSign = false;
+    bool innerCapital = false;
+    while (end < r.to) {
+        const char d = s[end];
+        if (d == '\\') {
+            if (!escapesItself(end, r))
+                break;
+            digitOrSign = true;
+            end += 2;
+            continue;
+        }
+        if (kTokenEnd[std::uint8_t(d)] || blankAt(end, r) > 0)
+            break;
+        digitOrSign = digitOrSign || (!isLetter(d) && std::uint8_t(d) < 0x80);
+        innerCapital = innerCapital || (end > at && isUpper(d));
+        ++end;
+    }
+    if (end == at)
+        return at;
+    if (!(scheme || digitOrSign || innerCapital || end - at >= 16))
+        return end;
+    if (!digitOrSign && !innerCapital && isOrdinaryWord(QByteArrayView(s + at, end - at)))
+        return end;  // "Bearer of the portrait"
+    hide(at, end, kRedacted);
+    return foldedLines(end, r);
+}
+
+// ---- a name and its sign: "token=…", "X-Api-Key: …" ----
+
+// The name just before the sign at `sign`: "token=", "api_key :", "\"token\":", "'token':",
+// "%22token%22", "p%61ssword" (read decoded into `decoded`). Empty when there is none.
+QByteArrayView Redactor::nameBefore(qsizetype sign, const Span& r, QByteArray& decoded) const {
+    const qsizetype from = lookBackTo(r);
+    qsizetype end = sign;
+    while (end > from && (s[end - 1] == ' ' || s[end - 1] == '\t'))
+        --end;
+    if (end > from && (s[end - 1] == '"' || s[end - 1] == '\'')) {
+        --end;
+        if (end > from && s[end - 1] == '\\')
+            --end;
+    } else if (end - 3 >= from && s[end - 3] == '%' && s[end - 2] == '2' && (s[end - 1] == '2' || s[end - 1] == '7')) {
+        end -= 3;  // "%22token%22%3A…"
+    }
+    qsizetype begin = end;
+    bool encoded = false;
+    for (;;) {
+        while (begin > from && isNameChar(s[begin - 1]))
+            --begin;
+        // "%61" of "p%61ssword": its two digits are read already.
+        if (begin - 1 >= from && s[begin - 1] == '%' && end - begin >= 2 && isHex(s[begin]) && isHex(s[begin + 1])) {
+            if (isNameChar(char(hexValue(s[begin]) * 16 + hexValue(s[begin + 1])))) {
+                --begin;
+                encoded = true;
+                continue;
+            }
+            begin += 2;  // "%22token": a quote, not a name's letter
+        }
+        break;
+    }
+    if (!encoded)
+        return QByteArrayView(s + begin, end - begin);
+    decoded.clear();
+    for (qsizetype p = begin; p < end; ++p) {
+        if (s[p] == '%' && p + 2 < end && isHex(s[p + 1]) && isHex(s[p + 2])) {
+            decoded.append(char(hexValue(s[p + 1]) * 16 + hexValue(s[p + 2])));
+            p += 2;
+        } else {
+            decoded.append(s[p]);
+        }
+    }
+    return decoded;
+}
+
+// "=" or ":" (or its encoding, `length` bytes) at `sign`: the value after a secret name goes.
+qsizetype Redactor::afterSign(qsizetype sign, qsizetype length, bool colon, const Span& r) {
+    QByteArray decoded;
+    const QByteArrayView name = nameBefore(sign, r, decoded);
+    if (name.isEmpty() || !isSecretName(name))
+        return sign + length;
+    if (colon && isProseLabel(name) && readsAsProse(sign + length, name, r))
+        return sign + length;
+    if (isCookieName(name))
+        return cookies(sign + length, r);
+    if (colon && isAuthorizationName(name))
+        return authorization(sign + length, r);
+    return value(sign + length, r);
+}
+
+// After a label that names ordinary things as often as a secret ("Key:", "Tokens:") and a space, at
+// `p`: whether what follows reads as prose, no credential: a short word followed by another ("A4
+// print", "5 left"), a word of a sentence, a count after a plural ("Cookies: 3"), a short word of
+// letters ("accepted").
+bool Redactor::readsAsProse(qsizetype p, QByteArrayView name, const Span& r) const {
+    if (p + 1 >= r.to || s[p] != ' ')
+        return false;
+    const qsizetype at = p + 1;
+    qsizetype end = at;
+    bool letters = true;
+    bool digits = true;
+    bool innerCapital = false;
+    while (end < r.to && !kValueEnd[std::uint8_t(s[end])] && s[end] != '.' && s[end] != ':' && s[end] != '\\') {
+        letters = letters && isLetter(s[end]);
+        digits = digits && isDigit(s[end]);
+        innerCapital = innerCapital || (end > at && isUpper(s[end]));
+        ++end;
+    }
+    if (end == at)
+        return false;
+    // A short word before another: nothing a credential is made of.
+    if (end - at <= 4 && end + 1 < r.to && s[end] == ' ' && isLetter(s[end + 1]))
+        return true;
+    const QByteArrayView word(s + at, end - at);
+    if (letters && (isOrdinaryWord(word) || (word.size() <= 12 && !innerCapital)))
+        return true;
+    return digits && endsWithNoCase(name, "s");
+}
+
+qsizetype Redactor::afterColon(qsizetype colon, const Span& r) {
+    // "scheme://": the address's user info goes, and its host and port are no name and value.
+    if (colon + 2 < r.to && s[colon + 1] == '/' && s[colon + 2] == '/')
+        return userInfo(colon + 3, r);
+    if (startsWith(colon + 1, r, "\\/\\/"))
+        return userInfo(colon + 5, r);
+    return afterSign(colon, 1, true, r);
+}
+
+// "@" at `at`: after "//" without a scheme before it ("//user:pass@host"), the user info goes.
+qsizetype Redactor::afterAt(qsizetype at, const Span& r) {
+    const qsizetype from = lookBackTo(r);
+    qsizetype q = at;
+    while (q > from && !kAuthorityEnd[std::uint8_t(s[q - 1])])
+        --q;
+    const bool slashes = q - 2 >= from && s[q - 1] == '/' && s[q - 2] == '/';
+    const bool escapedSlashes = q - 4 >= from && QByteArrayView(s + q - 4, 4) == QByteArrayView("\\/\\/");
+    return slashes || escapedSlashes ? userInfo(q, r) : at + 1;
+}
+
+// An address's authority from `from`: what stands before its last "@" goes.
+qsizetype Redactor::userInfo(qsizetype from, const Span& r) {
+    qsizetype at = -1;
+    qsizetype end = from;
+    while (end < r.to && !kAuthorityEnd[std::uint8_t(s[end])]) {
+        if (s[end] == '@')
+            at = end;
+        ++end;
+    }
+    if (at > from)
+        hide(from, at, kRedacted);
+    return end;
+}
+
+qsizetype Redactor::afterPercent(qsizetype p, const Span& r) {
+    if (p + 2 >= r.to)
+        return p + 1;
+    const char a = s[p + 1];
+    const char b = lower(s[p + 2]);
+    if (a == '3' && (b == 'd' || b == 'a'))  // "%3D" "=", "%3A" ":"
+        return afterSign(p, 3, b == 'a', r);
+    if (a == '2' && b == '0')
+        return afterBlank(p, p + 3, r);
+    return p + 1;
+}
+
+// ---- values ----
+
+// Where the value after a sign at `p` begins: on its line after blanks, or when the line ends there,
+// on the next line that holds anything, unless that line is one of its own ("Via: proxy"). -1 when
+// there is none.
+qsizetype Redactor::valueStart(qsizetype p, const Span& r) const {
+    const qsizetype at = skipBlanks(p, r, false);
+    if (at < r.to && lineBreakAt(at, r) == 0)
+        return at;
+    const qsizetype next = nextLineContent(at, r);
+    return next < 0 || isLabelAt(next, r) ? -1 : next;
+}
+
+// The value of a secret name, after its sign at `p`, and the lines folded into it.
+qsizetype Redactor::value(qsizetype p, const Span& r) {
+    const qsizetype at = valueStart(p, r);
+    return at < 0 ? p : valueAndFolds(at, r);
+}
+
+// The value at `at`: a quoted value's inside; the texts and numbers of a JSON object or array; else
+// up to the first blank or separator (percent-encoded too). An authorization scheme before it stays
+// ("Basic <redacted>"); a value that holds no credential ("none", "true") stays.
+qsizetype Redactor::valueAt(qsizetype at, const Span& r) {
+    at = afterScheme(at, r);
+    const char c = s[at];
+    if (c == '"' || c == '\'')
+        return quoted(at + 1, c, r);
+    if (c == '\\' && at + 1 < r.to && s[at + 1] == '"')
+        return escapedQuoted(at + 2, r);
+    if (c == '{' || c == '[') {
+        // Its texts and numbers go as far as it reads as JSON; from where it stops, a bare value.
+        const JsonEnd read = jsonValue(at, r.to, Reading::hideAll);
+        if (read.whole)
+            return read.end;
+        at = read.end;
+    }
+    if (startsWith(at, r, kRedacted))
+        return at + kRedacted.size();
+    const auto encoded = [&](qsizetype at) {  // the byte "%XX" at `at` stands for, or 0
+        return at + 2 < r.to && s[at] == '%' && isHex(s[at + 1]) && isHex(s[at + 2])
+                   ? std::uint8_t(hexValue(s[at + 1]) * 16 + hexValue(s[at + 2]))
+                   : std::uint8_t(0);
+    };
+    if (encoded(at) == '"' || encoded(at) == '\'')
+        at += 3;  // "token%3D%22…%22"
+    qsizetype end = at;
+    while (end < r.to) {
+        const char d = s[end];
+        if (d == '\\') {
+            if (!escapesItself(end, r))
+                break;
+            end += 2;
+            continue;
+        }
+        if (kValueEnd[std::uint8_t(d)])
+            break;
+        if (kEncodedValueEnd[encoded(end)])
+            break;
+        ++end;
+    }
+    const QByteArrayView word(s + at, end - at);
+    if (end == at || isNoValue(word))
+        return end;
+    // "token: password: v", "password⏎token=⏎v": the next name, read by its own rule.
+    if (word.size() > 1 && (s[end - 1] == ':' || s[end - 1] == '=')) {
+        const QByteArrayView name = word.first(word.size() - 1);
+        if (std::all_of(name.begin(), name.end(), isNameChar) && isSecretName(name))
+            return at;
+    }
+    hide(at, end, kRedacted);
+    return end;
+}
+
+// After "Authorization:" at `p`: its scheme stays and its credentials go to the line's end, every
+// parameter of them ("Digest username=\"…\", response=\"…\""), and the lines folded into it.
+qsizetype Redactor::authorization(qsizetype p, const Span& r) {
+    const qsizetype at = valueStart(p, r);
+    if (at < 0)
+        return p;
+    const char c = s[at];
+    if (c == '"' || c == '\'' || c == '{' || c == '[' || startsWith(at, r, "\\\""))
+        return valueAndFolds(at, r);
+    return foldedLines(credentialsToLineEnd(afterScheme(at, r), r), r);
+}
+
+// From `at` to the end of its line. A quoted parameter's value goes within its quotes, its name
+// staying ("Digest username=\"<redacted>\", realm=\"<redacted>\""); whatever else stands on the line
+// goes. A double quote that opens no parameter's value ends it (never reaching past a JSON text's
+// end), and so does a backslash escaping anything but a slash or a backslash: no quote is hidden.
+qsizetype Redactor::credentialsToLineEnd(qsizetype at, const Span& r) {
+    qsizetype from = at;  // where what goes next begins
+    const auto hideTo = [&](qsizetype to, bool beforeQuote) {
+        if (beforeQuote) {  // ", realm=": a parameter's name stays
+            qsizetype q = from;
+            while (q < to && (s[q] == ' ' || s[q] == '\t' || s[q] == ','))
+                ++q;
+            while (q < to && isNameChar(s[q]))
+                ++q;
+            if (q + 1 == to && s[q] == '=')
+                return;
+        }
+        qsizetype end = to;
+        while (end > from && (s[end - 1] == ' ' || s[end - 1] == '\t'))
+            --end;
+        hide(from, end, kRedacted);
+    };
+    qsizetype end = at;
+    while (end < r.to && lineBreakAt(end, r) == 0) {
+        const char c = s[end];
+        const qsizetype quote = c == '"' ? 1 : startsWith(end, r, "\\\"") ? 2 : 0;
+        if (quote == 0) {
+            if (c == '\\' && !escapesItself(end, r))
+                break;
+            end += c == '\\' ? 2 : 1;
+            continue;
+        }
+        if (end == at || s[end - 1] != '=')
+            break;
+        hideTo(end, true);
+        const qsizetype inside = end + quote;
+        qsizetype q = inside;
+        if (quote == 1) {
+            while (q < r.to && s[q] != '"' && !isLineBreak(s[q]) && (s[q] != '\\' || escapesItself(q, r)))
+                q += s[q] == '\\' ? 2 : 1;
+        } else {
+            while (q < r.to && s[q] != '"' && !startsWith(q, r, "\\\"") && lineBreakAt(q, r) == 0)
+                q = std::min(q + (s[q] == '\\' ? 2 : 1), r.to);
+        }
+        hide(inside, q, kRedacted);
+        const bool closed = quote == 1 ? q < r.to && s[q] == '"' : startsWith(q, r, "\\\"");
+        if (!closed)
+            return q;
+        end = q + quote;
+        from = end;
+    }
+    hideTo(end, false);
+    return end;
+}
+
+// The value at `at` and, when it went (it was no "none"), every line folded into it.
+qsizetype Redactor::valueAndFolds(qsizetype at, const Span& r) {
+    const qsizetype hiddenBefore = m_hiddenTo;
+    const qsizetype end = valueAt(at, r);
+    return m_hiddenTo > hiddenBefore ? foldedLines(end, r) : end;
+}
+
+// A secret's value ended at `end`: every line folded into it goes whole.
+qsizetype Redactor::foldedLines(qsizetype end, const Span& r) {
+    for (qsizetype line = foldedLine(end, r); line >= 0; line = foldedLine(end, r))
+        end = credentialsToLineEnd(line, r);
+    return end;
+}
+
+// After "Basic ", "Bearer ", "Digest " and the like at `at`: where its credentials begin (on the
+// next line when the scheme ends its line); else `at`.
+qsizetype Redactor::afterScheme(qsizetype at, const Span& r) const {
+    qsizetype end = at;
+    while (end < r.to && (isAlnum(s[end]) || s[end] == '-') && end - at <= 24)
+        ++end;
+    if (end == at || !isScheme(QByteArrayView(s + at, end - at)) || blankAt(end, r) == 0)
+        return at;
+    const qsizetype credentials = skipBlanks(end, r, false);
+    if (credentials < r.to && lineBreakAt(credentials, r) == 0)
+        return credentials;
+    const qsizetype next = nextLineContent(credentials, r);
+    return next < 0 || isLabelAt(next, r) ? at : next;
+}
+
+// A value quoted by `quote`, from `from`: it ends at its quote, at a double quote (never reaching
+// past a JSON text's end), or at the end of its line.
+qsizetype Redactor::quoted(qsizetype from, char quote, const Span& r) {
+    qsizetype end = from;
+    while (end < r.to && s[end] != quote && s[end] != '"' && !isLineBreak(s[end]) &&
+           (s[end] != '\\' || escapesItself(end, r)))
+        end += s[end] == '\\' ? 2 : 1;
+    hide(from, end, kRedacted);
+    return end < r.to && s[end] == quote ? end + 1 : end;
+}
+
+// A value quoted by escaped quotes (a JSON text within a text read as it stands).
+qsizetype Redactor::escapedQuoted(qsizetype from, const Span& r) {
+    qsizetype end = from;
+    while (end < r.to && s[end] != '"' && !isLineBreak(s[end])) {
+        if (s[end] == '\\') {
+            if (end + 1 < r.to && s[end + 1] == '"')
+                break;
+            end = std::min(end + 2, r.to);
+            continue;
+        }
+        ++end;
+    }
+    hide(from, end, kRedacted);
+    return end + 1 < r.to && s[end] == '\\' && s[end + 1] == '"' ? end + 2 : end;
+}
+
+// The value of a "Cookie:" or "Set-Cookie:" line after its sign at `p` (on the next line when its
+// line ends there): every cookie's value goes, to the line's end and on the lines folded into it.
+qsizetype Redactor::cookies(qsizetype p, const Span& r) {
+    qsizetype q = valueStart(p, r);
+    if (q < 0)
+        return p;
+    if (s[q] == '"' || s[q] == '\'' || startsWith(q, r, "\\\""))
+        return valueAndFolds(q, r);  // quoted as a whole
+    for (;;) {
+        q = cookieLine(q, r);
+        const qsizetype line = foldedLine(q, r);
+        if (line < 0)
+            return q;
+        q = line;
+    }
+}
+
+// The cookies of one line from `q`: the attributes of a cookie being set stay ("Path=/",
+// "HttpOnly"). A double quote outside a quoted value, or a backslash escaping anything but a slash or
+// a backslash, ends it (the rest is read as any text).
+qsizetype Redactor::cookieLine(qsizetype q, const Span& r) {
+    const auto trimmedEnd = [&](qsizetype from, qsizetype to) {
+        while (to > from && (s[to - 1] == ' ' || s[to - 1] == '\t'))
+            --to;
+        return to;
+    };
+    const auto stopsAt = [&](qsizetype at) {
+        return at >= r.to || isLineBreak(s[at]) || s[at] == '"' || (s[at] == '\\' && !escapesItself(at, r));
+    };
+    // Past the bytes that are not `c` (nor a stop).
+    const auto past = [&](qsizetype at, char c1, char c2) {
+        while (!stopsAt(at) && s[at] != c1 && s[at] != c2)
+            at += s[at] == '\\' ? 2 : 1;
+        return at;
+    };
+    for (;;) {
+        const qsizetype nameFrom = q;
+        q = past(q, ';', '=');
+        const QByteArrayView name(s + nameFrom, trimmedEnd(nameFrom, q) - nameFrom);
+        if (!stopsAt(q) && s[q] == '=') {
+            const bool attribute =
+                equalsOneOf(name, {"path", "domain", "expires", "max-age", "samesite", "priority", "version", "comment"});
+            q = skipBlanks(q + 1, r, false);
+            qsizetype valueFrom = q;
+            if (q < r.to && s[q] == '"') {  // a quoted value keeps its quotes
+                valueFrom = ++q;
+                q = past(q, '"', '"');
+                if (!attribute)
+                    hide(valueFrom, q, kRedacted);
+                if (q >= r.to || s[q] != '"')
+                    return q;
+                valueFrom = ++q;
+            }
+            q = past(q, ';', ';');
+            if (!attribute)
+                hide(valueFrom, trimmedEnd(valueFrom, q), kRedacted);
+        } else if (!equalsOneOf(name, {"secure", "httponly", "partitioned"})) {
+            hide(nameFrom, nameFrom + name.size(), kRedacted);
+        }
+        if (stopsAt(q))
+            return q;
+        q = skipBlanks(q + 1, r, false);  // past the ";"
+    }
+}
+
+}  // namespace quillmoor::log::redaction

@@ -1,0 +1,158 @@
+#pragma once
+// The reading of one text by the log's redaction rule (platform/LogRedaction): one Redactor reads a
+// text and collects the edits that hide its secrets. Its plain rules live in LogRedactionPlain.cpp,
+// its JSON reader (which keeps the byte positions of what it reads) in LogRedactionJson.cpp. Within
+// the rule's files only.
+
+#include "platform/LogRedactionNames.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace quillmoor::log::redaction {
+
+constexpr QByteArrayView kRedacted("<redacted>");
+constexpr QByteArrayView kRedactedText("\"<redacted>\"");
+// A JSON text within a JSON text within …: deeper than this, a text is read as it stands.
+constexpr int kDeepestText = 16;
+
+// An edit of the text being read: [from, to) becomes `with`.
+struct Edit {
+    qsizetype from;
+    qsizetype to;
+    QByteArray with;
+};
+using Edits = std::vector<Edit>;
+
+// Orders the edits and drops those inside another one (a hidden value's own inner edits).
+void settle(Edits& edits);
+
+// What the readings of one text share: the names met, and a buffer for the unescaped JSON texts of
+// each depth (reused from text to text).
+struct Shared {
+    NameCache names;
+    std::unique_ptr<std::array<QByteArray, kDeepestText + 2>> texts;  // made when first needed
+
+    QByteArray& text(int depth) {
+        if (!texts)
+            texts = std::make_unique<std::array<QByteArray, kDeepestText + 2>>();
+        return (*texts)[size_t(depth)];
+    }
+};
+
+// Reads one text (the whole, or a JSON text's content once unescaped) and collects its edits.
+class Redactor {
+public:
+    Redactor(QByteArrayView text, Edits& edits, Shared& shared, int depth)
+        : s(text.data()), n(text.size()), m_edits(edits), m_shared(shared), m_names(shared.names), m_depth(depth) {}
+
+    void run() { text(0, n, true); }
+
+private:
+    // A stretch of text the plain rules read: they look back no further than `from` and on no
+    // further than `to`.
+    struct Span {
+        qsizetype from;
+        qsizetype to;
+    };
+    // The content of a JSON text as written (between its quotes), and whether it holds escapes.
+    struct Text {
+        qsizetype from;
+        qsizetype to;
+        bool escaped;
+    };
+
+    void hide(qsizetype from, qsizetype to, QByteArrayView with) {
+        if (from >= to)
+            return;
+        m_hiddenTo = std::max(m_hiddenTo, to);
+        if (QByteArrayView(s + from, to - from) != with)
+            m_edits.push_back(Edit{from, to, QByteArray::fromRawData(with.data(), with.size())});
+    }
+
+    // How far back a rule may look from where it stands: not into what has gone already (the word
+    // before a hidden value is no name for what follows it).
+    qsizetype lookBackTo(const Span& r) const { return std::max(r.from, m_hiddenTo); }
+
+    bool startsWith(qsizetype p, const Span& r, QByteArrayView what) const {
+        return r.to - p >= what.size() && QByteArrayView(s + p, what.size()) == what;
+    }
+
+    // ---- plain text (LogRedactionPlain.cpp) ----
+    // (The small helpers that the loops call for every byte or member are inline, defined in the one
+    // file that calls them.)
+    void text(qsizetype from, qsizetype to, bool json);
+    inline bool escapesItself(qsizetype p, const Span& r) const;
+    [[gnu::always_inline]] inline qsizetype blankAt(qsizetype p, const Span& r) const;
+    inline qsizetype lineBreakAt(qsizetype p, const Span& r) const;
+    inline qsizetype skipBlanks(qsizetype p, const Span& r, bool lineBreaks) const;
+    qsizetype nextLineContent(qsizetype p, const Span& r) const;
+    qsizetype foldedLine(qsizetype p, const Span& r) const;
+    bool isLabelAt(qsizetype p, const Span& r) const;
+    inline QByteArrayView wordBefore(qsizetype end, const Span& r, qsizetype longest) const;
+    qsizetype afterBlank(qsizetype blank, qsizetype next, const Span& r);
+    qsizetype bareValue(qsizetype next, const Span& r);
+    qsizetype bearerToken(qsizetype at, const Span& r, bool scheme);
+    QByteArrayView nameBefore(qsizetype sign, const Span& r, QByteArray& decoded) const;
+    qsizetype afterSign(qsizetype sign, qsizetype length, bool colon, const Span& r);
+    bool readsAsProse(qsizetype p, QByteArrayView name, const Span& r) const;
+    qsizetype afterColon(qsizetype colon, const Span& r);
+    qsizetype afterAt(qsizetype at, const Span& r);
+    qsizetype userInfo(qsizetype from, const Span& r);
+    qsizetype afterPercent(qsizetype p, const Span& r);
+    qsizetype valueStart(qsizetype p, const Span& r) const;
+    qsizetype value(qsizetype p, const Span& r);
+    qsizetype valueAt(qsizetype at, const Span& r);
+    qsizetype valueAndFolds(qsizetype at, const Span& r);
+    qsizetype authorization(qsizetype p, const Span& r);
+    qsizetype credentialsToLineEnd(qsizetype at, const Span& r);
+    qsizetype foldedLines(qsizetype end, const Span& r);
+    qsizetype afterScheme(qsizetype at, const Span& r) const;
+    qsizetype quoted(qsizetype from, char quote, const Span& r);
+    qsizetype escapedQuoted(qsizetype from, const Span& r);
+    qsizetype cookies(qsizetype p, const Span& r);
+    qsizetype cookieLine(qsizetype q, const Span& r);
+
+    // ---- JSON (LogRedactionJson.cpp) ----
+    struct JsonEnd {
+        bool whole;     // a JSON value, complete or cut short by the end of the text
+        qsizetype end;  // where it ends; where it stopped being JSON when it is none
+    };
+    // How a JSON value is read: judged, its edits kept only when it is JSON; or, as the value of a
+    // secret name in plain text, every text (names too) and number in it hidden as far as it reads as
+    // JSON, its quotes and brackets kept: what surrounds it reads as before, and nothing inside is
+    // left for another reading to find, whichever way it reads it.
+    enum class Reading { judge, hideAll };
+    struct String {
+        qsizetype end;  // after its closing quote; the text's end when it has none
+        bool closed;
+        bool escaped;   // holds a backslash
+    };
+
+    JsonEnd jsonValue(qsizetype start, qsizetype to, Reading reading, std::vector<qsizetype>* failed = nullptr);
+    struct Frame;
+    [[gnu::always_inline]] inline String string(qsizetype quote, qsizetype to) const;
+    [[gnu::always_inline]] inline qsizetype scalarEnd(qsizetype p, qsizetype to) const;
+    inline bool isLiteral(qsizetype from, qsizetype to) const;
+    [[gnu::always_inline]] inline NameKind nameKind(qsizetype from, qsizetype to, bool escaped);
+    void judgeText(const Text& content);
+    bool namesSecret(const Text& content);
+    void unescapeInto(QByteArray& out, qsizetype from, qsizetype to) const;
+    void placeInRaw(const Edits& inner, qsizetype from, qsizetype to);
+
+    const char* s;
+    qsizetype n;
+    Edits& m_edits;
+    Shared& m_shared;
+    NameCache& m_names;
+    int m_depth;
+    qsizetype m_hiddenTo = 0;  // the end of the last stretch hidden
+};
+
+}  // namespace quillmoor::log::redaction
