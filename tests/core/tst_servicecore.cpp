@@ -305,7 +305,9 @@ private Q_SLOTS:
             await(Http::send(Http::manager(), "GET", Http::request(QUrl(server.siteRoot() + QStringLiteral("/api/x")), {}, config)));
         QVERIFY(result.timedOut);
         QVERIFY(!result.outcomeUnknown);  // a reading call changes nothing
-        QVERIFY(clock.elapsed() >= 2400);  // a coarse timer may fire a little early
+        // Not before the deadline: Qt's timer for two seconds and more is coarse, and may come up to
+        // 5 % early (2375 ms).
+        QVERIFY2(clock.elapsed() >= 2350, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(server.bytesWritten() > 100);  // bytes kept coming until the end
         const auto failure = TransportError::from(result);
         QVERIFY(failure && failure->timedOut());
