@@ -5,6 +5,9 @@
 //    isolate) are scanned and shared; "rtl" names (Hebrew, Arabic) and "controls" names are copied.
 //  - UserRows/<names>: painting 10,000 users list rows (paintUserRow) into an image, the rule included
 //    (paintLine isolates every line it draws): the rule's share of a row is Isolated / UserRows.
+//  - HostileName/<controls>: one served name of that many controls, half embeddings left open and
+//    half isolate closers after them (nothing to close): the cost grows with the length, not its
+//    square (Items/s stays level from 10,000 to 300,000 controls).
 // Run: build/bench/bench_rowtext (configure with -DQUILLMOOR_BUILD_BENCH=ON).
 #include "ListScreenBench.h"
 #include "records/WireText.h"
@@ -50,6 +53,15 @@ void Isolated(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * names.size());
 }
 BENCHMARK(Isolated)->ArgName("names")->DenseRange(plain, controls)->Unit(benchmark::kMicrosecond);
+
+void HostileName(benchmark::State& state) {
+    const qsizetype half = state.range(0) / 2;
+    const QString name = QString(half, QChar(0x202A)) + QString(half, QChar(0x2069));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(wire::isolated(name));
+    state.SetItemsProcessed(state.iterations() * name.size());
+}
+BENCHMARK(HostileName)->ArgName("controls")->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
 void UserRows(benchmark::State& state) {
     QList<User> users;

@@ -64,7 +64,7 @@
 # more (bench/hold_probe.cpp, preloaded into the program), with the main thread's CPU in each;
 # QUILLMOOR_BENCH_KEEP=PREFIX keeps the holds (<end ms> <length> <CPU>) and the program's log beside it;
 # QUILLMOOR_BENCH_HOLD_MS sets the shortest hold kept there (4 ms by default). Every gap of more than
-# 33 ms between frames is listed with the time the main thread was away from its loop in it. Needs: apt-get install xvfb openbox libxcb-damage0-dev libxcb-xtest0-dev
+# 33 ms between frames is listed with the time the main thread was away from its loop in it. Needs: apt-get install xvfb openbox x11-utils libxcb-damage0-dev libxcb-xtest0-dev
 # libxcb-xfixes0-dev (scripts/bootstrap --bench installs them), and a build with -DQUILLMOOR_BUILD_BENCH=ON.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -83,8 +83,8 @@ pin=()
 for f in "$app" "$service" "$rw" "$probe" "$bare"; do
   [[ -x "$f" ]] || { echo "❌ $f is missing: scripts/build -DQUILLMOOR_BUILD_BENCH=ON" >&2; exit 1; }
 done
-command -v Xvfb >/dev/null && command -v openbox >/dev/null ||
-  { echo "❌ Xvfb and openbox are needed: scripts/bootstrap --bench" >&2; exit 1; }
+command -v Xvfb >/dev/null && command -v openbox >/dev/null && command -v xprop >/dev/null ||
+  { echo "❌ Xvfb, openbox and xprop are needed: scripts/bootstrap --bench" >&2; exit 1; }
 mkdir -p "$out"
 
 # The window's size while measuring, and where things are in it (window coordinates): the sign-in form
@@ -210,7 +210,19 @@ start_display() {
   [[ -n "$display" ]] || { echo "❌ Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
   export DISPLAY=":$display"
   openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
-  pids+=($!)
+  local wm=$!
+  pids+=($wm)
+  # A window mapped while the window manager is still starting may never be managed (and never
+  # shown): every scenario starts its program only once the manager owns the screen, which it
+  # announces with _NET_SUPPORTING_WM_CHECK on the root window.
+  for _ in $(seq 1 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #' && return 0
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "❌ the window manager did not take the screen" >&2
+  cat "$tmp/openbox.log" >&2
+  exit 1
 }
 
 # The hold probe's settings for the program (or the bare window) started in $tmp; sets holds.

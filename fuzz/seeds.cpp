@@ -209,6 +209,13 @@ int main(int argc, char* argv[]) {
     for (const char* text : {"\u202ERTL", "\u2067Ada", "Noor\u2069\u202E 2", "\u202BZo\u00EB\u202C", "\u05D3\u05E0\u05D4 2",
                              "\u0644\u064A\u0644\u0649\r\n\u2066x", "\u202A\u2068a\u202C\u2069\u2029\u2069"})
         seeds.write(QStringLiteral("shown_text"), QByteArray(text));
+    // Thousands of controls: embeddings left open, then isolate closers with no isolate open, and an
+    // isolate under them all (the fuzzer also takes its longest seed as its longest input).
+    seeds.write(QStringLiteral("shown_text"),
+                QString(QString(2000, QChar(0x202A)) + QString(2000, QChar(0x2069))).toUtf8());
+    seeds.write(QStringLiteral("shown_text"), QString(u"\u05D3\u2067" + QString(1500, QChar(0x202B)) +
+                                                      QString(1500, QChar(0x2069)) + u"\u202C")
+                                                  .toUtf8());
 
     QMetaObject::invokeMethod(service, [&] { delete service; }, Qt::BlockingQueuedConnection);
     thread.quit();

@@ -280,12 +280,17 @@ QString isolated(const QString& text) {
     QString shown;
     shown.reserve(text.size() + 8);
     // What the text has opened and not yet closed, innermost last: the closer each one waits for.
+    // `openIsolates` counts the isolates among them, so that an isolate closer with none open is
+    // dropped at once instead of after a search through every embedding the text left open (a
+    // served name of a hundred thousand embeddings and as many isolate closers stays linear).
     std::vector<char16_t> open;
+    qsizetype openIsolates = 0;
     bool inIsolate = false;
     const auto closeParagraph = [&] {
         for (auto it = open.rbegin(); it != open.rend(); ++it)
             shown.append(QChar(*it));
         open.clear();
+        openIsolates = 0;
         shown.append(QChar(kPopDirectionalIsolate));
         inIsolate = false;
     };
@@ -308,23 +313,28 @@ QString isolated(const QString& text) {
         case kRightToLeftEmbedding: open.push_back(kPopDirectionalFormatting); break;
         case kLeftToRightIsolate:
         case kRightToLeftIsolate:
-        case kFirstStrongIsolate: open.push_back(kPopDirectionalIsolate); break;
+        case kFirstStrongIsolate:
+            open.push_back(kPopDirectionalIsolate);
+            ++openIsolates;
+            break;
         case kPopDirectionalFormatting:
             // Closes the innermost embedding only when no isolate was opened after it.
             if (open.empty() || open.back() != kPopDirectionalFormatting)
                 continue;
             open.pop_back();
             break;
-        case kPopDirectionalIsolate: {
-            // Closes the innermost open isolate and the embeddings opened inside it.
-            const auto isolate = std::find(open.rbegin(), open.rend(), kPopDirectionalIsolate);
-            if (isolate == open.rend())
+        case kPopDirectionalIsolate:
+            // Closes the innermost open isolate and the embeddings opened inside it; each opener is
+            // closed once, so the whole text costs no more than its length.
+            if (openIsolates == 0)
                 continue;
-            for (auto it = open.rbegin(); it != isolate; ++it)
-                shown.append(QChar(*it));
-            open.erase(std::prev(isolate.base()), open.end());
+            while (open.back() != kPopDirectionalIsolate) {
+                shown.append(QChar(open.back()));
+                open.pop_back();
+            }
+            open.pop_back();
+            --openIsolates;
             break;
-        }
         default: break;
         }
         shown.append(QStringView(text).mid(i, n));

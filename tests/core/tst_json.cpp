@@ -521,6 +521,13 @@ private Q_SLOTS:
             << "דנה{RLI}\r\nabc{RLO}\u2029" << "{FSI}דנה{RLI}{PDI}{PDI}\r\n{FSI}abc{PDI}\u2029";
         QTest::newRow("line separator inside the paragraph") << "דנה\u2028abc" << "{FSI}דנה\u2028abc{PDI}";
         QTest::newRow("controls only") << "{RLO}{PDI}" << "{FSI}{PDI}";
+        // A served name made to stall every paint: each opener is closed once, each stray closer
+        // dropped at once, however many the text carries.
+        const QString lre(150000, QChar(0x202A)), pdf(150000, QChar(0x202C)), pdi(150000, QChar(0x2069));
+        QTest::newRow("300,000 controls: embeddings left open, isolate closers dropped")
+            << QString(lre + pdi) << QString(u"{FSI}" + lre + pdf + u"{PDI}");
+        QTest::newRow("300,000 controls: one isolate closes the embeddings in it")
+            << QString(u"{RLI}" + lre + pdi) << QString(u"{FSI}{RLI}" + lre + pdf + u"{PDI}{PDI}");
     }
 
     void isolated() {

@@ -29,7 +29,6 @@
 #include "viewmodels/PrintondemandViewModel.h"
 #include "viewmodels/UserListViewModel.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -214,17 +213,14 @@ private Q_SLOTS:
         int arrivals = 0;
         const QMetaObject::Connection watching =
             connect(reply, &QNetworkReply::readyRead, this, [&arrivals] { ++arrivals; });
-        // Until nothing has arrived for a while: the reader waits for the worker, and Qt for the reader.
-        QElapsedTimer waited;
-        waited.start();
-        QElapsedTimer still;
-        still.start();
-        for (int seen = 0; (arrivals == 0 || still.elapsed() < 400) && waited.elapsed() < 20000;) {
+        // Until nothing has arrived for twenty turns of the event loop: the reader waits for the
+        // worker, and Qt for the reader. Counted in turns, not timed: a busy machine that delivers
+        // less in a turn only makes the check come sooner, and what it checks holds at any moment.
+        QTRY_VERIFY_WITH_TIMEOUT(arrivals > 0, 60000);
+        for (int quiet = 0, turns = 0; quiet < 20 && turns < 5000; ++turns) {
+            const int seen = arrivals;
             QTest::qWait(20);
-            if (arrivals != seen) {
-                seen = arrivals;
-                still.restart();
-            }
+            quiet = arrivals == seen ? quiet + 1 : 0;
         }
         const bool finished = reply->isFinished();
         const qint64 held = reply->bytesAvailable();

@@ -268,7 +268,7 @@ private Q_SLOTS:
         OrderPollingService poller(h->services());
         poller.setPollingInterval(std::chrono::milliseconds(40));
         poller.start();
-        QVERIFY(h->fx->waitForRequests(4, 5000));
+        QVERIFY(h->fx->waitForRequests(4));
         poller.stop();
         // A witness on another path, ticking as fast and started after the stop: once it has polled
         // three more times on its timer, the stopped poller would have polled too.

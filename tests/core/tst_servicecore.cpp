@@ -291,19 +291,23 @@ private Q_SLOTS:
     }
 
     void tricklingReplyEndsAtTheDeadline() {
-        // A byte every 20 ms never lets the silence time-out (200 ms) fire; the deadline ends it.
+        // A byte every 20 ms never lets the silence time-out fire; the deadline ends it. The silence
+        // allowed is a hundred bytes' time, so that a machine too busy to run the server's thread for
+        // a while cannot end the call by silence before its deadline.
         test::TricklingServer server("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n",
                                      "x", 20);
         ServiceConfig config{QUrl(server.siteRoot()), QStringLiteral("k")};
-        config.requestTimeoutMs = 200;
-        config.callDeadlineMs = 700;
+        config.requestTimeoutMs = 2000;
+        config.callDeadlineMs = 2500;
         QElapsedTimer clock;
         clock.start();
         const Http::Result result =
             await(Http::send(Http::manager(), "GET", Http::request(QUrl(server.siteRoot() + QStringLiteral("/api/x")), {}, config)));
         QVERIFY(result.timedOut);
         QVERIFY(!result.outcomeUnknown);  // a reading call changes nothing
-        QVERIFY(clock.elapsed() >= 650);
+        // Not before the deadline: Qt's timer for two seconds and more is coarse, and may come up to
+        // 5 % early (2375 ms).
+        QVERIFY2(clock.elapsed() >= 2350, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(server.bytesWritten() > 100);  // bytes kept coming until the end
         const auto failure = TransportError::from(result);
         QVERIFY(failure && failure->timedOut());

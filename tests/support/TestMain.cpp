@@ -3,6 +3,15 @@
 #include <QByteArray>
 
 #include <cstdio>
+#include <deque>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef QUILLMOOR_BINARY_DIR
+#error "QUILLMOOR_BINARY_DIR (the build folder) is given by tests/CMakeLists.txt"
+#endif
 
 namespace quillmoor::test {
 
@@ -59,6 +68,54 @@ const RegisteredTest* findRegisteredTest(int argc, char** argv, std::vector<char
         arguments.push_back(argv[i]);
     arguments.push_back(nullptr);
     return found;
+}
+
+namespace {
+int reportFd = -1;  // where standard output went before the log was set aside
+}
+
+QByteArray setLogAside(const char* testName, std::vector<char*>& arguments) {
+    if (qEnvironmentVariable("QUILLMOOR_TEST_LOG") == u"1")
+        return {};
+    const QByteArray folder = QUILLMOOR_BINARY_DIR "/test-logs";
+    const QByteArray path = folder + '/' + baseName(testName) + ".log";
+    mkdir(folder.constData(), 0755);
+    const int file = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0)
+        return {};
+    std::fflush(stdout);
+    reportFd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (reportFd < 0 || dup2(file, STDOUT_FILENO) < 0) {
+        close(file);
+        return {};
+    }
+    close(file);
+    // QTest opens the report by name: the duplicate of the former standard output, by its descriptor.
+    static std::deque<QByteArray> kept;
+    const QByteArray report = "/proc/self/fd/" + QByteArray::number(reportFd);
+    arguments.pop_back();  // the closing null
+    bool told = false;
+    for (size_t i = 1; i + 1 < arguments.size(); ++i) {
+        if (qstrcmp(arguments[i], "-o") != 0)
+            continue;
+        told = true;
+        const QByteArray target(arguments[++i]);
+        if (target == "-" || target.startsWith("-,"))
+            arguments[i] = kept.emplace_back(report + target.mid(1)).data();
+    }
+    if (!told) {
+        arguments.push_back(kept.emplace_back("-o").data());
+        arguments.push_back(kept.emplace_back(report).data());
+    }
+    arguments.push_back(nullptr);
+    return path;
+}
+
+void pointToLogAside(const QByteArray& path, int result) {
+    if (path.isEmpty() || result == 0 || reportFd < 0)
+        return;
+    dprintf(reportFd, "The program's log of this run: %s (QUILLMOOR_TEST_LOG=1 writes it here instead)\n",
+            path.constData());
 }
 
 }  // namespace quillmoor::test

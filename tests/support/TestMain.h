@@ -32,6 +32,17 @@ bool registerTestClass(const char* sourceFile, TestApplication application, Test
 // QTest's arguments. Null, after a usage message, when argv[1] names none.
 const RegisteredTest* findRegisteredTest(int argc, char** argv, std::vector<char*>& arguments);
 
+// The program's log (a line per request, whole reply bodies) is not the test's report: a failing
+// class would otherwise print megabytes into CTest's output. Standard output, where the log writes,
+// goes to <build>/test-logs/<test>.log (made afresh each run), and QTest's report to where standard
+// output went: `arguments` gets "-o" to it, or has its "-o -…" pointed there. A test that captures
+// standard output (StdoutCapture) still reads the log's lines. With QUILLMOOR_TEST_LOG=1 the log
+// stays in the report, as the program writes it. Returns the log file's path; empty when the log
+// stays on standard output.
+QByteArray setLogAside(const char* testName, std::vector<char*>& arguments);
+// After the class ran: on a failure, where its log is (on the report's output).
+void pointToLogAside(const QByteArray& path, int result);
+
 }  // namespace quillmoor::test
 
 #define QUILLMOOR_TEST_CLASS_(TestObject, application)                                                   \

@@ -30,6 +30,15 @@ QString spelledControls(QString text);
 // A memory figure of this process's /proc/self/status in MB ("VmRSS", "VmHWM"); 0 where there is none.
 double statusMegabytes(const QByteArray& field);
 
+// Whether this is the sanitized build (scripts/test --sanitize): every allocation there carries guard
+// bytes and freed memory is held back for a while, so a process's memory figures say nothing of what
+// the plain program takes. Bounds on memory are measured in the plain build only.
+#ifdef QUILLMOOR_SANITIZED
+inline constexpr bool sanitized = true;
+#else
+inline constexpr bool sanitized = false;
+#endif
+
 // Captures everything written to the process's standard output (file descriptor 1) while alive,
 // including the program's log lines.
 class StdoutCapture {

@@ -163,7 +163,10 @@ private Q_SLOTS:
         // The allocation limit (306 MB), the shown copy at up to 64 bits a pixel, and a little for
         // the decoder's own rows and tables.
         const double promised = QImageReader::allocationLimit() + double(shown.width()) * shown.height() * 8 / (1 << 20);
-        QVERIFY2(highest <= promised + 8, qPrintable(QStringLiteral("%1 MB at the highest, %2 MB promised").arg(highest).arg(promised)));
+        // Under the sanitizer the figure counts its guard bytes and held-back frees too (363 MB
+        // seen): the promise is measured in the plain build, and there only.
+        if (!test::sanitized)
+            QVERIFY2(highest <= promised + 8, qPrintable(QStringLiteral("%1 MB at the highest, %2 MB promised").arg(highest).arg(promised)));
         QCOMPARE(decoded.image.size(), shown);
         QVERIFY(decoded.image.depth() <= 32);
     }

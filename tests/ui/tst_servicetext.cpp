@@ -40,6 +40,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace tst_servicetext {
@@ -143,6 +144,19 @@ private Q_SLOTS:
         QCOMPARE(test::ShownText::ofText(QStringLiteral("Name: RTL (pro)")).visual(), QStringLiteral("Name: RTL (pro)"));
         QCOMPARE(test::ShownText::ofText(test::spelledControls("Name: {RLO}RTL")).visual(), QStringLiteral("Name: LTR"));
         QCOMPARE(test::ShownText::ofText(QStringLiteral("\u05D3\u05E0\u05D4")).visual(), QStringLiteral("\u05D4\u05E0\u05D3"));
+        // Lines as the eye takes them, whichever fonts lay them out: a text beside another, a pixel
+        // or two off its baseline (another font's metrics), is on its line, parted from it by a tab;
+        // the next line of a paragraph is a line of its own.
+        const QStringList lines = test::ShownText::ofPaint([](QPainter& p) {
+                                      QFont small = p.font();
+                                      small.setPixelSize(11);
+                                      p.drawText(QPointF(0, 20), QStringLiteral("Ada"));
+                                      p.drawText(QPointF(0, 40), QStringLiteral("Second line"));
+                                      p.setFont(small);
+                                      p.drawText(QPointF(200, 21.4), QStringLiteral("Artist"));
+                                      p.drawText(QPointF(200, 38.6), QStringLiteral("$12"));
+                                  }).lines();
+        QCOMPARE(lines, QStringList({QStringLiteral("Ada\tArtist"), QStringLiteral("Second line\t$12")}));
     }
 
     void servedTextStaysInPlace_data() {
@@ -171,7 +185,7 @@ private Q_SLOTS:
         const QString row = test::ShownText::ofPaint([&](QPainter& p) {
                                 users::paintUserRow(p, QRectF(0, 0, 360, 76), user, users::UserRowState{}, QPixmap());
                             }).visual();
-        QVERIFY2(row.split(u'\n').contains(reads), qPrintable(row));
+        QVERIFY2(row.split(QRegularExpression(QStringLiteral("[\n\t]"))).contains(reads), qPrintable(row));
 
         // The user sheet's skills: each skill in its place, the separator and the next skill after it.
         {
@@ -199,7 +213,7 @@ private Q_SLOTS:
                                                                summary, 0.0);
                                      }).lines();
         QVERIFY(!orderRow.isEmpty());
-        QVERIFY2(orderRow.first().startsWith(reads), qPrintable(orderRow.join(u'|')));
+        QVERIFY2(orderRow.first().split(u'\t').first() == reads, qPrintable(orderRow.join(u'|')));
 
         // The assign sheet's prompt names the item: the full stop stays after it.
         QCOMPARE(test::ShownText::ofText(orderdetail::assignPrompt(true, served)).visual(),

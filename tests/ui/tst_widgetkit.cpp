@@ -1180,11 +1180,13 @@ private Q_SLOTS:
         view.setLoader(&loader);
         view.resize(200, 120);
         view.show();
-        // The window keeps turning while the picture is fetched and decoded.
+        // The window keeps turning while the picture is fetched and decoded: a zero timer fires at
+        // every pass of the event loop, however soon the picture is refused and however busy the
+        // machine (a timer of some milliseconds may not have come due yet).
         int ticks = 0;
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-        ticker.start(5);
+        ticker.start(0);
         view.setUrl(url);
         QTRY_VERIFY_WITH_TIMEOUT(view.state() != ui::RemoteImageView::State::Loading, 10000);
         QVERIFY(ticks > 0);

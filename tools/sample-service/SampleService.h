@@ -139,7 +139,9 @@ public:
     QList<Request> requests() const;
     void clearRequests();
     // Blocks (polling the caller's event loop) until `count` requests have been logged or time runs out.
-    bool waitForRequests(qsizetype count, int timeoutMs = 5000) const;
+    // The time is a guard against a test that would wait for ever, never a measure: a machine busy
+    // with other work may take many seconds to carry a few requests.
+    bool waitForRequests(qsizetype count, int timeoutMs = 60000) const;
 
     // Faults (thread-safe). `path` is the decoded request path, matched exactly, e.g. "/api/orders".
     void setFault(const QString& path, const Fault& fault);

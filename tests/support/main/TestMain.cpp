@@ -24,15 +24,21 @@ int main(int argc, char** argv) {
     const RegisteredTest* test = findRegisteredTest(argc, argv, arguments);
     if (!test)
         return 2;
+    const QByteArray log = setLogAside(argv[1], arguments);
     int count = int(arguments.size()) - 1;  // the list ends with a null
     char** values = arguments.data();
+    int result = 0;
 #ifdef QT_WIDGETS_LIB
     if (test->application == TestApplication::widgets) {
         QApplication app(count, values);
         app.setAttribute(Qt::AA_Use96Dpi, true);
-        return test->run(count, values);
+        result = test->run(count, values);
+        pointToLogAside(log, result);
+        return result;
     }
 #endif
     QCoreApplication app(count, values);
-    return test->run(count, values);
+    result = test->run(count, values);
+    pointToLogAside(log, result);
+    return result;
 }

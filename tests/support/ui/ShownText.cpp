@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace quillmoor::test {
 
@@ -37,8 +38,10 @@ public:
     void drawTextItem(const QPointF& at, const QTextItem& item) override {
         if (item.text().isEmpty())
             return;
-        runs.append({painter()->deviceTransform().map(at), item.text(),
-                     item.renderFlags().testFlag(QTextItem::RightToLeft)});
+        const QTransform& transform = painter()->deviceTransform();
+        runs.append({transform.map(at), item.text(), item.renderFlags().testFlag(QTextItem::RightToLeft),
+                     item.width() * transform.m11(), item.ascent() * transform.m22(),
+                     item.descent() * transform.m22()});
     }
     Type type() const override { return QPaintEngine::User; }
 
@@ -116,20 +119,37 @@ ShownText ShownText::ofText(const QString& text) {
 }
 
 QStringList ShownText::lines() const {
-    // Runs of one line share their baseline (to the pixel).
-    const auto line = [](const ShownRun& run) { return std::lround(run.at.y()); };
     QList<ShownRun> sorted = m_runs;
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const ShownRun& a, const ShownRun& b) {
-        return line(a) != line(b) ? line(a) < line(b) : a.at.x() < b.at.x();
-    });
-    QStringList lines;
-    long baseline = 0;
-    for (const ShownRun& run : sorted) {
-        if (lines.isEmpty() || line(run) != baseline) {
-            lines.append(QString());
-            baseline = line(run);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const ShownRun& a, const ShownRun& b) { return a.at.y() < b.at.y(); });
+    const auto height = [](const ShownRun& run) { return std::max<qreal>(run.ascent + run.descent, 1); };
+    QList<QList<ShownRun>> rows;
+    for (const ShownRun& run : std::as_const(sorted)) {
+        if (!rows.isEmpty()) {
+            const ShownRun& first = rows.last().first();
+            if (run.at.y() - first.at.y() < std::min(height(first), height(run)) / 4) {
+                rows.last().append(run);
+                continue;
+            }
         }
-        lines.last() += shownCharacters(run);
+        rows.append({run});
+    }
+    QStringList lines;
+    for (QList<ShownRun>& row : rows) {
+        std::stable_sort(row.begin(), row.end(),
+                         [](const ShownRun& a, const ShownRun& b) { return a.at.x() < b.at.x(); });
+        QString line;
+        std::optional<qreal> end;  // where the text read so far ends on the line
+        for (const ShownRun& run : std::as_const(row)) {
+            const QString characters = shownCharacters(run);
+            if (characters.isEmpty())
+                continue;
+            if (end && run.at.x() - *end > height(run) / 3)
+                line += u'\t';
+            line += characters;
+            end = std::max(end.value_or(run.at.x()), run.at.x() + run.width);
+        }
+        lines.append(line);
     }
     return lines;
 }

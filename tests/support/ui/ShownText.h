@@ -27,6 +27,9 @@ struct ShownRun {
     QPointF at;           // the run's left end on its baseline, in the device's coordinates
     QString text;         // its characters in logical order
     bool rightToLeft = false;
+    qreal width = 0;
+    qreal ascent = 0;     // how far its font reaches above and below the baseline
+    qreal descent = 0;
 };
 
 class ShownText {
@@ -39,7 +42,12 @@ public:
     static ShownText ofText(const QString& text);
 
     const QList<ShownRun>& runs() const { return m_runs; }
-    // Each line of text (runs sharing a baseline), top to bottom, its characters left to right.
+    // Each line of text, top to bottom, its characters left to right. Runs are on one line when their
+    // baselines are less than a quarter of the smaller one's height apart: a run in a fallback font,
+    // or a text painted beside another in a font of its own, may sit a pixel or two off the other's
+    // baseline (which fonts the machine has decides that), but the next line of a paragraph is a
+    // whole line's height away. Texts apart on a line (a name and a badge after it, a title and a
+    // price at the right end) are parted by a tab; the runs of one text touch.
     QStringList lines() const;
     // The lines joined with "\n".
     QString visual() const { return lines().join(u'\n'); }
