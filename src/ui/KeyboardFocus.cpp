@@ -306,8 +306,9 @@ void showFocus(QScrollArea* area, int margin) {
 // change of the content that nobody asked for here (figures arriving, another width) moves nothing.
 class ContentWatcher final : public QObject {
 public:
-    ContentWatcher(QScrollArea* area, int margin) : QObject(area), m_area(area), m_focusMargin(margin) {
-        area->viewport()->installEventFilter(this);
+    ContentWatcher(QScrollArea* area, int margin)
+        : QObject(area), m_area(area), m_viewport(area->viewport()), m_focusMargin(margin) {
+        m_viewport->installEventFilter(this);
     }
 
     void pin(QWidget* widget, int margin) {
@@ -357,7 +358,7 @@ protected:
                 m_queued = false;
                 show();
             });
-        } else if (watched == m_area->viewport() && event->type() == QEvent::Wheel) {
+        } else if (event->type() == QEvent::Wheel && watched == m_viewport) {
             // The user takes the page elsewhere.
             unpin();
         }
@@ -366,6 +367,9 @@ protected:
 
 private:
     QScrollArea* m_area;
+    // Held from the start: the viewport still sends its events while the area is being destroyed
+    // (its children go first), when the area may no longer be asked for anything.
+    QPointer<QWidget> m_viewport;
     int m_focusMargin;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_pinned;
