@@ -21,8 +21,14 @@ class FocusRing final : public QObject {
 public:
     explicit FocusRing(QWidget* widget);
 
+    // The ring of `widget`, if it has one.
+    static FocusRing* of(const QWidget* widget);
+
     // Whether the ring shows now.
     bool isShown() const;
+    // Shows the ring on the widget that holds the focus without one (a click gave it): the keyboard
+    // user now sees what the next key acts on.
+    void showOnFocus();
     // Paints the ring along `shape` (a rounded rectangle of `radius`; half the height: a capsule)
     // while it shows; nothing otherwise. `content` is what the ring surrounds and must not cross (a
     // label's text); `part` names the part that has the focus, for a widget with parts (a list's row).
