@@ -2,7 +2,8 @@
 // The keyboard focus ring of a clickable custom widget. The ring shows while the widget holds the
 // focus that the keyboard gave it (Tab, Backtab, a shortcut) and goes when the focus leaves or the
 // widget is clicked: a click never brings it up, nor does a focus that Qt hands on after a click took
-// its holder away. Made with the widget it watches (and owned by it); the widget paints it last,
+// its holder away. The next key that would act on a widget holding the focus without its ring brings
+// the ring up instead of acting (see installKeyboardRules). Made with the widget it watches (and owned by it); the widget paints it last,
 // along its own shape (for a widget with parts, along the part that has the focus).
 
 #include <QColor>

@@ -282,6 +282,8 @@ private:
         if (widget == QApplication::focusWidget()) {
             if (key->isAutoRepeat() && m_held == widget && m_heldKey == key->key())
                 return true;
+            if (!key->isAutoRepeat())
+                m_held = nullptr;
             if (mayActOn(widget, key) && revealed(widget)) {
                 // This key only showed the user where the focus is: it does nothing else, nor does
                 // its release or its repeats while it is held.
