@@ -1584,6 +1584,8 @@ private Q_SLOTS:
             QApplication::processEvents();
             QVERIFY2(!view.detailSheet() || !view.detailSheet()->isVisible(), "a key opened an order no ring marks");
         }
+        // The list reloads as its window comes back: done before the screen goes.
+        QVERIFY(waitIdle(view.viewModel()));
     }
 };
 
