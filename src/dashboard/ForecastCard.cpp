@@ -9,6 +9,7 @@
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
 #include "ui/FocusRing.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Fonts.h"
 #include "ui/Symbols.h"
 #include "ui/charts/ChartPainter.h"
@@ -55,6 +56,8 @@ double segmentHeight() {
 GranularityPicker::GranularityPicker(QWidget* parent)
     : QWidget(parent), m_pill(new ui::AnimatedValue(2.0, this)), m_focusRing(new ui::FocusRing(this)) {
     setFocusPolicy(Qt::TabFocus);
+    // The other keys go on to the page, which they scroll, also while the picker is out of view.
+    ui::setActingKeys(this, {Qt::Key_Left, Qt::Key_Right});
     setAccessibleName(QStringLiteral("Forecast granularity"));
     connect(m_pill, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     ui::setPointingHandCursor(this);

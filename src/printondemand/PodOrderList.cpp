@@ -32,7 +32,6 @@ ui::PaintedList::Options listOptions() {
 PodOrderListWidget::PodOrderListWidget(PodOrderListModel* model, QWidget* parent)
     : ui::PaintedList(model, listOptions(), parent), m_model(model) {
     setAttribute(Qt::WA_Hover);
-    setFocusPolicy(Qt::StrongFocus);
     setViewportMargins(0, 16, 0, 0);
     setSpacing(0);
     connect(this, &ui::PaintedList::rowClicked, this, &PodOrderListWidget::orderClicked);

@@ -24,8 +24,12 @@ FocusRing::FocusRing(QWidget* widget) : QObject(widget), m_widget(widget) {
 
 QColor FocusRing::color() { return withOpacity(SystemColor::blue(), 0.85); }
 
+FocusRing* FocusRing::of(const QWidget* widget) {
+    return widget ? widget->findChild<FocusRing*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 void FocusRing::giveKeyboardFocus(QWidget* widget) {
-    if (auto* ring = widget->findChild<FocusRing*>(QString(), Qt::FindDirectChildrenOnly))
+    if (FocusRing* ring = of(widget))
         ring->m_fromKeyboard = true;
     s_giving = true;
     widget->setFocus(Qt::TabFocusReason);
@@ -36,6 +40,13 @@ void FocusRing::giveKeyboardFocus(QWidget* widget) {
 bool FocusRing::givingKeyboardFocus() { return s_giving; }
 
 bool FocusRing::isShown() const { return m_fromKeyboard && m_widget->hasFocus(); }
+
+void FocusRing::showOnFocus() {
+    if (m_fromKeyboard || !m_widget->hasFocus())
+        return;
+    m_fromKeyboard = true;
+    m_widget->update();
+}
 
 void FocusRing::paint(QPainter& painter, const QRectF& shape, double radius, const QRectF& content,
                       const QString& part) const {

@@ -2,7 +2,8 @@
 // The keyboard focus ring of a clickable custom widget. The ring shows while the widget holds the
 // focus that the keyboard gave it (Tab, Backtab, a shortcut) and goes when the focus leaves or the
 // widget is clicked: a click never brings it up, nor does a focus that Qt hands on after a click took
-// its holder away. Made with the widget it watches (and owned by it); the widget paints it last,
+// its holder away. The next key that would act on a widget holding the focus without its ring brings
+// the ring up instead of acting (see installKeyboardRules). Made with the widget it watches (and owned by it); the widget paints it last,
 // along its own shape (for a widget with parts, along the part that has the focus).
 
 #include <QColor>
@@ -21,8 +22,14 @@ class FocusRing final : public QObject {
 public:
     explicit FocusRing(QWidget* widget);
 
+    // The ring of `widget`, if it has one.
+    static FocusRing* of(const QWidget* widget);
+
     // Whether the ring shows now.
     bool isShown() const;
+    // Shows the ring on the widget that holds the focus without one (a click gave it): the keyboard
+    // user now sees what the next key acts on.
+    void showOnFocus();
     // Paints the ring along `shape` (a rounded rectangle of `radius`; half the height: a capsule)
     // while it shows; nothing otherwise. `content` is what the ring surrounds and must not cross (a
     // label's text); `part` names the part that has the focus, for a widget with parts (a list's row).

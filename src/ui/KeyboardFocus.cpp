@@ -3,6 +3,7 @@
 #include "ui/FocusRing.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -11,9 +12,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace quillmoor::ui {
@@ -23,6 +27,8 @@ namespace {
 const char* const kInertProperty = "quillmoorInert";
 // Set on the scroll areas that scrollToFocus looks after: the keys that no control takes scroll them.
 const char* const kKeyScrollProperty = "quillmoorKeyScroll";
+// Set by setActingKeys: the keys a control acts on.
+const char* const kActingKeysProperty = "quillmoorActingKeys";
 
 // Swallows what would press the control; everything else passes.
 class InertFilter final : public QObject {
@@ -109,6 +115,121 @@ QScrollArea* pageOf(QWidget* window) {
 
 bool vanished(const QWidget* widget) { return !widget->isVisible() || !widget->isEnabled(); }
 
+// A field that takes what is typed (its caret shows where the focus is; a click into it is how it is
+// meant to be used).
+bool isTextInput(const QWidget* widget) {
+    if (qobject_cast<const QAbstractItemView*>(widget))
+        return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget))
+        return !line->isReadOnly();
+    return widget->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+bool isActivationKey(int key) {
+    return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
+}
+
+bool isMoveKey(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End: return true;
+    default: return false;
+    }
+}
+
+// Whether `key` may do something to the focused `control` (not merely scroll the page around it, move
+// the focus on or close the window): what a control said it acts on (setActingKeys), else by its kind.
+// A button acts on Space, Return and Enter; a list also on the keys that move its current row; a field
+// on what is typed and the keys that edit or move its caret; any other control on Space, Return,
+// Enter, the arrows, Home and End.
+bool mayActOn(const QWidget* control, const QKeyEvent* key) {
+    const Qt::KeyboardModifiers commands = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (isTextInput(control)) {
+        if (commands)
+            return key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut) ||
+                   key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
+        if (!key->text().isEmpty() && key->text().at(0).isPrint())
+            return true;
+        switch (key->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete: return true;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return qobject_cast<const QTextEdit*>(control) || qobject_cast<const QPlainTextEdit*>(control);
+        default: return isActivationKey(key->key()) || isMoveKey(key->key());
+        }
+    }
+    if (commands)
+        return false;
+    const QVariant declared = control->property(kActingKeysProperty);
+    if (declared.isValid())
+        return declared.value<QList<int>>().contains(key->key());
+    if (isActivationKey(key->key()))
+        return true;
+    if (qobject_cast<const QAbstractButton*>(control))
+        return false;
+    if (qobject_cast<const QAbstractItemView*>(control))
+        return isMoveKey(key->key()) || key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
+    return isMoveKey(key->key());
+}
+
+// Whether `shown` holds `rect` whole along one axis, or as much of it as it has room for.
+bool holdsSpan(int shownStart, int shownLength, int start, int length) {
+    const int visible = std::min(shownStart + shownLength, start + length) - std::max(shownStart, start);
+    return visible >= std::min(length, shownLength);
+}
+
+bool holds(const QRect& shown, const QRect& rect) {
+    return holdsSpan(shown.left(), shown.width(), rect.left(), rect.width()) &&
+           holdsSpan(shown.top(), shown.height(), rect.top(), rect.height());
+}
+
+// The scroll areas around `widget` that scroll it (a page, a sheet's column), innermost first.
+QList<QScrollArea*> areasAround(const QWidget* widget) {
+    QList<QScrollArea*> areas;
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget() && area->widget()->isAncestorOf(widget))
+            areas.append(area);
+    return areas;
+}
+
+// Whether the focused `control` shows where its ring goes: whole in every scroll area around it (or as
+// much of it as the area has room for), and for a list, its current row whole in the list.
+bool shownInView(const QWidget* control) {
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(control)) {
+        const QModelIndex current = view->currentIndex();
+        if (current.isValid() && !holds(view->viewport()->rect(), view->visualRect(current)))
+            return false;
+    }
+    for (const QScrollArea* area : areasAround(control)) {
+        const QWidget* port = area->viewport();
+        if (!holds(port->rect(), QRect(control->mapTo(port, QPoint(0, 0)), control->size())))
+            return false;
+    }
+    return true;
+}
+
+// Defined with the scroll areas below.
+int focusMarginOf(QScrollArea* area);
+
+// Brings the focused `control` into view in every scroll area around it, innermost first.
+void bringIntoView(QWidget* control) {
+    QPointer<QWidget> guarded(control);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (!guarded)
+        return;
+    if (auto* view = qobject_cast<QAbstractItemView*>(control); view && view->currentIndex().isValid())
+        view->scrollTo(view->currentIndex());
+    for (QScrollArea* area : areasAround(control)) {
+        const int margin = focusMarginOf(area);
+        area->ensureWidgetVisible(control, margin, margin);
+    }
+}
+
 // Defined with the scroll areas below.
 void keyActedOn(QWidget* focus);
 void userScrolled(QScrollArea* area);
@@ -127,17 +248,22 @@ public:
     bool keyboard = false;
     QPointer<QWidget> stray;
 
+    // Whether the focus that `widget` just received only came back with its window (the user went to
+    // another window and returned): nothing moved, so neither does the page.
+    bool cameBack(const QWidget* widget) const { return widget && m_cameBack == widget; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::KeyPress: return keyPress(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::KeyRelease: return keyRelease(watched, static_cast<QKeyEvent*>(event));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::TouchBegin:
         case QEvent::TabletPress: keyboard = false; break;
         case QEvent::FocusOut:
             if (watched->isWidgetType())
-                m_lastFocusOut = static_cast<QWidget*>(watched);
+                focusOut(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event));
             break;
         case QEvent::FocusIn: focusIn(watched, static_cast<QFocusEvent*>(event)); break;
         default: break;
@@ -153,11 +279,30 @@ private:
         if (!watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && plain(key) && !key->isAutoRepeat() &&
-            widget == QApplication::focusWidget())
-            return pressButton(widget);
-        if (widget == QApplication::focusWidget())
-            keyActedOn(widget);
+        if (widget == QApplication::focusWidget()) {
+            if (key->isAutoRepeat() && m_held == widget && m_heldKey == key->key())
+                return true;
+            if (!key->isAutoRepeat())
+                m_held = nullptr;
+            if (mayActOn(widget, key) && revealed(widget)) {
+                // This key only showed the user where the focus is: it does nothing else, nor does
+                // its release or its repeats while it is held.
+                m_held = widget;
+                m_heldKey = key->key();
+                key->accept();
+                return true;
+            }
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && plain(key) && !key->isAutoRepeat() &&
+                pressButton(widget)) {
+                keyActedOn(widget);
+                return true;
+            }
+            awaitKey(widget, key);
+        } else if (key == m_awaited) {
+            // On its way up: the control let it pass.
+            *m_awaitedPassed = true;
+            m_awaited = nullptr;
+        }
         if (!isScrollKey(key))
             return false;
         if (auto* area = qobject_cast<QScrollArea*>(widget); area && area->property(kKeyScrollProperty).toBool()) {
@@ -185,6 +330,49 @@ private:
         return false;
     }
 
+    bool keyRelease(QObject* watched, const QKeyEvent* key) {
+        if (!m_held || watched != m_held || key->key() != m_heldKey)
+            return false;
+        if (!key->isAutoRepeat())
+            m_held = nullptr;
+        return true;
+    }
+
+    // Shows the focused `control` to the user if they cannot see it (scrolled out of view, or without
+    // its ring after a click gave it the focus). True when it had to.
+    static bool revealed(QWidget* control) {
+        FocusRing* ring = isTextInput(control) ? nullptr : FocusRing::of(control);
+        const bool ringless = ring && !ring->isShown();
+        const bool away = !shownInView(control);
+        if (!ringless && !away)
+            return false;
+        if (away) {
+            bringIntoView(control);
+            // And kept there while the page settles (an outcome shown before gives way to it).
+            keyActedOn(control);
+        }
+        if (ring)
+            ring->showOnFocus();
+        return true;
+    }
+
+    // A key reached the focused control: the control acted on it unless it comes back up to a parent
+    // (the control ignored it). What it acted on is then kept in view while its outcome settles. The
+    // check runs after the key, before what the key changed is laid out.
+    void awaitKey(QWidget* control, const QKeyEvent* key) {
+        m_awaited = key;
+        m_awaitedPassed = std::make_shared<bool>(false);
+        QMetaObject::invokeMethod(
+            this,
+            [this, control = QPointer<QWidget>(control), passed = m_awaitedPassed] {
+                if (m_awaitedPassed == passed)
+                    m_awaited = nullptr;
+                if (control && !*passed && control->hasFocus())
+                    keyActedOn(control);
+            },
+            Qt::QueuedConnection);
+    }
+
     static bool pressButton(QWidget* widget) {
         auto* button = qobject_cast<QAbstractButton*>(widget);
         if (!button)
@@ -199,10 +387,23 @@ private:
         return true;
     }
 
+    void focusOut(QWidget* widget, const QFocusEvent* focus) {
+        m_lastFocusOut = widget;
+        // Its window went to the background (or a menu opened over it): the focus will come back here.
+        const bool popup = focus->reason() == Qt::PopupFocusReason && QApplication::activePopupWidget();
+        if (focus->reason() == Qt::ActiveWindowFocusReason || popup) {
+            m_leftWithWindow.removeIf([widget](const QPointer<QWidget>& w) { return !w || w->window() == widget->window(); });
+            m_leftWithWindow.append(widget);
+        }
+    }
+
     void focusIn(QObject* watched, const QFocusEvent* focus) {
         if (!watched->isWidgetType())
             return;
         auto* widget = static_cast<QWidget*>(watched);
+        const bool returning = focus->reason() == Qt::ActiveWindowFocusReason || focus->reason() == Qt::PopupFocusReason;
+        m_cameBack = returning && m_leftWithWindow.contains(widget) ? widget : nullptr;
+        m_leftWithWindow.removeIf([widget](const QPointer<QWidget>& w) { return !w || w->window() == widget->window(); });
         // The control that lost the focus just before (each focus change sends the one, then the other).
         const QWidget* before = std::exchange(m_lastFocusOut, nullptr);
         if (focus->reason() != Qt::TabFocusReason && focus->reason() != Qt::BacktabFocusReason)
@@ -224,7 +425,22 @@ private:
     }
 
     QPointer<QWidget> m_lastFocusOut;
+    // The focus each window had when it went to the background, and the one that just came back so.
+    QList<QPointer<QWidget>> m_leftWithWindow;
+    QPointer<QWidget> m_cameBack;
+    // The key that only revealed the focus, while it is held.
+    QPointer<QWidget> m_held;
+    int m_heldKey = 0;
+    // The key on its way through the focused control (compared, never read), and whether it came
+    // back up past it.
+    const QKeyEvent* m_awaited = nullptr;
+    std::shared_ptr<bool> m_awaitedPassed;
 };
+
+bool focusCameBack(const QWidget* widget) {
+    const KeyboardRules* rules = KeyboardRules::instance();
+    return rules && rules->cameBack(widget);
+}
 
 }  // namespace
 
@@ -250,6 +466,10 @@ bool isInert(const QWidget* widget) { return widget && widget->property(kInertPr
 bool looksEnabled(const QWidget* widget) { return widget->isEnabled() && !isInert(widget); }
 
 void installKeyboardRules() { KeyboardRules::instance(); }
+
+void setActingKeys(QWidget* control, const QList<int>& keys) {
+    control->setProperty(kActingKeysProperty, QVariant::fromValue(keys));
+}
 
 bool lastInputFromKeyboard() {
     const KeyboardRules* rules = KeyboardRules::instance();
@@ -306,8 +526,9 @@ void showFocus(QScrollArea* area, int margin) {
 // change of the content that nobody asked for here (figures arriving, another width) moves nothing.
 class ContentWatcher final : public QObject {
 public:
-    ContentWatcher(QScrollArea* area, int margin) : QObject(area), m_area(area), m_focusMargin(margin) {
-        area->viewport()->installEventFilter(this);
+    ContentWatcher(QScrollArea* area, int margin)
+        : QObject(area), m_area(area), m_viewport(area->viewport()), m_focusMargin(margin) {
+        m_viewport->installEventFilter(this);
     }
 
     void pin(QWidget* widget, int margin) {
@@ -324,6 +545,7 @@ public:
         m_pinnedFocus = true;
     }
     void unpin() { m_pinned = nullptr; }
+    int focusMargin() const { return m_focusMargin; }
     // Brings the pinned widget into view while it shows; forgets it once it has gone.
     void show() {
         if (!m_pinned)
@@ -357,7 +579,7 @@ protected:
                 m_queued = false;
                 show();
             });
-        } else if (watched == m_area->viewport() && event->type() == QEvent::Wheel) {
+        } else if (event->type() == QEvent::Wheel && watched == m_viewport) {
             // The user takes the page elsewhere.
             unpin();
         }
@@ -366,6 +588,9 @@ protected:
 
 private:
     QScrollArea* m_area;
+    // Held from the start: the viewport still sends its events while the area is being destroyed
+    // (its children go first), when the area may no longer be asked for anything.
+    QPointer<QWidget> m_viewport;
     int m_focusMargin;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_pinned;
@@ -379,6 +604,11 @@ ContentWatcher* watcherOf(QScrollArea* area) {
         if (auto* watcher = dynamic_cast<ContentWatcher*>(child))
             return watcher;
     return nullptr;
+}
+
+int focusMarginOf(QScrollArea* area) {
+    const ContentWatcher* watcher = watcherOf(area);
+    return watcher ? watcher->focusMargin() : 16;
 }
 
 void keyActedOn(QWidget* focus) {
@@ -415,8 +645,9 @@ void scrollToFocus(QScrollArea* area, int margin) {
             return;
         // The content may have been set after this call.
         watcher->watch(scroll->widget());
-        // A focus Qt handed on after a click took its holder away is about to go: nothing to show.
-        if (holdsStrayFocus(now))
+        // A focus Qt handed on after a click took its holder away is about to go: nothing to show. A
+        // focus that only came back with its window leaves the page where the user left it.
+        if (holdsStrayFocus(now) || focusCameBack(now))
             return;
         watcher->unpin();
         showFocus(scroll, margin);

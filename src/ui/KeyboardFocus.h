@@ -12,8 +12,8 @@
 // by the keys that no control takes.
 //
 // The rules every window follows (see installKeyboardRules): the ring is on a real, visible control
-// that the next key acts on, Return presses what Space presses, and the view moves when the user
-// moves the focus, not when the layout changes.
+// that the next key acts on, no key acts on a control the user cannot see, Return presses what Space
+// presses, and the view moves when the user moves the focus, not when the layout changes.
 
 #include <QList>
 
@@ -36,8 +36,17 @@ bool looksEnabled(const QWidget* widget);
 //   acted goes to nothing: no control is left holding a focus that shows no ring, which the next
 //   Space would press unseen. After the keyboard acted, the control Qt chose shows its ring;
 // - Up, Down, Page Up, Page Down, Home, End and Space that no control takes scroll the window's page:
-//   the scroll area (one made with scrollToFocus) that holds the focus, else the largest one shown.
+//   the scroll area (one made with scrollToFocus) that holds the focus, else the largest one shown;
+// - a key acts only on a control whose ring the user sees. A key that would act on the focused
+//   control while it is scrolled out of view (wholly or in part), or while it shows no ring (a click
+//   gave it the focus), first brings it into view and shows its ring, and does nothing else; the next
+//   one acts. Keys the control does not take (a button's arrows, Page Down) scroll the page as before.
+//   A text field counts as shown by its caret once it is in view.
 void installKeyboardRules();
+
+// The keys `control` acts on, for the rule above, where its kind says otherwise: a control that is no
+// button, list or field counts as acting on Space, Return, Enter, the arrows, Home and End.
+void setActingKeys(QWidget* control, const QList<int>& keys);
 
 // Whether the user's last input (a key or a button press) came from the keyboard.
 bool lastInputFromKeyboard();
@@ -56,7 +65,10 @@ QWidget* firstTabStop(QWidget* container);
 
 // Takes `area` out of the Tab chain, scrolls it to each widget inside it that takes the focus, with
 // `margin` pixels to spare where there is room, and lets the keys that no control takes scroll it.
-// The view moves when the focus moves, never because the content changed size.
+// The view moves when the focus moves, never because the content changed size, nor when the focus
+// only comes back with its window (the user went to another window and returned) or after a menu.
+// A control that acted on a key is kept in view while what it did settles (a key it ignored, such as
+// Escape or a letter on a button, keeps nothing).
 void scrollToFocus(QScrollArea* area, int margin = 16);
 
 // Brings `widget` inside `area` into view (the outcome of what the user just did) and keeps it there

@@ -917,8 +917,8 @@ private Q_SLOTS:
         test::step(0);
         QVERIFY(inView(sheet.errorBanner()));
 
-        // The keyboard's focus went back to the row's "Edit", far below the banner; the banner closed
-        // with the pointer leaves the sheet where it is.
+        // The keyboard's focus went back to the row's "Edit", far below the banner (the next key only
+        // brings it into view, see below); the banner closed with the pointer leaves the sheet where it is.
         QCOMPARE(QApplication::focusWidget(), discount->editButton());
         QVERIFY(!port->rect().intersects(QRect(discount->editButton()->mapTo(port, QPoint(0, 0)), discount->editButton()->size())));
         const int before = bar->value();
@@ -931,6 +931,17 @@ private Q_SLOTS:
         QVERIFY(h.vm.successMessage().has_value());
         test::step(0);
         QVERIFY(inView(sheet.successBanner()));
+
+        // Space on that "Edit", out of view, reopens nothing: it brings "Edit" into view with its ring.
+        // Seen, the next Space opens the edit.
+        QCOMPARE(QApplication::focusWidget(), discount->editButton());
+        QVERIFY(!inView(discount->editButton()));
+        QTest::keyClick(sheet.windowHandle(), Qt::Key_Space);
+        QVERIFY(!discount->isEditing());
+        QVERIFY(inView(discount->editButton()));
+        QVERIFY2(test::stopFault(discount->editButton()).isEmpty(), qPrintable(test::stopFault(discount->editButton())));
+        QTest::keyClick(sheet.windowHandle(), Qt::Key_Space);
+        QVERIFY(discount->isEditing());
     }
 
     void deleteAsksRemovesAndCloses() {

@@ -1709,6 +1709,32 @@ private Q_SLOTS:
         QCOMPARE(window.splitter()->sizes().first(), 360);
         QVERIFY(screen->height() <= window.height());
     }
+
+    // A click on an order opens it without giving the list the focus: once the sheet is closed, Space
+    // and Return open no order that no ring marks.
+    void aClickedOrderLeavesNoRinglessFocusInTheList() {
+        Harness h;
+        LoadedList l(h);
+        QVERIFY(l.load());
+        PrintondemandOrderListView& view = l.view;
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QTest::mouseClick(view.list()->viewport(), Qt::LeftButton, {}, view.list()->cardRect(0).center());
+        QPointer<PrintondemandOrderDetailView> sheet = view.detailSheet();
+        QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
+        sheet->close();
+        QTRY_VERIFY(!sheet || !sheet->isVisible());
+        view.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QVERIFY(!view.list()->hasFocus());
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+            QTest::keyClick(view.windowHandle(), key);
+            QApplication::processEvents();
+            QVERIFY2(!view.detailSheet() || !view.detailSheet()->isVisible(), "a key opened an order no ring marks");
+        }
+        // The list reloads as its window comes back: done before the screen goes.
+        QVERIFY(waitIdle(view.viewModel()));
+    }
 };
 
 QUILLMOOR_TEST_MAIN(TestPrintondemand)

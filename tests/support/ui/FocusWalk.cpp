@@ -160,7 +160,9 @@ void activate(QWidget* window) {
 void giveTabFocus(QWidget* widget) {
     activate(widget->window());
     widget->clearFocus();
-    widget->setFocus(Qt::TabFocusReason);
+    // As Tab gives it: the keyboard's doing, ring and all (a bare setFocus after a click would read
+    // as the focus Qt hands on when a clicked control goes away).
+    ui::FocusRing::giveKeyboardFocus(widget);
 }
 
 QString readingOrderFault(const QList<FocusStop>& stops) {
