@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillmoor {
@@ -94,12 +95,10 @@ bool SignInMotion::eventFilter(QObject* watched, QEvent* event) {
         // The form picture leaves out the backdrop and the emblem, which are composed on their own.
         if (m_rendering)
             return watched == m_backdrop || watched == m_logo;
-        // What the screen painted of its own is stale in the picture.
-        if (watched != m_backdrop && watched != m_logo && m_view) {
-            const auto* widget = static_cast<QWidget*>(watched);
-            const QPoint at = widget == m_view ? QPoint(0, 0) : widget->mapTo(m_view, QPoint(0, 0));
-            m_staleArea |= static_cast<QPaintEvent*>(event)->region().boundingRect().translated(at);
-        }
+        // What the screen (or a widget over it) painted of its own is stale in the picture.
+        if (watched != m_backdrop && watched != m_logo && m_view)
+            m_staleArea |= static_cast<QPaintEvent*>(event)->region().boundingRect().translated(
+                inView(static_cast<QWidget*>(watched)));
         m_effectsKnown = false;
         break;
     case QEvent::ChildAdded:
@@ -116,7 +115,16 @@ bool SignInMotion::eventFilter(QObject* watched, QEvent* event) {
         if (watched == m_view) {
             watchWindow();
             resume();
+        } else if (m_over.contains(static_cast<QWidget*>(watched))) {
+            m_formStale = true;
         }
+        break;
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+        // A widget over the screen that moves leaves its old place stale too.
+        if (m_over.contains(static_cast<QWidget*>(watched)))
+            m_formStale = true;
         break;
     default: break;
     }
@@ -161,20 +169,48 @@ void SignInMotion::frame(double seconds) {
         m_logo->update();
 }
 
-bool SignInMotion::somethingLiesOver() const {
+QPoint SignInMotion::inView(const QWidget* widget) const {
+    if (widget == m_view)
+        return {0, 0};
+    const QWidget* top = m_view->window();
+    return widget->mapTo(top, QPoint(0, 0)) - m_view->mapTo(top, QPoint(0, 0));
+}
+
+QList<QWidget*> SignInMotion::widgetsOver() const {
+    QList<QWidget*> over;
     const QWidget* top = m_view->window();
     const QRect mine(m_view->mapTo(top, QPoint(0, 0)), m_view->size());
     for (const QWidget* w = m_view; w && !w->isWindow(); w = w->parentWidget()) {
         const QObjectList& siblings = w->parentWidget()->children();
         // Children are kept in stacking order: those after `w` lie over it.
         for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
-            const auto* sibling = qobject_cast<const QWidget*>(siblings.at(i));
+            auto* sibling = qobject_cast<QWidget*>(siblings.at(i));
             if (sibling && !sibling->isWindow() && sibling->isVisible() &&
                 QRect(sibling->mapTo(top, QPoint(0, 0)), sibling->size()).intersects(mine))
-                return true;
+                over.append(sibling);
         }
     }
-    return false;
+    return over;
+}
+
+bool SignInMotion::takeWidgetsOver() {
+    const QList<QWidget*> over = widgetsOver();
+    if (over.size() == m_over.size() && std::equal(over.begin(), over.end(), m_over.begin()))
+        return true;
+    for (QWidget* w : over) {
+        // Drawn by a graphics effect (a fading snapshot, a cross-fade): painted through Qt's widgets.
+        for (const QWidget* part : w->findChildren<QWidget*>() << w)
+            if (part->isVisible() && part->graphicsEffect() && part->graphicsEffect()->isEnabled())
+                return false;
+    }
+    for (QWidget* w : over)
+        if (!m_over.contains(w))
+            watch(w);
+    m_over.clear();
+    for (QWidget* w : over)
+        m_over.append(w);
+    m_formStale = true;
+    return true;
 }
 
 bool SignInMotion::anyGraphicsEffect() {
@@ -219,6 +255,15 @@ void SignInMotion::renderForm() {
     }
     m_rendering = true;
     m_view->render(&m_form, area.topLeft(), QRegion(area), QWidget::DrawChildren);
+    // The widgets over the screen (the offline banner) on top, each where it lies.
+    for (const QPointer<QWidget>& w : std::as_const(m_over)) {
+        if (!w || !w->isVisible())
+            continue;
+        const QPoint at = inView(w);
+        const QRect part = area.translated(-at).intersected(w->rect());
+        if (!part.isEmpty())
+            w->render(&m_form, part.topLeft() + at, QRegion(part), QWidget::DrawChildren);
+    }
     m_rendering = false;
     // The bands the area touched, measured again.
     const int bands = (m_form.height() + kBandRows - 1) / kBandRows;
@@ -235,7 +280,7 @@ bool SignInMotion::paintDirect() {
     QWidget* top = m_view->window();
     QWindow* window = top->windowHandle();
     QBackingStore* store = top->backingStore();
-    if (!window || !store || !window->isExposed() || somethingLiesOver() || anyGraphicsEffect())
+    if (!window || !store || !window->isExposed() || !takeWidgetsOver() || anyGraphicsEffect())
         return false;
     const qreal dpr = m_view->devicePixelRatioF();
     const QSize device = devicePixels(m_view->size(), dpr);
