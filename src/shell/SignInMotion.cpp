@@ -193,16 +193,10 @@ QList<QWidget*> SignInMotion::widgetsOver() const {
     return over;
 }
 
-bool SignInMotion::takeWidgetsOver() {
+void SignInMotion::takeWidgetsOver() {
     const QList<QWidget*> over = widgetsOver();
     if (over.size() == m_over.size() && std::equal(over.begin(), over.end(), m_over.begin()))
-        return true;
-    for (QWidget* w : over) {
-        // Drawn by a graphics effect (a fading snapshot, a cross-fade): painted through Qt's widgets.
-        for (const QWidget* part : w->findChildren<QWidget*>() << w)
-            if (part->isVisible() && part->graphicsEffect() && part->graphicsEffect()->isEnabled())
-                return false;
-    }
+        return;
     for (QWidget* w : over)
         if (!m_over.contains(w))
             watch(w);
@@ -210,7 +204,7 @@ bool SignInMotion::takeWidgetsOver() {
     for (QWidget* w : over)
         m_over.append(w);
     m_formStale = true;
-    return true;
+    m_effectsKnown = false;
 }
 
 bool SignInMotion::anyGraphicsEffect() {
@@ -227,10 +221,18 @@ bool SignInMotion::findGraphicsEffect() const {
     for (const QWidget* w = m_view; w; w = w->isWindow() ? nullptr : w->parentWidget())
         if (w->graphicsEffect() && w->graphicsEffect()->isEnabled())
             return true;
+    const auto effect = [](const QWidget* w) { return w->isVisible() && w->graphicsEffect() && w->graphicsEffect()->isEnabled(); };
     const QList<QWidget*> all = m_view->findChildren<QWidget*>();
-    for (const QWidget* w : all)
-        if (w->isVisible() && w->graphicsEffect() && w->graphicsEffect()->isEnabled())
+    if (std::any_of(all.begin(), all.end(), effect))
+        return true;
+    // The widgets over the screen too (a fading snapshot, a cross-fade).
+    for (const QPointer<QWidget>& over : m_over) {
+        if (!over)
+            continue;
+        const QList<QWidget*> parts = over->findChildren<QWidget*>();
+        if (effect(over) || std::any_of(parts.begin(), parts.end(), effect))
             return true;
+    }
     return false;
 }
 
@@ -280,7 +282,10 @@ bool SignInMotion::paintDirect() {
     QWidget* top = m_view->window();
     QWindow* window = top->windowHandle();
     QBackingStore* store = top->backingStore();
-    if (!window || !store || !window->isExposed() || !takeWidgetsOver() || anyGraphicsEffect())
+    if (!window || !store || !window->isExposed())
+        return false;
+    takeWidgetsOver();
+    if (anyGraphicsEffect())
         return false;
     const qreal dpr = m_view->devicePixelRatioF();
     const QSize device = devicePixels(m_view->size(), dpr);

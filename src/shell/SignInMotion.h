@@ -57,9 +57,8 @@ private:
     QPoint inView(const QWidget* widget) const;
     // The visible widgets of the window that lie over the screen (the offline banner), in stacking order.
     QList<QWidget*> widgetsOver() const;
-    // Takes the widgets over the screen into the form picture (watched like the screen's own); false
-    // where one is drawn through a graphics effect.
-    bool takeWidgetsOver();
+    // Takes the widgets over the screen into the form picture, watched like the screen's own.
+    void takeWidgetsOver();
     bool anyGraphicsEffect();
     bool findGraphicsEffect() const;
     void renderForm();
