@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
     applyWindowConfiguration(&window, sheet != QLatin1String("demo"));
     sleepMs(800);
 
-    std::unique_ptr<QDialog> opened;
     std::unique_ptr<orders::OrderDetailSheet> orderSheet;
+    std::unique_ptr<QDialog> opened;  // the assign sheet over the order sheet goes first
     if (sheet == QLatin1String("order") || sheet == QLatin1String("assign")) {
         orderVm.fetchOrders();
         if (!waitFor([&] { return !orderVm.orders().isEmpty(); }, 10000))
@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
     std::printf("%s: frame %d,%d %dx%d on the available %d,%d %dx%d (points, scale %.2f): %s\n", argv[1], frame.x(),
                 frame.y(), frame.width(), frame.height(), available.x(), available.y(), available.width(),
                 available.height(), shown->devicePixelRatioF(), available.contains(frame) ? "whole on screen" : "OFF SCREEN");
+    std::fflush(stdout);
     shown->screen()->grabWindow(0).save(out);
     return available.contains(frame) ? 0 : 1;
 }
