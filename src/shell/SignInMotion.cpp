@@ -18,6 +18,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace quillmoor {
 
 namespace {
@@ -49,6 +53,41 @@ QRect paintedBand(const QImage& image, int index) {
         right = std::max(right, end);
     }
     return right >= left ? QRect(QPoint(left, top), QPoint(right, bottom - 1)) : QRect();
+}
+
+// Blends `n` premultiplied pixels of `src` over `dst`, source over (as the raster engine does: each
+// channel of the destination times the source's remaining alpha, rounded, plus the source).
+void blendOver(quint32* dst, const quint32* src, int n) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i full = _mm_set1_epi32(255);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff)
+            continue;  // nothing painted here
+        __m128i rest = _mm_sub_epi32(full, _mm_srli_epi32(s, 24));
+        rest = _mm_or_si128(rest, _mm_slli_epi32(rest, 16));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(rest, rest));
+        __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(rest, rest));
+        lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), half), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), half), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_add_epi8(_mm_packus_epi16(lo, hi), s));
+    }
+#endif
+    for (; i < n; ++i) {
+        const quint32 s = src[i];
+        if (s == 0)
+            continue;
+        const quint32 rest = 255 - (s >> 24);
+        quint32 rb = (dst[i] & 0xff00ffu) * rest;
+        rb = ((rb + ((rb >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+        quint32 ag = ((dst[i] >> 8) & 0xff00ffu) * rest;
+        ag = (ag + ((ag >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+        dst[i] = (rb | ag) + s;
+    }
 }
 
 }  // namespace
@@ -301,7 +340,23 @@ bool SignInMotion::paintDirect() {
     QPaintDevice* target = store->paintDevice();
     // The backdrop stretched straight into the window's picture where it is a plain 32-bit image of
     // the same scale, rather than into a frame of its own and copied.
-    bool stretched = false;
+    // The form picture's bands are blended into each row as it is stretched (at 2×, where the frame is
+    // largest), except those that reach the emblem, which lies under the form and is drawn after.
+    const bool logoShown = m_logo && m_logo->isVisible();
+    const QRect logoPixels =
+        logoShown ? QRectF(QPointF(m_logo->mapTo(m_view, QPoint(0, 0))) * dpr, QSizeF(m_logo->size()) * dpr).toAlignedRect()
+                  : QRect();
+    const auto fused = [&](const QRect& band) { return !band.intersects(logoPixels); };
+    const auto overlay = [&](int y, quint32* row) {
+        const qsizetype index = y / kBandRows;
+        if (index >= m_formBands.size())
+            return;
+        const QRect& band = m_formBands.at(index);
+        if (!band.isEmpty() && fused(band))
+            blendOver(row + band.left(), reinterpret_cast<const quint32*>(m_form.constScanLine(y)) + band.left(),
+                      band.width());
+    };
+    SignInBackdrop::Stretched stretched = SignInBackdrop::Stretched::no;
     if (target->devType() == QInternal::Image) {
         QImage& image = *static_cast<QImage*>(target);
         const QRect place(QPointF(QPointF(at) * dpr).toPoint(), device);
@@ -309,15 +364,15 @@ bool SignInMotion::paintDirect() {
             qFuzzyCompare(image.devicePixelRatio(), dpr) && image.rect().contains(place)) {
             QImage part(image.bits() + place.y() * image.bytesPerLine() + place.x() * 4, place.width(), place.height(),
                         image.bytesPerLine(), image.format());
-            stretched = m_backdrop->stretchInto(part);
+            stretched = m_backdrop->stretchInto(part, overlay);
         }
     }
     {
         QPainter p(target);
         p.translate(at);
-        if (!stretched)
+        if (stretched == SignInBackdrop::Stretched::no)
             p.drawImage(QPoint(0, 0), m_backdrop->frame());
-        if (m_logo && m_logo->isVisible()) {
+        if (logoShown) {
             const QRegion shown = m_logo->visibleRegion();
             if (!shown.isEmpty()) {
                 p.save();
@@ -327,8 +382,9 @@ bool SignInMotion::paintDirect() {
                 p.restore();
             }
         }
+        const bool overlaid = stretched == SignInBackdrop::Stretched::withOverlay;
         for (const QRect& band : std::as_const(m_formBands))
-            if (!band.isEmpty())
+            if (!band.isEmpty() && !(overlaid && fused(band)))
                 p.drawImage(QPointF(band.topLeft()) / dpr, m_form, QRectF(band));
     }
     store->endPaint();
