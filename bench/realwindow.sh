@@ -53,7 +53,8 @@
 #                       is drawn
 #
 # Environment: QUILLMOOR_BENCH_SERVICE_OPTIONS (more options for the sample service, e.g. "--framing
-# chunked --gzip"), QUILLMOOR_BUILD (default build/), QUILLMOOR_BENCH_CORE (the core the program is pinned to,
+# chunked --gzip"), QUILLMOOR_BENCH_OFFLINE=1 (signin: the program in a network namespace of its own,
+# its offline banner shown; QT_SCALE_FACTOR passes through to the program), QUILLMOOR_BUILD (default build/), QUILLMOOR_BENCH_CORE (the core the program is pinned to,
 # default the last one; unset it with QUILLMOOR_BENCH_CORE=none), QUILLMOOR_BENCH_OUT (default
 # build/bench-out), QUILLMOOR_BENCH_PERF (a file: the main thread sampled with perf record -g while
 # measuring), QUILLMOOR_BENCH_FRAMES (a file: each input and frame of a scroll or resize, "i MS" and
@@ -269,11 +270,15 @@ start_bare() {
 # "$@" (the program, or the bare window in its place) on its sign-in screen, pinned and probed as when
 # signed in; no service (an address nobody answers on), so nothing but the screen itself runs.
 start_signin() {
-  local tmp probe_env
+  local tmp probe_env offline=()
   start_display
   set_probe_env
+  # QUILLMOOR_BENCH_OFFLINE=1: in a network namespace of its own (no route anywhere), so the program
+  # shows its offline banner.
+  [[ "${QUILLMOOR_BENCH_OFFLINE:-}" == 1 ]] && offline=(unshare -n)
   env "${probe_env[@]}" HOME="$tmp" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" XDG_CACHE_HOME="$tmp/cache" \
-    XDG_RUNTIME_DIR="$tmp" QT_QPA_PLATFORM=xcb QUILLMOOR_SITE_ROOT="http://127.0.0.1:9" "${pin[@]}" "$@" >"$tmp/app.log" 2>&1 &
+    XDG_RUNTIME_DIR="$tmp" QT_QPA_PLATFORM=xcb QUILLMOOR_SITE_ROOT="http://127.0.0.1:9" "${pin[@]}" ${offline[@]+"${offline[@]}"} "$@" \
+    >"$tmp/app.log" 2>&1 &
   app_pid=$!
   pids+=($app_pid)
   app_log="$tmp/app.log"

@@ -16,6 +16,7 @@
 #include "ui/Reveal.h"
 #include "ui/SectionCard.h"
 #include "ui/Symbols.h"
+#include "ui/SheetFit.h"
 #include "viewmodels/ItemViewModel.h"
 
 #include <QFontMetricsF>
@@ -319,7 +320,7 @@ ItemAddView::ItemAddView(ItemViewModel& vm, QWidget* parent)
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("New Item"));
     setMinimumSize(420, 620);
-    resize(460, 760);
+    ui::fitToScreen(this, QSize(460, 760));
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -19,6 +19,7 @@
 #include "ui/SectionCard.h"
 #include "ui/Symbols.h"
 #include "ui/WrappedText.h"
+#include "ui/SheetFit.h"
 #include "viewmodels/ItemViewModel.h"
 
 #include <QHBoxLayout>
@@ -303,7 +304,7 @@ ItemDetailView::ItemDetailView(QuillmoorItem item, ItemViewModel& vm, QWidget* p
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setMinimumSize(600, 720);
-    resize(640, 780);
+    ui::fitToScreen(this, QSize(640, 780));
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include "demo/DemoStyle.h"
 #include "records/Theme.h"
 #include "ui/Palette.h"
+#include "ui/SheetFit.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -26,7 +27,7 @@ DemoDetailSheet::DemoDetailSheet(const QString& title, QColor glow, double glowR
     setPalette(pal);
     setMinimumSize(360, 420);
     const QSize room = parent && parent->window() ? parent->window()->size() : QSize(480, 680);
-    resize(std::min(460, std::max(360, room.width() - 20)), std::min(720, std::max(420, room.height() - 20)));
+    ui::fitToScreen(this, QSize(std::min(460, std::max(360, room.width() - 20)), std::min(720, std::max(420, room.height() - 20))));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -7,6 +7,7 @@
 #include "ui/FocusRing.h"
 #include "ui/TextButton.h"
 #include "ui/TintedBox.h"
+#include "ui/SheetFit.h"
 #include "viewmodels/OrderDetailLogic.h"
 
 #include <QHBoxLayout>
@@ -52,8 +53,8 @@ AssignArtistSheet::AssignArtistSheet(OrderDetailView& screen, bool itemMode, QWi
     : QDialog(parent), m_screen(screen), m_itemMode(itemMode) {
     setWindowTitle(QStringLiteral("Assign Artist"));
     setWindowModality(Qt::WindowModal);
-    resize(460, 320);
     setMinimumSize(360, 260);
+    ui::fitToScreen(this, QSize(460, 320));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -12,6 +12,7 @@
 #include "ui/Spring.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
+#include "ui/SheetFit.h"
 #include "viewmodels/OrderDetailLogic.h"
 
 #include <QGestureEvent>
@@ -193,10 +194,8 @@ ImageViewerSheet::ImageViewerSheet(OrderItemPtr item, Binding imageKey, ui::Remo
     setWindowTitle(QStringLiteral("Image"));
     setWindowModality(Qt::WindowModal);
     setMinimumSize(420, 360);
-    if (parent)
-        resize(std::max(520, parent->width() - 40), std::max(460, parent->height() - 40));
-    else
-        resize(720, 640);
+    ui::fitToScreen(this, parent ? QSize(std::max(520, parent->width() - 40), std::max(460, parent->height() - 40))
+                                 : QSize(720, 640));
 
     m_layer = new ImageLayer(this);
 

@@ -26,6 +26,7 @@
 #include "ui/KeyboardFocus.h"
 #include "ui/Reveal.h"
 #include "ui/SymbolButton.h"
+#include "ui/SheetFit.h"
 #include "viewmodels/OrderDetailLogic.h"
 #include "viewmodels/OrderViewModel.h"
 
@@ -109,7 +110,8 @@ OrderDetailView::OrderDetailView(OrderPtr order, OrderViewModel& vm, ui::RemoteI
       m_previousGlow(m_glowStatus), m_glowChange(new ui::AnimatedValue(1.0, this)), m_loader(images),
       m_reveal(new ui::Reveal(this)) {
     connect(m_glowChange, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
-    setMinimumSize(560, 700);
+    // As narrow as the sheet allows; any height, the page scrolls (the sheet keeps to the screen).
+    setMinimumWidth(560);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -707,10 +709,11 @@ OrderDetailSheet::OrderDetailSheet(OrderPtr order, OrderViewModel& vm, ui::Remot
     m_view = new OrderDetailView(std::move(order), vm, images, this);
     layout->addWidget(m_view);
     connect(m_view, &OrderDetailView::dismissRequested, this, &QDialog::accept);
+    setMinimumSize(560, 700);
     QSize size(760, 860);
     if (parent && parent->window())
         size = size.boundedTo(parent->window()->size() - QSize(40, 40)).expandedTo(QSize(560, 700));
-    resize(size);
+    ui::fitToScreen(this, size);
     // Opens with no control focused (the sheet itself holds the focus): Space and Return press nothing
     // unseen, and Tab starts at the close button, with its ring.
     setFocus(Qt::OtherFocusReason);

@@ -24,6 +24,7 @@
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
 #include "ui/TintedBox.h"
+#include "ui/SheetFit.h"
 #include "viewmodels/PrintondemandViewModel.h"
 
 #include <QApplication>
@@ -329,7 +330,7 @@ PrintOnDemandAddOrderView::PrintOnDemandAddOrderView(PrintondemandViewModel& vm,
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("New Order"));
     setMinimumSize(440, 720);
-    resize(520, 760);
+    ui::fitToScreen(this, QSize(520, 760));
     setAcceptDrops(true);
 
     m_scroll = buildSheetFrame(this, 16, 28, 11);

@@ -22,6 +22,7 @@
 #include "ui/Reveal.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
+#include "ui/SheetFit.h"
 #include "viewmodels/PrintondemandViewModel.h"
 
 #include <QHBoxLayout>
@@ -88,7 +89,7 @@ PrintondemandOrderDetailView::PrintondemandOrderDetailView(PrintondemandViewMode
     setWindowModality(Qt::WindowModal);
     setWindowTitle(wire::isolated(m_orderID));
     setMinimumSize(620, 760);
-    resize(680, 820);
+    ui::fitToScreen(this, QSize(680, 820));
 
     const std::optional<PrintondemandOrder> current = order();
     const PrintondemandOrder shown = current.value_or(PrintondemandOrder{});

@@ -5,6 +5,7 @@
 #include "ui/Colors.h"
 #include "ui/FocusRing.h"
 #include "ui/WindowPlacement.h"
+#include "ui/SheetFit.h"
 
 #include <QKeyEvent>
 #include <QShowEvent>
@@ -16,7 +17,7 @@ DemoSheet::DemoSheet(QWidget* parent) : QDialog(parent) {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("Demo"));
     setMinimumSize(480, 680);
-    resize(parent && parent->window() ? parent->window()->size().expandedTo(QSize(480, 680)) : QSize(480, 680));
+    ui::fitToScreen(this, parent && parent->window() ? parent->window()->size().expandedTo(QSize(480, 680)) : QSize(480, 680));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, ui::toQColor(Theme::background()));
     setPalette(pal);

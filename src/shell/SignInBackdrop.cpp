@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #ifdef __SSE2__
@@ -226,6 +227,49 @@ void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows)
     }
 }
 
+// Stretches `src` over all of `dst` as stretchBilinear does, at `repeat` device pixels a point (a whole
+// number, 2 or more) sampled once a point and each sample repeated over its `repeat` × `repeat`
+// pixels. A canvas pixel is four points across, of a picture blurred far past that, so the pixels of
+// one point differ by less than a colour step: the picture is the same, for a quarter of the mixing
+// at 2×. `overlay`, if any, is called on each row as soon as it is written (while it is in the cache),
+// with the row's index. `scratch` holds the samples between frames.
+void stretchRepeated(const QImage& src, QImage& dst, int repeat, std::vector<quint32>& rows, QImage& scratch,
+                     const SignInBackdrop::RowOverlay& overlay) {
+    const int dw = dst.width();
+    const int dh = dst.height();
+    const QSize samples((dw + repeat - 1) / repeat, (dh + repeat - 1) / repeat);
+    if (scratch.size() != samples)
+        scratch = QImage(samples, QImage::Format_RGB32);
+    stretchBilinear(src, scratch, rows);
+    const size_t rowBytes = size_t(dw) * 4;
+    std::vector<quint32> line(static_cast<size_t>(dw));
+    for (int y = 0; y < dh;) {
+        const auto* in = reinterpret_cast<const quint32*>(scratch.constScanLine(y / repeat));
+        int x = 0;
+#ifdef __SSE2__
+        if (repeat == 2) {
+            for (; x + 8 <= dw; x += 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x / 2));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(line.data() + x), _mm_unpacklo_epi32(v, v));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(line.data() + x + 4), _mm_unpackhi_epi32(v, v));
+            }
+        }
+#endif
+        for (; x < dw; ++x)
+            line[size_t(x)] = in[x / repeat];
+        for (int r = 0; r < repeat && y < dh; ++r, ++y) {
+            auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
+            std::memcpy(out, line.data(), rowBytes);
+            if (overlay)
+                overlay(y, out);
+        }
+    }
+}
+
+// The whole device pixels a point at `dpr`, where the backdrop is sampled once a point (see
+// stretchRepeated); 1 at fractional scales below 2.
+int repeatFor(qreal dpr) { return std::clamp(int(std::floor(dpr + 1e-6)), 1, 4); }
+
 }  // namespace
 
 void BackdropSprite::drawCentred(QPainter& canvas, QPointF centre) const {
@@ -388,11 +432,19 @@ const QImage& SignInBackdrop::frame() {
     return m_frame;
 }
 
-bool SignInBackdrop::stretchInto(QImage& device) {
+SignInBackdrop::Stretched SignInBackdrop::stretchInto(QImage& device, const RowOverlay& overlay) {
     if (m_canvas.isNull())
-        return false;
+        return Stretched::no;
+    return stretch(device, devicePixelRatioF(), overlay) ? Stretched::withOverlay : Stretched::alone;
+}
+
+bool SignInBackdrop::stretch(QImage& device, qreal dpr, const RowOverlay& overlay) {
+    if (const int repeat = repeatFor(dpr); repeat > 1) {
+        stretchRepeated(m_canvas, device, repeat, m_stretchRows, m_samples, overlay);
+        return bool(overlay);
+    }
     stretchBilinear(m_canvas, device, m_stretchRows);
-    return true;
+    return false;
 }
 
 void SignInBackdrop::showEvent(QShowEvent* event) {
@@ -476,7 +528,7 @@ void SignInBackdrop::ensureFrame() {
         return;
     if (m_frame.size() != device)
         m_frame = QImage(device, QImage::Format_RGB32);
-    stretchBilinear(m_canvas, m_frame, m_stretchRows);
+    stretch(m_frame, dpr, {});
     m_frame.setDevicePixelRatio(dpr);
     m_frameCurrent = true;
 }

@@ -10,7 +10,8 @@
 // stretched once per frame: into a window-sized frame that paint events (also those for
 // the form and the logo above it) copy from, or straight into the window (SignInMotion). Each layer element (base gradient, glows, tilted
 // streaks, discs) is rendered once per size as a sprite at that resolution; a frame only copies the
-// sprites to their new places, unscaled and unrotated. The blurred streaks, the costly part, are built after
+// sprites to their new places, unscaled and unrotated. At 2× and more the stretch samples once a
+// point and repeats each sample over the point's pixels (the same picture, far less mixing). The blurred streaks, the costly part, are built after
 // the first frame has been shown (at once with animations off, so pictures are complete). The layers
 // move on the sign-in screen's frames (advance(), SignInMotion). With
 // animations off the layers stay at their starting positions and the random values come from a
@@ -24,6 +25,7 @@
 #include <QRandomGenerator>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -118,9 +120,14 @@ public:
     double layerTime() const { return m_t; }
     // The frame as composed last, the widget's size in device pixels (stretched when asked for).
     const QImage& frame();
+    // Called on each row of the frame as soon as it is written (its index, its pixels).
+    using RowOverlay = std::function<void(int y, quint32* row)>;
+    enum class Stretched { no, alone, withOverlay };
     // Stretches the frame as composed last straight into `device`: the widget's size in device pixels,
-    // 32-bit opaque or premultiplied. False when nothing has been composed yet.
-    bool stretchInto(QImage& device);
+    // 32-bit opaque or premultiplied; `no` when nothing has been composed yet. At 2× and more each row
+    // is handed to `overlay` as it is written (`withOverlay`), so what lies over the backdrop is blended
+    // while the row is in the cache; elsewhere the caller draws it after (`alone`).
+    Stretched stretchInto(QImage& device, const RowOverlay& overlay = {});
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -132,6 +139,9 @@ private:
     void render(QImage& canvas, double t) const;
     void composeCanvas();
     void ensureFrame();
+    // The canvas stretched over `device` (the widget's size in device pixels at `dpr`); true when
+    // `overlay` was called on every row.
+    bool stretch(QImage& device, qreal dpr, const RowOverlay& overlay);
     // The streaks for the current size: at once with animations off, else after the next frame.
     void requestStreaks();
     void buildStreaks();
@@ -150,6 +160,7 @@ private:
     QImage m_frame;  // the canvas stretched to the widget, in device pixels
     bool m_frameCurrent = false;  // m_frame holds the canvas as it is
     std::vector<quint32> m_stretchRows;
+    QImage m_samples;  // at 2× and more: the frame sampled once a point (stretchRepeated)
 };
 
 }  // namespace quillmoor

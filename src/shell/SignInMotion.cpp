@@ -15,7 +15,12 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace quillmoor {
 
@@ -48,6 +53,41 @@ QRect paintedBand(const QImage& image, int index) {
         right = std::max(right, end);
     }
     return right >= left ? QRect(QPoint(left, top), QPoint(right, bottom - 1)) : QRect();
+}
+
+// Blends `n` premultiplied pixels of `src` over `dst`, source over (as the raster engine does: each
+// channel of the destination times the source's remaining alpha, rounded, plus the source).
+void blendOver(quint32* dst, const quint32* src, int n) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i full = _mm_set1_epi32(255);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff)
+            continue;  // nothing painted here
+        __m128i rest = _mm_sub_epi32(full, _mm_srli_epi32(s, 24));
+        rest = _mm_or_si128(rest, _mm_slli_epi32(rest, 16));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(rest, rest));
+        __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(rest, rest));
+        lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), half), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), half), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_add_epi8(_mm_packus_epi16(lo, hi), s));
+    }
+#endif
+    for (; i < n; ++i) {
+        const quint32 s = src[i];
+        if (s == 0)
+            continue;
+        const quint32 rest = 255 - (s >> 24);
+        quint32 rb = (dst[i] & 0xff00ffu) * rest;
+        rb = ((rb + ((rb >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+        quint32 ag = ((dst[i] >> 8) & 0xff00ffu) * rest;
+        ag = (ag + ((ag >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+        dst[i] = (rb | ag) + s;
+    }
 }
 
 }  // namespace
@@ -94,12 +134,10 @@ bool SignInMotion::eventFilter(QObject* watched, QEvent* event) {
         // The form picture leaves out the backdrop and the emblem, which are composed on their own.
         if (m_rendering)
             return watched == m_backdrop || watched == m_logo;
-        // What the screen painted of its own is stale in the picture.
-        if (watched != m_backdrop && watched != m_logo && m_view) {
-            const auto* widget = static_cast<QWidget*>(watched);
-            const QPoint at = widget == m_view ? QPoint(0, 0) : widget->mapTo(m_view, QPoint(0, 0));
-            m_staleArea |= static_cast<QPaintEvent*>(event)->region().boundingRect().translated(at);
-        }
+        // What the screen (or a widget over it) painted of its own is stale in the picture.
+        if (watched != m_backdrop && watched != m_logo && m_view)
+            m_staleArea |= static_cast<QPaintEvent*>(event)->region().boundingRect().translated(
+                inView(static_cast<QWidget*>(watched)));
         m_effectsKnown = false;
         break;
     case QEvent::ChildAdded:
@@ -116,7 +154,16 @@ bool SignInMotion::eventFilter(QObject* watched, QEvent* event) {
         if (watched == m_view) {
             watchWindow();
             resume();
+        } else if (m_over.contains(static_cast<QWidget*>(watched))) {
+            m_formStale = true;
         }
+        break;
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+        // A widget over the screen that moves leaves its old place stale too.
+        if (m_over.contains(static_cast<QWidget*>(watched)))
+            m_formStale = true;
         break;
     default: break;
     }
@@ -161,20 +208,42 @@ void SignInMotion::frame(double seconds) {
         m_logo->update();
 }
 
-bool SignInMotion::somethingLiesOver() const {
+QPoint SignInMotion::inView(const QWidget* widget) const {
+    if (widget == m_view)
+        return {0, 0};
+    const QWidget* top = m_view->window();
+    return widget->mapTo(top, QPoint(0, 0)) - m_view->mapTo(top, QPoint(0, 0));
+}
+
+QList<QWidget*> SignInMotion::widgetsOver() const {
+    QList<QWidget*> over;
     const QWidget* top = m_view->window();
     const QRect mine(m_view->mapTo(top, QPoint(0, 0)), m_view->size());
     for (const QWidget* w = m_view; w && !w->isWindow(); w = w->parentWidget()) {
         const QObjectList& siblings = w->parentWidget()->children();
         // Children are kept in stacking order: those after `w` lie over it.
         for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size(); ++i) {
-            const auto* sibling = qobject_cast<const QWidget*>(siblings.at(i));
+            auto* sibling = qobject_cast<QWidget*>(siblings.at(i));
             if (sibling && !sibling->isWindow() && sibling->isVisible() &&
                 QRect(sibling->mapTo(top, QPoint(0, 0)), sibling->size()).intersects(mine))
-                return true;
+                over.append(sibling);
         }
     }
-    return false;
+    return over;
+}
+
+void SignInMotion::takeWidgetsOver() {
+    const QList<QWidget*> over = widgetsOver();
+    if (over.size() == m_over.size() && std::equal(over.begin(), over.end(), m_over.begin()))
+        return;
+    for (QWidget* w : over)
+        if (!m_over.contains(w))
+            watch(w);
+    m_over.clear();
+    for (QWidget* w : over)
+        m_over.append(w);
+    m_formStale = true;
+    m_effectsKnown = false;
 }
 
 bool SignInMotion::anyGraphicsEffect() {
@@ -191,10 +260,18 @@ bool SignInMotion::findGraphicsEffect() const {
     for (const QWidget* w = m_view; w; w = w->isWindow() ? nullptr : w->parentWidget())
         if (w->graphicsEffect() && w->graphicsEffect()->isEnabled())
             return true;
+    const auto effect = [](const QWidget* w) { return w->isVisible() && w->graphicsEffect() && w->graphicsEffect()->isEnabled(); };
     const QList<QWidget*> all = m_view->findChildren<QWidget*>();
-    for (const QWidget* w : all)
-        if (w->isVisible() && w->graphicsEffect() && w->graphicsEffect()->isEnabled())
+    if (std::any_of(all.begin(), all.end(), effect))
+        return true;
+    // The widgets over the screen too (a fading snapshot, a cross-fade).
+    for (const QPointer<QWidget>& over : m_over) {
+        if (!over)
+            continue;
+        const QList<QWidget*> parts = over->findChildren<QWidget*>();
+        if (effect(over) || std::any_of(parts.begin(), parts.end(), effect))
             return true;
+    }
     return false;
 }
 
@@ -219,6 +296,15 @@ void SignInMotion::renderForm() {
     }
     m_rendering = true;
     m_view->render(&m_form, area.topLeft(), QRegion(area), QWidget::DrawChildren);
+    // The widgets over the screen (the offline banner) on top, each where it lies.
+    for (const QPointer<QWidget>& w : std::as_const(m_over)) {
+        if (!w || !w->isVisible())
+            continue;
+        const QPoint at = inView(w);
+        const QRect part = area.translated(-at).intersected(w->rect());
+        if (!part.isEmpty())
+            w->render(&m_form, part.topLeft() + at, QRegion(part), QWidget::DrawChildren);
+    }
     m_rendering = false;
     // The bands the area touched, measured again.
     const int bands = (m_form.height() + kBandRows - 1) / kBandRows;
@@ -235,7 +321,10 @@ bool SignInMotion::paintDirect() {
     QWidget* top = m_view->window();
     QWindow* window = top->windowHandle();
     QBackingStore* store = top->backingStore();
-    if (!window || !store || !window->isExposed() || somethingLiesOver() || anyGraphicsEffect())
+    if (!window || !store || !window->isExposed())
+        return false;
+    takeWidgetsOver();
+    if (anyGraphicsEffect())
         return false;
     const qreal dpr = m_view->devicePixelRatioF();
     const QSize device = devicePixels(m_view->size(), dpr);
@@ -251,7 +340,23 @@ bool SignInMotion::paintDirect() {
     QPaintDevice* target = store->paintDevice();
     // The backdrop stretched straight into the window's picture where it is a plain 32-bit image of
     // the same scale, rather than into a frame of its own and copied.
-    bool stretched = false;
+    // The form picture's bands are blended into each row as it is stretched (at 2×, where the frame is
+    // largest), except those that reach the emblem, which lies under the form and is drawn after.
+    const bool logoShown = m_logo && m_logo->isVisible();
+    const QRect logoPixels =
+        logoShown ? QRectF(QPointF(m_logo->mapTo(m_view, QPoint(0, 0))) * dpr, QSizeF(m_logo->size()) * dpr).toAlignedRect()
+                  : QRect();
+    const auto fused = [&](const QRect& band) { return !band.intersects(logoPixels); };
+    const auto overlay = [&](int y, quint32* row) {
+        const qsizetype index = y / kBandRows;
+        if (index >= m_formBands.size())
+            return;
+        const QRect& band = m_formBands.at(index);
+        if (!band.isEmpty() && fused(band))
+            blendOver(row + band.left(), reinterpret_cast<const quint32*>(m_form.constScanLine(y)) + band.left(),
+                      band.width());
+    };
+    SignInBackdrop::Stretched stretched = SignInBackdrop::Stretched::no;
     if (target->devType() == QInternal::Image) {
         QImage& image = *static_cast<QImage*>(target);
         const QRect place(QPointF(QPointF(at) * dpr).toPoint(), device);
@@ -259,15 +364,15 @@ bool SignInMotion::paintDirect() {
             qFuzzyCompare(image.devicePixelRatio(), dpr) && image.rect().contains(place)) {
             QImage part(image.bits() + place.y() * image.bytesPerLine() + place.x() * 4, place.width(), place.height(),
                         image.bytesPerLine(), image.format());
-            stretched = m_backdrop->stretchInto(part);
+            stretched = m_backdrop->stretchInto(part, overlay);
         }
     }
     {
         QPainter p(target);
         p.translate(at);
-        if (!stretched)
+        if (stretched == SignInBackdrop::Stretched::no)
             p.drawImage(QPoint(0, 0), m_backdrop->frame());
-        if (m_logo && m_logo->isVisible()) {
+        if (logoShown) {
             const QRegion shown = m_logo->visibleRegion();
             if (!shown.isEmpty()) {
                 p.save();
@@ -277,8 +382,9 @@ bool SignInMotion::paintDirect() {
                 p.restore();
             }
         }
+        const bool overlaid = stretched == SignInBackdrop::Stretched::withOverlay;
         for (const QRect& band : std::as_const(m_formBands))
-            if (!band.isEmpty())
+            if (!band.isEmpty() && !(overlaid && fused(band)))
                 p.drawImage(QPointF(band.topLeft()) / dpr, m_form, QRectF(band));
     }
     store->endPaint();

@@ -8,13 +8,15 @@
 // blended again). While the form stays as it is, a frame is instead composed straight into the
 // window's backing store from three pictures (the backdrop's frame, the emblem, and the rest of the
 // screen rendered once into a picture of its own) and flushed: the same pixels for a fraction of the
-// work. Any paint of the screen's own (a caret blinking, a hover, text typed, a layout change) marks
-// that picture stale, and it is rendered again for the next frame. Frames go through Qt's painting as
-// before while something else lies over the screen in its window (the offline banner, a cross-fade),
-// while a graphics effect is on the screen or above it (the window fading in, a line fading in), and
-// where the window has no backing store of its own.
+// work. Widgets that lie over the screen in its window (the offline banner) are rendered into that
+// picture too, above the form. Any paint of the screen's own or of a widget over it (a caret blinking,
+// a hover, text typed, a layout change, the banner sliding) marks that picture stale, and it is
+// rendered again for the next frame. Frames go through Qt's painting as before while a graphics
+// effect is on the screen, above it or on a widget over it (the window fading in, a line fading in, a
+// cross-fade), and where the window has no backing store of its own.
 
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -51,7 +53,12 @@ private:
     void watchWindow();
     // Composes the frame into the backing store and flushes it; false where it cannot (see above).
     bool paintDirect();
-    bool somethingLiesOver() const;
+    // Where `widget` (the view, a widget in it or one over it) lies in the view's coordinates.
+    QPoint inView(const QWidget* widget) const;
+    // The visible widgets of the window that lie over the screen (the offline banner), in stacking order.
+    QList<QWidget*> widgetsOver() const;
+    // Takes the widgets over the screen into the form picture, watched like the screen's own.
+    void takeWidgetsOver();
     bool anyGraphicsEffect();
     bool findGraphicsEffect() const;
     void renderForm();
@@ -63,6 +70,7 @@ private:
     QObject* m_subscription = nullptr;
     // The rest of the screen, rendered over transparent, and the bands of it that hold any paint.
     QImage m_form;
+    QList<QPointer<QWidget>> m_over;  // the widgets over the screen that the picture holds
     QVector<QRect> m_formBands;  // one for each kBandRows rows, empty where the band holds no paint
     bool m_formStale = true;     // the whole picture (its size, its widgets)
     QRect m_staleArea;           // a part of it, in the view's coordinates

@@ -6,6 +6,7 @@
 #include "FocusWalk.h"
 #include "MainWindow.h"
 #include "SampleServiceFixture.h"
+#include "ScreenServices.h"
 #include "Screenshots.h"
 #include "TestMain.h"
 #include "TestSupport.h"
@@ -169,21 +170,6 @@ struct Window {
         sidebar().refresh();
         return QTest::qWaitFor([&] { return rowOf(QStringLiteral("Benedict")) > 0; }, 10000);
     }
-};
-
-class QuietServices final : public ShellServices {
-public:
-    void setNotificationDelegate() override {}
-    void requestNotificationPermission() override {}
-    void clearBadge() override {}
-    void registerForRemoteNotifications() override {}
-    void unregisterDeviceToken() override {}
-    void registerDeviceToken(const QByteArray&) override {}
-    void handleRegistrationError(const QString&) override {}
-    void handleRemoteNotification(const QVariantMap&) override {}
-    void startPoller(Poller) override {}
-    void stopPoller(Poller) override {}
-    void clearPollerSnapshots(Poller) override {}
 };
 
 void clickButton(QMessageBox* box, const QString& text) {
@@ -802,7 +788,7 @@ private Q_SLOTS:
         MemorySettingsStore settings;
         FakeReachabilitySource reachability;
         NetworkMonitor network(reachability);
-        QuietServices services;
+        test::QuietServices services;
         RootView gate(session, network, services);
         gate.setConfigureWindow([](bool) {});
         gate.setMainWindowFactory([&](SessionManager& s, QWidget* parent) -> QWidget* {

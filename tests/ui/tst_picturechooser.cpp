@@ -4,6 +4,7 @@
 // the last picture chosen), its one filter of picture formats and its size.
 #include "MainWindow.h"
 #include "SampleServiceFixture.h"
+#include "ScreenServices.h"
 #include "Screenshots.h"
 #include "TestMain.h"
 #include "TestSupport.h"
@@ -76,17 +77,7 @@ struct Home {
 };
 
 // The screens that pick pictures, each with what it needs.
-struct Screens {
-    test::SampleServiceFixture fx;
-    MemorySettingsStore settings;
-    RecordingNoticeSink sink;
-    UploadNotificationManager notices{settings, sink};
-    BackgroundSessionManager uploads;
-    ItemAPIService items{fx.config(), &notices, &uploads};
-    ItemViewModel itemVm{&items};
-    PrintondemandAPIService pod{fx.config(), &notices, &uploads};
-    PrintondemandViewModel podVm{&pod};
-};
+using Screens = test::ScreenServices;
 
 // Opens a picker's chooser from `screen` and returns it once shown (null if none opened).
 using Opener = std::function<QAbstractButton*(QWidget* screen)>;

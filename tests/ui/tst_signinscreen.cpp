@@ -6,16 +6,21 @@
 // is measured in the real window: bench/realwindow.sh signin.)
 #include "AnimationTime.h"
 #include "SampleServiceFixture.h"
+#include "ScreenServices.h"
 #include "Screenshots.h"
 #include "TestMain.h"
 #include "api/SessionManager.h"
 #include "shell/AnimatedLogo.h"
 #include "shell/GlassyIconField.h"
 #include "shell/LoginView.h"
+#include "shell/NetworkMonitor.h"
+#include "shell/NoInternetBanner.h"
+#include "shell/RootView.h"
 #include "shell/SignInBackdrop.h"
 #include "shell/SignInMotion.h"
 #include "ui/Animations.h"
 #include "ui/FrameClock.h"
+#include "platform/ReachabilitySource.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -176,6 +181,52 @@ private Q_SLOTS:
         test::step(0);
         compare("after typing");
         test::saveScreenshot(&s.view, QStringLiteral("signin-composed-after-typing"));
+    }
+
+    // With the network down, the offline banner lies over the top of the sign-in screen: the frames
+    // are still composed straight into the window, the banner in them as painting the widgets shows
+    // it, and its sliding out is followed (no trace of it stays).
+    void theOfflineBannerIsComposedIntoTheFrames() {
+        test::SampleServiceFixture fx;
+        SessionManager session{fx.config()};
+        FakeReachabilitySource reachability(false);
+        NetworkMonitor network(reachability);
+        test::QuietServices services;
+        ui::Animations::setEnabled(true);
+        const auto off = qScopeGuard([] { ui::Animations::setEnabled(false); });
+        RootView root(session, network, services);
+        root.setConfigureWindow([](bool) {});
+        root.resize(600, 800);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        test::step(2500);
+        auto* banner = root.findChild<NoInternetBanner*>();
+        QVERIFY(root.isBannerShown() && banner && banner->isVisible());
+        auto* motion = root.findChild<SignInMotion*>();
+        QVERIFY(motion);
+        const auto shown = [&] {
+            return root.screen()->grabWindow(root.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const auto compare = [&](const char* when) {
+            const int direct = motion->directFrames();
+            test::step(ui::FrameClock::kFrameMs);
+            QVERIFY2(motion->directFrames() > direct, when);
+            const QImage composed = shown();
+            root.repaint();
+            const QImage painted = shown();
+            const auto [worst, count] = difference(composed, painted);
+            QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1: %2 pixels differ, by up to %3").arg(when).arg(count).arg(worst)));
+        };
+        const int before = motion->directFrames();
+        test::step(1000);
+        QVERIFY2(motion->directFrames() - before >= 30, qPrintable(QString::number(motion->directFrames() - before)));
+        compare("banner shown");
+        test::saveScreenshot(&root, QStringLiteral("signin-offline-banner"));
+
+        reachability.report(true);
+        test::step(1000);
+        QVERIFY(!banner->isVisible());
+        compare("banner gone");
     }
 
     // A window lower than the form (the sign-in window on a small or scaled screen) shows a scroll

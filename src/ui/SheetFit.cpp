@@ -1,0 +1,105 @@
+#include "ui/SheetFit.h"
+
+#include "ui/WindowPlacement.h"
+
+#include <QEvent>
+#include <QMetaObject>
+#include <QVariant>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace quillmoor::ui {
+
+namespace {
+
+// The available area of the screen `sheet` opens on: that of the window it opens over, else its own.
+QRect sheetArea(const QWidget* sheet) {
+    const QWidget* over = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr;
+    return availableArea(over && over->screen() ? over : sheet);
+}
+
+// Watches one sheet: each time it opens it is centred over its window (as a dialog centres itself)
+// and its frame brought whole onto the screen; once the window manager has framed it, again with
+// that frame.
+class SheetFitter final : public QObject {
+public:
+    explicit SheetFitter(QWidget* sheet) : QObject(sheet), m_sheet(sheet) { sheet->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_sheet)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            if (!event->spontaneous()) {
+                // Centred over the window it opens over, as a dialog is, unless placed already.
+                keepOnScreen(m_sheet->testAttribute(Qt::WA_Moved) ? m_sheet->geometry() : centredOverWindow());
+                m_framed = false;
+                // Placing set WA_Moved, which keeps the dialog from centring itself again now; the
+                // next opening is centred afresh.
+                QMetaObject::invokeMethod(
+                    this, [this] { m_sheet->setAttribute(Qt::WA_Moved, false); }, Qt::QueuedConnection);
+            }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            // Placed with a typical frame until the window manager has framed the sheet: once its
+            // own frame is known, the sheet is kept on the screen again with it (once, so a sheet
+            // the user moves later stays where it is put).
+            if (!m_framed && m_sheet->isVisible() && m_sheet->frameGeometry() != m_sheet->geometry()) {
+                m_framed = true;
+                if (!sheetArea(m_sheet).contains(m_sheet->frameGeometry()))
+                    keepOnScreen(m_sheet->geometry());
+            }
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+    // Where the sheet's content goes with its frame centred over the window it opens over.
+    QRect centredOverWindow() const {
+        const QWidget* over = m_sheet->parentWidget() ? m_sheet->parentWidget()->window() : nullptr;
+        if (!over || !over->isVisible())
+            return m_sheet->geometry();
+        const QMargins frame = frameMargins(m_sheet);
+        const QSize whole = m_sheet->size().grownBy(frame);
+        const QPoint frameTopLeft = over->frameGeometry().center() - QPoint(whole.width() / 2, whole.height() / 2);
+        return {frameTopLeft + QPoint(frame.left(), frame.top()), m_sheet->size()};
+    }
+
+    void keepOnScreen(const QRect& wanted) {
+        const QRect available = sheetArea(m_sheet);
+        if (available.isEmpty())
+            return;
+        // placeWindow lowers a minimum the screen cannot hold and keeps a fixed sheet fixed.
+        placeWindow(m_sheet, keepFrameOnScreen(available, frameMargins(m_sheet), wanted));
+    }
+
+private:
+    QWidget* m_sheet;
+    bool m_framed = false;
+};
+
+}  // namespace
+
+QSize fittedSheetSize(const QRect& available, const QMargins& frame, const QSize& wanted) {
+    return wanted.boundedTo(largestContentSize(available, frame)).expandedTo(QSize(1, 1));
+}
+
+void fitToScreen(QWidget* sheet, const QSize& wanted) {
+    if (!sheet)
+        return;
+    static const char* const kFitted = "quillmoorFittedToScreen";
+    if (!sheet->property(kFitted).toBool()) {
+        sheet->setProperty(kFitted, true);
+        new SheetFitter(sheet);
+    }
+    const QRect available = sheetArea(sheet);
+    const QSize size = available.isEmpty() ? wanted : fittedSheetSize(available, frameMargins(sheet), wanted);
+    if (sheet->minimumWidth() > size.width() || sheet->minimumHeight() > size.height())
+        sheet->setMinimumSize(sheet->minimumSize().boundedTo(size));
+    sheet->resize(size);
+}
+
+}  // namespace quillmoor::ui
