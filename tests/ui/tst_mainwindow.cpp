@@ -738,7 +738,7 @@ private Q_SLOTS:
         SessionManager session(ServiceConfig{QUrl(QStringLiteral("http://127.0.0.1:9")), QStringLiteral("k")});
         FakeReachabilitySource reachability;
         NetworkMonitor network(reachability);
-        QuietServices services;
+        test::QuietServices services;
         AppWindow window(session, network, services);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
