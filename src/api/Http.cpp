@@ -301,8 +301,11 @@ Result outcomeOf(const QNetworkReply& reply, Received received, bool cancelled) 
         // reply had no bound, or arrived shorter than half of it (a compressed one still has its
         // stream's end checked below); else it may have lost its end and counts as cut (a reading
         // call is then sent again, without the bound).
+        // A redirect that ended so was never followed: its own body was let go of as it came, and the
+        // answer the call asked for is still to come.
         const bool nothingHeldBack = reply.readBufferSize() == 0 || received.wireBytes < kSurelyWholeBeforeAClose;
-        if (!endsWithTheConnection(reply) || !nothingHeldBack) {
+        const bool unfollowedRedirect = result.status >= 300 && result.status < 400 && reply.hasRawHeader("Location");
+        if (!endsWithTheConnection(reply) || !nothingHeldBack || unfollowedRedirect) {
             markCut(result, QStringLiteral("The connection closed before the whole reply arrived."));
             return result;
         }
@@ -398,6 +401,9 @@ struct Attempt {
     // close that ends a body without a length for a lost request (and the answer is cut or whole:
     // outcomeOf() decides).
     bool resendRefused = false;
+    // A redirect within the call's origin that Qt did not follow because its connection ended so: where
+    // the call goes next.
+    QUrl redirectTo;
 };
 
 QCoro::Task<Attempt> sendOnce(QNetworkAccessManager& nam, const QByteArray& verb, const QNetworkRequest& request,
@@ -431,6 +437,11 @@ QCoro::Task<Attempt> sendOnce(QNetworkAccessManager& nam, const QByteArray& verb
     // for, whichever error it names.
     attempt.resendRefused = reply->error() == QNetworkReply::ContentReSendError ||
                             (attempt.result.cutShort && attempt.result.hasStatus() && endsWithTheConnection(*reply));
+    if (attempt.resendRefused && attempt.result.status >= 300 && attempt.result.status < 400) {
+        const QUrl target = reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
+        if (target.isValid() && sameOrigin(request.url(), target))
+            attempt.redirectTo = target;
+    }
     co_return attempt;
 }
 
@@ -451,6 +462,8 @@ QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRe
         // A body that ends with the connection, cut where Qt stopped at the read bound and dropped the
         // rest, comes again without the bound: Qt then holds nothing back to drop.
         const bool boundCutIt = attempt.result.cutShort && attempt.result.hasStatus();
+        if (attempt.redirectTo.isValid())
+            request.setUrl(attempt.redirectTo);
         QCoro::Task<Attempt> again = sendOnce(nam, verb, request, body, guard, !boundCutIt);
         attempt = co_await again;
     }
