@@ -12,6 +12,7 @@
 #include "api/AccountCall.h"
 #include "api/BackgroundSessionManager.h"
 #include "api/BlockAPIService.h"
+#include "api/Http.h"
 #include "api/ItemAPIService.h"
 #include "api/LoginAPIService.h"
 #include "api/OrderAPI.h"
@@ -473,6 +474,52 @@ private Q_SLOTS:
             QVERIFY(!outcome.succeeded);
             QVERIFY2(outcome.error.contains(QString::number(status)), qPrintable(outcome.error));
         }
+    }
+
+    void longChunkedAnswerCutMidBodyEndsAtOnce_data() {
+        QTest::addColumn<bool>("compressed");
+        QTest::newRow("plain") << false;
+        QTest::newRow("gzip") << true;
+    }
+    void longChunkedAnswerCutMidBodyEndsAtOnce() {
+        // A chunked answer of 10.9 MB whose connection closes halfway, read through the bounded reply
+        // buffer, time after time. Each ends at once; one that waited for the silence time-out (set
+        // short here, so that a wait fails the test instead of stalling it) comes back timed out.
+        // Before, 1-5 of 12 plain and 8-12 of 12 compressed tries waited so.
+        QFETCH(bool, compressed);
+        test::SampleServiceFixture fx;
+        sample::Fault cut;
+        cut.partialBody = true;
+        cut.gzip = compressed;
+        cut.chunked = compressed;  // compressed whole, then sent in two chunks
+        fx->setFault(QStringLiteral("/api/testing/long/11430000"), cut);
+        ServiceConfig config = fx.config();
+        config.requestTimeoutMs = 4000;
+        const QUrl url(config.apiBaseText() + QStringLiteral("/testing/long/11430000?chunked=1"));
+        constexpr int kTries = 10;
+        constexpr qsizetype kWhole = 11430000;
+        int timedOut = 0;
+        int endedWithoutError = 0;
+        for (int i = 0; i < kTries; ++i) {
+            const Http::Result result = QCoro::waitFor(
+                Http::send(Http::manager(), "GET", Http::request(url, Http::Header::ProxyKey, config)));
+            timedOut += result.timedOut;
+            endedWithoutError += result.error == QNetworkReply::NoError;
+            // Qt takes a close it found late for the end of the body whatever its framing, and may
+            // finish without an error: the body is then short (and as JSON, never whole), never
+            // taken for the whole.
+            QVERIFY2(result.timedOut || result.cutShort || (result.error == QNetworkReply::NoError &&
+                                                             result.body.size() < kWhole),
+                     qPrintable(QStringLiteral("try %1: status %2, error %3: %4")
+                                    .arg(i)
+                                    .arg(result.status)
+                                    .arg(int(result.error))
+                                    .arg(result.errorString)));
+        }
+        if (timedOut > 0 || endedWithoutError > 0)
+            qInfo("%d of %d cut answers waited for the time-out, %d ended short without an error", timedOut, kTries,
+                  endedWithoutError);
+        QCOMPARE(timedOut, 0);
     }
 
     void compressedRepliesAreRead_data() {
