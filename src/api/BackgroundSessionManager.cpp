@@ -42,6 +42,14 @@ QString BackgroundSessionError::description() const {
     return QString();
 }
 
+QString AnswerCutAfterDone::description() {
+    return QStringLiteral("The service carried out the request, but its answer was cut off.");
+}
+
+const char* AnswerCutAfterDone::what() const noexcept {
+    return "The service carried out the request, but its answer was cut off.";
+}
+
 // ---- BackgroundSessionManager ----
 
 namespace {
@@ -165,9 +173,11 @@ void BackgroundSessionManager::startTask(TaskId taskId, const QByteArray& method
         std::exception_ptr transport;
         if (auto failure = TransportError::from(result))
             transport = std::make_exception_ptr(*failure);
+        else if (result.answerCut && result.status >= 200 && result.status <= 299)
+            transport = std::make_exception_ptr(AnswerCutAfterDone(result.status));
         const int status = result.status;
         std::optional<QByteArray> body;
-        if (!reply->rawHeader("Content-Encoding").isEmpty())
+        if (!reply->rawHeader("Content-Encoding").isEmpty() || result.answerCut)
             body = result.body;
         didComplete(taskId, status, transport, std::move(body));
         if (m_running.isEmpty())

@@ -59,6 +59,22 @@ private:
     std::string m_what;
 };
 
+// What perform() throws for a task the service carried out (its 2xx status arrived) whose answer's
+// body was then lost: the change is made, what the answer would have said is unknown. A caller that
+// needs nothing of the body takes it as done; one that needs the body (the addresses of an upload)
+// can only say so.
+class AnswerCutAfterDone : public std::exception {
+public:
+    explicit AnswerCutAfterDone(int statusCode) : m_statusCode(statusCode) {}
+    int statusCode() const { return m_statusCode; }
+    // "The service carried out the request, but its answer was cut off."
+    static QString description();
+    const char* what() const noexcept override;
+
+private:
+    int m_statusCode = 0;
+};
+
 class BackgroundSessionManager : public QObject {
     Q_OBJECT
 public:

@@ -253,7 +253,7 @@ void markCut(Result& result, const QString& text) {
     result.body.clear();
 }
 
-Result outcomeOf(const QNetworkReply& reply, Received received, bool cancelled) {
+Result readOutcome(const QNetworkReply& reply, Received received, bool cancelled) {
     Result result;
     result.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     result.error = reply.error();
@@ -340,6 +340,23 @@ Result outcomeOf(const QNetworkReply& reply, Received received, bool cancelled) 
         result.errorString = received.problem;
         result.body.clear();
     }
+    return result;
+}
+
+// A call that changes something and whose status arrived has its answer, whatever became of the
+// body after it: the service said yes (a 2xx: it did it) or no. Reporting the lost body as a broken
+// connection would have the caller undo, or do again, what the service already did.
+Result outcomeOf(const QNetworkReply& reply, Received received, bool cancelled) {
+    Result result = readOutcome(reply, std::move(received), cancelled);
+    if (!result.hasStatus() || result.cancelled || result.redirectRefused || onlyReads(verbOf(reply)) ||
+        !TransportError::from(result))
+        return result;
+    result.answerCut = true;
+    result.cutShort = false;
+    result.timedOut = false;
+    result.error = QNetworkReply::NoError;
+    result.errorString.clear();
+    result.body.clear();
     return result;
 }
 

@@ -28,7 +28,9 @@
 //
 // Cut-short replies: a body shorter than its "Content-Length", a chunked body whose connection broke
 // before its last chunk, and a compressed body whose stream stops early are transport failures
-// (`cutShort`), whatever the status; but a refusal (401, 407) whose body Qt cut at the read bound is
+// (`cutShort`) for a reading call, whatever the status. A call that changes something and got its
+// status is never a transport failure: its status decides, without the body (`answerCut`); a 2xx is
+// done. But a refusal (401, 407) whose body Qt cut at the read bound is
 // that status, without the body. Compressed bodies ("gzip", "deflate") are decompressed here as they
 // arrive (ReplyBody: a long one on the background worker), not by Qt, so that an early end is
 // seen; one that expands beyond 40 times its size (past 10 MiB) is refused.
@@ -85,6 +87,10 @@ struct Result {
     // A call that changes something went out, and its connection broke or its time ran out before any
     // answer: the service may or may not have carried it out.
     bool outcomeUnknown = false;
+    // A call that changes something got its status, and then the rest of its answer was lost (the
+    // body cut, the connection gone, the time out): the status decides, the body is empty. The service
+    // has answered: a 2xx is done, whatever its body would have said.
+    bool answerCut = false;
     QList<QNetworkReply::RawHeaderPair> headers;
 
     bool hasStatus() const { return status != 0; }

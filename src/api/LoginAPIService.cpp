@@ -38,6 +38,14 @@ QCoro::Task<> exchange(QNetworkAccessManager* manager, QNetworkRequest request, 
         finish(completion, LoginAPIError::serverError(transport->description()));
         co_return;
     }
+    if (result.answerCut && result.status == 200) {
+        // Signing in changes nothing the service keeps: an answer cut after its status is as lost
+        // as any other (its session token is in the body).
+        const QString text = QStringLiteral("The connection closed before the whole reply arrived.");
+        log::line(QStringLiteral("❌ Network error: ") + text);
+        finish(completion, LoginAPIError::serverError(text));
+        co_return;
+    }
     if (!result.hasStatus()) {
         log::line(QStringLiteral("❌ Invalid response"));
         finish(completion, LoginAPIError::unknown());

@@ -142,8 +142,12 @@ QCoro::Task<Record> OrderStatusAPI::send(OrderStatusAPI api, StatusPath path, QJ
         "PUT", Http::request(*url, Http::Header::ContentTypeJson | Http::Header::ProxyKey, api.m_config), json);
     std::exception_ptr failure;
     QByteArray bytes;
+    bool answerCut = false;
     try {
         bytes = co_await std::move(upload);
+    } catch (const AnswerCutAfterDone&) {
+        // The service made the change; only its message is lost.
+        answerCut = true;
     } catch (...) {
         failure = std::current_exception();
     }
@@ -154,7 +158,8 @@ QCoro::Task<Record> OrderStatusAPI::send(OrderStatusAPI api, StatusPath path, QJ
 
     Record reply;
     try {
-        reply = orderDecoder().decode<Record>(bytes);
+        if (!answerCut)
+            reply = orderDecoder().decode<Record>(bytes);
     } catch (const JsonError& e) {
         const OrderAPIError error = OrderAPIError::decodingError(e.message());
         api.notifyFailure(path, label, error.description());

@@ -108,7 +108,20 @@ QCoro::Task<PrintondemandOrderDTO> PrintondemandAPIService::putUpdate(QString or
     if (!url)
         throw PrintondemandAPIError::invalidURL();
     const QByteArray reply = co_await put(*url, std::move(body));
-    co_return decodeSingle(reply);
+    co_return co_await recordAfterWrite(reply, std::move(orderID));
+}
+
+QCoro::Task<PrintondemandOrderDTO> PrintondemandAPIService::recordAfterWrite(QByteArray reply, QString orderID) {
+    if (!reply.isEmpty())
+        co_return decodeSingle(reply);
+    // The service said yes and the record it sends back did not come (its answer was cut after the
+    // status, or had no body): the order as the service now holds it is read afresh.
+    QCoro::Task<QList<PrintondemandOrderDTO>> fetching = fetchAllOrders();
+    const QList<PrintondemandOrderDTO> orders = co_await fetching;
+    for (const PrintondemandOrderDTO& order : orders)
+        if (order.orderID == orderID)
+            co_return order;
+    throw PrintondemandAPIError::decodingError(QStringLiteral("order ") + orderID + QStringLiteral(" not found after the update"));
 }
 
 QCoro::Task<PrintondemandOrderDTO> PrintondemandAPIService::updateTracking(QString orderID, QString trackingNumber,

@@ -67,6 +67,9 @@ public:
     QCoro::Task<PrintondemandOrderDTO> updateStatus(QString orderID, PrintondemandOrderStatus status);
     // Uploads the image as "product.png" and returns its address under the site root.
     QCoro::Task<QString> uploadProductImage(QByteArray image, QString orderID);
+    // The updated order from the answer `reply` of a write to it; without a body (the answer was cut
+    // after its 2xx status, or had none), the order as the service now holds it, read afresh.
+    QCoro::Task<PrintondemandOrderDTO> recordAfterWrite(QByteArray reply, QString orderID);
 
     QCoro::Task<QByteArray> get(QUrl url);
     QCoro::Task<QByteArray> post(QUrl url, Body body);

@@ -115,6 +115,7 @@ ReplyBody::ReplyBody(QNetworkReply& reply, bool bounded) : m_reply(reply), m_inP
         m_encodingKnown = false;
     });
     if (m_inPieces && bounded) {
+        m_bounded = true;
         bound();
         letGoOfRedirectBodies(reply);
     }
@@ -241,6 +242,39 @@ void ReplyBody::readPieces() {
     }
     if (taken > 0)
         restUntilNextTurn();
+    if (m_bounded && m_reply.bytesAvailable() <= 0)
+        waitOnEmpty();
+}
+
+// Qt's network thread stops reading the socket while the reply holds its bound and waits for the
+// reader; a connection that closes meanwhile is then not always seen (its socket is not watched
+// again until Qt reads from it), and the reply, whose last bytes this reader has already taken,
+// waits for the transfer time-out although its end has come: a chunked body cut by the server
+// hung so in a third to all of the tries. Setting the bound again makes the network thread look
+// at the socket once more (it reads on when its reader has room), which finds the close. So while
+// this reader waits on an empty reply, the bound is set again, first after 20 ms, then at growing
+// intervals up to a second (an answer that only pauses costs a handful of these); the bound itself
+// stays as it is. (Qt takes a close it finds so for the end of the body, whatever its framing, and
+// now and then finishes such a reply without an error: a compressed body's stream end is checked
+// here, and a JSON body cut short does not parse; a body with a declared length is checked against
+// it in Http::outcome().)
+void ReplyBody::waitOnEmpty() {
+    static constexpr int kFirstLookMs = 20;
+    static constexpr int kLongestLookMs = 1000;
+    if (!m_idle) {
+        m_idle = new QTimer(&m_reply);
+        m_idle->setSingleShot(true);
+        // The timer goes with the reply, and this object lives as long as the reply does.
+        QObject::connect(m_idle, &QTimer::timeout, &m_reply, [this] {
+            if (m_reply.isFinished() || m_taken || m_reply.bytesAvailable() > 0)
+                return;
+            m_reply.setReadBufferSize(kLongBody);
+            m_idle->start(std::min(m_idle->interval() * 2, kLongestLookMs));
+        });
+    }
+    if (m_reply.isFinished() || m_taken)
+        return;
+    m_idle->start(kFirstLookMs);  // data came since the last look: from the start
 }
 
 ReplyBody::Received ReplyBody::takeShort() {

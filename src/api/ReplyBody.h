@@ -18,7 +18,9 @@
 // body) and wait for the reader, and a reader that waited for more would wait for ever. A short
 // body is kept here until it finishes or grows long. The body of a redirect that is followed never
 // reaches the reader; Qt counts it against the bound all the same, so it is let go of as it comes
-// (Http::letGoOfRedirectBodies).
+// (Http::letGoOfRedirectBodies). A bounded reply whose connection closes while this reader waits on
+// it empty is told to look again (waitOnEmpty()): Qt can miss that close, and would wait for the
+// transfer time-out.
 // Only where the pieces can be handed over (the main thread, with a worker); elsewhere the body is
 // read whole at the end and the reply is not bounded.
 
@@ -93,6 +95,10 @@ private:
     bool m_taken = false;              // take() has run: a late wake-up finds nothing to read
     bool m_resting = false;            // a window was taken this turn; the rest waits for m_nextTurn
     QTimer* m_nextTurn = nullptr;      // a child of the reply
+    bool m_bounded = false;            // bound() was applied
+    QTimer* m_idle = nullptr;          // a child of the reply: see waitOnEmpty()
+    // The reader has taken everything the reply holds, and the reply goes on (see ReplyBody.cpp).
+    void waitOnEmpty();
     QMetaObject::Connection m_redirected;
 };
 

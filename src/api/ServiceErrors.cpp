@@ -18,6 +18,8 @@ QString description(std::exception_ptr error) {
         return e.description();
     } catch (const TransportError& e) {
         return e.description();
+    } catch (const AnswerCutAfterDone&) {
+        return AnswerCutAfterDone::description();
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {

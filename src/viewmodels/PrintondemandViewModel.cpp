@@ -140,7 +140,10 @@ QCoro::Task<bool> PrintondemandViewModel::createOrder(QString orderNumber, QStri
             {QStringLiteral("imageURL"), imageURL},
         };
         const QByteArray reply = co_await service->post(url, body);
-        PrintondemandAPIService::decodeSingle(reply);  // the created record itself is not needed
+        // The created record itself is not needed (the list is read afresh below); an answer cut
+        // after its 2xx status has none.
+        if (!reply.isEmpty())
+            PrintondemandAPIService::decodeSingle(reply);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -179,8 +182,10 @@ QCoro::Task<void> PrintondemandViewModel::updateOrderDetails(PrintondemandOrder 
             {QStringLiteral("shipping_charge"), amountText(shippingCharge)},
             {QStringLiteral("estimatedDelivery"), wire::isoUtcString(estimatedDelivery)},
         };
-        const QByteArray reply = co_await m_service->put(*url, body);
-        updated = PrintondemandAPIService::decodeSingle(reply);
+        PrintondemandAPIService* const service = m_service;  // this view model may go during the wait
+        const QByteArray reply = co_await service->put(*url, body);
+        QCoro::Task<PrintondemandOrderDTO> reading = service->recordAfterWrite(reply, order.orderID);
+        updated = co_await reading;
     } catch (...) {
         failure = std::current_exception();
     }

@@ -41,6 +41,10 @@ QCoro::Task<Outcome> run(BackgroundSessionManager& manager, QByteArray method, Q
     } catch (const TransportError& e) {
         out.error = e.description();
         out.errorType = QStringLiteral("transport");
+    } catch (const AnswerCutAfterDone& e) {
+        out.error = AnswerCutAfterDone::description();
+        out.errorType = QStringLiteral("done, answer cut");
+        out.statusCode = e.statusCode();
     }
     co_return out;
 }
@@ -136,13 +140,21 @@ private Q_SLOTS:
 
     void transportFailures_data() {
         QTest::addColumn<QByteArray>("kind");
-        QTest::newRow("dropped connection") << QByteArray("drop");
-        QTest::newRow("body cut short") << QByteArray("partial");
-        QTest::newRow("connection refused") << QByteArray("refused");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("errorType");
+        QTest::addColumn<int>("statusCode");
+        QTest::newRow("dropped connection") << QByteArray("drop") << QByteArray("PUT") << "transport" << 0;
+        QTest::newRow("body cut short, a read") << QByteArray("partial") << QByteArray("GET") << "transport" << 0;
+        // The change was made (its 200 arrived): not a transport failure, but its answer is gone.
+        QTest::newRow("body cut short, a change") << QByteArray("partial") << QByteArray("PUT") << "done, answer cut" << 200;
+        QTest::newRow("connection refused") << QByteArray("refused") << QByteArray("PUT") << "transport" << 0;
     }
 
     void transportFailures() {
         QFETCH(QByteArray, kind);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, errorType);
+        QFETCH(int, statusCode);
         Session s;
         QNetworkRequest request = s.request(QStringLiteral("/testing/echo"));
         sample::Fault fault;
@@ -157,9 +169,10 @@ private Q_SLOTS:
             }
             request.setUrl(QUrl(gone.siteRootText() + QStringLiteral("/api/testing/echo")));
         }
-        const Outcome out = QCoro::waitFor(run(s.manager, "PUT", request, "a body long enough to be cut in half"));
+        const Outcome out = QCoro::waitFor(run(s.manager, method, request, "a body long enough to be cut in half"));
         QVERIFY(!out.bytes);  // partial bytes are dropped
-        QCOMPARE(out.errorType, QStringLiteral("transport"));
+        QCOMPARE(out.errorType, errorType);
+        QCOMPARE(out.statusCode, statusCode);
         QVERIFY(!out.error.isEmpty());
         QVERIFY(s.leftovers().isEmpty());
         QCOMPARE(s.store.count(), 0);

@@ -12,6 +12,7 @@
 #include "api/AccountCall.h"
 #include "api/BackgroundSessionManager.h"
 #include "api/BlockAPIService.h"
+#include "api/Http.h"
 #include "api/ItemAPIService.h"
 #include "api/LoginAPIService.h"
 #include "api/OrderAPI.h"
@@ -28,6 +29,8 @@
 #include "platform/SettingsStore.h"
 #include "polling/PushNotificationService.h"
 #include "records/ApiOrder.h"
+#include "records/PrintondemandOrderDTO.h"
+#include "records/PrintondemandOrderStatus.h"
 
 #include <QTest>
 
@@ -169,6 +172,109 @@ const std::map<QString, Call>& calls() {
     return table;
 }
 
+// The calls that change something, each with where it sends and how the sample service shows that
+// it was carried out. `path` and `done` read the data the call works on.
+struct Write {
+    std::function<QString(const sample::Data&)> path;
+    std::function<Outcome(const ServiceConfig&, Env&, const sample::Data&)> run;
+    std::function<bool(const sample::Data&)> done;
+};
+
+QString firstOrderID(const sample::Data& d) { return d.orders.at(0).toObject().value(QStringLiteral("Order_ID")).toString(); }
+QString firstPrintOrderID(const sample::Data& d) {
+    return d.podOrders.at(0).toObject().value(QStringLiteral("orderID")).toString();
+}
+qint64 firstItemID(const sample::Data& d) { return qint64(d.items.at(0).toObject().value(QStringLiteral("id")).toDouble()); }
+QJsonObject firstOrder(const sample::Data& d) { return d.orders.at(0).toObject(); }
+QJsonObject firstPrintOrder(const sample::Data& d) { return d.podOrders.at(0).toObject(); }
+
+const std::map<QString, Write>& writes() {
+    static const std::map<QString, Write> table{
+        {QStringLiteral("block"),
+         {[](const sample::Data&) -> QString { return QStringLiteral("/api/block"); },
+          [](const ServiceConfig& c, Env& env, const sample::Data&) {
+              return calls().at(QStringLiteral("block")).run(c, env);
+          },
+          nullptr}},
+        {QStringLiteral("restrict"),
+         {[](const sample::Data&) -> QString { return QStringLiteral("/api/restricted"); },
+          [](const ServiceConfig& c, Env& env, const sample::Data&) {
+              return calls().at(QStringLiteral("restrict")).run(c, env);
+          },
+          nullptr}},
+        {QStringLiteral("order assign (active)"),
+         {[](const sample::Data& d) -> QString { return QStringLiteral("/api/order/active/") + firstOrderID(d); },
+          [](const ServiceConfig& c, Env& env, const sample::Data& d) {
+              return outcomeOf(OrderStatusAPI(c, &env.uploads, &env.notices).putOrderActive(firstOrderID(d), 7));
+          },
+          [](const sample::Data& d) { return firstOrder(d).value(QStringLiteral("Status")).toString() == u"Active"; }}},
+        {QStringLiteral("order complete"),
+         {[](const sample::Data& d) -> QString { return QStringLiteral("/api/order/complete/") + firstOrderID(d); },
+          [](const ServiceConfig& c, Env& env, const sample::Data& d) {
+              return outcomeOf(OrderStatusAPI(c, &env.uploads, &env.notices)
+                                   .putOrderComplete(firstOrderID(d), QStringLiteral("2026-12-14T10:00:00Z"), {}));
+          },
+          [](const sample::Data& d) { return firstOrder(d).value(QStringLiteral("Status")).toString() == u"Completed"; }}},
+        {QStringLiteral("item status"),
+         {[](const sample::Data& d) -> QString { return QStringLiteral("/api/order/item/ongoing/") + firstOrderID(d) + QStringLiteral("-ITM-1"); },
+          [](const ServiceConfig& c, Env& env, const sample::Data& d) {
+              return outcomeOf(OrderStatusAPI(c, &env.uploads, &env.notices)
+                                   .putItemOngoing(firstOrderID(d) + QStringLiteral("-ITM-1"), firstOrderID(d)));
+          },
+          nullptr}},
+        {QStringLiteral("item create"),
+         {[](const sample::Data&) -> QString { return QStringLiteral("/api/Items/create"); },
+          [](const ServiceConfig& c, Env& env, const sample::Data&) {
+              ItemAPIService service(c, &env.notices, &env.uploads);
+              return outcomeOf(service.post(*fetchableUrl(c.apiBaseText() + QStringLiteral("/Items/create")),
+                                            {{QStringLiteral("name"), QStringLiteral("Cut Fox")},
+                                             {QStringLiteral("price"), QStringLiteral("12")},
+                                             {QStringLiteral("discount"), QStringLiteral("0")}}));
+          },
+          [](const sample::Data& d) {
+              return d.items.last().toObject().value(QStringLiteral("name")).toString() == u"Cut Fox";
+          }}},
+        {QStringLiteral("item rename"),
+         {[](const sample::Data& d) -> QString { return QStringLiteral("/api/Items/%1/name").arg(firstItemID(d)); },
+          [](const ServiceConfig& c, Env& env, const sample::Data& d) {
+              ItemAPIService service(c, &env.notices, &env.uploads);
+              return outcomeOf(service.updateName(firstItemID(d), QStringLiteral("Renamed Fox")));
+          },
+          [](const sample::Data& d) { return d.items.at(0).toObject().value(QStringLiteral("name")).toString() == u"Renamed Fox"; }}},
+        {QStringLiteral("print-order status"),
+         {[](const sample::Data& d) -> QString { return QStringLiteral("/api/printondemand/update/") + firstPrintOrderID(d) + QStringLiteral("/status"); },
+          [](const ServiceConfig& c, Env& env, const sample::Data& d) {
+              PrintondemandAPIService service(c, &env.notices, &env.uploads);
+              const QString id = firstPrintOrderID(d);
+              try {
+                  const PrintondemandOrderDTO updated = test::await(service.updateStatus(id, PrintondemandOrderStatus::outForDelivery));
+                  // The record handed back is the service's, also when its answer was cut.
+                  if (updated.orderID != id || updated.status != QStringLiteral("Out for Delivery"))
+                      return Outcome{false, QStringLiteral("record handed back: ") + updated.orderID + u' ' +
+                                                updated.status.value_or(QString())};
+                  return Outcome{true, {}};
+              } catch (...) {
+                  return Outcome{false, errors::description(std::current_exception())};
+              }
+          },
+          [](const sample::Data& d) { return firstPrintOrder(d).value(QStringLiteral("status")).toString() == u"Out for Delivery"; }}},
+        {QStringLiteral("print-order tracking"),
+         {[](const sample::Data& d) -> QString { return QStringLiteral("/api/printondemand/update/") + firstPrintOrderID(d) + QStringLiteral("/tracking"); },
+          [](const ServiceConfig& c, Env& env, const sample::Data& d) {
+              PrintondemandAPIService service(c, &env.notices, &env.uploads);
+              return outcomeOf(service.updateTracking(firstPrintOrderID(d), QStringLiteral("TRK-CUT"), QStringLiteral("Post")));
+          },
+          [](const sample::Data& d) { return firstPrintOrder(d).value(QStringLiteral("trackingNumber")).toString() == u"TRK-CUT"; }}},
+        {QStringLiteral("push device token"),
+         {[](const sample::Data&) -> QString { return QStringLiteral("/api/admin/device-token"); },
+          [](const ServiceConfig& c, Env& env, const sample::Data&) {
+              return calls().at(QStringLiteral("push device token")).run(c, env);
+          },
+          nullptr}},
+    };
+    return table;
+}
+
 QStringList serviceNames() {
     QStringList names;
     for (const auto& [name, call] : calls())
@@ -264,6 +370,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("chunked");
         QTest::addColumn<bool>("gzip");
         for (const QString& name : serviceNames()) {
+            // A write whose status arrived follows it (aWriteWhoseStatusArrivedFollowsIt); these are the
+            // calls that need the body: the reads, the sign-in, and the uploads (the stored addresses).
+            if (writes().count(name) || name == u"order status")
+                continue;
             QTest::newRow(qPrintable(name + QStringLiteral(", closed mid-body"))) << name << false << false << false << false;
             QTest::newRow(qPrintable(name + QStringLiteral(", reset mid-body"))) << name << true << false << false << false;
             QTest::newRow(qPrintable(name + QStringLiteral(", closed after the headers"))) << name << false << true << false << false;
@@ -300,6 +410,116 @@ private Q_SLOTS:
                      !outcome.error.contains(QStringLiteral("parse"), Qt::CaseInsensitive) &&
                      !outcome.error.contains(QStringLiteral("successful")),
                  qPrintable(outcome.error));
+    }
+
+    void aWriteWhoseStatusArrivedFollowsIt_data() {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<int>("status");  // 0: the service's own (a 2xx)
+        QTest::addColumn<bool>("chunked");
+        QTest::addColumn<bool>("gzip");
+        QTest::addColumn<bool>("closeDelimited");
+        for (const auto& [name, write] : writes()) {
+            QTest::newRow(qPrintable(name + QStringLiteral(", length, cut"))) << name << 0 << false << false << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", chunked, cut"))) << name << 0 << true << false << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", gzip, close-delimited, cut"))) << name << 0 << false << true << true;
+            QTest::newRow(qPrintable(name + QStringLiteral(", 500, length, cut"))) << name << 500 << false << false << false;
+        }
+    }
+    void aWriteWhoseStatusArrivedFollowsIt() {
+        // The service carries the write out and answers its status and headers; half of the body
+        // follows, then the connection closes. The status is the answer: a 2xx is done (the call
+        // succeeds, nothing to roll back), a refusal stays that refusal. Never a transport failure,
+        // never a decoding error, and never sent again.
+        QFETCH(QString, write);
+        QFETCH(int, status);
+        QFETCH(bool, chunked);
+        QFETCH(bool, gzip);
+        QFETCH(bool, closeDelimited);
+        const Write& w = writes().at(write);
+        test::SampleServiceFixture fx;
+        Env env;
+        sample::Data before;
+        fx->withData([&](sample::Data& d) { before = d; });
+        const QString path = w.path(before);
+        sample::Fault cut;
+        cut.partialBody = true;
+        cut.chunked = chunked;
+        cut.gzip = gzip;
+        if (closeDelimited)
+            cut.framing = sample::Framing::closeDelimited;
+        if (status != 0) {
+            cut.status = status;
+            cut.body = QByteArrayLiteral("{\"message\":\"The service refused this change for a reason of its own\"}");
+        }
+        cut.times = 1;
+        fx->setFault(path, cut);
+        const Outcome outcome = w.run(fx.config(), env, before);
+        QCoreApplication::processEvents();
+        qsizetype sent = 0;
+        for (const sample::Request& r : fx->requests())
+            sent += r.path == path;
+        QCOMPARE(sent, 1);
+        QVERIFY2(!outcome.error.contains(QStringLiteral("closed"), Qt::CaseInsensitive) &&
+                     !outcome.error.contains(QStringLiteral("parse"), Qt::CaseInsensitive) &&
+                     !outcome.error.contains(QStringLiteral("decod"), Qt::CaseInsensitive),
+                 qPrintable(outcome.error));
+        if (status == 0) {
+            QVERIFY2(outcome.succeeded, qPrintable(outcome.error));
+            if (w.done) {
+                bool made = false;
+                fx->withData([&](sample::Data& d) { made = w.done(d); });
+                QVERIFY(made);
+            }
+        } else {
+            QVERIFY(!outcome.succeeded);
+            QVERIFY2(outcome.error.contains(QString::number(status)), qPrintable(outcome.error));
+        }
+    }
+
+    void longChunkedAnswerCutMidBodyEndsAtOnce_data() {
+        QTest::addColumn<bool>("compressed");
+        QTest::newRow("plain") << false;
+        QTest::newRow("gzip") << true;
+    }
+    void longChunkedAnswerCutMidBodyEndsAtOnce() {
+        // A chunked answer of 10.9 MB whose connection closes halfway, read through the bounded reply
+        // buffer, time after time. Each ends at once; one that waited for the silence time-out (set
+        // short here, so that a wait fails the test instead of stalling it) comes back timed out.
+        // Before, 1-5 of 12 plain and 8-12 of 12 compressed tries waited so.
+        QFETCH(bool, compressed);
+        test::SampleServiceFixture fx;
+        sample::Fault cut;
+        cut.partialBody = true;
+        cut.gzip = compressed;
+        cut.chunked = compressed;  // compressed whole, then sent in two chunks
+        fx->setFault(QStringLiteral("/api/testing/long/11430000"), cut);
+        ServiceConfig config = fx.config();
+        config.requestTimeoutMs = 4000;
+        const QUrl url(config.apiBaseText() + QStringLiteral("/testing/long/11430000?chunked=1"));
+        constexpr int kTries = 10;
+        constexpr qsizetype kWhole = 11430000;
+        int timedOut = 0;
+        int endedWithoutError = 0;
+        for (int i = 0; i < kTries; ++i) {
+            const Http::Result result = QCoro::waitFor(
+                Http::send(Http::manager(), "GET", Http::request(url, Http::Header::ProxyKey, config)));
+            timedOut += result.timedOut;
+            endedWithoutError += result.error == QNetworkReply::NoError;
+            // Qt takes a close it found late for the end of the body whatever its framing, and may
+            // finish without an error: the body is then short (and as JSON, never whole), never
+            // taken for the whole.
+            QVERIFY2(result.timedOut || result.cutShort || (result.error == QNetworkReply::NoError &&
+                                                             result.body.size() < kWhole),
+                     qPrintable(QStringLiteral("try %1: status %2, error %3: %4")
+                                    .arg(i)
+                                    .arg(result.status)
+                                    .arg(int(result.error))
+                                    .arg(result.errorString)));
+        }
+        if (timedOut > 0 || endedWithoutError > 0)
+            qInfo("%d of %d cut answers waited for the time-out, %d ended short without an error", timedOut, kTries,
+                  endedWithoutError);
+        QCOMPARE(timedOut, 0);
     }
 
     void compressedRepliesAreRead_data() {

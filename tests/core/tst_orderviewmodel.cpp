@@ -698,6 +698,38 @@ private Q_SLOTS:
         QVERIFY(h.settle(2));
     }
 
+    void answerCutAfterItsStatusKeepsTheChange_data() { rollback_data(); }
+    // The service carries the transition out and answers 200, and the connection closes halfway
+    // through the body. The change was made: it stays, with the success notice and no error, and it
+    // went out once.
+    void answerCutAfterItsStatusKeepsTheChange() {
+        QFETCH(Action, action);
+        QFETCH(QString, path);
+        QFETCH(QString, operation);
+        Harness h;
+        QVERIFY(h.load(QJsonArray{orderJson(QStringLiteral("R1"), QStringLiteral("Ongoing"),
+                                            {{QStringLiteral("pending")}, {QStringLiteral("ongoing")}})}));
+        const OrderPtr order = h.order(QStringLiteral("R1"));
+        const OrderItemPtr item = order->items().at(0);
+        const OrderStatus orderBefore = order->status();
+        const ItemStatus itemBefore = item->status();
+        sample::Fault cut;
+        cut.partialBody = true;
+        cut.times = 1;
+        h.fx->setFault(QStringLiteral("/api") + path, cut);
+        action(*h.vm, order);
+        QVERIFY(h.settle(1));
+        QCoreApplication::processEvents();
+
+        QCOMPARE(h.vm->statusUpdateError(), std::nullopt);
+        QVERIFY(order->status() != orderBefore || item->status() != itemBefore);
+        for (const QString& message : h.messages(operation))
+            QVERIFY2(!message.contains(QStringLiteral("rollback")), qPrintable(message));
+        QCOMPARE(h.requestLines().count(QStringLiteral("PUT /api") + path), 1);
+        QCOMPARE(h.sink.notices().size(), 1);
+        QCOMPARE(h.sink.notices().at(0).title, QStringLiteral("✅ Order updated"));
+    }
+
     void overlap_data() {
         QTest::addColumn<bool>("orderLevel");
         QTest::newRow("item") << false;
