@@ -231,71 +231,37 @@ void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows)
 // number, 2 or more) sampled once a point and each sample repeated over its `repeat` × `repeat`
 // pixels. A canvas pixel is four points across, of a picture blurred far past that, so the pixels of
 // one point differ by less than a colour step: the picture is the same, for a quarter of the mixing
-// at 2×. `overlay`, if any, is called on each part of a row as soon as it is written (while it is in
-// the cache). `scratch` holds the samples between frames. With `shown` (the samples as `dst` shows
-// them already), only the points whose sample has changed are written, except on the device rows
-// `whole` marks (all of those).
+// at 2×. `overlay`, if any, is called on each row as soon as it is written (while it is in the cache),
+// with the row's index. `scratch` holds the samples between frames.
 void stretchRepeated(const QImage& src, QImage& dst, int repeat, std::vector<quint32>& rows, QImage& scratch,
-                     const SignInBackdrop::RowOverlay& overlay, const QImage* shown = nullptr,
-                     const std::vector<bool>* whole = nullptr) {
+                     const SignInBackdrop::RowOverlay& overlay) {
     const int dw = dst.width();
     const int dh = dst.height();
     const QSize samples((dw + repeat - 1) / repeat, (dh + repeat - 1) / repeat);
     if (scratch.size() != samples)
         scratch = QImage(samples, QImage::Format_RGB32);
     stretchBilinear(src, scratch, rows);
-    if (shown && shown->size() != samples)
-        shown = nullptr;
-    // Gaps of fewer unchanged points than this between two changed ones are written too (one run).
-    constexpr int kGap = 8;
+    const size_t rowBytes = size_t(dw) * 4;
     std::vector<quint32> line(static_cast<size_t>(dw));
-    const int sw = samples.width();
-    for (int sy = 0; sy < samples.height(); ++sy) {
-        const auto* in = reinterpret_cast<const quint32*>(scratch.constScanLine(sy));
-        const int y0 = sy * repeat;
-        const int y1 = std::min(dh, y0 + repeat);
-        bool all = !shown;
-        for (int y = y0; y < y1 && !all; ++y)
-            all = whole && size_t(y) < whole->size() && (*whole)[size_t(y)];
-        const quint32* was = shown ? reinterpret_cast<const quint32*>(shown->constScanLine(sy)) : nullptr;
-        int a = 0;
-        while (a < sw) {
-            int b = sw;
-            if (!all) {
-                while (a < sw && in[a] == was[a])
-                    ++a;
-                if (a == sw)
-                    break;
-                b = a + 1;
-                for (int same = 0; b < sw; ++b) {
-                    same = in[b] == was[b] ? same + 1 : 0;
-                    if (same >= kGap) {
-                        b -= same - 1;
-                        break;
-                    }
-                }
-            }
-            const int from = a * repeat;
-            const int to = std::min(dw, b * repeat);
-            int x = a;
+    for (int y = 0; y < dh;) {
+        const auto* in = reinterpret_cast<const quint32*>(scratch.constScanLine(y / repeat));
+        int x = 0;
 #ifdef __SSE2__
-            if (repeat == 2) {
-                for (; x + 4 <= b && 2 * x + 8 <= dw; x += 4) {
-                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(line.data() + 2 * x), _mm_unpacklo_epi32(v, v));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(line.data() + 2 * x + 4), _mm_unpackhi_epi32(v, v));
-                }
+        if (repeat == 2) {
+            for (; x + 8 <= dw; x += 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x / 2));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(line.data() + x), _mm_unpacklo_epi32(v, v));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(line.data() + x + 4), _mm_unpackhi_epi32(v, v));
             }
+        }
 #endif
-            for (int px = x * repeat; px < to; ++px)
-                line[size_t(px)] = in[px / repeat];
-            for (int y = y0; y < y1; ++y) {
-                auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
-                std::memcpy(out + from, line.data() + from, size_t(to - from) * 4);
-                if (overlay)
-                    overlay(y, out, from, to, y > y0 ? reinterpret_cast<const quint32*>(dst.constScanLine(y - 1)) : nullptr);
-            }
-            a = b;
+        for (; x < dw; ++x)
+            line[size_t(x)] = in[x / repeat];
+        for (int r = 0; r < repeat && y < dh; ++r, ++y) {
+            auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
+            std::memcpy(out, line.data(), rowBytes);
+            if (overlay)
+                overlay(y, out);
         }
     }
 }
@@ -466,19 +432,9 @@ const QImage& SignInBackdrop::frame() {
     return m_frame;
 }
 
-SignInBackdrop::Stretched SignInBackdrop::stretchInto(QImage& device, const RowOverlay& overlay, bool showsLast,
-                                                      const std::vector<bool>& whole) {
+SignInBackdrop::Stretched SignInBackdrop::stretchInto(QImage& device, const RowOverlay& overlay) {
     if (m_canvas.isNull())
         return Stretched::no;
-    if (const int repeat = repeatFor(devicePixelRatioF()); repeat > 1 && overlay) {
-        const bool known = showsLast && m_samplesShownValid;
-        stretchRepeated(m_canvas, device, repeat, m_stretchRows, m_samples, overlay, known ? &m_samplesShown : nullptr,
-                        &whole);
-        std::swap(m_samples, m_samplesShown);
-        m_samplesShownValid = true;
-        return Stretched::withOverlay;
-    }
-    m_samplesShownValid = false;
     return stretch(device, devicePixelRatioF(), overlay) ? Stretched::withOverlay : Stretched::alone;
 }
 

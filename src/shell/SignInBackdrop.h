@@ -120,20 +120,14 @@ public:
     double layerTime() const { return m_t; }
     // The frame as composed last, the widget's size in device pixels (stretched when asked for).
     const QImage& frame();
-    // Called on each part of a row of the frame as soon as it is written: the row's index, its pixels,
-    // the columns written [from, to), and the row above it where this row's backdrop is the same as
-    // that one's (else null).
-    using RowOverlay = std::function<void(int y, quint32* row, int from, int to, const quint32* sameAbove)>;
+    // Called on each row of the frame as soon as it is written (its index, its pixels).
+    using RowOverlay = std::function<void(int y, quint32* row)>;
     enum class Stretched { no, alone, withOverlay };
     // Stretches the frame as composed last straight into `device`: the widget's size in device pixels,
     // 32-bit opaque or premultiplied; `no` when nothing has been composed yet. At 2× and more each row
     // is handed to `overlay` as it is written (`withOverlay`), so what lies over the backdrop is blended
     // while the row is in the cache; elsewhere the caller draws it after (`alone`).
-    // With `showsLast` (`device` holds the frame this wrote last, untouched since but for the rows that
-    // `whole` marks), at 2× and more only the points whose backdrop has changed since are written (and
-    // handed to `overlay`), and all of the rows `whole` marks.
-    Stretched stretchInto(QImage& device, const RowOverlay& overlay = {}, bool showsLast = false,
-                          const std::vector<bool>& whole = {});
+    Stretched stretchInto(QImage& device, const RowOverlay& overlay = {});
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -167,8 +161,6 @@ private:
     bool m_frameCurrent = false;  // m_frame holds the canvas as it is
     std::vector<quint32> m_stretchRows;
     QImage m_samples;  // at 2× and more: the frame sampled once a point (stretchRepeated)
-    QImage m_samplesShown;  // the samples as stretchInto last wrote them
-    bool m_samplesShownValid = false;
 };
 
 }  // namespace quillmoor

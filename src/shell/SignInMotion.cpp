@@ -17,8 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <utility>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -146,19 +144,15 @@ void measureRuns(const quint32* row, int width, std::vector<SignInMotion::FormRu
     }
 }
 
-// Blends row `row` of the form (its runs) over columns [from, to) of `dst`.
-void blendRuns(quint32* dst, const quint32* row, const std::vector<SignInMotion::FormRun>& runs, int from, int to) {
+// Blends row `row` of the form (its runs) over `dst`.
+void blendRuns(quint32* dst, const quint32* row, const std::vector<SignInMotion::FormRun>& runs) {
     for (const SignInMotion::FormRun& run : runs) {
-        const int x = std::max(from, run.x);
-        const int n = std::min(to, run.x + run.n) - x;
-        if (n <= 0)
-            continue;
         if (run.pixels)
-            blendOver(dst + x, row + x, n);
+            blendOver(dst + run.x, row + run.x, run.n);
         else if ((run.colour >> 24) == 255)
-            std::fill_n(dst + x, n, run.colour);
+            std::fill_n(dst + run.x, run.n, run.colour);
         else
-            blendColour(dst + x, run.colour, n);
+            blendColour(dst + run.x, run.colour, run.n);
     }
 }
 
@@ -197,10 +191,8 @@ void SignInMotion::watchWindow() {
 bool SignInMotion::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_window) {
         // Back on screen: exposed again, restored from minimised.
-        if (event->type() == QEvent::Expose || event->type() == QEvent::WindowStateChange) {
-            m_storeShowsLast = false;
+        if (event->type() == QEvent::Expose || event->type() == QEvent::WindowStateChange)
             resume();
-        }
         return false;
     }
     switch (event->type()) {
@@ -208,8 +200,6 @@ bool SignInMotion::eventFilter(QObject* watched, QEvent* event) {
         // The form picture leaves out the backdrop and the emblem, which are composed on their own.
         if (m_rendering)
             return watched == m_backdrop || watched == m_logo;
-        // Painted through the widgets: the window's picture no longer holds the frame composed last.
-        m_storeShowsLast = false;
         // What the screen (or a widget over it) painted of its own is stale in the picture.
         if (watched != m_backdrop && watched != m_logo && m_view)
             m_staleArea |= static_cast<QPaintEvent*>(event)->region().boundingRect().translated(
@@ -351,7 +341,7 @@ bool SignInMotion::findGraphicsEffect() const {
     return false;
 }
 
-QRect SignInMotion::renderForm() {
+void SignInMotion::renderForm() {
     const qreal dpr = m_view->devicePixelRatioF();
     QRect area = m_staleArea.intersected(m_view->rect());
     if (m_formStale) {
@@ -364,7 +354,7 @@ QRect SignInMotion::renderForm() {
     m_formStale = false;
     m_staleArea = QRect();
     if (area.isEmpty())
-        return {};
+        return;
     {
         QPainter p(&m_form);
         p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -388,24 +378,14 @@ QRect SignInMotion::renderForm() {
     const int first = std::clamp(int(std::floor(area.top() * dpr)) / kBandRows, 0, bands - 1);
     const int last = std::clamp((int(std::ceil((area.bottom() + 1) * dpr)) - 1) / kBandRows, 0, bands - 1);
     m_formRuns.resize(size_t(m_form.height()));
-    m_formRowRepeats.resize(size_t(m_form.height()));
-    const auto formRow = [this](int y) { return reinterpret_cast<const quint32*>(m_form.constScanLine(y)); };
-    const size_t rowBytes = size_t(m_form.width()) * 4;
     for (int i = first; i <= last; ++i) {
         m_formBands[i] = paintedBand(m_form, i);
         for (int y = i * kBandRows; y < std::min(m_form.height(), (i + 1) * kBandRows); ++y)
-            measureRuns(formRow(y), m_form.width(), m_formRuns[size_t(y)]);
+            measureRuns(reinterpret_cast<const quint32*>(m_form.constScanLine(y)), m_form.width(), m_formRuns[size_t(y)]);
     }
-    // Which rows repeat the row above them, for the rows measured and the one below them.
-    const int lastRow = std::min(m_form.height() - 1, (last + 1) * kBandRows);
-    for (int y = std::max(1, first * kBandRows); y <= lastRow; ++y)
-        m_formRowRepeats[size_t(y)] = std::memcmp(formRow(y), formRow(y - 1), rowBytes) == 0;
-    return area;
 }
 
 bool SignInMotion::paintDirect() {
-    // Until a frame is composed straight into it again, the window's picture holds another.
-    const bool storeShowedLast = std::exchange(m_storeShowsLast, false);
     if (!m_backdrop || !m_view->isVisible())
         return false;
     QWidget* top = m_view->window();
@@ -422,7 +402,7 @@ bool SignInMotion::paintDirect() {
         return false;
     if (m_form.size() != device || m_form.devicePixelRatio() != dpr)
         m_formStale = true;
-    const QRect rendered = renderForm();
+    renderForm();
 
     const QPoint at = m_view->mapTo(top, QPoint(0, 0));
     const QRegion area(QRect(at, m_view->size()));
@@ -437,29 +417,15 @@ bool SignInMotion::paintDirect() {
         logoShown ? QRectF(QPointF(m_logo->mapTo(m_view, QPoint(0, 0))) * dpr, QSizeF(m_logo->size()) * dpr).toAlignedRect()
                   : QRect();
     const auto fused = [&](const QRect& band) { return !band.intersects(logoPixels); };
-    const auto overlay = [&](int y, quint32* row, int from, int to, const quint32* sameAbove) {
+    const auto overlay = [&](int y, quint32* row) {
         const qsizetype index = y / kBandRows;
-        if (index >= m_formBands.size() || size_t(y) >= m_formRuns.size())
+        if (index >= m_formBands.size())
             return;
         const QRect& band = m_formBands.at(index);
-        if (band.isEmpty() || !fused(band))
-            return;
-        const std::vector<FormRun>& runs = m_formRuns[size_t(y)];
-        if (runs.empty())
-            return;
-        // The same backdrop under the same form as the row above (in the same band, so blended the
-        // same way): the row above's pixels, copied (at 2×, every other row of the card).
-        if (sameAbove && y % kBandRows != 0 && m_formRowRepeats[size_t(y)]) {
-            const int left = std::max(from, runs.front().x);
-            const int right = std::min(to, runs.back().x + runs.back().n);
-            if (right > left)
-                std::copy(sameAbove + left, sameAbove + right, row + left);
-            return;
-        }
-        blendRuns(row, reinterpret_cast<const quint32*>(m_form.constScanLine(y)), runs, from, to);
+        if (!band.isEmpty() && fused(band) && size_t(y) < m_formRuns.size())
+            blendRuns(row, reinterpret_cast<const quint32*>(m_form.constScanLine(y)), m_formRuns[size_t(y)]);
     };
     SignInBackdrop::Stretched stretched = SignInBackdrop::Stretched::no;
-    bool storeKnown = false;
     if (target->devType() == QInternal::Image) {
         QImage& image = *static_cast<QImage*>(target);
         const QRect place(QPointF(QPointF(at) * dpr).toPoint(), device);
@@ -467,32 +433,9 @@ bool SignInMotion::paintDirect() {
             qFuzzyCompare(image.devicePixelRatio(), dpr) && image.rect().contains(place)) {
             QImage part(image.bits() + place.y() * image.bytesPerLine() + place.x() * 4, place.width(), place.height(),
                         image.bytesPerLine(), image.format());
-            // Where the window's picture still holds the frame composed last (nothing painted into it
-            // since, the same picture, opaque so that beginning a paint leaves it as it is), only what
-            // has changed is composed again: the points whose backdrop moved, and all of the rows of
-            // the emblem (drawn over the backdrop after), of the form's bands that reach it, and of
-            // the form rendered again.
-            const Store store{part.constBits(), part.size(), part.bytesPerLine()};
-            storeKnown = image.format() == QImage::Format_RGB32;
-            const bool showsLast = storeKnown && storeShowedLast && store == m_store;
-            m_store = store;
-            m_wholeRows.assign(size_t(device.height()), false);
-            const auto markRows = [&](const QRect& r) {
-                for (int y = std::max(0, r.top()); y <= std::min(device.height() - 1, r.bottom()); ++y)
-                    m_wholeRows[size_t(y)] = true;
-            };
-            if (showsLast) {
-                markRows(logoPixels);
-                for (const QRect& band : std::as_const(m_formBands))
-                    if (!band.isEmpty() && !fused(band))
-                        markRows(band);
-                if (!rendered.isEmpty())
-                    markRows(QRectF(QRectF(rendered).topLeft() * dpr, QRectF(rendered).size() * dpr).toAlignedRect());
-            }
-            stretched = m_backdrop->stretchInto(part, overlay, showsLast, m_wholeRows);
+            stretched = m_backdrop->stretchInto(part, overlay);
         }
     }
-    m_storeShowsLast = storeKnown && stretched == SignInBackdrop::Stretched::withOverlay;
     {
         QPainter p(target);
         p.translate(at);

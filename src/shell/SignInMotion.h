@@ -72,8 +72,7 @@ private:
     void takeWidgetsOver();
     bool anyGraphicsEffect();
     bool findGraphicsEffect() const;
-    // Renders what is stale of the form picture; the part rendered, in the view's coordinates.
-    QRect renderForm();
+    void renderForm();
 
     QPointer<QWidget> m_view;
     QPointer<SignInBackdrop> m_backdrop;
@@ -85,21 +84,9 @@ private:
     QList<QPointer<QWidget>> m_over;  // the widgets over the screen that the picture holds
     QVector<QRect> m_formBands;  // one for each kBandRows rows, empty where the band holds no paint
     std::vector<std::vector<FormRun>> m_formRuns;  // each row's runs (see measureRuns)
-    std::vector<bool> m_formRowRepeats;            // each row: the same pixels as the row above
     bool m_formStale = true;     // the whole picture (its size, its widgets)
     QRect m_staleArea;           // a part of it, in the view's coordinates
     bool m_rendering = false;
-    // The part of the window's picture the last frame was composed into, and whether it holds that
-    // frame still.
-    struct Store {
-        const uchar* bits = nullptr;
-        QSize size;
-        qsizetype stride = 0;
-        bool operator==(const Store&) const = default;
-    };
-    Store m_store;
-    bool m_storeShowsLast = false;
-    std::vector<bool> m_wholeRows;  // device rows composed whole in this frame
     bool m_effects = false;       // a graphics effect on the screen or above it …
     bool m_effectsKnown = false;  // … as found since the screen last painted
     int m_directFrames = 0;
