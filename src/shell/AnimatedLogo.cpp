@@ -16,6 +16,7 @@
 #include <QSvgRenderer>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -162,6 +163,11 @@ int scaleStep(double scale) { return int(std::lround(scale * 200.0)); }
 // The ring and the glow are turned for steps of this much time (3° of the ring, 2.25° of the glow); a
 // frame between two steps mixes the two pictures (the layers are blurred: the mix is the turn).
 constexpr double kTurnStepSeconds = 0.25;
+
+// The device pixels a point at `dpr` over which one sample of the turned ring and glow is repeated:
+// both are blurred by 18 points and more, so a point holds no detail of theirs, and at 2× they are
+// turned, mixed and read once a point (a quarter of the pixels) and drawn scaled, unfiltered.
+int turnRepeat(qreal dpr) { return std::clamp(int(std::floor(dpr + 1e-6)), 1, 4); }
 
 
 }  // namespace
@@ -318,14 +324,16 @@ const QPixmap& AnimatedLogoWithGradient::logoPixmap(qreal dpr) {
 }
 
 void AnimatedLogoWithGradient::ensureLayers(qreal dpr) {
-    if (!m_ring.image.isNull() && m_ring.image.devicePixelRatio() == dpr)
+    if (!m_ring.image.isNull() && m_layersDpr == dpr)
         return;
+    m_layersDpr = dpr;
+    const qreal layerDpr = dpr / turnRepeat(dpr);
     m_ring = turnedLayer(gradientCircle(kBox,
                                         {ui::white(0.05), ui::withOpacity(ui::SystemColor::gray(), 0.12), ui::white(0.05),
                                          ui::withOpacity(ui::SystemColor::gray(), 0.08)},
-                                        true, 8, 18, dpr));
+                                        true, 8, 18, layerDpr));
     m_glow = turnedLayer(gradientCircle(kBox, {ui::white(0.03), ui::withOpacity(ui::SystemColor::gray(), 0.06), ui::white(0.03)},
-                                        false, 0, 25, dpr));
+                                        false, 0, 25, layerDpr));
     m_turnSteps.reset();
     m_foregrounds.clear();
 }
@@ -335,15 +343,20 @@ const QImage& AnimatedLogoWithGradient::turnedLayers(qreal dpr, double covered) 
         m_turnSteps.reset();
         m_turnedCovered = covered;
     }
-    // The layers turned for the steps of time around now; a frame between two steps mixes them.
-    m_turnSteps.frame(m_turnTime, size() * dpr, QImage::Format_ARGB32_Premultiplied,
+    // The layers turned for the steps of time around now; a frame between two steps mixes them. At 2×
+    // and more they are turned and mixed once a point (see turnRepeat), and left out only where the
+    // logo covers every device pixel of the point.
+    const int repeat = turnRepeat(dpr);
+    const qreal layerDpr = dpr / repeat;
+    const double pointCovered = repeat > 1 ? std::max(0.0, covered / repeat - 1.0) : covered;
+    m_turnSteps.frame(m_turnTime, size() * layerDpr, QImage::Format_ARGB32_Premultiplied,
                       [&](QImage& image, double t) {
                           image.setDevicePixelRatio(1.0);
-                          drawTurnedLayers(image, QRectF(rect()).center() * dpr, m_ring, std::fmod(t / 30.0, 1.0) * 360.0,
-                                           m_glow, std::fmod(t / 40.0, 1.0) * 360.0, covered);
+                          drawTurnedLayers(image, QRectF(rect()).center() * layerDpr, m_ring, std::fmod(t / 30.0, 1.0) * 360.0,
+                                           m_glow, std::fmod(t / 40.0, 1.0) * 360.0, pointCovered);
                       },
                       m_turned);
-    m_turned.setDevicePixelRatio(dpr);
+    m_turned.setDevicePixelRatio(layerDpr);
     return m_turned;
 }
 

@@ -114,6 +114,7 @@ private:
     QPixmap m_logo;
     TurnedLayer m_ring;
     TurnedLayer m_glow;
+    qreal m_layersDpr = 0.0;  // the scale the ring, the glow and the foregrounds were made for
     ui::SteppedPictures m_turnSteps;  // the ring and the glow turned at steps of time
     QImage m_turned;                  // the mix of the two steps around now
     double m_turnedCovered = -1.0;

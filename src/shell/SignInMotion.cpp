@@ -90,6 +90,72 @@ void blendOver(quint32* dst, const quint32* src, int n) {
     }
 }
 
+// Blends the premultiplied colour `s` over `n` pixels of `dst`, as blendOver does for a source of
+// that colour throughout (without reading one).
+void blendColour(quint32* dst, quint32 s, int n) {
+    const quint32 rest = 255 - (s >> 24);
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i weight = _mm_set1_epi16(short(rest));
+    const __m128i colour = _mm_set1_epi32(int(s));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), weight);
+        __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), weight);
+        lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), half), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), half), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_add_epi8(_mm_packus_epi16(lo, hi), colour));
+    }
+#endif
+    for (; i < n; ++i) {
+        quint32 rb = (dst[i] & 0xff00ffu) * rest;
+        rb = ((rb + ((rb >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+        quint32 ag = ((dst[i] >> 8) & 0xff00ffu) * rest;
+        ag = (ag + ((ag >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+        dst[i] = (rb | ag) + s;
+    }
+}
+
+// A row of the form picture as runs of what it holds: the transparent pixels left out, the runs of
+// one colour (the card's glass, the banner's fill) kept as that colour, the rest as pixels to read.
+constexpr int kShortestColourRun = 8;
+
+void measureRuns(const quint32* row, int width, std::vector<SignInMotion::FormRun>& runs) {
+    runs.clear();
+    int x = 0;
+    while (x < width) {
+        if (row[x] == 0) {
+            ++x;
+            continue;
+        }
+        int end = x + 1;
+        while (end < width && row[end] == row[x])
+            ++end;
+        if (end - x >= kShortestColourRun) {
+            runs.push_back({x, end - x, row[x], false});
+        } else if (!runs.empty() && runs.back().pixels && runs.back().x + runs.back().n == x) {
+            runs.back().n += end - x;
+        } else {
+            runs.push_back({x, end - x, 0u, true});
+        }
+        x = end;
+    }
+}
+
+// Blends row `row` of the form (its runs) over `dst`.
+void blendRuns(quint32* dst, const quint32* row, const std::vector<SignInMotion::FormRun>& runs) {
+    for (const SignInMotion::FormRun& run : runs) {
+        if (run.pixels)
+            blendOver(dst + run.x, row + run.x, run.n);
+        else if ((run.colour >> 24) == 255)
+            std::fill_n(dst + run.x, run.n, run.colour);
+        else
+            blendColour(dst + run.x, run.colour, run.n);
+    }
+}
+
 }  // namespace
 
 SignInMotion::SignInMotion(QWidget* view, SignInBackdrop* backdrop, AnimatedLogoWithGradient* logo)
@@ -311,8 +377,12 @@ void SignInMotion::renderForm() {
     m_formBands.resize(bands);
     const int first = std::clamp(int(std::floor(area.top() * dpr)) / kBandRows, 0, bands - 1);
     const int last = std::clamp((int(std::ceil((area.bottom() + 1) * dpr)) - 1) / kBandRows, 0, bands - 1);
-    for (int i = first; i <= last; ++i)
+    m_formRuns.resize(size_t(m_form.height()));
+    for (int i = first; i <= last; ++i) {
         m_formBands[i] = paintedBand(m_form, i);
+        for (int y = i * kBandRows; y < std::min(m_form.height(), (i + 1) * kBandRows); ++y)
+            measureRuns(reinterpret_cast<const quint32*>(m_form.constScanLine(y)), m_form.width(), m_formRuns[size_t(y)]);
+    }
 }
 
 bool SignInMotion::paintDirect() {
@@ -352,9 +422,8 @@ bool SignInMotion::paintDirect() {
         if (index >= m_formBands.size())
             return;
         const QRect& band = m_formBands.at(index);
-        if (!band.isEmpty() && fused(band))
-            blendOver(row + band.left(), reinterpret_cast<const quint32*>(m_form.constScanLine(y)) + band.left(),
-                      band.width());
+        if (!band.isEmpty() && fused(band) && size_t(y) < m_formRuns.size())
+            blendRuns(row, reinterpret_cast<const quint32*>(m_form.constScanLine(y)), m_formRuns[size_t(y)]);
     };
     SignInBackdrop::Stretched stretched = SignInBackdrop::Stretched::no;
     if (target->devType() == QInternal::Image) {

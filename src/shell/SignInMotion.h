@@ -22,6 +22,8 @@
 #include <QRect>
 #include <QVector>
 
+#include <vector>
+
 class QWidget;
 class QWindow;
 
@@ -35,6 +37,15 @@ class SignInMotion final : public QObject {
 public:
     // Moves `backdrop` (filling `view`) and `logo` (inside `view`) for as long as `view` lives.
     SignInMotion(QWidget* view, SignInBackdrop* backdrop, AnimatedLogoWithGradient* logo);
+
+    // A run of a row of the form picture: `n` pixels from `x`, all of `colour`, or (`pixels`) as the
+    // picture holds them.
+    struct FormRun {
+        int x = 0;
+        int n = 0;
+        quint32 colour = 0;
+        bool pixels = false;
+    };
 
     // Whether frame ticks are being taken (false while the screen cannot be seen).
     bool isRunning() const { return m_subscription != nullptr; }
@@ -72,6 +83,7 @@ private:
     QImage m_form;
     QList<QPointer<QWidget>> m_over;  // the widgets over the screen that the picture holds
     QVector<QRect> m_formBands;  // one for each kBandRows rows, empty where the band holds no paint
+    std::vector<std::vector<FormRun>> m_formRuns;  // each row's runs (see measureRuns)
     bool m_formStale = true;     // the whole picture (its size, its widgets)
     QRect m_staleArea;           // a part of it, in the view's coordinates
     bool m_rendering = false;
