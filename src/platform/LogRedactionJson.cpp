@@ -1,6 +1,7 @@
 // The JSON reader of the log's redaction rule: it reads a JSON value where it lies, keeping the byte
 // positions of what it reads, and hides the values of secret members, of name/value pairs naming a
 // secret and of pairs written as arrays; other JSON texts are read by the plain rules, once unescaped.
+#include "platform/LogRedaction.h"
 #include "platform/LogRedactionReader.h"
 
 #include <QVarLengthArray>

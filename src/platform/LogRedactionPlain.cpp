@@ -1,6 +1,7 @@
 // The plain rules of the log's redaction rule: the patterns it looks for in running text, header
 // lines and addresses (and in JSON texts, once unescaped). They look no further back than the last
 // stretch hidden, and on no further than the text (or the JSON text) they read.
+#include "platform/LogRedaction.h"
 #include "platform/LogRedactionReader.h"
 
 #include <algorithm>
