@@ -401,7 +401,10 @@ const AnimatedLogoWithGradient::Foreground& AnimatedLogoWithGradient::cachedFore
             image.setDevicePixelRatio(1.0);
             const double covered = opaqueRadius(image);
             image.setDevicePixelRatio(dpr);
-            m_foregrounds.insert(keyOf(s), {image, covered});
+            std::vector<ui::RowRuns> runs(size_t(image.height()));
+            for (int y = 0; y < image.height(); ++y)
+                ui::measureRuns(reinterpret_cast<const quint32*>(image.constScanLine(y)), image.width(), runs[size_t(y)]);
+            m_foregrounds.insert(keyOf(s), {image, covered, std::move(runs)});
         }
     }
     return *m_foregrounds.constFind(keyOf(step));
@@ -412,6 +415,23 @@ void AnimatedLogoWithGradient::paintEvent(QPaintEvent*) {
     paintFrame(p);
 }
 
+bool AnimatedLogoWithGradient::settled() const {
+    // The ripple: grows from 0 to 180 while fading out, once, when shown with success.
+    const double ripple = m_ripple->value();
+    const bool rippling = m_pulse && m_success && ripple > 0.0 && ripple < 1.0;
+    return !m_entrance->isRunning() && m_entrance->value() == 1.0 && !rippling;
+}
+
+AnimatedLogoWithGradient::SettledPictures AnimatedLogoWithGradient::settledPictures() {
+    if (!settled())
+        return {};
+    const qreal dpr = devicePixelRatioF();
+    ensureLayers(dpr);
+    const Foreground& foreground = cachedForeground(logoScale(), dpr);
+    const QImage& turned = turnedLayers(dpr, foreground.covered);
+    return {&turned, turnRepeat(dpr), &foreground.image, &foreground.runs};
+}
+
 void AnimatedLogoWithGradient::paintFrame(QPainter& p) {
     p.save();
     // No smoothing for the cached layers: an unscaled image is then blended in one pass.
@@ -420,19 +440,18 @@ void AnimatedLogoWithGradient::paintFrame(QPainter& p) {
     const qreal dpr = devicePixelRatioF();
     const QPointF c = QRectF(rect()).center();
 
-    // The ripple: grows from 0 to 180 while fading out, once, when shown with success.
-    const double ripple = m_ripple->value();
-    const bool rippling = m_pulse && m_success && ripple > 0.0 && ripple < 1.0;
     // The logo with its halo: once in place, a cached picture per scale step (the breathing repeats
     // the same few), copied as it is; drawn afresh while it springs in or the ripple plays.
-    const bool settled = !m_entrance->isRunning() && m_entrance->value() == 1.0 && !rippling;
+    const bool still = settled();
     ensureLayers(dpr);
-    const Foreground* foreground = settled ? &cachedForeground(logoScale(), dpr) : nullptr;
+    const Foreground* foreground = still ? &cachedForeground(logoScale(), dpr) : nullptr;
 
     // The turning ring and glow, composed once per angle (not where the settled logo covers them).
     p.drawImage(QPoint(0, 0), turnedLayers(dpr, foreground ? foreground->covered : 0.0));
 
-    if (rippling) {
+    // The ripple: grows from 0 to 180 while fading out, once, when shown with success.
+    const double ripple = m_ripple->value();
+    if (m_pulse && m_success && ripple > 0.0 && ripple < 1.0) {
         const double side = 180.0 * ripple;
         p.setPen(Qt::NoPen);
         p.setBrush(ui::withOpacity(ui::SystemColor::green(), 0.25 * (1.0 - ripple)));

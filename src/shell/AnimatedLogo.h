@@ -13,11 +13,14 @@
 // clipped (`kMargin` on every side). Place it centred on its box.
 
 #include "ui/ImageMix.h"
+#include "ui/RowBlend.h"
 
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
+
+#include <vector>
 
 namespace quillmoor {
 
@@ -79,6 +82,19 @@ public:
     // Paints the emblem as it is now, in the widget's coordinates (its paint event does the same).
     void paintFrame(QPainter& p);
 
+    // The two pictures the emblem paints once settled in place (not while it springs in or its ripple
+    // plays), for a caller that composes them itself: the ring and the glow turned to now, one pixel a
+    // `repeat` × `repeat` device pixels, and over them the halo with the logo at device pixels, with
+    // its rows measured into runs. Painting `turned` scaled by `repeat`, unfiltered, then `foreground`,
+    // at the widget's top left, is paintFrame(). All null while unsettled.
+    struct SettledPictures {
+        const QImage* turned = nullptr;
+        int repeat = 1;
+        const QImage* foreground = nullptr;
+        const std::vector<ui::RowRuns>* foregroundRuns = nullptr;
+    };
+    SettledPictures settledPictures();
+
     QSize sizeHint() const override { return {kBox + 2 * kMargin, kBox + 2 * kMargin}; }
 
 protected:
@@ -100,7 +116,10 @@ private:
     struct Foreground {
         QImage image;
         double covered = 0.0;  // its opaque middle: see opaqueRadius()
+        std::vector<ui::RowRuns> runs;  // each row's runs
     };
+    // Whether the emblem is in place and still (no spring, no ripple): it paints from cached pictures.
+    bool settled() const;
     const Foreground& cachedForeground(double scale, qreal dpr);
 
     bool m_success;

@@ -5,6 +5,7 @@
 #include "ui/Colors.h"
 #include "ui/FrameClock.h"
 #include "ui/ImageMix.h"
+#include "ui/RowBlend.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -19,6 +20,10 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QUILLMOOR_BACKDROP_AVX2 1
 #endif
 
 namespace quillmoor {
@@ -89,10 +94,44 @@ BackdropSprite streakSprite(double width, double height, double angle, const QCo
     return {sprite};
 }
 
+#ifdef QUILLMOOR_BACKDROP_AVX2
+// The two steps of stretchBilinear's vertical mix eight pixels at a time where the processor has AVX2
+// (the same sums); each returns how far it got, the rest left to the four-at-a-time loops.
+const bool kAvx2 = __builtin_cpu_supports("avx2");
+
+__attribute__((target("avx2"))) size_t widenPairAvx2(const quint8* a, const quint8* b, qint16* base, qint16* delta,
+                                                     size_t channels) {
+    size_t i = 0;
+    for (; i + 16 <= channels; i += 16) {
+        const __m256i va = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)));
+        const __m256i d = _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i))), va);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(base + i), va);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(delta + i), _mm256_add_epi16(d, d));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) int mixPairAvx2(const qint16* base, const qint16* delta, short weight, quint32* out, int width) {
+    const __m256i w = _mm256_set1_epi16(weight);
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const auto* pb = reinterpret_cast<const __m256i*>(base + size_t(x) * 4);
+        const auto* pd = reinterpret_cast<const __m256i*>(delta + size_t(x) * 4);
+        const __m256i lo = _mm256_add_epi16(_mm256_loadu_si256(pb), _mm256_mulhi_epi16(_mm256_loadu_si256(pd), w));
+        const __m256i hi = _mm256_add_epi16(_mm256_loadu_si256(pb + 1), _mm256_mulhi_epi16(_mm256_loadu_si256(pd + 1), w));
+        // The pack works within each half: pixels 0-1, 4-5, 2-3, 6-7, put back in order.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8));
+    }
+    return x;
+}
+#endif
+
 // Stretches `src` (opaque RGB32) over all of `dst` (the same format) with bilinear filtering, sampling
 // at pixel centres like a smooth-transformed draw. Written out here because QPainter hands a scaled
 // draw of this size to its thread pool in slices, waking several threads on every frame.
-void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows) {
+// Only the rows of `dst` from `first` to `last` are written, where given (a paint of a small part).
+void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows,
+                     const SignInBackdrop::SampleRow& written = {}, int first = 0, int last = -1) {
     const int sw = src.width();
     const int sh = src.height();
     const int dw = dst.width();
@@ -138,7 +177,11 @@ void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows)
     }
     const __m128i zero = _mm_setzero_si128();
 #endif
-    for (int y = 0; y < sh; ++y) {
+    if (last < 0 || last >= dh)
+        last = dh - 1;
+    first = std::clamp(first, 0, last);
+    // The source rows those rows mix.
+    for (int y = yi[size_t(first)]; y <= std::min(yi[size_t(last)] + 1, sh - 1); ++y) {
         const auto* in = reinterpret_cast<const quint32*>(src.constScanLine(y));
         quint32* out = rows.data() + size_t(y) * size_t(dw);
         const auto next = [&](int at) { return in[std::min(at + 1, sw - 1)]; };
@@ -170,7 +213,7 @@ void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows)
     std::vector<qint16> base(size_t(dw) * 4);
     std::vector<qint16> delta(size_t(dw) * 4);
     int pair = -1;
-    for (int y = 0; y < dh; ++y) {
+    for (int y = first; y <= last; ++y) {
         const int at = yi[size_t(y)];
         const quint32 t = yw[size_t(y)];
         auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
@@ -178,6 +221,8 @@ void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows)
         if (t == 0 || t >= 256) {
             const quint32* row = t == 0 ? a : rows.data() + size_t(std::min(at + 1, sh - 1)) * size_t(dw);
             std::copy(row, row + dw, out);
+            if (written)
+                written(y, out);
             continue;
         }
         if (at != pair) {
@@ -189,6 +234,10 @@ void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows)
             qint16* pd = delta.data();
             const size_t channels = size_t(dw) * 4;
             size_t i = 0;
+#ifdef QUILLMOOR_BACKDROP_AVX2
+            if (kAvx2)
+                i = widenPairAvx2(ca, cb, pb, pd, channels);
+#endif
 #ifdef __SSE2__
             for (; i + 16 <= channels; i += 16) {
                 const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ca + i));
@@ -209,6 +258,10 @@ void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows)
             }
         }
         int x = 0;
+#ifdef QUILLMOOR_BACKDROP_AVX2
+        if (kAvx2)
+            x = mixPairAvx2(base.data(), delta.data(), short(t * 128), out, dw);
+#endif
 #ifdef __SSE2__
         const __m128i weight = _mm_set1_epi16(short(t * 128));
         for (; x + 4 <= dw; x += 4) {
@@ -224,6 +277,8 @@ void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows)
         const qint16* pd = delta.data();
         for (size_t i = size_t(x) * 4; i < size_t(dw) * 4; ++i)
             bytes[i] = quint8(pb[i] + ((int(pd[i]) * int(t * 128)) >> 16));
+        if (written)
+            written(y, out);
     }
 }
 
@@ -231,38 +286,24 @@ void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows)
 // number, 2 or more) sampled once a point and each sample repeated over its `repeat` × `repeat`
 // pixels. A canvas pixel is four points across, of a picture blurred far past that, so the pixels of
 // one point differ by less than a colour step: the picture is the same, for a quarter of the mixing
-// at 2×. `overlay`, if any, is called on each row as soon as it is written (while it is in the cache),
-// with the row's index. `scratch` holds the samples between frames.
+// at 2×. `scratch` holds the samples between frames.
 void stretchRepeated(const QImage& src, QImage& dst, int repeat, std::vector<quint32>& rows, QImage& scratch,
-                     const SignInBackdrop::RowOverlay& overlay) {
+                     int first = 0, int last = -1) {
     const int dw = dst.width();
     const int dh = dst.height();
+    if (last < 0 || last >= dh)
+        last = dh - 1;
+    first = std::clamp(first, 0, last);
     const QSize samples((dw + repeat - 1) / repeat, (dh + repeat - 1) / repeat);
     if (scratch.size() != samples)
         scratch = QImage(samples, QImage::Format_RGB32);
-    stretchBilinear(src, scratch, rows);
-    const size_t rowBytes = size_t(dw) * 4;
-    std::vector<quint32> line(static_cast<size_t>(dw));
-    for (int y = 0; y < dh;) {
-        const auto* in = reinterpret_cast<const quint32*>(scratch.constScanLine(y / repeat));
-        int x = 0;
-#ifdef __SSE2__
-        if (repeat == 2) {
-            for (; x + 8 <= dw; x += 8) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x / 2));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(line.data() + x), _mm_unpacklo_epi32(v, v));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(line.data() + x + 4), _mm_unpackhi_epi32(v, v));
-            }
-        }
-#endif
-        for (; x < dw; ++x)
-            line[size_t(x)] = in[x / repeat];
-        for (int r = 0; r < repeat && y < dh; ++r, ++y) {
-            auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
-            std::memcpy(out, line.data(), rowBytes);
-            if (overlay)
-                overlay(y, out);
-        }
+    stretchBilinear(src, scratch, rows, {}, first / repeat, last / repeat);
+    for (int y = first; y <= last; ++y) {
+        auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
+        if (y % repeat == 0 || y == first)
+            ui::widenRow(reinterpret_cast<const quint32*>(scratch.constScanLine(y / repeat)), repeat, out, dw);
+        else
+            std::memcpy(out, dst.constScanLine(y - 1), size_t(dw) * 4);
     }
 }
 
@@ -432,19 +473,25 @@ const QImage& SignInBackdrop::frame() {
     return m_frame;
 }
 
-SignInBackdrop::Stretched SignInBackdrop::stretchInto(QImage& device, const RowOverlay& overlay) {
+bool SignInBackdrop::stretchInto(QImage& device) {
     if (m_canvas.isNull())
-        return Stretched::no;
-    return stretch(device, devicePixelRatioF(), overlay) ? Stretched::withOverlay : Stretched::alone;
+        return false;
+    stretch(device, devicePixelRatioF());
+    return true;
 }
 
-bool SignInBackdrop::stretch(QImage& device, qreal dpr, const RowOverlay& overlay) {
-    if (const int repeat = repeatFor(dpr); repeat > 1) {
-        stretchRepeated(m_canvas, device, repeat, m_stretchRows, m_samples, overlay);
-        return bool(overlay);
-    }
-    stretchBilinear(m_canvas, device, m_stretchRows);
-    return false;
+bool SignInBackdrop::sampleInto(QImage& samples, const SampleRow& row) {
+    if (m_canvas.isNull())
+        return false;
+    stretchBilinear(m_canvas, samples, m_stretchRows, row);
+    return true;
+}
+
+void SignInBackdrop::stretch(QImage& device, qreal dpr) {
+    if (const int repeat = repeatFor(dpr); repeat > 1)
+        stretchRepeated(m_canvas, device, repeat, m_stretchRows, m_samples);
+    else
+        stretchBilinear(m_canvas, device, m_stretchRows);
 }
 
 void SignInBackdrop::showEvent(QShowEvent* event) {
@@ -515,6 +562,20 @@ void SignInBackdrop::composeCanvas() {
     m_steps.frame(m_t, px, QImage::Format_RGB32, [this](QImage& canvas, double t) { render(canvas, t); }, m_canvas);
 }
 
+void SignInBackdrop::stretchRows(const QRect& part) {
+    const qreal dpr = devicePixelRatioF();
+    const QSize device(std::max(1, int(std::lround(width() * dpr))), std::max(1, int(std::lround(height() * dpr))));
+    if (m_frame.size() != device)
+        m_frame = QImage(device, QImage::Format_RGB32);
+    m_frame.setDevicePixelRatio(dpr);
+    const int first = int(std::floor(part.top() * dpr));
+    const int last = int(std::ceil((part.bottom() + 1) * dpr)) - 1;
+    if (const int repeat = repeatFor(dpr); repeat > 1)
+        stretchRepeated(m_canvas, m_frame, repeat, m_stretchRows, m_samples, first, last);
+    else
+        stretchBilinear(m_canvas, m_frame, m_stretchRows, {}, first, last);
+}
+
 void SignInBackdrop::ensureFrame() {
     if (width() <= 0 || height() <= 0)
         return;
@@ -528,13 +589,19 @@ void SignInBackdrop::ensureFrame() {
         return;
     if (m_frame.size() != device)
         m_frame = QImage(device, QImage::Format_RGB32);
-    stretch(m_frame, dpr, {});
+    stretch(m_frame, dpr);
     m_frame.setDevicePixelRatio(dpr);
     m_frameCurrent = true;
 }
 
 void SignInBackdrop::paintEvent(QPaintEvent* event) {
-    ensureFrame();
+    // A small part (a caret blinking, a button's hover over the moving backdrop) is stretched alone:
+    // the whole frame is stretched when it is painted whole, and kept while the layers stay.
+    const QRect part = event->region().boundingRect();
+    if (!m_frameCurrent && !m_canvas.isNull() && part.height() * 4 < height())
+        stretchRows(part);
+    else
+        ensureFrame();
     QPainter p(this);
     // One rectangle at a time: a plain copy needs a rectangular clip.
     for (const QRect& r : event->region()) {

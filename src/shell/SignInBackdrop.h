@@ -120,14 +120,18 @@ public:
     double layerTime() const { return m_t; }
     // The frame as composed last, the widget's size in device pixels (stretched when asked for).
     const QImage& frame();
-    // Called on each row of the frame as soon as it is written (its index, its pixels).
-    using RowOverlay = std::function<void(int y, quint32* row)>;
-    enum class Stretched { no, alone, withOverlay };
-    // Stretches the frame as composed last straight into `device`: the widget's size in device pixels,
-    // 32-bit opaque or premultiplied; `no` when nothing has been composed yet. At 2× and more each row
-    // is handed to `overlay` as it is written (`withOverlay`), so what lies over the backdrop is blended
-    // while the row is in the cache; elsewhere the caller draws it after (`alone`).
-    Stretched stretchInto(QImage& device, const RowOverlay& overlay = {});
+    // Stretches the frame as composed last straight into `device` (the widget's size in device pixels,
+    // 32-bit opaque or premultiplied), as painting the widget shows it; false when nothing has been
+    // composed yet.
+    bool stretchInto(QImage& device);
+    // Called on each row of samples as soon as it is written (its index, its pixels).
+    using SampleRow = std::function<void(int y, quint32* row)>;
+    // Samples the frame as composed last over all of `samples` (32-bit opaque), one sample a pixel,
+    // handing each row to `row` while it is in the cache; false when nothing has been composed yet.
+    // At its device pixel size it is the frame itself; at a size of (w + r − 1) / r × (h + r − 1) / r
+    // for a frame of w × h device pixels, with each sample repeated over r × r pixels, it is the frame
+    // as painted at r device pixels a point, r = 2 … 4 (see stretchRepeated).
+    bool sampleInto(QImage& samples, const SampleRow& row);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -139,9 +143,10 @@ private:
     void render(QImage& canvas, double t) const;
     void composeCanvas();
     void ensureFrame();
-    // The canvas stretched over `device` (the widget's size in device pixels at `dpr`); true when
-    // `overlay` was called on every row.
-    bool stretch(QImage& device, qreal dpr, const RowOverlay& overlay);
+    // The rows of the frame under `part` (points) stretched, the rest of it left as it is.
+    void stretchRows(const QRect& part);
+    // The canvas stretched over `device` (the widget's size in device pixels at `dpr`).
+    void stretch(QImage& device, qreal dpr);
     // The streaks for the current size: at once with animations off, else after the next frame.
     void requestStreaks();
     void buildStreaks();

@@ -17,10 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace quillmoor {
 
@@ -55,105 +54,14 @@ QRect paintedBand(const QImage& image, int index) {
     return right >= left ? QRect(QPoint(left, top), QPoint(right, bottom - 1)) : QRect();
 }
 
-// Blends `n` premultiplied pixels of `src` over `dst`, source over (as the raster engine does: each
-// channel of the destination times the source's remaining alpha, rounded, plus the source).
-void blendOver(quint32* dst, const quint32* src, int n) {
-    int i = 0;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i half = _mm_set1_epi16(0x80);
-    const __m128i full = _mm_set1_epi32(255);
-    for (; i + 4 <= n; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xffff)
-            continue;  // nothing painted here
-        __m128i rest = _mm_sub_epi32(full, _mm_srli_epi32(s, 24));
-        rest = _mm_or_si128(rest, _mm_slli_epi32(rest, 16));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(rest, rest));
-        __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(rest, rest));
-        lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), half), 8);
-        hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), half), 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_add_epi8(_mm_packus_epi16(lo, hi), s));
-    }
-#endif
-    for (; i < n; ++i) {
-        const quint32 s = src[i];
-        if (s == 0)
-            continue;
-        const quint32 rest = 255 - (s >> 24);
-        quint32 rb = (dst[i] & 0xff00ffu) * rest;
-        rb = ((rb + ((rb >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
-        quint32 ag = ((dst[i] >> 8) & 0xff00ffu) * rest;
-        ag = (ag + ((ag >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
-        dst[i] = (rb | ag) + s;
-    }
-}
+// Form runs of one colour over fewer whole points than this are blended pixel by pixel, with what
+// lies beside them.
+constexpr int kShortestPointRun = 4;
 
-// Blends the premultiplied colour `s` over `n` pixels of `dst`, as blendOver does for a source of
-// that colour throughout (without reading one).
-void blendColour(quint32* dst, quint32 s, int n) {
-    const quint32 rest = 255 - (s >> 24);
-    int i = 0;
-#ifdef __SSE2__
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i half = _mm_set1_epi16(0x80);
-    const __m128i weight = _mm_set1_epi16(short(rest));
-    const __m128i colour = _mm_set1_epi32(int(s));
-    for (; i + 4 <= n; i += 4) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), weight);
-        __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), weight);
-        lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), half), 8);
-        hi = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), half), 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_add_epi8(_mm_packus_epi16(lo, hi), colour));
-    }
-#endif
-    for (; i < n; ++i) {
-        quint32 rb = (dst[i] & 0xff00ffu) * rest;
-        rb = ((rb + ((rb >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
-        quint32 ag = ((dst[i] >> 8) & 0xff00ffu) * rest;
-        ag = (ag + ((ag >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
-        dst[i] = (rb | ag) + s;
-    }
-}
-
-// A row of the form picture as runs of what it holds: the transparent pixels left out, the runs of
-// one colour (the card's glass, the banner's fill) kept as that colour, the rest as pixels to read.
-constexpr int kShortestColourRun = 8;
-
-void measureRuns(const quint32* row, int width, std::vector<SignInMotion::FormRun>& runs) {
-    runs.clear();
-    int x = 0;
-    while (x < width) {
-        if (row[x] == 0) {
-            ++x;
-            continue;
-        }
-        int end = x + 1;
-        while (end < width && row[end] == row[x])
-            ++end;
-        if (end - x >= kShortestColourRun) {
-            runs.push_back({x, end - x, row[x], false});
-        } else if (!runs.empty() && runs.back().pixels && runs.back().x + runs.back().n == x) {
-            runs.back().n += end - x;
-        } else {
-            runs.push_back({x, end - x, 0u, true});
-        }
-        x = end;
-    }
-}
-
-// Blends row `row` of the form (its runs) over `dst`.
-void blendRuns(quint32* dst, const quint32* row, const std::vector<SignInMotion::FormRun>& runs) {
-    for (const SignInMotion::FormRun& run : runs) {
-        if (run.pixels)
-            blendOver(dst + run.x, row + run.x, run.n);
-        else if ((run.colour >> 24) == 255)
-            std::fill_n(dst + run.x, run.n, run.colour);
-        else
-            blendColour(dst + run.x, run.colour, run.n);
-    }
+// The whole device pixels a point at `dpr` where frames are composed by hand (1 … 4); 0 elsewhere.
+int wholeRepeat(qreal dpr) {
+    const int whole = int(std::lround(dpr));
+    return whole >= 1 && whole <= 4 && std::abs(dpr - whole) < 1e-6 ? whole : 0;
 }
 
 }  // namespace
@@ -341,9 +249,11 @@ bool SignInMotion::findGraphicsEffect() const {
     return false;
 }
 
-void SignInMotion::renderForm() {
+void SignInMotion::renderForm(int repeat) {
     const qreal dpr = m_view->devicePixelRatioF();
     QRect area = m_staleArea.intersected(m_view->rect());
+    if (m_pointRepeat != repeat)
+        m_formStale = true;
     if (m_formStale) {
         const QSize device = devicePixels(m_view->size(), dpr);
         if (m_form.size() != device)
@@ -381,8 +291,173 @@ void SignInMotion::renderForm() {
     for (int i = first; i <= last; ++i) {
         m_formBands[i] = paintedBand(m_form, i);
         for (int y = i * kBandRows; y < std::min(m_form.height(), (i + 1) * kBandRows); ++y)
-            measureRuns(reinterpret_cast<const quint32*>(m_form.constScanLine(y)), m_form.width(), m_formRuns[size_t(y)]);
+            ui::measureRuns(reinterpret_cast<const quint32*>(m_form.constScanLine(y)), m_form.width(), m_formRuns[size_t(y)]);
     }
+    if (repeat != m_pointRepeat) {
+        m_pointRepeat = repeat;
+        m_pointRuns.clear();
+        m_pointDetail.clear();
+    }
+    if (repeat >= 2)
+        measurePoints(first * kBandRows, std::min(m_form.height(), (last + 1) * kBandRows) - 1, repeat);
+}
+
+void SignInMotion::measurePoints(int first, int last, int repeat) {
+    const int width = m_form.width();
+    const int points = (width + repeat - 1) / repeat;
+    m_pointRuns.resize(size_t(m_form.height()));
+    m_pointDetail.resize(size_t(m_form.height()));
+    for (int y = first; y <= last && y < m_form.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(m_form.constScanLine(y));
+        // The colour of point `p` where all of its pixels in the row hold one; none where they differ.
+        const auto uniform = [&](int p) -> std::optional<quint32> {
+            const int left = p * repeat;
+            const int right = std::min(width, left + repeat);
+            for (int x = left + 1; x < right; ++x)
+                if (row[x] != row[left])
+                    return std::nullopt;
+            return row[left];
+        };
+        std::vector<PointRun>& runs = m_pointRuns[size_t(y)];
+        std::vector<std::pair<int, int>>& detail = m_pointDetail[size_t(y)];
+        runs.clear();
+        detail.clear();
+        // Points from `from` to `to` (exclusive) blended pixel by pixel.
+        const auto addDetail = [&](int from, int to) {
+            const int left = from * repeat;
+            const int right = std::min(width, to * repeat);
+            if (!detail.empty() && detail.back().second == left)
+                detail.back().second = right;
+            else
+                detail.emplace_back(left, right);
+        };
+        int p = 0;
+        std::optional<quint32> colour = uniform(0);
+        while (p < points) {
+            int end = p + 1;
+            std::optional<quint32> next;
+            if (!colour) {
+                while (end < points && !(next = uniform(end)))
+                    ++end;
+                addDetail(p, end);
+            } else {
+                while (end < points && (next = uniform(end)) == colour)
+                    ++end;
+                if (*colour == 0)
+                    ;  // nothing painted here
+                else if (end - p >= kShortestPointRun)
+                    runs.push_back({p, end - p, *colour});
+                else
+                    addDetail(p, end);
+            }
+            p = end;
+            colour = next;
+        }
+    }
+}
+
+bool SignInMotion::compose(QImage& device, int repeat) {
+    const AnimatedLogoWithGradient::SettledPictures logo =
+        m_logo && m_logo->isVisible() ? m_logo->settledPictures() : AnimatedLogoWithGradient::SettledPictures{};
+    // The emblem where it shows, in points of the view (its pictures' top left at `logoAt`).
+    QPoint logoAt;
+    QRect logoShown;
+    if (m_logo && m_logo->isVisible()) {
+        if (!logo.turned || logo.repeat != repeat)
+            return false;  // springing in, rippling: painted with a painter
+        const QRegion shown = m_logo->visibleRegion();
+        if (shown.rectCount() > 1)
+            return false;
+        logoAt = m_logo->mapTo(m_view, QPoint(0, 0));
+        logoShown = shown.boundingRect().translated(logoAt);
+    }
+    const QImage* turned = logoShown.isEmpty() ? nullptr : logo.turned;
+    const int width = device.width();
+    const int height = device.height();
+    const QRect logoPixels(logoAt * repeat, logoShown.isEmpty() ? QSize() : logo.foreground->size());
+    const QRect shownPixels(logoShown.topLeft() * repeat, logoShown.size() * repeat);
+
+    // The emblem's halo and logo over row `y` of the frame, where its shown part has any paint; false
+    // where it has none there. [from, to) is where it has.
+    const auto foregroundSpan = [&](int y, int& from, int& to) {
+        if (!turned || y < shownPixels.top() || y > shownPixels.bottom())
+            return false;
+        const ui::RowRuns& runs = (*logo.foregroundRuns)[size_t(y - logoPixels.top())];
+        if (runs.empty())
+            return false;
+        from = std::max(shownPixels.left(), logoPixels.left() + runs.front().x);
+        to = std::min(shownPixels.right() + 1, logoPixels.left() + runs.back().x + runs.back().n);
+        return from < to;
+    };
+    const auto foreground = [&](int y, quint32* row, int from, int to) {
+        const int fy = y - logoPixels.top();
+        const int fx = logoPixels.left();
+        blendRuns(row + fx, reinterpret_cast<const quint32*>(logo.foreground->constScanLine(fy)),
+                  (*logo.foregroundRuns)[size_t(fy)], from - fx, to - fx);
+    };
+    const auto formRow = [&](int y) { return reinterpret_cast<const quint32*>(m_form.constScanLine(y)); };
+
+    if (repeat == 1) {
+        // A point is a pixel: the turned layers, the halo and logo, the form, into each row as written.
+        return m_backdrop->sampleInto(device, [&](int y, quint32* row) {
+            if (turned && y >= logoShown.top() && y <= logoShown.bottom())
+                ui::blendOver(row + logoShown.left(),
+                              reinterpret_cast<const quint32*>(turned->constScanLine(y - logoAt.y())) + (logoShown.left() - logoAt.x()),
+                              logoShown.width());
+            int from = 0, to = 0;
+            if (foregroundSpan(y, from, to))
+                foreground(y, row, from, to);
+            ui::blendRuns(row, formRow(y), m_formRuns[size_t(y)]);
+        });
+    }
+
+    const QSize points((width + repeat - 1) / repeat, (height + repeat - 1) / repeat);
+    if (m_points.size() != points)
+        m_points = QImage(points, QImage::Format_RGB32);
+    std::vector<quint32> line(size_t(points.width()));
+    return m_backdrop->sampleInto(m_points, [&](int k, quint32* samples) {
+        // Once a point: the turned layers (drawn once a point).
+        if (turned && k >= logoShown.top() && k <= logoShown.bottom())
+            ui::blendOver(samples + logoShown.left(),
+                          reinterpret_cast<const quint32*>(turned->constScanLine(k - logoAt.y())) + (logoShown.left() - logoAt.x()),
+                          logoShown.width());
+        // Then each of the point's rows of pixels: the samples with the row's runs of one colour over
+        // whole points blended into them, repeated over the pixels; the halo and logo; the rest of the
+        // form, pixel by pixel. The form's runs under the halo and logo are blended after it, so at
+        // their pixels.
+        for (int y = k * repeat; y < std::min(height, (k + 1) * repeat); ++y) {
+            auto* row = reinterpret_cast<quint32*>(device.scanLine(y));
+            int from = 0, to = 0;
+            const bool under = foregroundSpan(y, from, to);
+            const int underFrom = under ? from / repeat * repeat : width;
+            const int underTo = under ? (to + repeat - 1) / repeat * repeat : width;
+            const std::vector<PointRun>& runs = m_pointRuns[size_t(y)];
+            if (runs.empty()) {
+                ui::widenRow(samples, repeat, row, width);
+            } else {
+                std::copy_n(samples, line.size(), line.data());
+                for (const PointRun& run : runs) {
+                    const int end = run.x + run.n;
+                    if (const int before = std::min(end, underFrom / repeat) - run.x; before > 0)
+                        ui::blendColour(line.data() + run.x, run.colour, before);
+                    if (const int after = std::max(run.x, underTo / repeat); after < end)
+                        ui::blendColour(line.data() + after, run.colour, end - after);
+                }
+                ui::widenRow(line.data(), repeat, row, width);
+            }
+            const ui::RowRuns& formRuns = m_formRuns[size_t(y)];
+            if (under) {
+                foreground(y, row, from, to);
+                ui::blendRuns(row, formRow(y), formRuns, underFrom, underTo);
+            }
+            for (const auto& [left, right] : m_pointDetail[size_t(y)]) {
+                if (left < underFrom)
+                    ui::blendRuns(row, formRow(y), formRuns, left, std::min(right, underFrom));
+                if (right > underTo)
+                    ui::blendRuns(row, formRow(y), formRuns, std::max(left, underTo), right);
+            }
+        }
+    });
 }
 
 bool SignInMotion::paintDirect() {
@@ -402,59 +477,57 @@ bool SignInMotion::paintDirect() {
         return false;
     if (m_form.size() != device || m_form.devicePixelRatio() != dpr)
         m_formStale = true;
-    renderForm();
+    const int repeat = wholeRepeat(dpr);
+    renderForm(repeat);
 
     const QPoint at = m_view->mapTo(top, QPoint(0, 0));
     const QRegion area(QRect(at, m_view->size()));
     store->beginPaint(area);
     QPaintDevice* target = store->paintDevice();
-    // The backdrop stretched straight into the window's picture where it is a plain 32-bit image of
-    // the same scale, rather than into a frame of its own and copied.
-    // The form picture's bands are blended into each row as it is stretched (at 2×, where the frame is
-    // largest), except those that reach the emblem, which lies under the form and is drawn after.
-    const bool logoShown = m_logo && m_logo->isVisible();
-    const QRect logoPixels =
-        logoShown ? QRectF(QPointF(m_logo->mapTo(m_view, QPoint(0, 0))) * dpr, QSizeF(m_logo->size()) * dpr).toAlignedRect()
-                  : QRect();
-    const auto fused = [&](const QRect& band) { return !band.intersects(logoPixels); };
-    const auto overlay = [&](int y, quint32* row) {
-        const qsizetype index = y / kBandRows;
-        if (index >= m_formBands.size())
-            return;
-        const QRect& band = m_formBands.at(index);
-        if (!band.isEmpty() && fused(band) && size_t(y) < m_formRuns.size())
-            blendRuns(row, reinterpret_cast<const quint32*>(m_form.constScanLine(y)), m_formRuns[size_t(y)]);
-    };
-    SignInBackdrop::Stretched stretched = SignInBackdrop::Stretched::no;
+    // The frame written straight into the window's picture where it is a plain 32-bit image of the
+    // same scale; composed into a picture of its own and copied where it is not (a pixmap).
+    QImage part;
     if (target->devType() == QInternal::Image) {
         QImage& image = *static_cast<QImage*>(target);
         const QRect place(QPointF(QPointF(at) * dpr).toPoint(), device);
         if ((image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32_Premultiplied) &&
-            qFuzzyCompare(image.devicePixelRatio(), dpr) && image.rect().contains(place)) {
-            QImage part(image.bits() + place.y() * image.bytesPerLine() + place.x() * 4, place.width(), place.height(),
-                        image.bytesPerLine(), image.format());
-            stretched = m_backdrop->stretchInto(part, overlay);
-        }
+            qFuzzyCompare(image.devicePixelRatio(), dpr) && image.rect().contains(place))
+            part = QImage(image.bits() + place.y() * image.bytesPerLine() + place.x() * 4, place.width(), place.height(),
+                          image.bytesPerLine(), image.format());
+    }
+    bool composed = false;
+    if (repeat) {
+        if (part.isNull() && m_composed.size() != device)
+            m_composed = QImage(device, QImage::Format_RGB32);
+        composed = compose(part.isNull() ? m_composed : part, repeat);
+        m_composedFrames += composed ? 1 : 0;
     }
     {
         QPainter p(target);
         p.translate(at);
-        if (stretched == SignInBackdrop::Stretched::no)
-            p.drawImage(QPoint(0, 0), m_backdrop->frame());
-        if (logoShown) {
-            const QRegion shown = m_logo->visibleRegion();
-            if (!shown.isEmpty()) {
-                p.save();
-                p.translate(m_logo->mapTo(m_view, QPoint(0, 0)));
-                p.setClipRegion(shown);
-                m_logo->paintFrame(p);
-                p.restore();
+        if (composed) {
+            if (part.isNull()) {
+                m_composed.setDevicePixelRatio(dpr);
+                p.drawImage(QPoint(0, 0), m_composed);
             }
+        } else {
+            // The backdrop, the emblem over it, then the form's bands.
+            if (part.isNull() || !m_backdrop->stretchInto(part))
+                p.drawImage(QPoint(0, 0), m_backdrop->frame());
+            if (m_logo && m_logo->isVisible()) {
+                const QRegion shown = m_logo->visibleRegion();
+                if (!shown.isEmpty()) {
+                    p.save();
+                    p.translate(m_logo->mapTo(m_view, QPoint(0, 0)));
+                    p.setClipRegion(shown);
+                    m_logo->paintFrame(p);
+                    p.restore();
+                }
+            }
+            for (const QRect& band : std::as_const(m_formBands))
+                if (!band.isEmpty())
+                    p.drawImage(QPointF(band.topLeft()) / dpr, m_form, QRectF(band));
         }
-        const bool overlaid = stretched == SignInBackdrop::Stretched::withOverlay;
-        for (const QRect& band : std::as_const(m_formBands))
-            if (!band.isEmpty() && !(overlaid && fused(band)))
-                p.drawImage(QPointF(band.topLeft()) / dpr, m_form, QRectF(band));
     }
     store->endPaint();
     store->flush(area, window);

@@ -6,14 +6,21 @@
 // A frame changes the backdrop everywhere, so it repaints the whole window; through Qt's widgets that
 // repaints every widget of the form over it as well (texts laid out again, glass, shadows and edges
 // blended again). While the form stays as it is, a frame is instead composed straight into the
-// window's backing store from three pictures (the backdrop's frame, the emblem, and the rest of the
-// screen rendered once into a picture of its own) and flushed: the same pixels for a fraction of the
-// work. Widgets that lie over the screen in its window (the offline banner) are rendered into that
-// picture too, above the form. Any paint of the screen's own or of a widget over it (a caret blinking,
-// a hover, text typed, a layout change, the banner sliding) marks that picture stale, and it is
-// rendered again for the next frame. Frames go through Qt's painting as before while a graphics
+// window's backing store and flushed: the backdrop sampled row by row, and into each row as it is
+// written (while it is in the cache) the emblem's pictures and a picture of the rest of the screen,
+// rendered once (the form): the same pixels for a fraction of the work. At two device pixels a point
+// and more the backdrop is sampled once a point, and where the form is of one colour over a whole
+// point (the card's glass) it is blended once a point too, before the point is repeated over its
+// pixels. Widgets that lie over the screen in its window (the offline banner) are rendered into the
+// form picture too, above the form. Any paint of the screen's own or of a widget over it (a caret
+// blinking, a hover, text typed, a layout change, the banner sliding) marks that picture stale, and it
+// is rendered again for the next frame. Frames go through Qt's painting as before while a graphics
 // effect is on the screen, above it or on a widget over it (the window fading in, a line fading in, a
-// cross-fade), and where the window has no backing store of its own.
+// cross-fade), and where the window has no backing store of its own; at scales that are not a whole
+// number, and while the emblem springs in or ripples, the emblem and the form are painted over the
+// backdrop with a painter.
+
+#include "ui/RowBlend.h"
 
 #include <QImage>
 #include <QList>
@@ -38,19 +45,13 @@ public:
     // Moves `backdrop` (filling `view`) and `logo` (inside `view`) for as long as `view` lives.
     SignInMotion(QWidget* view, SignInBackdrop* backdrop, AnimatedLogoWithGradient* logo);
 
-    // A run of a row of the form picture: `n` pixels from `x`, all of `colour`, or (`pixels`) as the
-    // picture holds them.
-    struct FormRun {
-        int x = 0;
-        int n = 0;
-        quint32 colour = 0;
-        bool pixels = false;
-    };
-
     // Whether frame ticks are being taken (false while the screen cannot be seen).
     bool isRunning() const { return m_subscription != nullptr; }
     // Frames so far composed straight into the backing store, and frames painted through Qt's widgets.
     int directFrames() const { return m_directFrames; }
+    // Of those, frames composed row by row by hand (the backdrop sampled, the emblem and the form
+    // blended into each row as it is written), not with a painter.
+    int composedFrames() const { return m_composedFrames; }
     int widgetFrames() const { return m_widgetFrames; }
 
 protected:
@@ -72,7 +73,15 @@ private:
     void takeWidgetsOver();
     bool anyGraphicsEffect();
     bool findGraphicsEffect() const;
-    void renderForm();
+    // Renders what is stale of the form picture, and measures it for composing at `repeat` device
+    // pixels a point (0: not composed by hand).
+    void renderForm(int repeat);
+    // The runs of whole points of one colour, and the stretches blended pixel by pixel, of the rows
+    // of the form picture from `first` to `last`, for `repeat` device pixels a point.
+    void measurePoints(int first, int last, int repeat);
+    // Composes the frame into `device` (the view's size in device pixels, opaque) at `repeat` device
+    // pixels a point; false (nothing written) where the emblem is not settled.
+    bool compose(QImage& device, int repeat);
 
     QPointer<QWidget> m_view;
     QPointer<SignInBackdrop> m_backdrop;
@@ -83,13 +92,25 @@ private:
     QImage m_form;
     QList<QPointer<QWidget>> m_over;  // the widgets over the screen that the picture holds
     QVector<QRect> m_formBands;  // one for each kBandRows rows, empty where the band holds no paint
-    std::vector<std::vector<FormRun>> m_formRuns;  // each row's runs (see measureRuns)
+    std::vector<ui::RowRuns> m_formRuns;  // each row's runs
+    // A stretch of a row of points: `n` points from `x`, all of `colour` over each of their pixels.
+    struct PointRun {
+        int x = 0;
+        int n = 0;
+        quint32 colour = 0;
+    };
+    int m_pointRepeat = 0;  // the device pixels a point the following were measured for
+    std::vector<std::vector<PointRun>> m_pointRuns;  // each row's runs of whole points of one colour
+    std::vector<std::vector<std::pair<int, int>>> m_pointDetail;  // each row's rest: device columns [from, to)
+    QImage m_points;    // the backdrop sampled once a point
+    QImage m_composed;  // the frame, where the window's picture cannot be written into
     bool m_formStale = true;     // the whole picture (its size, its widgets)
     QRect m_staleArea;           // a part of it, in the view's coordinates
     bool m_rendering = false;
     bool m_effects = false;       // a graphics effect on the screen or above it …
     bool m_effectsKnown = false;  // … as found since the screen last painted
     int m_directFrames = 0;
+    int m_composedFrames = 0;
     int m_widgetFrames = 0;
 };
 

@@ -5,6 +5,7 @@
 // lowest control, reached by Tab, must show whole inside the sheet.
 #include "CoroSupport.h"
 #include "SampleServiceFixture.h"
+#include "OffscreenScreen.h"
 #include "ScreenServices.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -25,7 +26,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTest>
-#include <qpa/qplatformnativeinterface.h>
 
 #include <memory>
 
@@ -34,30 +34,6 @@ namespace tst_sheetfit {
 using namespace quillmoor;
 
 namespace {
-
-// The offscreen platform's screen, set to `points` at `dpr` device pixels a point (its own door for
-// tests: the integration hands out its configuration functions by name).
-void setScreen(const QSize& points, double dpr) {
-    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-    using Get = QJsonObject (*)(QPlatformNativeInterface*);
-    using Set = void (*)(const QJsonObject&, QPlatformNativeInterface*);
-    auto get = reinterpret_cast<Get>(native->nativeResourceForIntegration("configuration"));
-    auto set = reinterpret_cast<Set>(native->nativeResourceForIntegration("setConfiguration"));
-    QVERIFY2(get && set, "the offscreen platform's screen configuration");
-    QJsonObject config = get(native);
-    config[QStringLiteral("screens")] = QJsonArray{QJsonObject{{"name", "Screen"},
-                                                               {"x", 0},
-                                                               {"y", 0},
-                                                               {"width", points.width()},
-                                                               {"height", points.height()},
-                                                               {"logicalDpi", 96},
-                                                               {"logicalBaseDpi", 96},
-                                                               {"dpr", dpr}}};
-    set(config, native);
-    // The screen's change arrives as a window-system event.
-    QTRY_COMPARE(QGuiApplication::primaryScreen()->availableGeometry(), QRect(QPoint(0, 0), points));
-    QTRY_COMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), dpr);
-}
 
 enum class Sheet { order, assign, printOrder, addPrintOrder, item, addItem, demo };
 
@@ -83,7 +59,7 @@ class TestSheetFit : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { ui::Animations::setEnabled(false); }
-    void cleanupTestCase() { setScreen(QSize(800, 800), 1.0); }
+    void cleanupTestCase() { test::setOffscreenScreen(QSize(800, 800), 1.0); }
 
     void sheetKeepsItsFrameOnTheScreen_data() {
         QTest::addColumn<Sheet>("sheet");
@@ -114,7 +90,7 @@ private Q_SLOTS:
         QFETCH(Sheet, sheet);
         QFETCH(QSize, points);
         QFETCH(double, dpr);
-        setScreen(points, dpr);
+        test::setOffscreenScreen(points, dpr);
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
 
         test::ScreenServices s;

@@ -6,6 +6,7 @@
 // is measured in the real window: bench/realwindow.sh signin.)
 #include "AnimationTime.h"
 #include "SampleServiceFixture.h"
+#include "OffscreenScreen.h"
 #include "ScreenServices.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -160,19 +161,30 @@ private Q_SLOTS:
         QVERIFY(s.frames() >= hidden + 10);
     }
 
-    // A frame composed straight into the window is the picture painting every widget gives, at rest
-    // and after the form has changed (text typed, the caret moved); the two differ at most by a
-    // rounding step where the form's translucent layers are blended in another order.
+    // A frame composed straight into the window, row by row by hand, is the picture painting every
+    // widget gives, at rest and after the form has changed (text typed, the caret moved), at one and
+    // at two device pixels a point; the two differ at most by a rounding step where the form's
+    // translucent layers are blended in another order.
+    void aComposedFrameShowsWhatPaintingTheWidgetsShows_data() {
+        QTest::addColumn<double>("dpr");
+        QTest::newRow("1x") << 1.0;
+        QTest::newRow("2x") << 2.0;
+    }
     void aComposedFrameShowsWhatPaintingTheWidgetsShows() {
+        QFETCH(double, dpr);
+        test::setScaleFactor(dpr);
+        const auto back = qScopeGuard([] { test::setScaleFactor(1.0); });
         MovingScreen s;
+        QCOMPARE(s.view.devicePixelRatioF(), dpr);
         const auto compare = [&](const char* when) {
-            const int direct = s.motion->directFrames();
+            const int composed = s.motion->composedFrames();
             test::step(ui::FrameClock::kFrameMs);
-            QVERIFY2(s.motion->directFrames() > direct, when);
-            const QImage composed = s.shown();
+            QVERIFY2(s.motion->composedFrames() > composed, when);
+            const QImage frame = test::windowPicture(&s.view);
+            QCOMPARE(frame.size(), s.view.size() * dpr);
             s.view.repaint();
-            const QImage painted = s.shown();
-            const auto [worst, count] = difference(composed, painted);
+            const QImage painted = test::windowPicture(&s.view);
+            const auto [worst, count] = difference(frame, painted);
             QVERIFY2(worst <= 2, qPrintable(QStringLiteral("%1: %2 pixels differ, by up to %3").arg(when).arg(count).arg(worst)));
         };
         compare("at rest");
@@ -180,7 +192,8 @@ private Q_SLOTS:
         QTest::keyClicks(s.view.emailField()->lineEdit(), QStringLiteral("admin@quillmoor.test"));
         test::step(0);
         compare("after typing");
-        test::saveScreenshot(&s.view, QStringLiteral("signin-composed-after-typing"));
+        if (dpr == 1.0)
+            test::saveScreenshot(&s.view, QStringLiteral("signin-composed-after-typing"));
     }
 
     // With the network down, the offline banner lies over the top of the sign-in screen: the frames
@@ -208,9 +221,9 @@ private Q_SLOTS:
             return root.screen()->grabWindow(root.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         };
         const auto compare = [&](const char* when) {
-            const int direct = motion->directFrames();
+            const int direct = motion->composedFrames();
             test::step(ui::FrameClock::kFrameMs);
-            QVERIFY2(motion->directFrames() > direct, when);
+            QVERIFY2(motion->composedFrames() > direct, when);
             const QImage composed = shown();
             root.repaint();
             const QImage painted = shown();

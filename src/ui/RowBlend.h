@@ -1,0 +1,42 @@
+#pragma once
+// Blending premultiplied rows of pixels by hand, the way the raster engine blends source over: for
+// pictures composed straight into a window every frame, where a painter's per-draw set-up, its
+// reading of transparent pixels and its scaled draws would cost more than the blend itself.
+//
+// A picture that stays as it is (a form over a moving backdrop) is measured once into runs per row:
+// transparent stretches left out, stretches of one colour blended as that colour without reading the
+// picture, the rest blended pixel by pixel.
+
+#include <QtGlobal>
+
+#include <vector>
+
+namespace quillmoor::ui {
+
+// `n` pixels of a row from `x`: all of `colour`, or (`pixels`) as the row holds them, `opaque` where
+// each of them is (they cover what lies under them).
+struct PaintRun {
+    int x = 0;
+    int n = 0;
+    quint32 colour = 0;
+    bool pixels = false;
+    bool opaque = false;
+};
+using RowRuns = std::vector<PaintRun>;
+
+// Blends `n` premultiplied pixels of `src` over `dst`: each channel of the destination times the
+// source's remaining alpha, rounded, plus the source (what QPainter's source-over gives).
+void blendOver(quint32* dst, const quint32* src, int n);
+// Blends the premultiplied `colour` over `n` pixels of `dst`, as blendOver does for a source of that
+// colour throughout.
+void blendColour(quint32* dst, quint32 colour, int n);
+// `row` (`width` premultiplied pixels) as runs, in order.
+void measureRuns(const quint32* row, int width, RowRuns& runs);
+// Blends `row`, as measured into `runs`, over `dst` (both indexed from the row's start), only where
+// from <= x < to.
+void blendRuns(quint32* dst, const quint32* row, const RowRuns& runs, int from = 0, int to = 1 << 30);
+
+// `width` pixels of `out` from `in` at one pixel of it a `repeat` pixels (each repeated `repeat` times).
+void widenRow(const quint32* in, int repeat, quint32* out, int width);
+
+}  // namespace quillmoor::ui
