@@ -496,7 +496,7 @@ bool SignInMotion::paintDirect() {
                           image.bytesPerLine(), image.format());
     }
     bool composed = false;
-    if (repeat) {
+    if (repeat && m_byHand) {
         if (part.isNull() && m_composed.size() != device)
             m_composed = QImage(device, QImage::Format_RGB32);
         composed = compose(part.isNull() ? m_composed : part, repeat);

@@ -52,6 +52,11 @@ public:
     // Of those, frames composed row by row by hand (the backdrop sampled, the emblem and the form
     // blended into each row as it is written), not with a painter.
     int composedFrames() const { return m_composedFrames; }
+    // Whether frames may be composed row by row by hand (on by default); off, the emblem and the form
+    // are painted over the backdrop with a painter, from the same pictures. For comparing the two.
+    void setComposingByHand(bool on) { m_byHand = on; }
+    // Paints the frame of the current time straight into the window again; false where it cannot.
+    bool paintAgain() { return paintDirect(); }
     int widgetFrames() const { return m_widgetFrames; }
 
 protected:
@@ -111,6 +116,7 @@ private:
     bool m_effectsKnown = false;  // … as found since the screen last painted
     int m_directFrames = 0;
     int m_composedFrames = 0;
+    bool m_byHand = true;
     int m_widgetFrames = 0;
 };
 

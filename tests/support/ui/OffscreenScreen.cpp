@@ -46,10 +46,11 @@ QImage windowPicture(QWidget* widget) {
     QPaintDevice* device = store ? store->paintDevice() : nullptr;
     if (!device)
         return {};
+    // A copy of its own: the backing store's picture may wrap memory that the next paint writes into.
     if (device->devType() == QInternal::Pixmap)
-        return static_cast<QPixmap*>(device)->toImage().convertToFormat(QImage::Format_RGB32);
+        return static_cast<QPixmap*>(device)->toImage().convertToFormat(QImage::Format_RGB32).copy();
     if (device->devType() == QInternal::Image)
-        return static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32);
+        return static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32).copy();
     return {};
 }
 
