@@ -287,8 +287,8 @@ void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows,
 // pixels. A canvas pixel is four points across, of a picture blurred far past that, so the pixels of
 // one point differ by less than a colour step: the picture is the same, for a quarter of the mixing
 // at 2×. `scratch` holds the samples between frames.
-void stretchRepeated(const QImage& src, QImage& dst, int repeat, std::vector<quint32>& rows, QImage& scratch,
-                     int first = 0, int last = -1) {
+void stretchRepeated(QImage& dst, int repeat, QImage& scratch, int first, int last,
+                     const std::function<void(QImage& samples, int first, int last)>& sample) {
     const int dw = dst.width();
     const int dh = dst.height();
     if (last < 0 || last >= dh)
@@ -297,7 +297,7 @@ void stretchRepeated(const QImage& src, QImage& dst, int repeat, std::vector<qui
     const QSize samples((dw + repeat - 1) / repeat, (dh + repeat - 1) / repeat);
     if (scratch.size() != samples)
         scratch = QImage(samples, QImage::Format_RGB32);
-    stretchBilinear(src, scratch, rows, {}, first / repeat, last / repeat);
+    sample(scratch, first / repeat, last / repeat);
     for (int y = first; y <= last; ++y) {
         auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
         if (y % repeat == 0 || y == first)
@@ -473,25 +473,61 @@ const QImage& SignInBackdrop::frame() {
     return m_frame;
 }
 
+bool SignInBackdrop::composed() const { return m_stepped || !m_canvas.isNull(); }
+
 bool SignInBackdrop::stretchInto(QImage& device) {
-    if (m_canvas.isNull())
+    if (!composed())
         return false;
     stretch(device, devicePixelRatioF());
     return true;
 }
 
 bool SignInBackdrop::sampleInto(QImage& samples, const SampleRow& row) {
-    if (m_canvas.isNull())
+    if (!composed())
         return false;
-    stretchBilinear(m_canvas, samples, m_stretchRows, row);
+    sample(samples, row, 0, -1);
     return true;
 }
 
-void SignInBackdrop::stretch(QImage& device, qreal dpr) {
+void SignInBackdrop::sample(QImage& samples, const SampleRow& row, int first, int last) {
+    if (!m_stepped) {
+        stretchBilinear(m_canvas, samples, m_stretchRows, row, first, last);
+        return;
+    }
+    // The two steps around now, each stretched once (one stretch every few frames), mixed row by row.
+    const QSize size = samples.size();
+    const double from = m_steps.firstTime();
+    if (m_stretchedSize != size || m_stretchedFrom < 0.0 || from != m_stretchedFrom) {
+        if (m_stretchedSize == size && m_stretchedFrom >= 0.0 && std::abs(from - (m_stretchedFrom + kKeySeconds)) < 1e-9) {
+            std::swap(m_stretchedA, m_stretchedB);
+        } else {
+            if (m_stretchedA.size() != size)
+                m_stretchedA = QImage(size, QImage::Format_RGB32);
+            stretchBilinear(m_steps.first(), m_stretchedA, m_stretchRows);
+        }
+        if (m_stretchedB.size() != size)
+            m_stretchedB = QImage(size, QImage::Format_RGB32);
+        stretchBilinear(m_steps.second(), m_stretchedB, m_stretchRows);
+        m_stretchedSize = size;
+        m_stretchedFrom = from;
+    }
+    if (last < 0 || last >= size.height())
+        last = size.height() - 1;
+    for (int y = std::max(0, first); y <= last; ++y) {
+        auto* out = reinterpret_cast<quint32*>(samples.scanLine(y));
+        ui::mixRow(reinterpret_cast<const quint32*>(m_stretchedA.constScanLine(y)),
+                   reinterpret_cast<const quint32*>(m_stretchedB.constScanLine(y)), m_mixWeight, y, out, size.width());
+        if (row)
+            row(y, out);
+    }
+}
+
+void SignInBackdrop::stretch(QImage& device, qreal dpr, int first, int last) {
     if (const int repeat = repeatFor(dpr); repeat > 1)
-        stretchRepeated(m_canvas, device, repeat, m_stretchRows, m_samples);
+        stretchRepeated(device, repeat, m_samples, first, last,
+                        [this](QImage& samples, int from, int to) { sample(samples, {}, from, to); });
     else
-        stretchBilinear(m_canvas, device, m_stretchRows);
+        sample(device, {}, first, last);
 }
 
 void SignInBackdrop::showEvent(QShowEvent* event) {
@@ -507,6 +543,7 @@ void SignInBackdrop::showEvent(QShowEvent* event) {
     // Composed when first painted: the window fades in from transparent, so its first frame draws
     // none of this, and the blurred layers are not made before the window first shows.
     m_canvas = QImage();
+    m_stepped = false;
     m_frameCurrent = false;
 }
 
@@ -514,6 +551,8 @@ void SignInBackdrop::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     requestStreaks();
     m_canvas = QImage();
+    m_stepped = false;
+    m_stretchedFrom = -1.0;
     m_frameCurrent = false;
 }
 
@@ -533,6 +572,7 @@ void SignInBackdrop::buildStreaks() {
         return;
     m_streaks.rebuild(size(), m_random);
     m_steps.reset();  // the steps hold the old streaks
+    m_stretchedFrom = -1.0;
 }
 
 void SignInBackdrop::render(QImage& canvas, double t) const {
@@ -555,11 +595,16 @@ void SignInBackdrop::composeCanvas() {
         if (m_canvas.size() != px)
             m_canvas = QImage(px, QImage::Format_RGB32);
         render(m_canvas, m_t);
+        m_stepped = false;
         return;
     }
     // The layers composed at the steps of time around now, mixed: every frame moves a little, and a
-    // frame costs a mix of two small canvases (one step composed in eight frames).
-    m_steps.frame(m_t, px, QImage::Format_RGB32, [this](QImage& canvas, double t) { render(canvas, t); }, m_canvas);
+    // frame costs a mix of the two (one step composed, and stretched, in eight frames). The mix is
+    // made where the frame is stretched: of the two steps each stretched once, row by row (sample()).
+    const double fraction =
+        m_steps.prepare(m_t, px, QImage::Format_RGB32, [this](QImage& canvas, double t) { render(canvas, t); });
+    m_mixWeight = ui::mixWeight(fraction);
+    m_stepped = true;
 }
 
 void SignInBackdrop::stretchRows(const QRect& part) {
@@ -570,16 +615,13 @@ void SignInBackdrop::stretchRows(const QRect& part) {
     m_frame.setDevicePixelRatio(dpr);
     const int first = int(std::floor(part.top() * dpr));
     const int last = int(std::ceil((part.bottom() + 1) * dpr)) - 1;
-    if (const int repeat = repeatFor(dpr); repeat > 1)
-        stretchRepeated(m_canvas, m_frame, repeat, m_stretchRows, m_samples, first, last);
-    else
-        stretchBilinear(m_canvas, m_frame, m_stretchRows, {}, first, last);
+    stretch(m_frame, dpr, first, last);
 }
 
 void SignInBackdrop::ensureFrame() {
     if (width() <= 0 || height() <= 0)
         return;
-    if (m_canvas.isNull())
+    if (!composed())
         composeCanvas();
     // Stretched to the window once per frame; painting is then a plain copy of the part asked for
     // (the form's repaints and the logo's frames need no stretching).
@@ -598,7 +640,7 @@ void SignInBackdrop::paintEvent(QPaintEvent* event) {
     // A small part (a caret blinking, a button's hover over the moving backdrop) is stretched alone:
     // the whole frame is stretched when it is painted whole, and kept while the layers stay.
     const QRect part = event->region().boundingRect();
-    if (!m_frameCurrent && !m_canvas.isNull() && part.height() * 4 < height())
+    if (!m_frameCurrent && composed() && part.height() * 4 < height())
         stretchRows(part);
     else
         ensureFrame();

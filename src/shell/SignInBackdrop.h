@@ -6,16 +6,17 @@
 //    window (random widths, tilts, heights and leg durations, drawn anew on every resize);
 //  - FogLayer: two very large faint discs drifting horizontally (60 s and 55 s legs).
 // Everything here is heavily blurred, so the layers are composed at a quarter of the window's
-// resolution, at steps of a quarter of a second (each frame mixing the two steps around it), and
-// stretched once per frame: into a window-sized frame that paint events (also those for
-// the form and the logo above it) copy from, or straight into the window (SignInMotion). Each layer element (base gradient, glows, tilted
-// streaks, discs) is rendered once per size as a sprite at that resolution; a frame only copies the
-// sprites to their new places, unscaled and unrotated. At 2× and more the stretch samples once a
-// point and repeats each sample over the point's pixels (the same picture, far less mixing). The blurred streaks, the costly part, are built after
-// the first frame has been shown (at once with animations off, so pictures are complete). The layers
-// move on the sign-in screen's frames (advance(), SignInMotion). With
-// animations off the layers stay at their starting positions and the random values come from a
-// fixed seed.
+// resolution, at steps of a quarter of a second. Each step is stretched once to the window (one sample
+// a point: at 2× and more each sample is repeated over the point's pixels, the same picture for far
+// less mixing), and each frame mixes the two stretched steps around its time, with an ordered dither:
+// into a window-sized frame that paint events (also those for the form and the logo above it) copy
+// from, or straight into the window (SignInMotion). Each layer element (base gradient, glows, tilted
+// streaks, discs) is rendered once per size as a sprite at that resolution; a step only copies the
+// sprites to their new places, unscaled and unrotated. The blurred streaks, the costly part, are built
+// after the first frame has been shown (at once with animations off, so pictures are complete). The
+// layers move on the sign-in screen's frames (advance(), SignInMotion). With animations off the layers
+// stay at their starting positions (one picture, stretched) and the random values come from a fixed
+// seed.
 
 #include "ui/ImageMix.h"
 
@@ -145,8 +146,13 @@ private:
     void ensureFrame();
     // The rows of the frame under `part` (points) stretched, the rest of it left as it is.
     void stretchRows(const QRect& part);
-    // The canvas stretched over `device` (the widget's size in device pixels at `dpr`).
-    void stretch(QImage& device, qreal dpr);
+    // Whether a frame has been composed (the canvas, or the steps to mix).
+    bool composed() const;
+    // The frame over `device` (the widget's size in device pixels at `dpr`), its rows from `first` to
+    // `last` (-1: to the end).
+    void stretch(QImage& device, qreal dpr, int first = 0, int last = -1);
+    // The frame sampled over all of `samples` (see sampleInto), its rows from `first` to `last`.
+    void sample(QImage& samples, const SampleRow& row, int first, int last);
     // The streaks for the current size: at once with animations off, else after the next frame.
     void requestStreaks();
     void buildStreaks();
@@ -166,6 +172,12 @@ private:
     bool m_frameCurrent = false;  // m_frame holds the canvas as it is
     std::vector<quint32> m_stretchRows;
     QImage m_samples;  // at 2× and more: the frame sampled once a point (stretchRepeated)
+    bool m_stepped = false;  // the frame is the mix of the two steps around now (else the canvas)
+    quint32 m_mixWeight = 0;  // … by this weight (0 … 256)
+    QImage m_stretchedA;  // the two steps, each stretched to the size sampled last
+    QImage m_stretchedB;
+    QSize m_stretchedSize;
+    double m_stretchedFrom = -1.0;  // the time of the step in m_stretchedA; -1: none
 };
 
 }  // namespace quillmoor

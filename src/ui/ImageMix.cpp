@@ -8,6 +8,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QUILLMOOR_IMAGEMIX_AVX2 1
+#endif
 
 namespace quillmoor::ui {
 
@@ -21,61 +25,100 @@ constexpr quint16 kDither[4][4] = {
     {248, 120, 216, 88},
 };
 
+#ifdef QUILLMOOR_IMAGEMIX_AVX2
+// Eight pixels at a time where the processor has AVX2 (the same sums as the loop in mixRow); returns
+// how far it got.
+const bool kAvx2 = __builtin_cpu_supports("avx2");
+
+__attribute__((target("avx2"))) int mixRowAvx2(const quint32* pa, const quint32* pb, quint32 w, const quint16* dither,
+                                               quint32* po, int width) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i wa = _mm256_set1_epi16(short(256 - w));
+    const __m256i wb = _mm256_set1_epi16(short(w));
+    // Each half holds pixels x, x + 1 (low) and x + 2, x + 3 (high) of four: the dither's columns 0, 1
+    // and 2, 3.
+    const auto d = [&](int c) { return short(dither[c]); };
+    const __m256i dLo = _mm256_setr_epi16(d(0), d(0), d(0), d(0), d(1), d(1), d(1), d(1), d(0), d(0), d(0), d(0), d(1), d(1), d(1), d(1));
+    const __m256i dHi = _mm256_setr_epi16(d(2), d(2), d(2), d(2), d(3), d(3), d(3), d(3), d(2), d(2), d(2), d(2), d(3), d(3), d(3), d(3));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pa + x));
+        const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pb + x));
+        const __m256i lo = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(va, zero), wa),
+                                              _mm256_mullo_epi16(_mm256_unpacklo_epi8(vb, zero), wb)),
+                             dLo),
+            8);
+        const __m256i hi = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(va, zero), wa),
+                                              _mm256_mullo_epi16(_mm256_unpackhi_epi8(vb, zero), wb)),
+                             dHi),
+            8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(po + x), _mm256_packus_epi16(lo, hi));
+    }
+    return x;
+}
+#endif
+
 }  // namespace
+
+quint32 mixWeight(double t) { return quint32(std::clamp(std::lround(t * 256.0), 0L, 256L)); }
+
+void mixRow(const quint32* pa, const quint32* pb, quint32 w, int y, quint32* po, int width) {
+    const quint32 u = 256 - w;
+    const quint16* dither = kDither[y % 4];
+    int x = 0;
+#ifdef QUILLMOOR_IMAGEMIX_AVX2
+    if (kAvx2)
+        x = mixRowAvx2(pa, pb, w, dither, po, width);
+#endif
+#ifdef __SSE2__
+    // Two pixels' four channels a half: channels are widened to 16 bits (a × u + b × w + the dither
+    // stays within 65535).
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wa = _mm_set1_epi16(short(u));
+    const __m128i wb = _mm_set1_epi16(short(w));
+    const __m128i dLo = _mm_set_epi16(short(dither[1]), short(dither[1]), short(dither[1]), short(dither[1]),
+                                      short(dither[0]), short(dither[0]), short(dither[0]), short(dither[0]));
+    const __m128i dHi = _mm_set_epi16(short(dither[3]), short(dither[3]), short(dither[3]), short(dither[3]),
+                                      short(dither[2]), short(dither[2]), short(dither[2]), short(dither[2]));
+    for (; x + 4 <= width; x += 4) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + x));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + x));
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), wa), _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), wb)),
+                          dLo),
+            8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), wa), _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), wb)),
+                          dHi),
+            8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(po + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < width; ++x) {
+        const quint32 d = dither[x % 4];
+        quint32 mixed = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const quint32 ca = (pa[x] >> shift) & 0xffu;
+            const quint32 cb = (pb[x] >> shift) & 0xffu;
+            mixed |= ((ca * u + cb * w + d) >> 8) << shift;
+        }
+        po[x] = mixed;
+    }
+}
 
 void mixImages(const QImage& a, const QImage& b, double t, QImage& out) {
     if (out.size() != a.size() || out.format() != a.format())
         out = QImage(a.size(), a.format());
-    const quint32 w = quint32(std::clamp(std::lround(t * 256.0), 0L, 256L));
-    const quint32 u = 256 - w;
-    const int width = a.width();
-    for (int y = 0; y < a.height(); ++y) {
-        const auto* pa = reinterpret_cast<const quint32*>(a.constScanLine(y));
-        const auto* pb = reinterpret_cast<const quint32*>(b.constScanLine(y));
-        auto* po = reinterpret_cast<quint32*>(out.scanLine(y));
-        const quint16* dither = kDither[y % 4];
-        int x = 0;
-#ifdef __SSE2__
-        // Two pixels' four channels a half: channels are widened to 16 bits (a × u + b × w + the
-        // dither stays within 65535).
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i wa = _mm_set1_epi16(short(u));
-        const __m128i wb = _mm_set1_epi16(short(w));
-        const __m128i dLo = _mm_set_epi16(short(dither[1]), short(dither[1]), short(dither[1]), short(dither[1]),
-                                          short(dither[0]), short(dither[0]), short(dither[0]), short(dither[0]));
-        const __m128i dHi = _mm_set_epi16(short(dither[3]), short(dither[3]), short(dither[3]), short(dither[3]),
-                                          short(dither[2]), short(dither[2]), short(dither[2]), short(dither[2]));
-        for (; x + 4 <= width; x += 4) {
-            const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pa + x));
-            const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pb + x));
-            const __m128i lo = _mm_srli_epi16(
-                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), wa),
-                                            _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), wb)),
-                              dLo),
-                8);
-            const __m128i hi = _mm_srli_epi16(
-                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), wa),
-                                            _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), wb)),
-                              dHi),
-                8);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(po + x), _mm_packus_epi16(lo, hi));
-        }
-#endif
-        for (; x < width; ++x) {
-            const quint32 d = dither[x % 4];
-            quint32 mixed = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                const quint32 ca = (pa[x] >> shift) & 0xffu;
-                const quint32 cb = (pb[x] >> shift) & 0xffu;
-                mixed |= ((ca * u + cb * w + d) >> 8) << shift;
-            }
-            po[x] = mixed;
-        }
-    }
+    const quint32 w = mixWeight(t);
+    for (int y = 0; y < a.height(); ++y)
+        mixRow(reinterpret_cast<const quint32*>(a.constScanLine(y)), reinterpret_cast<const quint32*>(b.constScanLine(y)), w, y,
+               reinterpret_cast<quint32*>(out.scanLine(y)), a.width());
 }
 
-void SteppedPictures::frame(double t, QSize size, QImage::Format format,
-                            const std::function<void(QImage&, double)>& draw, QImage& out) {
+double SteppedPictures::prepare(double t, QSize size, QImage::Format format,
+                                const std::function<void(QImage&, double)>& draw) {
     if (m_a.size() != size || m_a.format() != format) {
         m_a = QImage(size, format);
         m_b = QImage(size, format);
@@ -90,7 +133,12 @@ void SteppedPictures::frame(double t, QSize size, QImage::Format format,
         draw(m_b, from + m_step);
         m_from = from;
     }
-    mixImages(m_a, m_b, (t - from) / m_step, out);
+    return (t - from) / m_step;
+}
+
+void SteppedPictures::frame(double t, QSize size, QImage::Format format,
+                            const std::function<void(QImage&, double)>& draw, QImage& out) {
+    mixImages(m_a, m_b, prepare(t, size, format, draw), out);
 }
 
 }  // namespace quillmoor::ui

@@ -16,6 +16,11 @@ namespace quillmoor::ui {
 // pixels on every frame (in an even spread) rather than all of them on a few, and every pixel still
 // moves by one step at a time, once, from `a` to `b`.
 void mixImages(const QImage& a, const QImage& b, double t, QImage& out);
+// Row `y` of that mix: `width` pixels of `a` and `b` mixed by `weight` (0 … 256, t × 256 rounded) into
+// `out`, dithered as mixImages dithers row `y`.
+void mixRow(const quint32* a, const quint32* b, quint32 weight, int y, quint32* out, int width);
+// The weight mixRow takes for `t`.
+quint32 mixWeight(double t);
 
 // A motion drawn at steps of time: the pictures of the two steps around a time, drawn as they fall
 // due (moving on by a step draws one picture, not two), and the frame at that time as their mix.
@@ -28,6 +33,14 @@ public:
     // The frame at `t` into `out`: the steps around `t` are drawn where missing by `draw(picture,
     // stepTime)` into pictures of `size` and `format`, then mixed.
     void frame(double t, QSize size, QImage::Format format, const std::function<void(QImage&, double)>& draw, QImage& out);
+    // The steps around `t` drawn where missing, as frame() does, without mixing them; the fraction of
+    // the way from the first to the second that `t` lies.
+    double prepare(double t, QSize size, QImage::Format format, const std::function<void(QImage&, double)>& draw);
+    // The two steps as prepared last, and the time the first shows (-1 before any).
+    const QImage& first() const { return m_a; }
+    const QImage& second() const { return m_b; }
+    double firstTime() const { return m_from; }
+    double stepSeconds() const { return m_step; }
 
 private:
     double m_step;
