@@ -21,9 +21,8 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef QUILLMOOR_AVX2_KERNELS
 #include <immintrin.h>
-#define QUILLMOOR_BACKDROP_AVX2 1
 #endif
 
 namespace quillmoor {
@@ -94,11 +93,9 @@ BackdropSprite streakSprite(double width, double height, double angle, const QCo
     return {sprite};
 }
 
-#ifdef QUILLMOOR_BACKDROP_AVX2
+#ifdef QUILLMOOR_AVX2_KERNELS
 // The two steps of stretchBilinear's vertical mix eight pixels at a time where the processor has AVX2
 // (the same sums); each returns how far it got, the rest left to the four-at-a-time loops.
-const bool kAvx2 = __builtin_cpu_supports("avx2");
-
 __attribute__((target("avx2"))) size_t widenPairAvx2(const quint8* a, const quint8* b, qint16* base, qint16* delta,
                                                      size_t channels) {
     size_t i = 0;
@@ -234,8 +231,8 @@ void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows,
             qint16* pd = delta.data();
             const size_t channels = size_t(dw) * 4;
             size_t i = 0;
-#ifdef QUILLMOOR_BACKDROP_AVX2
-            if (kAvx2)
+#ifdef QUILLMOOR_AVX2_KERNELS
+            if (ui::hasAvx2())
                 i = widenPairAvx2(ca, cb, pb, pd, channels);
 #endif
 #ifdef __SSE2__
@@ -258,8 +255,8 @@ void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows,
             }
         }
         int x = 0;
-#ifdef QUILLMOOR_BACKDROP_AVX2
-        if (kAvx2)
+#ifdef QUILLMOOR_AVX2_KERNELS
+        if (ui::hasAvx2())
             x = mixPairAvx2(base.data(), delta.data(), short(t * 128), out, dw);
 #endif
 #ifdef __SSE2__

@@ -396,14 +396,18 @@ bool SignInMotion::compose(QImage& device, int repeat) {
                   (*logo.foregroundRuns)[size_t(fy)], from - fx, to - fx);
     };
     const auto formRow = [&](int y) { return reinterpret_cast<const quint32*>(m_form.constScanLine(y)); };
+    // The turned ring and glow (one pixel a point) over row `k` of points, where they show.
+    const auto blendTurned = [&](int k, quint32* points) {
+        if (turned && k >= logoShown.top() && k <= logoShown.bottom())
+            ui::blendOver(points + logoShown.left(),
+                          reinterpret_cast<const quint32*>(turned->constScanLine(k - logoAt.y())) + (logoShown.left() - logoAt.x()),
+                          logoShown.width());
+    };
 
     if (repeat == 1) {
         // A point is a pixel: the turned layers, the halo and logo, the form, into each row as written.
         return m_backdrop->sampleInto(device, [&](int y, quint32* row) {
-            if (turned && y >= logoShown.top() && y <= logoShown.bottom())
-                ui::blendOver(row + logoShown.left(),
-                              reinterpret_cast<const quint32*>(turned->constScanLine(y - logoAt.y())) + (logoShown.left() - logoAt.x()),
-                              logoShown.width());
+            blendTurned(y, row);
             int from = 0, to = 0;
             if (foregroundSpan(y, from, to))
                 foreground(y, row, from, to);
@@ -417,10 +421,7 @@ bool SignInMotion::compose(QImage& device, int repeat) {
     std::vector<quint32> line(size_t(points.width()));
     return m_backdrop->sampleInto(m_points, [&](int k, quint32* samples) {
         // Once a point: the turned layers (drawn once a point).
-        if (turned && k >= logoShown.top() && k <= logoShown.bottom())
-            ui::blendOver(samples + logoShown.left(),
-                          reinterpret_cast<const quint32*>(turned->constScanLine(k - logoAt.y())) + (logoShown.left() - logoAt.x()),
-                          logoShown.width());
+        blendTurned(k, samples);
         // Then each of the point's rows of pixels: the samples with the row's runs of one colour over
         // whole points blended into them, repeated over the pixels; the halo and logo; the rest of the
         // form, pixel by pixel. The form's runs under the halo and logo are blended after it, so at

@@ -1,4 +1,5 @@
 #include "ui/ImageMix.h"
+#include "ui/RowBlend.h"
 
 #include <QImage>
 
@@ -8,9 +9,8 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef QUILLMOOR_AVX2_KERNELS
 #include <immintrin.h>
-#define QUILLMOOR_IMAGEMIX_AVX2 1
 #endif
 
 namespace quillmoor::ui {
@@ -25,11 +25,9 @@ constexpr quint16 kDither[4][4] = {
     {248, 120, 216, 88},
 };
 
-#ifdef QUILLMOOR_IMAGEMIX_AVX2
+#ifdef QUILLMOOR_AVX2_KERNELS
 // Eight pixels at a time where the processor has AVX2 (the same sums as the loop in mixRow); returns
 // how far it got.
-const bool kAvx2 = __builtin_cpu_supports("avx2");
-
 __attribute__((target("avx2"))) int mixRowAvx2(const quint32* pa, const quint32* pb, quint32 w, const quint16* dither,
                                                quint32* po, int width) {
     const __m256i zero = _mm256_setzero_si256();
@@ -68,8 +66,8 @@ void mixRow(const quint32* pa, const quint32* pb, quint32 w, int y, quint32* po,
     const quint32 u = 256 - w;
     const quint16* dither = kDither[y % 4];
     int x = 0;
-#ifdef QUILLMOOR_IMAGEMIX_AVX2
-    if (kAvx2)
+#ifdef QUILLMOOR_AVX2_KERNELS
+    if (hasAvx2())
         x = mixRowAvx2(pa, pb, w, dither, po, width);
 #endif
 #ifdef __SSE2__

@@ -5,9 +5,8 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
+#ifdef QUILLMOOR_AVX2_KERNELS
 #include <immintrin.h>
-#define QUILLMOOR_ROWBLEND_AVX2 1
 #endif
 
 namespace quillmoor::ui {
@@ -26,11 +25,9 @@ quint32 blendPixel(quint32 d, quint32 s) {
     return (rb | ag) + s;
 }
 
-#ifdef QUILLMOOR_ROWBLEND_AVX2
+#ifdef QUILLMOOR_AVX2_KERNELS
 // Eight pixels at a time where the processor has AVX2 (the same sums as the four-at-a-time loops
 // below); each returns how many pixels it did, the rest left to those.
-const bool kAvx2 = __builtin_cpu_supports("avx2");
-
 __attribute__((target("avx2"))) __m256i blendQuad(__m256i d, __m256i s, __m256i rest) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i half = _mm256_set1_epi16(0x80);
@@ -83,10 +80,22 @@ __attribute__((target("avx2"))) int widenTwiceAvx2(const quint32* in, quint32* o
 
 }  // namespace
 
+bool hasAvx2() {
+#ifdef QUILLMOOR_AVX2_KERNELS
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return bool(__builtin_cpu_supports("avx2"));
+    }();
+    return has;
+#else
+    return false;
+#endif
+}
+
 void blendOver(quint32* dst, const quint32* src, int n) {
     int i = 0;
-#ifdef QUILLMOOR_ROWBLEND_AVX2
-    if (kAvx2)
+#ifdef QUILLMOOR_AVX2_KERNELS
+    if (hasAvx2())
         i = blendOverAvx2(dst, src, n);
 #endif
 #ifdef __SSE2__
@@ -118,8 +127,8 @@ void blendColour(quint32* dst, quint32 colour, int n) {
         return;
     }
     int i = 0;
-#ifdef QUILLMOOR_ROWBLEND_AVX2
-    if (kAvx2)
+#ifdef QUILLMOOR_AVX2_KERNELS
+    if (hasAvx2())
         i = blendColourAvx2(dst, colour, n);
 #endif
 #ifdef __SSE2__
@@ -143,6 +152,13 @@ void blendColour(quint32* dst, quint32 colour, int n) {
 void measureRuns(const quint32* row, int width, RowRuns& runs) {
     runs.clear();
     const auto opaque = [](quint32 pixel) { return (pixel >> 24) == 255; };
+    // Pixels from `x` to `end` to blend one by one, joined to the run before where it is one too.
+    const auto blendPixels = [&runs](int x, int end) {
+        if (!runs.empty() && runs.back().pixels && !runs.back().opaque && runs.back().x + runs.back().n == x)
+            runs.back().n += end - x;
+        else
+            runs.push_back({x, end - x, 0u, true, false});
+    };
     int x = 0;
     while (x < width) {
         if (row[x] == 0) {
@@ -160,14 +176,10 @@ void measureRuns(const quint32* row, int width, RowRuns& runs) {
                 ++end;
             if (end - x >= kShortestColourRun)
                 runs.push_back({x, end - x, 0u, true, true});
-            else if (!runs.empty() && runs.back().pixels && !runs.back().opaque && runs.back().x + runs.back().n == x)
-                runs.back().n += end - x;
             else
-                runs.push_back({x, end - x, 0u, true, false});
-        } else if (!runs.empty() && runs.back().pixels && !runs.back().opaque && runs.back().x + runs.back().n == x) {
-            runs.back().n += end - x;
+                blendPixels(x, end);
         } else {
-            runs.push_back({x, end - x, 0u, true, false});
+            blendPixels(x, end);
         }
         x = end;
     }
@@ -192,8 +204,8 @@ void blendRuns(quint32* dst, const quint32* row, const RowRuns& runs, int from, 
 
 void widenRow(const quint32* in, int repeat, quint32* out, int width) {
     int x = 0;
-#ifdef QUILLMOOR_ROWBLEND_AVX2
-    if (kAvx2 && repeat == 2)
+#ifdef QUILLMOOR_AVX2_KERNELS
+    if (hasAvx2() && repeat == 2)
         x = widenTwiceAvx2(in, out, width);
 #endif
 #ifdef __SSE2__

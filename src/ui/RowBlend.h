@@ -11,7 +11,16 @@
 
 #include <vector>
 
+// The kernels here and in the sign-in screen's backdrop and the image mix have eight-pixels-at-a-time
+// loops for processors with AVX2 (compiled for it function by function, chosen at run time).
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QUILLMOOR_AVX2_KERNELS 1
+#endif
+
 namespace quillmoor::ui {
+
+// Whether the processor has AVX2, asked once.
+bool hasAvx2();
 
 // `n` pixels of a row from `x`: all of `colour`, or (`pixels`) as the row holds them, `opaque` where
 // each of them is (they cover what lies under them).

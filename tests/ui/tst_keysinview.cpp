@@ -9,6 +9,7 @@
 #include "FocusWalk.h"
 #include "MainWindow.h"
 #include "SampleServiceFixture.h"
+#include "ScreenServices.h"
 #include "Screenshots.h"
 #include "TestMain.h"
 #include "TestSupport.h"
@@ -135,13 +136,9 @@ struct OrderDetail final : Screen {
 
 // A print order out for delivery, its sheet open over the list: "Advance to Delivered".
 struct PrintOrderDetail final : Screen {
-    test::SampleServiceFixture fx;
-    MemorySettingsStore settings;
-    RecordingNoticeSink sink;
-    UploadNotificationManager notices{settings, sink};
-    BackgroundSessionManager uploads;
-    PrintondemandAPIService service{fx.config(), &notices, &uploads};
-    printondemand::PrintondemandOrderListView list{&service};
+    test::ScreenServices services;
+    test::SampleServiceFixture& fx = services.fx;
+    printondemand::PrintondemandOrderListView list{&services.pod};
 
     PrintOrderDetail() {
         QString id;
