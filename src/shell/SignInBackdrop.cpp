@@ -123,45 +123,34 @@ __attribute__((target("avx2"))) int mixPairAvx2(const qint16* base, const qint16
 }
 #endif
 
-// Stretches `src` (opaque RGB32) over all of `dst` (the same format) with bilinear filtering, sampling
-// at pixel centres like a smooth-transformed draw. Written out here because QPainter hands a scaled
-// draw of this size to its thread pool in slices, waking several threads on every frame.
-// Only the rows of `dst` from `first` to `last` are written, where given (a paint of a small part).
-void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows,
-                     const SignInBackdrop::SampleRow& written = {}, int first = 0, int last = -1) {
+// Where each of `to` target columns (or rows) samples `from` source ones, at pixel centres like a
+// smooth-transformed draw: the first source index and the weight (0 … 256) of the next one.
+void bilinearSamples(int from, int to, std::vector<int>& index, std::vector<quint32>& weight) {
+    index.resize(size_t(to));
+    weight.resize(size_t(to));
+    const double step = double(from) / to;
+    for (int i = 0; i < to; ++i) {
+        const double f = std::clamp((i + 0.5) * step - 0.5, 0.0, double(from - 1));
+        const int at = std::min(int(f), from - 1);
+        index[size_t(i)] = at;
+        weight[size_t(i)] = at + 1 < from ? quint32(std::lround((f - at) * 256.0)) : 0u;
+    }
+}
+
+// The rows of `src` (opaque RGB32) from `first` to `last` stretched across to `dw` columns with linear
+// filtering, into `rows` (`dw` pixels a source row, all of src's rows).
+void stretchAcross(const QImage& src, int dw, std::vector<quint32>& rows, int first, int last) {
     const int sw = src.width();
-    const int sh = src.height();
-    const int dw = dst.width();
-    const int dh = dst.height();
-    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
-        return;
-    // Where each target column and row samples: the first source index and the weight (0…256) of
-    // the next one.
-    auto samples = [](int from, int to, std::vector<int>& index, std::vector<quint32>& weight) {
-        index.resize(size_t(to));
-        weight.resize(size_t(to));
-        const double step = double(from) / to;
-        for (int i = 0; i < to; ++i) {
-            const double f = std::clamp((i + 0.5) * step - 0.5, 0.0, double(from - 1));
-            const int at = std::min(int(f), from - 1);
-            index[size_t(i)] = at;
-            weight[size_t(i)] = at + 1 < from ? quint32(std::lround((f - at) * 256.0)) : 0u;
-        }
-    };
     std::vector<int> xi;
     std::vector<quint32> xw;
-    std::vector<int> yi;
-    std::vector<quint32> yw;
-    samples(sw, dw, xi, xw);
-    samples(sh, dh, yi, yw);
+    bilinearSamples(sw, dw, xi, xw);
     const auto mix = [](quint32 a, quint32 b, quint32 t) -> quint32 {
         const quint32 u = 256 - t;
         const quint32 rb = ((((a & 0xff00ffu) * u + (b & 0xff00ffu) * t) >> 8) & 0xff00ffu);
         const quint32 ag = ((((a >> 8) & 0xff00ffu) * u + ((b >> 8) & 0xff00ffu) * t) & 0xff00ff00u);
         return rb | ag;
     };
-    // Rows stretched horizontally once each (into `rows`, kept between frames), then mixed vertically.
-    rows.resize(size_t(sh) * size_t(dw));
+    rows.resize(size_t(src.height()) * size_t(dw));
 #ifdef __SSE2__
     // The weights of each column repeated for the four channels, for four columns at a time.
     std::vector<quint16> wa(size_t(dw) * 4);
@@ -174,11 +163,7 @@ void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows,
     }
     const __m128i zero = _mm_setzero_si128();
 #endif
-    if (last < 0 || last >= dh)
-        last = dh - 1;
-    first = std::clamp(first, 0, last);
-    // The source rows those rows mix.
-    for (int y = yi[size_t(first)]; y <= std::min(yi[size_t(last)] + 1, sh - 1); ++y) {
+    for (int y = std::max(0, first); y <= std::min(last, src.height() - 1); ++y) {
         const auto* in = reinterpret_cast<const quint32*>(src.constScanLine(y));
         quint32* out = rows.data() + size_t(y) * size_t(dw);
         const auto next = [&](int at) { return in[std::min(at + 1, sw - 1)]; };
@@ -203,6 +188,33 @@ void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows,
         for (; x < dw; ++x)
             out[x] = mix(in[xi[size_t(x)]], next(xi[size_t(x)]), xw[size_t(x)]);
     }
+}
+
+// Stretches `src` (opaque RGB32) over all of `dst` (the same format) with bilinear filtering, sampling
+// at pixel centres like a smooth-transformed draw. Written out here because QPainter hands a scaled
+// draw of this size to its thread pool in slices, waking several threads on every frame.
+// Only the rows of `dst` from `first` to `last` are written, where given (a paint of a small part).
+// (`Rows`: where the rows go, SignInBackdrop::Rows.)
+template <typename Rows>
+void stretchBilinear(const QImage& src, const Rows& dst, std::vector<quint32>& rows,
+                     const SignInBackdrop::SampleRow& written = {}, int first = 0, int last = -1) {
+    const int sh = src.height();
+    const int dw = dst.size.width();
+    const int dh = dst.size.height();
+    if (src.width() <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
+        return;
+    std::vector<int> yi;
+    std::vector<quint32> yw;
+    bilinearSamples(sh, dh, yi, yw);
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+#endif
+    if (last < 0 || last >= dh)
+        last = dh - 1;
+    first = std::clamp(first, 0, last);
+    // Rows stretched across once each (into `rows`, kept between frames): the source rows those
+    // rows mix.
+    stretchAcross(src, dw, rows, yi[size_t(first)], std::min(yi[size_t(last)] + 1, sh - 1));
     // Then each target row mixes two stretched rows: out = a + (b − a) × t / 256, rounded down, the
     // same as (a × (256 − t) + b × t) / 256. The pair's channels are widened once for all the rows
     // that mix it (four in a row at a quarter of the resolution), with 2 (b − a) kept beside a, so
@@ -213,7 +225,7 @@ void stretchBilinear(const QImage& src, QImage& dst, std::vector<quint32>& rows,
     for (int y = first; y <= last; ++y) {
         const int at = yi[size_t(y)];
         const quint32 t = yw[size_t(y)];
-        auto* out = reinterpret_cast<quint32*>(dst.scanLine(y));
+        auto* out = reinterpret_cast<quint32*>(dst.bits + y * dst.stride);
         const quint32* a = rows.data() + size_t(at) * size_t(dw);
         if (t == 0 || t >= 256) {
             const quint32* row = t == 0 ? a : rows.data() + size_t(std::min(at + 1, sh - 1)) * size_t(dw);
@@ -479,41 +491,71 @@ bool SignInBackdrop::stretchInto(QImage& device) {
     return true;
 }
 
+namespace {
+
+SignInBackdrop::Rows rowsOf(QImage& image) { return {image.bits(), image.bytesPerLine(), image.size()}; }
+
+}  // namespace
+
 bool SignInBackdrop::sampleInto(QImage& samples, const SampleRow& row) {
     if (!composed())
         return false;
-    sample(samples, row, 0, -1);
+    sample(rowsOf(samples), row, 0, -1);
     return true;
 }
 
-void SignInBackdrop::sample(QImage& samples, const SampleRow& row, int first, int last) {
+bool SignInBackdrop::sampleRows(QSize size, const SampleRow& row) {
+    if (!composed())
+        return false;
+    m_sampleRow.resize(size_t(size.width()));
+    sample({reinterpret_cast<uchar*>(m_sampleRow.data()), 0, size}, row, 0, -1);
+    return true;
+}
+
+void SignInBackdrop::sample(const Rows& samples, const SampleRow& row, int first, int last) {
     if (!m_stepped) {
         stretchBilinear(m_canvas, samples, m_stretchRows, row, first, last);
         return;
     }
-    // The two steps around now, each stretched once (one stretch every few frames), mixed row by row.
-    const QSize size = samples.size();
+    // The two steps around now, each stretched across once (one stretch every few frames); each frame
+    // mixes the two in time a source row at a time, then stretches the mix down row by row.
+    const QSize size = samples.size;
+    const QImage& a = m_steps.first();
+    const QImage& b = m_steps.second();
+    const int sh = a.height();
     const double from = m_steps.firstTime();
-    if (m_stretchedSize != size || m_stretchedFrom < 0.0 || from != m_stretchedFrom) {
-        if (m_stretchedSize == size && m_stretchedFrom >= 0.0 && std::abs(from - (m_stretchedFrom + kKeySeconds)) < 1e-9) {
-            std::swap(m_stretchedA, m_stretchedB);
-        } else {
-            if (m_stretchedA.size() != size)
-                m_stretchedA = QImage(size, QImage::Format_RGB32);
-            stretchBilinear(m_steps.first(), m_stretchedA, m_stretchRows);
-        }
-        if (m_stretchedB.size() != size)
-            m_stretchedB = QImage(size, QImage::Format_RGB32);
-        stretchBilinear(m_steps.second(), m_stretchedB, m_stretchRows);
-        m_stretchedSize = size;
-        m_stretchedFrom = from;
+    if (m_acrossSize != size || m_acrossFrom < 0.0 || from != m_acrossFrom) {
+        if (m_acrossSize == size && m_acrossFrom >= 0.0 && std::abs(from - (m_acrossFrom + kKeySeconds)) < 1e-9)
+            std::swap(m_acrossA, m_acrossB);
+        else
+            stretchAcross(a, size.width(), m_acrossA, 0, sh - 1);
+        stretchAcross(b, size.width(), m_acrossB, 0, sh - 1);
+        bilinearSamples(sh, size.height(), m_downIndex, m_downWeight);
+        m_acrossSize = size;
+        m_acrossFrom = from;
     }
     if (last < 0 || last >= size.height())
         last = size.height() - 1;
+    const size_t dw = size_t(size.width());
+    m_fineUpper.resize(dw * 4);
+    m_fineLower.resize(dw * 4);
+    int upper = -1;  // the source row mixed into m_fineUpper, the next one in m_fineLower
+    const auto fine = [&](int at, std::vector<qint16>& out) {
+        ui::mixRowFine(m_acrossA.data() + size_t(at) * dw, m_acrossB.data() + size_t(at) * dw, m_mixWeight, out.data(),
+                       int(dw));
+    };
     for (int y = std::max(0, first); y <= last; ++y) {
-        auto* out = reinterpret_cast<quint32*>(samples.scanLine(y));
-        ui::mixRow(reinterpret_cast<const quint32*>(m_stretchedA.constScanLine(y)),
-                   reinterpret_cast<const quint32*>(m_stretchedB.constScanLine(y)), m_mixWeight, y, out, size.width());
+        const int at = m_downIndex[size_t(y)];
+        if (at != upper) {
+            if (upper >= 0 && at == upper + 1)
+                std::swap(m_fineUpper, m_fineLower);
+            else
+                fine(at, m_fineUpper);
+            fine(std::min(at + 1, sh - 1), m_fineLower);
+            upper = at;
+        }
+        auto* out = reinterpret_cast<quint32*>(samples.bits + y * samples.stride);
+        ui::lerpRowDithered(m_fineUpper.data(), m_fineLower.data(), m_downWeight[size_t(y)], y, out, int(dw));
         if (row)
             row(y, out);
     }
@@ -522,9 +564,9 @@ void SignInBackdrop::sample(QImage& samples, const SampleRow& row, int first, in
 void SignInBackdrop::stretch(QImage& device, qreal dpr, int first, int last) {
     if (const int repeat = repeatFor(dpr); repeat > 1)
         stretchRepeated(device, repeat, m_samples, first, last,
-                        [this](QImage& samples, int from, int to) { sample(samples, {}, from, to); });
+                        [this](QImage& samples, int from, int to) { sample(rowsOf(samples), {}, from, to); });
     else
-        sample(device, {}, first, last);
+        sample(rowsOf(device), {}, first, last);
 }
 
 void SignInBackdrop::showEvent(QShowEvent* event) {
@@ -549,7 +591,7 @@ void SignInBackdrop::resizeEvent(QResizeEvent* event) {
     requestStreaks();
     m_canvas = QImage();
     m_stepped = false;
-    m_stretchedFrom = -1.0;
+    m_acrossFrom = -1.0;
     m_frameCurrent = false;
 }
 
@@ -569,7 +611,7 @@ void SignInBackdrop::buildStreaks() {
         return;
     m_streaks.rebuild(size(), m_random);
     m_steps.reset();  // the steps hold the old streaks
-    m_stretchedFrom = -1.0;
+    m_acrossFrom = -1.0;
 }
 
 void SignInBackdrop::render(QImage& canvas, double t) const {

@@ -133,6 +133,16 @@ public:
     // for a frame of w × h device pixels, with each sample repeated over r × r pixels, it is the frame
     // as painted at r device pixels a point, r = 2 … 4 (see stretchRepeated).
     bool sampleInto(QImage& samples, const SampleRow& row);
+    // Samples as sampleInto does over samples of `size`, each row written into the same row of its own
+    // (kept for the next frame, not for the next row) and handed to `row`: for a caller that is done
+    // with a row when `row` returns, without a whole picture written to memory and read back.
+    bool sampleRows(QSize size, const SampleRow& row);
+    // Where sampled rows go: row y of `size` at `bits` + y × `stride` (0: every row at `bits`).
+    struct Rows {
+        uchar* bits = nullptr;
+        qsizetype stride = 0;
+        QSize size;
+    };
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -152,7 +162,7 @@ private:
     // `last` (-1: to the end).
     void stretch(QImage& device, qreal dpr, int first = 0, int last = -1);
     // The frame sampled over all of `samples` (see sampleInto), its rows from `first` to `last`.
-    void sample(QImage& samples, const SampleRow& row, int first, int last);
+    void sample(const Rows& samples, const SampleRow& row, int first, int last);
     // The streaks for the current size: at once with animations off, else after the next frame.
     void requestStreaks();
     void buildStreaks();
@@ -172,12 +182,20 @@ private:
     bool m_frameCurrent = false;  // m_frame holds the canvas as it is
     std::vector<quint32> m_stretchRows;
     QImage m_samples;  // at 2× and more: the frame sampled once a point (stretchRepeated)
+    std::vector<quint32> m_sampleRow;  // sampleRows' row
     bool m_stepped = false;  // the frame is the mix of the two steps around now (else the canvas)
     quint32 m_mixWeight = 0;  // … by this weight (0 … 256)
-    QImage m_stretchedA;  // the two steps, each stretched to the size sampled last
-    QImage m_stretchedB;
-    QSize m_stretchedSize;
-    double m_stretchedFrom = -1.0;  // the time of the step in m_stretchedA; -1: none
+    // The two steps, each stretched across to the width sampled last (a row of it for each of theirs),
+    // and where each row sampled lies between their rows.
+    std::vector<quint32> m_acrossA;
+    std::vector<quint32> m_acrossB;
+    QSize m_acrossSize;
+    double m_acrossFrom = -1.0;  // the time of the step in m_acrossA; -1: none
+    std::vector<int> m_downIndex;
+    std::vector<quint32> m_downWeight;
+    // The two source rows around the row sampled, mixed in time, finer than a colour step.
+    std::vector<qint16> m_fineUpper;
+    std::vector<qint16> m_fineLower;
 };
 
 }  // namespace quillmoor

@@ -307,8 +307,15 @@ void SignInMotion::measurePoints(int first, int last, int repeat) {
     const int points = (width + repeat - 1) / repeat;
     m_pointRuns.resize(size_t(m_form.height()));
     m_pointDetail.resize(size_t(m_form.height()));
+    m_rowChanges.resize(size_t(m_form.height()));
+    // Whole points: a row's changes are measured against the row above it.
+    first = first / repeat * repeat;
+    last = (last / repeat + 1) * repeat - 1;
     for (int y = first; y <= last && y < m_form.height(); ++y) {
         const auto* row = reinterpret_cast<const quint32*>(m_form.constScanLine(y));
+        if (y % repeat != 0)
+            measureChanges(row, reinterpret_cast<const quint32*>(m_form.constScanLine(y - 1)), width, repeat,
+                           m_rowChanges[size_t(y)]);
         // The colour of point `p` where all of its pixels in the row hold one; none where they differ.
         const auto uniform = [&](int p) -> std::optional<quint32> {
             const int left = p * repeat;
@@ -356,6 +363,21 @@ void SignInMotion::measurePoints(int first, int last, int repeat) {
     }
 }
 
+void SignInMotion::measureChanges(const quint32* row, const quint32* above, int width, int repeat,
+                                  std::vector<std::pair<int, int>>& changes) {
+    changes.clear();
+    for (int left = 0; left < width; left += repeat) {
+        const int right = std::min(width, left + repeat);
+        if (std::equal(row + left, row + right, above + left))
+            continue;
+        // Joined to the stretch before across a few unchanged points: each stretch has its own cost.
+        if (!changes.empty() && left - changes.back().second < kShortestPointRun * repeat)
+            changes.back().second = right;
+        else
+            changes.emplace_back(left, right);
+    }
+}
+
 bool SignInMotion::compose(QImage& device, int repeat) {
     const AnimatedLogoWithGradient::SettledPictures logo =
         m_logo && m_logo->isVisible() ? m_logo->settledPictures() : AnimatedLogoWithGradient::SettledPictures{};
@@ -389,13 +411,19 @@ bool SignInMotion::compose(QImage& device, int repeat) {
         to = std::min(shownPixels.right() + 1, logoPixels.left() + runs.back().x + runs.back().n);
         return from < to;
     };
+    // Rows by address: QImage's scanLine() checks for sharing on every call.
+    const auto rowOf = [](const QImage& image) {
+        return [bits = image.constBits(), stride = image.bytesPerLine()](int y) {
+            return reinterpret_cast<const quint32*>(bits + y * stride);
+        };
+    };
+    const auto foregroundRow = rowOf(logo.foreground ? *logo.foreground : m_form);
     const auto foreground = [&](int y, quint32* row, int from, int to) {
         const int fy = y - logoPixels.top();
         const int fx = logoPixels.left();
-        blendRuns(row + fx, reinterpret_cast<const quint32*>(logo.foreground->constScanLine(fy)),
-                  (*logo.foregroundRuns)[size_t(fy)], from - fx, to - fx);
+        blendRuns(row + fx, foregroundRow(fy), (*logo.foregroundRuns)[size_t(fy)], from - fx, to - fx);
     };
-    const auto formRow = [&](int y) { return reinterpret_cast<const quint32*>(m_form.constScanLine(y)); };
+    const auto formRow = rowOf(m_form);
     // The turned ring and glow (one pixel a point) over row `k` of points, where they show.
     const auto blendTurned = [&](int k, quint32* points) {
         if (turned && k >= logoShown.top() && k <= logoShown.bottom())
@@ -403,6 +431,10 @@ bool SignInMotion::compose(QImage& device, int repeat) {
                           reinterpret_cast<const quint32*>(turned->constScanLine(k - logoAt.y())) + (logoShown.left() - logoAt.x()),
                           logoShown.width());
     };
+
+    uchar* const deviceBits = device.bits();
+    const qsizetype deviceStride = device.bytesPerLine();
+    const auto deviceRow = [&](int y) { return reinterpret_cast<quint32*>(deviceBits + y * deviceStride); };
 
     if (repeat == 1) {
         // A point is a pixel: the turned layers, the halo and logo, the form, into each row as written.
@@ -416,49 +448,89 @@ bool SignInMotion::compose(QImage& device, int repeat) {
     }
 
     const QSize points((width + repeat - 1) / repeat, (height + repeat - 1) / repeat);
-    if (m_points.size() != points)
-        m_points = QImage(points, QImage::Format_RGB32);
     std::vector<quint32> line(size_t(points.width()));
-    return m_backdrop->sampleInto(m_points, [&](int k, quint32* samples) {
+    // Columns [from, to) rounded out to whole points.
+    const auto wholePoints = [&](int from, int to) {
+        return std::pair{from / repeat * repeat, std::min(width, (to + repeat - 1) / repeat * repeat)};
+    };
+    // Columns [left, right) (whole points) of row `y`: the samples with the row's runs of one colour
+    // over whole points blended into them, repeated over the pixels; the halo and logo; the rest of the
+    // form, pixel by pixel. The form's runs under the halo and logo are blended after it, so at their
+    // pixels.
+    const auto composeSpan = [&](int y, quint32* row, const quint32* samples, int left, int right) {
+        int from = 0, to = 0;
+        const bool under = foregroundSpan(y, from, to);
+        const auto [underFrom, underTo] = under ? wholePoints(from, to) : std::pair{width, width};
+        const int firstPoint = left / repeat;
+        const int endPoint = (right + repeat - 1) / repeat;
+        const quint32* widened = samples + firstPoint;
+        bool copied = false;
+        const std::vector<PointRun>& runs = m_pointRuns[size_t(y)];
+        for (auto run = std::partition_point(runs.begin(), runs.end(), [&](const PointRun& r) { return r.x + r.n <= firstPoint; });
+             run != runs.end() && run->x < endPoint; ++run) {
+            // The run's points within the span, less those under the halo and logo.
+            const int start = std::max(run->x, firstPoint);
+            const int end = std::min(run->x + run->n, endPoint);
+            if (!copied) {
+                std::copy(samples + firstPoint, samples + endPoint, line.data() + firstPoint);
+                widened = line.data() + firstPoint;
+                copied = true;
+            }
+            if (const int before = std::min(end, underFrom / repeat) - start; before > 0)
+                ui::blendColour(line.data() + start, run->colour, before);
+            if (const int after = std::max(start, underTo / repeat); after < end)
+                ui::blendColour(line.data() + after, run->colour, end - after);
+        }
+        ui::widenRow(widened, repeat, row + left, right - left);
+        const quint32* form = formRow(y);
+        if (under) {
+            if (const int a = std::max(from, left), b = std::min(to, right); a < b)
+                foreground(y, row, a, b);
+            if (const int a = std::max(underFrom, left), b = std::min(underTo, right); a < b)
+                ui::blendRuns(row, form, m_formRuns[size_t(y)], a, b);
+        }
+        // The detail is blended whole: its transparent and one-colour pixels come out as the runs would
+        // blend them, with less work a pixel.
+        const std::vector<std::pair<int, int>>& detail = m_pointDetail[size_t(y)];
+        for (auto at = std::partition_point(detail.begin(), detail.end(), [&](const auto& d) { return d.second <= left; });
+             at != detail.end() && at->first < right; ++at) {
+            const int l = std::max(at->first, left);
+            const int r = std::min(at->second, right);
+            if (l < std::min(r, underFrom))
+                ui::blendOver(row + l, form + l, std::min(r, underFrom) - l);
+            if (const int a = std::max(l, underTo); a < r)
+                ui::blendOver(row + a, form + a, r - a);
+        }
+    };
+    std::vector<std::pair<int, int>> spans;
+    // Each row is composed in here, where it stays in the cache, and written to the frame once, past
+    // the caches: the frame is not read again before it is shown.
+    std::vector<quint32> composed(static_cast<size_t>(width));
+    const bool done = m_backdrop->sampleRows(points, [&](int k, quint32* samples) {
         // Once a point: the turned layers (drawn once a point).
         blendTurned(k, samples);
-        // Then each of the point's rows of pixels: the samples with the row's runs of one colour over
-        // whole points blended into them, repeated over the pixels; the halo and logo; the rest of the
-        // form, pixel by pixel. The form's runs under the halo and logo are blended after it, so at
-        // their pixels.
-        for (int y = k * repeat; y < std::min(height, (k + 1) * repeat); ++y) {
-            auto* row = reinterpret_cast<quint32*>(device.scanLine(y));
-            int from = 0, to = 0;
-            const bool under = foregroundSpan(y, from, to);
-            const int underFrom = under ? from / repeat * repeat : width;
-            const int underTo = under ? (to + repeat - 1) / repeat * repeat : width;
-            const std::vector<PointRun>& runs = m_pointRuns[size_t(y)];
-            if (runs.empty()) {
-                ui::widenRow(samples, repeat, row, width);
-            } else {
-                std::copy_n(samples, line.size(), line.data());
-                for (const PointRun& run : runs) {
-                    const int end = run.x + run.n;
-                    if (const int before = std::min(end, underFrom / repeat) - run.x; before > 0)
-                        ui::blendColour(line.data() + run.x, run.colour, before);
-                    if (const int after = std::max(run.x, underTo / repeat); after < end)
-                        ui::blendColour(line.data() + after, run.colour, end - after);
-                }
-                ui::widenRow(line.data(), repeat, row, width);
+        // The point's first row of pixels in full. Each row after it is the row above, but where the
+        // form differs from it or the halo and logo lie on either.
+        const int top = k * repeat;
+        composeSpan(top, composed.data(), samples, 0, width);
+        ui::writeRow(deviceRow(top), composed.data(), width);
+        for (int y = top + 1; y < std::min(height, top + repeat); ++y) {
+            spans = m_rowChanges[size_t(y)];
+            for (const int r : {y - 1, y})
+                if (int from = 0, to = 0; foregroundSpan(r, from, to))
+                    spans.push_back(wholePoints(from, to));
+            std::sort(spans.begin(), spans.end());
+            int left = 0;  // the columns before this are composed
+            for (const auto& [from, to] : spans) {
+                if (std::max(from, left) < to)
+                    composeSpan(y, composed.data(), samples, std::max(from, left), to);
+                left = std::max(left, to);
             }
-            const ui::RowRuns& formRuns = m_formRuns[size_t(y)];
-            if (under) {
-                foreground(y, row, from, to);
-                ui::blendRuns(row, formRow(y), formRuns, underFrom, underTo);
-            }
-            for (const auto& [left, right] : m_pointDetail[size_t(y)]) {
-                if (left < underFrom)
-                    ui::blendRuns(row, formRow(y), formRuns, left, std::min(right, underFrom));
-                if (right > underTo)
-                    ui::blendRuns(row, formRow(y), formRuns, std::max(left, underTo), right);
-            }
+            ui::writeRow(deviceRow(y), composed.data(), width);
         }
     });
+    ui::rowsWritten();
+    return done;
 }
 
 bool SignInMotion::paintDirect() {

@@ -84,6 +84,9 @@ private:
     // The runs of whole points of one colour, and the stretches blended pixel by pixel, of the rows
     // of the form picture from `first` to `last`, for `repeat` device pixels a point.
     void measurePoints(int first, int last, int repeat);
+    // Where `row` differs from `above` (each `width` pixels), in whole points of `repeat` pixels.
+    static void measureChanges(const quint32* row, const quint32* above, int width, int repeat,
+                               std::vector<std::pair<int, int>>& changes);
     // Composes the frame into `device` (the view's size in device pixels, opaque) at `repeat` device
     // pixels a point; false (nothing written) where the emblem is not settled.
     bool compose(QImage& device, int repeat);
@@ -107,7 +110,9 @@ private:
     int m_pointRepeat = 0;  // the device pixels a point the following were measured for
     std::vector<std::vector<PointRun>> m_pointRuns;  // each row's runs of whole points of one colour
     std::vector<std::vector<std::pair<int, int>>> m_pointDetail;  // each row's rest: device columns [from, to)
-    QImage m_points;    // the backdrop sampled once a point
+    // Each row but a point's first: where it differs from the row above, in device columns [from, to)
+    // of whole points. Elsewhere the frame's row is the row above.
+    std::vector<std::vector<std::pair<int, int>>> m_rowChanges;
     QImage m_composed;  // the frame, where the window's picture cannot be written into
     bool m_formStale = true;     // the whole picture (its size, its widgets)
     QRect m_staleArea;           // a part of it, in the view's coordinates

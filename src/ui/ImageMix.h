@@ -22,6 +22,17 @@ void mixRow(const quint32* a, const quint32* b, quint32 weight, int y, quint32* 
 // The weight mixRow takes for `t`.
 quint32 mixWeight(double t);
 
+// A mix in two stages, for a frame that is both a cross-fade and a stretch of two small pictures (the
+// pictures stretched across once, each frame mixed in time and then stretched down; a mix is linear,
+// so the order makes no odds, and the second stage reads two rows instead of two whole pictures):
+// `width` pixels of `a` and `b` mixed by `weight` (0 … 256) as mixRow mixes them, each channel kept
+// in 64ths of a step (0 … 16320) for the second stage, into `out` (4 × `width`, in pixel order).
+void mixRowFine(const quint32* a, const quint32* b, quint32 weight, qint16* out, int width);
+// The second stage: `t` 256ths (0 … 255) of the way from each channel of `from` to `to` (fine rows
+// from mixRowFine), rounded down with the ordered dither mixRow gives row `y`, into `out` (`width`
+// opaque pixels).
+void lerpRowDithered(const qint16* from, const qint16* to, quint32 t, int y, quint32* out, int width);
+
 // A motion drawn at steps of time: the pictures of the two steps around a time, drawn as they fall
 // due (moving on by a step draws one picture, not two), and the frame at that time as their mix.
 class SteppedPictures {

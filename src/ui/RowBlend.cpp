@@ -65,6 +65,16 @@ __attribute__((target("avx2"))) int blendColourAvx2(quint32* dst, quint32 colour
     return i;
 }
 
+// Up to the first 32-byte boundary as usual, then streamed.
+__attribute__((target("avx2"))) int writeRowAvx2(quint32* dst, const quint32* src, int n) {
+    int i = 0;
+    for (; i < n && (reinterpret_cast<quintptr>(dst + i) & 31) != 0; ++i)
+        dst[i] = src[i];
+    for (; i + 8 <= n; i += 8)
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
+    return i;
+}
+
 __attribute__((target("avx2"))) int widenTwiceAvx2(const quint32* in, quint32* out, int width) {
     const __m256i low = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
     const __m256i high = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
@@ -219,6 +229,30 @@ void widenRow(const quint32* in, int repeat, quint32* out, int width) {
 #endif
     for (; x < width; ++x)
         out[x] = in[x / repeat];
+}
+
+void writeRow(quint32* dst, const quint32* src, int n) {
+    int i = 0;
+#ifdef QUILLMOOR_AVX2_KERNELS
+    if (hasAvx2())
+        i = writeRowAvx2(dst, src, n);
+#endif
+#ifdef __SSE2__
+    // Up to the first 16-byte boundary as usual, the rest streamed.
+    for (; i < n && (reinterpret_cast<quintptr>(dst + i) & 15) != 0; ++i)
+        dst[i] = src[i];
+    for (; i + 4 <= n; i += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+#endif
+    for (; i < n; ++i)
+        dst[i] = src[i];
+}
+
+void rowsWritten() {
+#ifdef __SSE2__
+    // Streamed stores are not ordered with what follows: all of them land before the picture is used.
+    _mm_sfence();
+#endif
 }
 
 }  // namespace quillmoor::ui

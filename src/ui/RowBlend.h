@@ -48,4 +48,10 @@ void blendRuns(quint32* dst, const quint32* row, const RowRuns& runs, int from =
 // `width` pixels of `out` from `in` at one pixel of it a `repeat` pixels (each repeated `repeat` times).
 void widenRow(const quint32* in, int repeat, quint32* out, int width);
 
+// Writes `n` pixels of `src` to `dst`, a row of a picture that is not read again before it is shown
+// (a window's backing store), past the caches: a row written through them first reads in what it
+// overwrites. rowsWritten() after the last row, before the picture is handed on.
+void writeRow(quint32* dst, const quint32* src, int n);
+void rowsWritten();
+
 }  // namespace quillmoor::ui
