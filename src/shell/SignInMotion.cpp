@@ -463,25 +463,31 @@ bool SignInMotion::compose(QImage& device, int repeat) {
         const auto [underFrom, underTo] = under ? wholePoints(from, to) : std::pair{width, width};
         const int firstPoint = left / repeat;
         const int endPoint = (right + repeat - 1) / repeat;
-        const quint32* widened = samples + firstPoint;
-        bool copied = false;
+        // The samples repeated over the pixels, each run of one colour over whole points blended into
+        // them first, once a point (not under the halo and logo): stretches between runs are widened
+        // straight from the samples.
+        int widened = firstPoint;  // the points before this are written
+        const auto widen = [&](const quint32* points, int from, int to) {
+            if (const int l = from * repeat, r = std::min(right, to * repeat); l < r)
+                ui::widenRow(points + from, repeat, row + l, r - l);
+        };
+        const auto blendRun = [&](int from, int to, quint32 colour) {
+            if (from >= to)
+                return;
+            widen(samples, widened, from);
+            ui::blendColour(line.data() + from, colour, to - from, samples + from);
+            widen(line.data(), from, to);
+            widened = to;
+        };
         const std::vector<PointRun>& runs = m_pointRuns[size_t(y)];
         for (auto run = std::partition_point(runs.begin(), runs.end(), [&](const PointRun& r) { return r.x + r.n <= firstPoint; });
              run != runs.end() && run->x < endPoint; ++run) {
-            // The run's points within the span, less those under the halo and logo.
             const int start = std::max(run->x, firstPoint);
             const int end = std::min(run->x + run->n, endPoint);
-            if (!copied) {
-                std::copy(samples + firstPoint, samples + endPoint, line.data() + firstPoint);
-                widened = line.data() + firstPoint;
-                copied = true;
-            }
-            if (const int before = std::min(end, underFrom / repeat) - start; before > 0)
-                ui::blendColour(line.data() + start, run->colour, before);
-            if (const int after = std::max(start, underTo / repeat); after < end)
-                ui::blendColour(line.data() + after, run->colour, end - after);
+            blendRun(start, std::min(end, underFrom / repeat), run->colour);
+            blendRun(std::max(start, underTo / repeat), end, run->colour);
         }
-        ui::widenRow(widened, repeat, row + left, right - left);
+        widen(samples, widened, endPoint);
         const quint32* form = formRow(y);
         if (under) {
             if (const int a = std::max(from, left), b = std::min(to, right); a < b)

@@ -53,13 +53,13 @@ __attribute__((target("avx2"))) int blendOverAvx2(quint32* dst, const quint32* s
     return i;
 }
 
-__attribute__((target("avx2"))) int blendColourAvx2(quint32* dst, quint32 colour, int n) {
+__attribute__((target("avx2"))) int blendColourAvx2(quint32* dst, const quint32* under, quint32 colour, int n) {
     const quint32 weight = 255 - (colour >> 24);
     const __m256i rest = _mm256_set1_epi32(int(weight | (weight << 16)));
     const __m256i s = _mm256_set1_epi32(int(colour));
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), blendQuad(d, s, rest));
     }
     return i;
@@ -131,7 +131,9 @@ void blendOver(quint32* dst, const quint32* src, int n) {
             dst[i] = blendPixel(dst[i], src[i]);
 }
 
-void blendColour(quint32* dst, quint32 colour, int n) {
+void blendColour(quint32* dst, quint32 colour, int n) { blendColour(dst, colour, n, dst); }
+
+void blendColour(quint32* dst, quint32 colour, int n, const quint32* under) {
     if ((colour >> 24) == 255) {
         std::fill_n(dst, n, colour);
         return;
@@ -139,7 +141,7 @@ void blendColour(quint32* dst, quint32 colour, int n) {
     int i = 0;
 #ifdef QUILLMOOR_AVX2_KERNELS
     if (hasAvx2())
-        i = blendColourAvx2(dst, colour, n);
+        i = blendColourAvx2(dst, under, colour, n);
 #endif
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
@@ -147,7 +149,7 @@ void blendColour(quint32* dst, quint32 colour, int n) {
     const __m128i weight = _mm_set1_epi16(short(255 - (colour >> 24)));
     const __m128i s = _mm_set1_epi32(int(colour));
     for (; i + 4 <= n; i += 4) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
         __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), weight);
         __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), weight);
         lo = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), half), 8);
@@ -156,7 +158,7 @@ void blendColour(quint32* dst, quint32 colour, int n) {
     }
 #endif
     for (; i < n; ++i)
-        dst[i] = blendPixel(dst[i], colour);
+        dst[i] = blendPixel(under[i], colour);
 }
 
 void measureRuns(const quint32* row, int width, RowRuns& runs) {

@@ -39,6 +39,8 @@ void blendOver(quint32* dst, const quint32* src, int n);
 // Blends the premultiplied `colour` over `n` pixels of `dst`, as blendOver does for a source of that
 // colour throughout.
 void blendColour(quint32* dst, quint32 colour, int n);
+// The same over `n` pixels of `under`, written to `dst` (which may be `under`).
+void blendColour(quint32* dst, quint32 colour, int n, const quint32* under);
 // `row` (`width` premultiplied pixels) as runs, in order.
 void measureRuns(const quint32* row, int width, RowRuns& runs);
 // Blends `row`, as measured into `runs`, over `dst` (both indexed from the row's start), only where

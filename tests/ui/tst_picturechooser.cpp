@@ -30,6 +30,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,7 +96,15 @@ QFileDialog* openChooser(QWidget* screen, QAbstractButton* button) {
 class TestPictureChooser : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { ui::Animations::setEnabled(false); }
+    void initTestCase() {
+        ui::Animations::setEnabled(false);
+        // The file dialog keeps its state in the user's settings, whose folder Qt reads once a process:
+        // one for the whole test, not the first test's home (gone when it ends, made again by the next
+        // dialog and left behind).
+        QVERIFY(m_settings.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+    }
 
     // The user's Pictures folder where there is one, else home; a picture chosen elsewhere makes its
     // folder the start of the next choosing, for the rest of the session.
@@ -184,6 +193,9 @@ private Q_SLOTS:
         QCOMPARE(QDir(again->directory()).absolutePath(), home.path(QStringLiteral("Desktop/shoot")));
         again->reject();
     }
+
+private:
+    QTemporaryDir m_settings;
 };
 
 QUILLMOOR_TEST_MAIN(TestPictureChooser)
