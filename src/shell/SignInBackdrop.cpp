@@ -194,9 +194,7 @@ void stretchAcross(const QImage& src, int dw, std::vector<quint32>& rows, int fi
 // at pixel centres like a smooth-transformed draw. Written out here because QPainter hands a scaled
 // draw of this size to its thread pool in slices, waking several threads on every frame.
 // Only the rows of `dst` from `first` to `last` are written, where given (a paint of a small part).
-// (`Rows`: where the rows go, SignInBackdrop::Rows.)
-template <typename Rows>
-void stretchBilinear(const QImage& src, const Rows& dst, std::vector<quint32>& rows,
+void stretchBilinear(const QImage& src, const SignInBackdrop::Rows& dst, std::vector<quint32>& rows,
                      const SignInBackdrop::SampleRow& written = {}, int first = 0, int last = -1) {
     const int sh = src.height();
     const int dw = dst.size.width();

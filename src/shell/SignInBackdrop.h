@@ -6,11 +6,12 @@
 //    window (random widths, tilts, heights and leg durations, drawn anew on every resize);
 //  - FogLayer: two very large faint discs drifting horizontally (60 s and 55 s legs).
 // Everything here is heavily blurred, so the layers are composed at a quarter of the window's
-// resolution, at steps of a quarter of a second. Each step is stretched once to the window (one sample
-// a point: at 2× and more each sample is repeated over the point's pixels, the same picture for far
-// less mixing), and each frame mixes the two stretched steps around its time, with an ordered dither:
-// into a window-sized frame that paint events (also those for the form and the logo above it) copy
-// from, or straight into the window (SignInMotion). Each layer element (base gradient, glows, tilted
+// resolution, at steps of a quarter of a second. Each step is stretched across to the window's width
+// once (one sample a point: at 2× and more each sample is repeated over the point's pixels, the same
+// picture for far less mixing); each frame mixes the two steps around its time a canvas row at a time
+// and stretches that mix down row by row, with an ordered dither: into a window-sized frame that paint
+// events (also those for the form and the logo above it) copy from, or straight into the window
+// (SignInMotion). Each layer element (base gradient, glows, tilted
 // streaks, discs) is rendered once per size as a sprite at that resolution; a step only copies the
 // sprites to their new places, unscaled and unrotated. The blurred streaks, the costly part, are built
 // after the first frame has been shown (at once with animations off, so pictures are complete). The
@@ -133,9 +134,9 @@ public:
     // for a frame of w × h device pixels, with each sample repeated over r × r pixels, it is the frame
     // as painted at r device pixels a point, r = 2 … 4 (see stretchRepeated).
     bool sampleInto(QImage& samples, const SampleRow& row);
-    // Samples as sampleInto does over samples of `size`, each row written into the same row of its own
-    // (kept for the next frame, not for the next row) and handed to `row`: for a caller that is done
-    // with a row when `row` returns, without a whole picture written to memory and read back.
+    // Samples as sampleInto does over samples of `size`, every row written into one buffer of the
+    // backdrop's own and handed to `row`: for a caller that is done with a row when `row` returns, so
+    // that no whole picture of samples is written to memory and read back.
     bool sampleRows(QSize size, const SampleRow& row);
     // Where sampled rows go: row y of `size` at `bits` + y × `stride` (0: every row at `bits`).
     struct Rows {
@@ -182,7 +183,7 @@ private:
     bool m_frameCurrent = false;  // m_frame holds the canvas as it is
     std::vector<quint32> m_stretchRows;
     QImage m_samples;  // at 2× and more: the frame sampled once a point (stretchRepeated)
-    std::vector<quint32> m_sampleRow;  // sampleRows' row
+    std::vector<quint32> m_sampleRow;  // sampleRows' buffer
     bool m_stepped = false;  // the frame is the mix of the two steps around now (else the canvas)
     quint32 m_mixWeight = 0;  // … by this weight (0 … 256)
     // The two steps, each stretched across to the width sampled last (a row of it for each of theirs),

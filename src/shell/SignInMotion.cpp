@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 
@@ -417,6 +416,7 @@ bool SignInMotion::compose(QImage& device, int repeat) {
             return reinterpret_cast<const quint32*>(bits + y * stride);
         };
     };
+    // (Without an emblem the form's rows stand in: they are never read then.)
     const auto foregroundRow = rowOf(logo.foreground ? *logo.foreground : m_form);
     const auto foreground = [&](int y, quint32* row, int from, int to) {
         const int fy = y - logoPixels.top();
@@ -448,7 +448,13 @@ bool SignInMotion::compose(QImage& device, int repeat) {
     }
 
     const QSize points((width + repeat - 1) / repeat, (height + repeat - 1) / repeat);
-    std::vector<quint32> line(size_t(points.width()));
+    // Each row is composed in m_row, where it stays in the cache, and written to the frame once, past
+    // the caches: the frame is not read again before it is shown. Runs of one colour are blended into
+    // their points in m_line.
+    m_line.resize(size_t(points.width()));
+    m_row.resize(size_t(width));
+    quint32* const line = m_line.data();
+    quint32* const composed = m_row.data();
     // Columns [from, to) rounded out to whole points.
     const auto wholePoints = [&](int from, int to) {
         return std::pair{from / repeat * repeat, std::min(width, (to + repeat - 1) / repeat * repeat)};
@@ -475,8 +481,8 @@ bool SignInMotion::compose(QImage& device, int repeat) {
             if (from >= to)
                 return;
             widen(samples, widened, from);
-            ui::blendColour(line.data() + from, colour, to - from, samples + from);
-            widen(line.data(), from, to);
+            ui::blendColour(line + from, colour, to - from, samples + from);
+            widen(line, from, to);
             widened = to;
         };
         const std::vector<PointRun>& runs = m_pointRuns[size_t(y)];
@@ -509,17 +515,14 @@ bool SignInMotion::compose(QImage& device, int repeat) {
         }
     };
     std::vector<std::pair<int, int>> spans;
-    // Each row is composed in here, where it stays in the cache, and written to the frame once, past
-    // the caches: the frame is not read again before it is shown.
-    std::vector<quint32> composed(static_cast<size_t>(width));
     const bool done = m_backdrop->sampleRows(points, [&](int k, quint32* samples) {
         // Once a point: the turned layers (drawn once a point).
         blendTurned(k, samples);
         // The point's first row of pixels in full. Each row after it is the row above, but where the
         // form differs from it or the halo and logo lie on either.
         const int top = k * repeat;
-        composeSpan(top, composed.data(), samples, 0, width);
-        ui::writeRow(deviceRow(top), composed.data(), width);
+        composeSpan(top, composed, samples, 0, width);
+        ui::writeRow(deviceRow(top), composed, width);
         for (int y = top + 1; y < std::min(height, top + repeat); ++y) {
             spans = m_rowChanges[size_t(y)];
             for (const int r : {y - 1, y})
@@ -529,10 +532,10 @@ bool SignInMotion::compose(QImage& device, int repeat) {
             int left = 0;  // the columns before this are composed
             for (const auto& [from, to] : spans) {
                 if (std::max(from, left) < to)
-                    composeSpan(y, composed.data(), samples, std::max(from, left), to);
+                    composeSpan(y, composed, samples, std::max(from, left), to);
                 left = std::max(left, to);
             }
-            ui::writeRow(deviceRow(y), composed.data(), width);
+            ui::writeRow(deviceRow(y), composed, width);
         }
     });
     ui::rowsWritten();

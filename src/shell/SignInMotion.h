@@ -11,10 +11,12 @@
 // rendered once (the form): the same pixels for a fraction of the work. At two device pixels a point
 // and more the backdrop is sampled once a point, and where the form is of one colour over a whole
 // point (the card's glass) it is blended once a point too, before the point is repeated over its
-// pixels. Widgets that lie over the screen in its window (the offline banner) are rendered into the
-// form picture too, above the form. Any paint of the screen's own or of a widget over it (a caret
-// blinking, a hover, text typed, a layout change, the banner sliding) marks that picture stale, and it
-// is rendered again for the next frame. Frames go through Qt's painting as before while a graphics
+// pixels; each row after a point's first is the row above, composed again only where the form or the
+// emblem differs from it, and every row is written to the window once, past the caches. Widgets that
+// lie over the screen in its window (the offline banner) are rendered into the form picture too, above
+// the form. Any paint of the screen's own or of a widget over it (a caret blinking, a hover, text
+// typed, a layout change, the banner sliding) marks that picture stale, and it is rendered again for
+// the next frame. Frames go through Qt's painting as before while a graphics
 // effect is on the screen, above it or on a widget over it (the window fading in, a line fading in, a
 // cross-fade), and where the window has no backing store of its own; at scales that are not a whole
 // number, and while the emblem springs in or ripples, the emblem and the form are painted over the
@@ -114,6 +116,8 @@ private:
     // of whole points. Elsewhere the frame's row is the row above.
     std::vector<std::vector<std::pair<int, int>>> m_rowChanges;
     QImage m_composed;  // the frame, where the window's picture cannot be written into
+    std::vector<quint32> m_row;   // a row of the frame as it is composed (at 2× and more)
+    std::vector<quint32> m_line;  // a row of points with the form's runs of one colour blended in
     bool m_formStale = true;     // the whole picture (its size, its widgets)
     QRect m_staleArea;           // a part of it, in the view's coordinates
     bool m_rendering = false;

@@ -51,7 +51,6 @@ public:
     const QImage& first() const { return m_a; }
     const QImage& second() const { return m_b; }
     double firstTime() const { return m_from; }
-    double stepSeconds() const { return m_step; }
 
 private:
     double m_step;
