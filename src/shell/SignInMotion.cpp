@@ -469,21 +469,17 @@ bool SignInMotion::compose(QImage& device, int repeat) {
         const auto [underFrom, underTo] = under ? wholePoints(from, to) : std::pair{width, width};
         const int firstPoint = left / repeat;
         const int endPoint = (right + repeat - 1) / repeat;
-        // The samples repeated over the pixels, each run of one colour over whole points blended into
-        // them first, once a point (not under the halo and logo): stretches between runs are widened
-        // straight from the samples.
-        int widened = firstPoint;  // the points before this are written
-        const auto widen = [&](const quint32* points, int from, int to) {
-            if (const int l = from * repeat, r = std::min(right, to * repeat); l < r)
-                ui::widenRow(points + from, repeat, row + l, r - l);
-        };
+        // The row of points: the samples, each run of one colour over whole points blended into them
+        // (not under the halo and logo); then repeated over the pixels in one stretch.
+        const quint32* points = samples;
         const auto blendRun = [&](int from, int to, quint32 colour) {
             if (from >= to)
                 return;
-            widen(samples, widened, from);
-            ui::blendColour(line + from, colour, to - from, samples + from);
-            widen(line, from, to);
-            widened = to;
+            if (points == samples) {
+                std::copy(samples + firstPoint, samples + endPoint, line + firstPoint);
+                points = line;
+            }
+            ui::blendColour(line + from, colour, to - from);
         };
         const std::vector<PointRun>& runs = m_pointRuns[size_t(y)];
         for (auto run = std::partition_point(runs.begin(), runs.end(), [&](const PointRun& r) { return r.x + r.n <= firstPoint; });
@@ -493,7 +489,7 @@ bool SignInMotion::compose(QImage& device, int repeat) {
             blendRun(start, std::min(end, underFrom / repeat), run->colour);
             blendRun(std::max(start, underTo / repeat), end, run->colour);
         }
-        widen(samples, widened, endPoint);
+        ui::widenRow(points + firstPoint, repeat, row + left, right - left);
         const quint32* form = formRow(y);
         if (under) {
             if (const int a = std::max(from, left), b = std::min(to, right); a < b)
@@ -515,7 +511,25 @@ bool SignInMotion::compose(QImage& device, int repeat) {
         }
     };
     std::vector<std::pair<int, int>> spans;
+    // The parts of the form and of the emblem's picture that the rows of point `k` read, asked for
+    // ahead of them: they lie scattered over pictures larger than the caches, and each stretch read
+    // would otherwise wait for its first lines.
+    const auto prefetchPoint = [&](int k) {
+        const auto ask = [](const quint32* row, int from, int to) {
+            for (quintptr at = reinterpret_cast<quintptr>(row + from) & ~quintptr(63); at < reinterpret_cast<quintptr>(row + to); at += 64)
+                __builtin_prefetch(reinterpret_cast<const void*>(at));
+        };
+        for (int y = k * repeat; y < std::min(height, (k + 1) * repeat); ++y) {
+            // A point's first row reads the form's detail; a row after it, where it differs from the row above.
+            for (const auto& [from, to] : y % repeat == 0 ? m_pointDetail[size_t(y)] : m_rowChanges[size_t(y)])
+                ask(formRow(y), from, to);
+            if (int from = 0, to = 0; foregroundSpan(y, from, to))
+                ask(foregroundRow(y - logoPixels.top()), from - logoPixels.left(), to - logoPixels.left());
+        }
+    };
+    prefetchPoint(0);
     const bool done = m_backdrop->sampleRows(points, [&](int k, quint32* samples) {
+        prefetchPoint(k + 1);
         // Once a point: the turned layers (drawn once a point).
         blendTurned(k, samples);
         // The point's first row of pixels in full. Each row after it is the row above, but where the

@@ -65,13 +65,44 @@ __attribute__((target("avx2"))) int blendColourAvx2(quint32* dst, const quint32*
     return i;
 }
 
-// Up to the first 32-byte boundary as usual, then streamed.
+// Streamed: pixel by pixel up to the first 32-byte boundary, then eight at a time.
 __attribute__((target("avx2"))) int writeRowAvx2(quint32* dst, const quint32* src, int n) {
     int i = 0;
     for (; i < n && (reinterpret_cast<quintptr>(dst + i) & 31) != 0; ++i)
-        dst[i] = src[i];
+        _mm_stream_si32(reinterpret_cast<int*>(dst + i), int(src[i]));
     for (; i + 8 <= n; i += 8)
         _mm256_stream_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
+    return i;
+}
+
+__attribute__((target("avx2"))) int sampleLineAvx2(quint32* out, int n, const uchar* bits, qsizetype stride, qint64 x,
+                                                   qint64 y, qint64 stepX, qint64 stepY, bool over) {
+    // Positions fit 32 bits: they lie inside a picture of fewer than 32768 pixels a side.
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i vx = _mm256_add_epi32(_mm256_set1_epi32(int(x)), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(stepX))));
+    __m256i vy = _mm256_add_epi32(_mm256_set1_epi32(int(y)), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(stepY))));
+    const __m256i eightX = _mm256_set1_epi32(int(stepX * 8));
+    const __m256i eightY = _mm256_set1_epi32(int(stepY * 8));
+    const __m256i rowPixels = _mm256_set1_epi32(int(stride / 4));
+    const __m256i full = _mm256_set1_epi32(255);
+    const auto* base = reinterpret_cast<const int*>(bits);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vy, 16), rowPixels), _mm256_srai_epi32(vx, 16));
+        const __m256i s = _mm256_i32gather_epi32(base, at, 4);
+        if (over) {
+            // A transparent sample is 0 throughout and leaves the pixel as it is; an opaque one
+            // replaces it (times 0): the same sums for every sample.
+            __m256i rest = _mm256_sub_epi32(full, _mm256_srli_epi32(s, 24));
+            rest = _mm256_or_si256(rest, _mm256_slli_epi32(rest, 16));
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), blendQuad(d, s, rest));
+        } else {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), s);
+        }
+        vx = _mm256_add_epi32(vx, eightX);
+        vy = _mm256_add_epi32(vy, eightY);
+    }
     return i;
 }
 
@@ -214,6 +245,19 @@ void blendRuns(quint32* dst, const quint32* row, const RowRuns& runs, int from, 
     }
 }
 
+void sampleLine(quint32* out, int n, const uchar* bits, qsizetype stride, qint64 x, qint64 y, qint64 stepX, qint64 stepY,
+                bool over) {
+    int i = 0;
+#ifdef QUILLMOOR_AVX2_KERNELS
+    if (hasAvx2())
+        i = sampleLineAvx2(out, n, bits, stride, x, y, stepX, stepY, over);
+#endif
+    for (x += i * stepX, y += i * stepY; i < n; ++i, x += stepX, y += stepY) {
+        const quint32 s = reinterpret_cast<const quint32*>(bits + (y >> 16) * stride)[x >> 16];
+        out[i] = over ? blendPixel(out[i], s) : s;
+    }
+}
+
 void widenRow(const quint32* in, int repeat, quint32* out, int width) {
     int x = 0;
 #ifdef QUILLMOOR_AVX2_KERNELS
@@ -240,11 +284,14 @@ void writeRow(quint32* dst, const quint32* src, int n) {
         i = writeRowAvx2(dst, src, n);
 #endif
 #ifdef __SSE2__
-    // Up to the first 16-byte boundary as usual, the rest streamed.
+    // Every pixel streamed, the first and the last cache line of a row that does not start or end on one
+    // too: one written through the caches is read in first, and streamed stores to it must wait for that.
     for (; i < n && (reinterpret_cast<quintptr>(dst + i) & 15) != 0; ++i)
-        dst[i] = src[i];
+        _mm_stream_si32(reinterpret_cast<int*>(dst + i), int(src[i]));
     for (; i + 4 <= n; i += 4)
         _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+    for (; i < n; ++i)
+        _mm_stream_si32(reinterpret_cast<int*>(dst + i), int(src[i]));
 #endif
     for (; i < n; ++i)
         dst[i] = src[i];

@@ -47,6 +47,13 @@ void measureRuns(const quint32* row, int width, RowRuns& runs);
 // from <= x < to.
 void blendRuns(quint32* dst, const quint32* row, const RowRuns& runs, int from = 0, int to = 1 << 30);
 
+// `n` pixels of `out` sampled, without filtering, from a picture (`bits`, `stride` bytes a row) along a
+// straight line: pixel i from the picture's pixel at (x >> 16, y >> 16), where x = `x` + i × `stepX`
+// and y = `y` + i × `stepY` (16.16 fixed point), every one of them inside the picture. Written as they
+// are, or (`over`) blended over what `out` holds.
+void sampleLine(quint32* out, int n, const uchar* bits, qsizetype stride, qint64 x, qint64 y, qint64 stepX, qint64 stepY,
+                bool over);
+
 // `width` pixels of `out` from `in` at one pixel of it a `repeat` pixels (each repeated `repeat` times).
 void widenRow(const quint32* in, int repeat, quint32* out, int width);
 

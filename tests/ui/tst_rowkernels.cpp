@@ -1,7 +1,8 @@
 // The row kernels the sign-in screen composes its frames with: every width takes the eight- and
 // four-pixels-at-a-time loops and the pixel-by-pixel rest in some mix, and each pixel comes out the
 // same whichever loop it falls to. Blends give what a painter's source-over gives; the two-stage mix
-// stays within a step of the exact mix and dithers by column alone; written rows hold what was written.
+// stays within a step of the exact mix and dithers by column alone; written rows hold what was written;
+// samples along a turned line are the picture's nearest pixels.
 #include "TestMain.h"
 #include "ui/ImageMix.h"
 #include "ui/RowBlend.h"
@@ -116,6 +117,35 @@ private Q_SLOTS:
             QVERIFY(std::equal(in.begin(), in.end(), out.begin() + offset));
             QVERIFY(std::all_of(out.begin(), out.begin() + offset, [](quint32 p) { return p == 0; }));
             QVERIFY(std::all_of(out.begin() + offset + width, out.end(), [](quint32 p) { return p == 0; }));
+        }
+    }
+
+    void samplesAlongALineAreThePicturesNearestPixels_data() { widths_data(); }
+    void samplesAlongALineAreThePicturesNearestPixels() {
+        QFETCH(int, width);
+        QRandomGenerator random(static_cast<quint32>(width) + 11);
+        const int side = 120;
+        std::vector<quint32> picture = premultiplied(side * side, random);
+        const auto* bits = reinterpret_cast<const uchar*>(picture.data());
+        // Lines turned every way through the picture's middle, in 16.16 fixed point, all inside it.
+        for (const double degrees : {0.0, 17.0, 90.0, 133.5, 200.0, 301.7}) {
+            const double turn = degrees * M_PI / 180.0;
+            const qint64 stepX = qint64(std::llround(std::cos(turn) * 65536.0));
+            const qint64 stepY = qint64(std::llround(-std::sin(turn) * 65536.0));
+            const qint64 x = qint64((side / 2.0 + 0.37) * 65536.0) - stepX * width / 2;
+            const qint64 y = qint64((side / 2.0 - 0.21) * 65536.0) - stepY * width / 2;
+            std::vector<quint32> expected(static_cast<size_t>(width));
+            for (int i = 0; i < width; ++i)
+                expected[size_t(i)] = picture[size_t(((y + i * stepY) >> 16) * side + ((x + i * stepX) >> 16))];
+            std::vector<quint32> written(static_cast<size_t>(width), 0xdeadbeefu);
+            ui::sampleLine(written.data(), width, bits, side * 4, x, y, stepX, stepY, false);
+            QCOMPARE(written, expected);
+            const std::vector<quint32> under = opaque(width, random);
+            std::vector<quint32> blended = under;
+            ui::sampleLine(blended.data(), width, bits, side * 4, x, y, stepX, stepY, true);
+            std::vector<quint32> over = under;
+            ui::blendOver(over.data(), expected.data(), width);
+            QCOMPARE(blended, over);
         }
     }
 
