@@ -118,8 +118,8 @@ void turnSpan(quint32* out, const TurnedLayer& layer, double cs, double sn, QPoi
     // The samples of a row lie on a straight line: when both ends fall inside the picture, all do.
     const qint64 last = to - 1 - from;
     if (inside(sx, sy) && inside(sx + last * stepX, sy + last * stepY)) {
-        // Premultiplied samples: a transparent one is 0 throughout, and written or blended it leaves
-        // the pixel as `put` leaves it.
+        // The row beneath is transparent for the first layer: written or blended, a transparent
+        // sample leaves the pixel as `put` leaves it.
         ui::sampleLine(out + from, to - from, bits, stride, sx, sy, stepX, stepY, !kFirst);
         return;
     }

@@ -89,10 +89,12 @@ __attribute__((target("avx2"))) int sampleLineAvx2(quint32* out, int n, const uc
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vy, 16), rowPixels), _mm256_srai_epi32(vx, 16));
-        const __m256i s = _mm256_i32gather_epi32(base, at, 4);
+        // A sample of alpha 0 is left out whatever its colour (as a painter leaves it out): taken as 0,
+        // it is written as the 0 beneath or blended as nothing.
+        __m256i s = _mm256_i32gather_epi32(base, at, 4);
+        s = _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), _mm256_setzero_si256()), s);
         if (over) {
-            // A transparent sample is 0 throughout and leaves the pixel as it is; an opaque one
-            // replaces it (times 0): the same sums for every sample.
+            // An opaque sample replaces the pixel (times 0): the same sums for every sample.
             __m256i rest = _mm256_sub_epi32(full, _mm256_srli_epi32(s, 24));
             rest = _mm256_or_si256(rest, _mm256_slli_epi32(rest, 16));
             const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
@@ -253,7 +255,8 @@ void sampleLine(quint32* out, int n, const uchar* bits, qsizetype stride, qint64
         i = sampleLineAvx2(out, n, bits, stride, x, y, stepX, stepY, over);
 #endif
     for (x += i * stepX, y += i * stepY; i < n; ++i, x += stepX, y += stepY) {
-        const quint32 s = reinterpret_cast<const quint32*>(bits + (y >> 16) * stride)[x >> 16];
+        quint32 s = reinterpret_cast<const quint32*>(bits + (y >> 16) * stride)[x >> 16];
+        s = (s >> 24) == 0 ? 0u : s;
         out[i] = over ? blendPixel(out[i], s) : s;
     }
 }

@@ -50,7 +50,8 @@ void blendRuns(quint32* dst, const quint32* row, const RowRuns& runs, int from =
 // `n` pixels of `out` sampled, without filtering, from a picture (`bits`, `stride` bytes a row) along a
 // straight line: pixel i from the picture's pixel at (x >> 16, y >> 16), where x = `x` + i × `stepX`
 // and y = `y` + i × `stepY` (16.16 fixed point), every one of them inside the picture. Written as they
-// are, or (`over`) blended over what `out` holds.
+// are, or (`over`) blended over what `out` holds; a sample of alpha 0 is taken as 0 (transparent)
+// whatever its colour, as a painter leaves it out.
 void sampleLine(quint32* out, int n, const uchar* bits, qsizetype stride, qint64 x, qint64 y, qint64 stepX, qint64 stepY,
                 bool over);
 

@@ -126,6 +126,10 @@ private Q_SLOTS:
         QRandomGenerator random(static_cast<quint32>(width) + 11);
         const int side = 120;
         std::vector<quint32> picture = premultiplied(side * side, random);
+        // Some of alpha 0 but not black (a blur's rounding can leave them): left out, as a painter does.
+        for (size_t i = 0; i < picture.size(); i += 7)
+            if ((picture[i] >> 24) == 0)
+                picture[i] = 0x00030201u;
         const auto* bits = reinterpret_cast<const uchar*>(picture.data());
         // Lines turned every way through the picture's middle, in 16.16 fixed point, all inside it.
         for (const double degrees : {0.0, 17.0, 90.0, 133.5, 200.0, 301.7}) {
@@ -135,8 +139,10 @@ private Q_SLOTS:
             const qint64 x = qint64((side / 2.0 + 0.37) * 65536.0) - stepX * width / 2;
             const qint64 y = qint64((side / 2.0 - 0.21) * 65536.0) - stepY * width / 2;
             std::vector<quint32> expected(static_cast<size_t>(width));
-            for (int i = 0; i < width; ++i)
-                expected[size_t(i)] = picture[size_t(((y + i * stepY) >> 16) * side + ((x + i * stepX) >> 16))];
+            for (int i = 0; i < width; ++i) {
+                const quint32 sample = picture[size_t(((y + i * stepY) >> 16) * side + ((x + i * stepX) >> 16))];
+                expected[size_t(i)] = (sample >> 24) == 0 ? 0u : sample;
+            }
             std::vector<quint32> written(static_cast<size_t>(width), 0xdeadbeefu);
             ui::sampleLine(written.data(), width, bits, side * 4, x, y, stepX, stepY, false);
             QCOMPARE(written, expected);

@@ -24,6 +24,7 @@
 #include "platform/ReachabilitySource.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScreen>
@@ -37,8 +38,17 @@ using namespace quillmoor;
 
 namespace {
 
+// The caret left steady while it lives. A blinking caret repaints on the wall clock: a blink between a
+// composed frame and the same frame painted again would take the field's picture anew in one of them.
+struct SteadyCaret {
+    const int flashTime = QApplication::cursorFlashTime();
+    SteadyCaret() { QApplication::setCursorFlashTime(0); }
+    ~SteadyCaret() { QApplication::setCursorFlashTime(flashTime); }
+};
+
 // A sign-in screen on its own window with animations on, entered and at rest.
 struct MovingScreen {
+    SteadyCaret caret;
     test::SampleServiceFixture fx;
     SessionManager session{fx.config()};
     LoginView view{session};
@@ -208,6 +218,7 @@ private Q_SLOTS:
     void theOfflineBannerIsComposedIntoTheFrames() {
         test::SampleServiceFixture fx;
         SessionManager session{fx.config()};
+        SteadyCaret caret;
         FakeReachabilitySource reachability(false);
         NetworkMonitor network(reachability);
         test::QuietServices services;
