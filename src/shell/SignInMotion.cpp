@@ -471,13 +471,13 @@ bool SignInMotion::compose(QImage& device, int repeat) {
         const int endPoint = (right + repeat - 1) / repeat;
         // The row of points: the samples, each run of one colour over whole points blended into them
         // (not under the halo and logo); then repeated over the pixels in one stretch.
-        const quint32* points = samples;
+        const quint32* pointRow = samples;
         const auto blendRun = [&](int from, int to, quint32 colour) {
             if (from >= to)
                 return;
-            if (points == samples) {
+            if (pointRow == samples) {
                 std::copy(samples + firstPoint, samples + endPoint, line + firstPoint);
-                points = line;
+                pointRow = line;
             }
             ui::blendColour(line + from, colour, to - from);
         };
@@ -489,7 +489,7 @@ bool SignInMotion::compose(QImage& device, int repeat) {
             blendRun(start, std::min(end, underFrom / repeat), run->colour);
             blendRun(std::max(start, underTo / repeat), end, run->colour);
         }
-        ui::widenRow(points + firstPoint, repeat, row + left, right - left);
+        ui::widenRow(pointRow + firstPoint, repeat, row + left, right - left);
         const quint32* form = formRow(y);
         if (under) {
             if (const int a = std::max(from, left), b = std::min(to, right); a < b)
