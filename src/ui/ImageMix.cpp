@@ -42,6 +42,11 @@ __attribute__((target("avx2"))) int mixRowAvx2(const quint32* pa, const quint32*
     for (; x + 8 <= width; x += 8) {
         const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pa + x));
         const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pb + x));
+        if (_mm256_testz_si256(_mm256_or_si256(va, vb), _mm256_or_si256(va, vb))) {
+            // Nothing in either (the dither stays below a step): nothing mixed.
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(po + x), zero);
+            continue;
+        }
         const __m256i lo = _mm256_srli_epi16(
             _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(va, zero), wa),
                                               _mm256_mullo_epi16(_mm256_unpacklo_epi8(vb, zero), wb)),

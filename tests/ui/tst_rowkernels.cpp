@@ -1,7 +1,7 @@
 // The row kernels the sign-in screen composes its frames with: every width takes the eight- and
 // four-pixels-at-a-time loops and the pixel-by-pixel rest in some mix, and each pixel comes out the
-// same whichever loop it falls to. Blends give what a painter's source-over gives; the two-stage mix
-// stays within a step of the exact mix and dithers by column alone; written rows hold what was written;
+// same whichever loop it falls to. Blends give what a painter's source-over gives; the one- and
+// two-stage mixes stay within a step of the exact mix and dither by column alone; written rows hold what was written;
 // samples along a turned line are the picture's nearest pixels.
 #include "TestMain.h"
 #include "ui/ImageMix.h"
@@ -152,6 +152,45 @@ private Q_SLOTS:
             std::vector<quint32> over = under;
             ui::blendOver(over.data(), expected.data(), width);
             QCOMPARE(blended, over);
+        }
+    }
+
+    // The one-stage mix (the emblem's turned steps): each channel the exact mix rounded down after a
+    // dither below a step, the same for each column of four, and nothing where both rows hold nothing
+    // (the ring's middle and corners).
+    void mixedRowsAreTheMixDitheredAndEmptyWhereBothAre_data() { widths_data(); }
+    void mixedRowsAreTheMixDitheredAndEmptyWhereBothAre() {
+        QFETCH(int, width);
+        QRandomGenerator random(static_cast<quint32>(width) + 23);
+        // Stretches of eleven pixels: one of each three empty in both rows, one empty in the first.
+        std::vector<quint32> a = premultiplied(width, random), b = premultiplied(width, random);
+        for (int x = 0; x < width; ++x) {
+            if (x / 11 % 3 == 1)
+                b[size_t(x)] = 0;
+            if (x / 11 % 3 != 0)
+                a[size_t(x)] = 0;
+        }
+        for (const quint32 weight : {0u, 77u, 200u, 256u}) {
+            for (int y = 0; y < 4; ++y) {
+                std::vector<quint32> out(static_cast<size_t>(width), 0xdeadbeefu);
+                ui::mixRow(a.data(), b.data(), weight, y, out.data(), width);
+                for (int x = 0; x < width; ++x) {
+                    const QString at = QStringLiteral("x %1 weight %2 row %3").arg(x).arg(weight).arg(y);
+                    if (a[size_t(x)] == 0 && b[size_t(x)] == 0)
+                        QVERIFY2(out[size_t(x)] == 0, qPrintable(at));
+                    for (int c = 0; c < 4; ++c) {
+                        const double exact = (channel(a[size_t(x)], c) * (256.0 - weight) + channel(b[size_t(x)], c) * weight) / 256.0;
+                        const int got = channel(out[size_t(x)], c);
+                        QVERIFY2(got >= std::floor(exact) && got <= std::floor(exact) + 1 && got < exact + 1.0, qPrintable(at));
+                    }
+                }
+                // The dither by column: one pixel mixed alone in column 0 is what the row gave there.
+                for (int x = 0; x < width; x += 4) {
+                    quint32 alone = 0;
+                    ui::mixRow(a.data() + x, b.data() + x, weight, y, &alone, 1);
+                    QCOMPARE(alone, out[size_t(x)]);
+                }
+            }
         }
     }
 
