@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace quillmoor {
@@ -208,6 +209,26 @@ void drawTurnedLayers(QImage& dst, QPointF centre, const TurnedLayer& under, dou
     }
 }
 
+// The smallest rectangle that holds every pixel of `image` with any paint (premultiplied: not 0); a
+// pixel's rectangle at the top left where none has.
+QRect paintedRect(const QImage& image) {
+    int left = image.width(), right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(image.constScanLine(y));
+        const auto* end = row + image.width();
+        const auto* first = std::find_if(row, end, [](quint32 p) { return p != 0; });
+        if (first == end)
+            continue;
+        const auto last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
+                                        [](quint32 p) { return p != 0; });
+        left = std::min(left, int(first - row));
+        right = std::max(right, int(last.base() - row) - 1);
+        top = top < 0 ? y : top;
+        bottom = y;
+    }
+    return top < 0 ? QRect(0, 0, 1, 1) : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 double opaqueRadius(const QImage& image) {
     const double cx = image.width() / 2.0;
     const double cy = image.height() / 2.0;
@@ -361,19 +382,24 @@ const QImage& AnimatedLogoWithGradient::turnedLayers(qreal dpr, double covered) 
     return m_turned;
 }
 
-void AnimatedLogoWithGradient::paintForeground(QPainter& p, double scale, double opacity, double offsetY, qreal dpr) {
+void AnimatedLogoWithGradient::paintForeground(QPainter& p, double scale, double opacity, double offsetY, qreal dpr,
+                                               ForegroundPart part) {
     const QPointF c = QRectF(rect()).center();
     p.save();
     p.setOpacity(opacity);
     p.translate(c.x(), c.y() + offsetY);
     p.scale(scale, scale);
     const QRectF logoRect(-kLogoSide / 2.0, -kLogoSide / 2.0, kLogoSide, kLogoSide);
-    const ui::ShadowSpec halo = m_hovering ? ui::ShadowSpec{ui::white(0.35), 32, {}} : ui::ShadowSpec{ui::white(0.25), 22, {}};
-    ui::paintShadow(p, logoRect, 0, halo, ui::Silhouette::Ellipse);
-    p.drawPixmap(logoRect.topLeft(), logoPixmap(dpr));
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(ui::white(0.15), 1.0));
-    p.drawEllipse(logoRect.adjusted(0.5, 0.5, -0.5, -0.5));
+    if (part != ForegroundPart::Logo) {
+        const ui::ShadowSpec halo = m_hovering ? ui::ShadowSpec{ui::white(0.35), 32, {}} : ui::ShadowSpec{ui::white(0.25), 22, {}};
+        ui::paintShadow(p, logoRect, 0, halo, ui::Silhouette::Ellipse);
+    }
+    if (part != ForegroundPart::Halo) {
+        p.drawPixmap(logoRect.topLeft(), logoPixmap(dpr));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ui::white(0.15), 1.0));
+        p.drawEllipse(logoRect.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
     p.restore();
 }
 
@@ -386,26 +412,49 @@ const AnimatedLogoWithGradient::Foreground& AnimatedLogoWithGradient::cachedFore
         const bool breathing = !m_hovering && !m_success && ui::Animations::enabled();
         const int from = breathing ? std::min(step, scaleStep(1.0 - kPulseAmplitude)) : step;
         const int to = breathing ? std::max(step, scaleStep(1.0 + kPulseAmplitude)) : step;
+        const int repeat = turnRepeat(dpr);
         for (int s = from; s <= to; ++s) {
             if (m_foregrounds.contains(keyOf(s)))
                 continue;
-            QImage image(size() * dpr, QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(dpr);
-            image.fill(Qt::transparent);
-            {
+            const auto paint = [&](ForegroundPart part) {
+                QImage image(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(dpr);
+                image.fill(Qt::transparent);
                 QPainter p(&image);
                 p.setRenderHint(QPainter::Antialiasing);
                 p.setRenderHint(QPainter::SmoothPixmapTransform);
-                paintForeground(p, s / 200.0, 1.0, 0.0, dpr);
-            }
+                paintForeground(p, s / 200.0, 1.0, 0.0, dpr, part);
+                p.end();
+                image.setDevicePixelRatio(1.0);
+                return image;
+            };
+            const auto measure = [](const QImage& image) {
+                std::vector<ui::RowRuns> runs(size_t(image.height()));
+                for (int y = 0; y < image.height(); ++y)
+                    ui::measureRuns(reinterpret_cast<const quint32*>(image.constScanLine(y)), image.width(), runs[size_t(y)]);
+                return runs;
+            };
+            Foreground foreground;
+            QImage whole = paint(ForegroundPart::Whole);
             // The turned layers beneath need not be drawn where this picture is opaque.
-            image.setDevicePixelRatio(1.0);
-            const double covered = opaqueRadius(image);
-            image.setDevicePixelRatio(dpr);
-            std::vector<ui::RowRuns> runs(size_t(image.height()));
-            for (int y = 0; y < image.height(); ++y)
-                ui::measureRuns(reinterpret_cast<const quint32*>(image.constScanLine(y)), image.width(), runs[size_t(y)]);
-            m_foregrounds.insert(keyOf(s), {image, covered, std::move(runs)});
+            foreground.covered = opaqueRadius(whole);
+            if (repeat < 2) {
+                foreground.image = std::move(whole);
+                foreground.runs = measure(foreground.image);
+                foreground.image.setDevicePixelRatio(dpr);
+            } else {
+                // The halo one pixel a point, each the mean of its device pixels: blurred by 22 points
+                // and more, its pixels within a point differ by a step or two at most.
+                foreground.halo = ui::pointMeans(paint(ForegroundPart::Halo), repeat);
+                const QImage logo = paint(ForegroundPart::Logo);
+                const QRect painted = paintedRect(logo);
+                foreground.logo = logo.copy(painted);
+                foreground.logoAt = painted.topLeft();
+                foreground.logoRuns = measure(foreground.logo);
+                foreground.halo.setDevicePixelRatio(dpr / repeat);
+                foreground.logo.setDevicePixelRatio(dpr);
+            }
+            m_foregrounds.insert(keyOf(s), std::move(foreground));
         }
     }
     return *m_foregrounds.constFind(keyOf(step));
@@ -430,7 +479,9 @@ AnimatedLogoWithGradient::SettledPictures AnimatedLogoWithGradient::settledPictu
     ensureLayers(dpr);
     const Foreground& foreground = cachedForeground(logoScale(), dpr);
     const QImage& turned = turnedLayers(dpr, foreground.covered);
-    return {&turned, turnRepeat(dpr), &foreground.image, &foreground.runs};
+    if (!foreground.halo.isNull())
+        return {&turned, turnRepeat(dpr), &foreground.logo, &foreground.logoRuns, &foreground.halo, foreground.logoAt};
+    return {&turned, turnRepeat(dpr), &foreground.image, &foreground.runs, nullptr, QPoint()};
 }
 
 void AnimatedLogoWithGradient::paintFrame(QPainter& p) {
@@ -442,7 +493,8 @@ void AnimatedLogoWithGradient::paintFrame(QPainter& p) {
     const QPointF c = QRectF(rect()).center();
 
     // The logo with its halo: once in place, a cached picture per scale step (the breathing repeats
-    // the same few), copied as it is; drawn afresh while it springs in or the ripple plays.
+    // the same few), copied as it is (at 2× and more the halo one pixel a point, then the logo); drawn
+    // afresh while it springs in or the ripple plays.
     const bool still = settled();
     ensureLayers(dpr);
     const Foreground* foreground = still ? &cachedForeground(logoScale(), dpr) : nullptr;
@@ -459,7 +511,11 @@ void AnimatedLogoWithGradient::paintFrame(QPainter& p) {
         p.drawEllipse(c, side / 2, side / 2);
     }
 
-    if (foreground) {
+    if (foreground && !foreground->halo.isNull()) {
+        // The halo one pixel a point, scaled unfiltered as the turned layers are, then the logo.
+        p.drawImage(QPoint(0, 0), foreground->halo);
+        p.drawImage(QPointF(foreground->logoAt) / dpr, foreground->logo);
+    } else if (foreground) {
         p.drawImage(QPoint(0, 0), foreground->image);
     } else {
         p.setRenderHint(QPainter::SmoothPixmapTransform);

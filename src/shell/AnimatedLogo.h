@@ -82,16 +82,23 @@ public:
     // Paints the emblem as it is now, in the widget's coordinates (its paint event does the same).
     void paintFrame(QPainter& p);
 
-    // The two pictures the emblem paints once settled in place (not while it springs in or its ripple
+    // The pictures the emblem paints once settled in place (not while it springs in or its ripple
     // plays), for a caller that composes them itself: the ring and the glow turned to now, one pixel a
     // `repeat` × `repeat` device pixels, and over them the halo with the logo at device pixels, with
     // its rows measured into runs. Painting `turned` scaled by `repeat`, unfiltered, then `foreground`,
-    // at the widget's top left, is paintFrame(). All null while unsettled.
+    // at the widget's top left, is paintFrame().
+    //
+    // At `repeat` 2 and more the halo, a glow blurred by 22 points and more, holds no detail within a
+    // point: it is then `halo`, one pixel a point (each the first device pixel of its point) to blend
+    // over the turned layers, and `foreground` holds the logo and its edge alone, the part of it with
+    // any paint, its top left at `foregroundAt` device pixels in the widget. All null while unsettled.
     struct SettledPictures {
         const QImage* turned = nullptr;
         int repeat = 1;
         const QImage* foreground = nullptr;
         const std::vector<ui::RowRuns>* foregroundRuns = nullptr;
+        const QImage* halo = nullptr;
+        QPoint foregroundAt;
     };
     SettledPictures settledPictures();
 
@@ -111,12 +118,21 @@ private:
     // The ring and the glow turned to their current angles, the size of the widget, left out within
     // `covered` of the centre.
     const QImage& turnedLayers(qreal dpr, double covered);
-    // The halo, the logo and its edge at `scale`.
-    void paintForeground(QPainter& p, double scale, double opacity, double offsetY, qreal dpr);
+    // The halo, the logo and its edge at `scale` (or the halo alone, or the logo and its edge alone).
+    enum class ForegroundPart { Whole, Halo, Logo };
+    void paintForeground(QPainter& p, double scale, double opacity, double offsetY, qreal dpr,
+                         ForegroundPart part = ForegroundPart::Whole);
     struct Foreground {
+        double covered = 0.0;  // the whole picture's opaque middle: see opaqueRadius()
+        // Below two device pixels a point: the whole picture, its rows measured into runs.
         QImage image;
-        double covered = 0.0;  // its opaque middle: see opaqueRadius()
-        std::vector<ui::RowRuns> runs;  // each row's runs
+        std::vector<ui::RowRuns> runs;
+        // At two device pixels a point and more (see SettledPictures): the halo one pixel a point, and
+        // the logo with its edge alone (where it has paint, from `logoAt`), its rows measured into runs.
+        QImage halo;
+        QImage logo;
+        QPoint logoAt;
+        std::vector<ui::RowRuns> logoRuns;
     };
     // Whether the emblem is in place and still (no spring, no ripple): it paints from cached pictures.
     bool settled() const;

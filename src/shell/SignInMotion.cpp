@@ -395,13 +395,15 @@ bool SignInMotion::compose(QImage& device, int repeat) {
     const QImage* turned = logoShown.isEmpty() ? nullptr : logo.turned;
     const int width = device.width();
     const int height = device.height();
-    const QRect logoPixels(logoAt * repeat, logoShown.isEmpty() ? QSize() : logo.foreground->size());
+    // The halo and logo picture (at 2× and more the logo alone, the halo blended with the turned
+    // layers), in device pixels of the view.
+    const QRect logoPixels(logoAt * repeat + logo.foregroundAt, logoShown.isEmpty() ? QSize() : logo.foreground->size());
     const QRect shownPixels(logoShown.topLeft() * repeat, logoShown.size() * repeat);
 
-    // The emblem's halo and logo over row `y` of the frame, where its shown part has any paint; false
-    // where it has none there. [from, to) is where it has.
+    // The emblem's halo and logo picture over row `y` of the frame, where its shown part has any paint;
+    // false where it has none there. [from, to) is where it has.
     const auto foregroundSpan = [&](int y, int& from, int& to) {
-        if (!turned || y < shownPixels.top() || y > shownPixels.bottom())
+        if (!turned || y < std::max(shownPixels.top(), logoPixels.top()) || y > std::min(shownPixels.bottom(), logoPixels.bottom()))
             return false;
         const ui::RowRuns& runs = (*logo.foregroundRuns)[size_t(y - logoPixels.top())];
         if (runs.empty())
@@ -424,12 +426,17 @@ bool SignInMotion::compose(QImage& device, int repeat) {
         blendRuns(row + fx, foregroundRow(fy), (*logo.foregroundRuns)[size_t(fy)], from - fx, to - fx);
     };
     const auto formRow = rowOf(m_form);
-    // The turned ring and glow (one pixel a point) over row `k` of points, where they show.
+    // The turned ring and glow (one pixel a point), and over them the halo where it is one pixel a
+    // point too, over row `k` of points, where they show.
     const auto blendTurned = [&](int k, quint32* points) {
-        if (turned && k >= logoShown.top() && k <= logoShown.bottom())
-            ui::blendOver(points + logoShown.left(),
-                          reinterpret_cast<const quint32*>(turned->constScanLine(k - logoAt.y())) + (logoShown.left() - logoAt.x()),
-                          logoShown.width());
+        if (!turned || k < logoShown.top() || k > logoShown.bottom())
+            return;
+        const auto layerRow = [&](const QImage* layer) {
+            return reinterpret_cast<const quint32*>(layer->constScanLine(k - logoAt.y())) + (logoShown.left() - logoAt.x());
+        };
+        ui::blendOver(points + logoShown.left(), layerRow(turned), logoShown.width());
+        if (logo.halo)
+            ui::blendOver(points + logoShown.left(), layerRow(logo.halo), logoShown.width());
     };
 
     uchar* const deviceBits = device.bits();

@@ -9,7 +9,8 @@
 // window's backing store and flushed: the backdrop sampled row by row, and into each row as it is
 // written (while it is in the cache) the emblem's pictures and a picture of the rest of the screen,
 // rendered once (the form): the same pixels for a fraction of the work. At two device pixels a point
-// and more the backdrop is sampled once a point, and where the form is of one colour over a whole
+// and more the backdrop is sampled once a point, the emblem's turned layers and halo blended once a
+// point over it, and where the form is of one colour over a whole
 // point (the card's glass) it is blended once a point too, before the point is repeated over its
 // pixels; each row after a point's first is the row above, composed again only where the form or the
 // emblem differs from it, and every row is written to the window once, past the caches. Widgets that

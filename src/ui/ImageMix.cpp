@@ -238,6 +238,30 @@ void mixImages(const QImage& a, const QImage& b, double t, QImage& out) {
                reinterpret_cast<quint32*>(out.scanLine(y)), a.width());
 }
 
+QImage pointMeans(const QImage& image, int repeat) {
+    QImage means((image.width() + repeat - 1) / repeat, (image.height() + repeat - 1) / repeat, image.format());
+    for (int y = 0; y < means.height(); ++y) {
+        auto* out = reinterpret_cast<quint32*>(means.scanLine(y));
+        const int rows = std::min(repeat, image.height() - y * repeat);
+        for (int x = 0; x < means.width(); ++x) {
+            const int columns = std::min(repeat, image.width() - x * repeat);
+            quint32 sums[4] = {};
+            for (int dy = 0; dy < rows; ++dy) {
+                const auto* in = reinterpret_cast<const quint32*>(image.constScanLine(y * repeat + dy)) + x * repeat;
+                for (int dx = 0; dx < columns; ++dx)
+                    for (int c = 0; c < 4; ++c)
+                        sums[c] += (in[dx] >> (8 * c)) & 0xffu;
+            }
+            const auto count = quint32(rows * columns);
+            quint32 mean = 0;
+            for (int c = 0; c < 4; ++c)
+                mean |= ((sums[c] + count / 2) / count) << (8 * c);
+            out[x] = mean;
+        }
+    }
+    return means;
+}
+
 double SteppedPictures::prepare(double t, QSize size, QImage::Format format,
                                 const std::function<void(QImage&, double)>& draw) {
     if (m_a.size() != size || m_a.format() != format) {

@@ -33,6 +33,11 @@ void mixRowFine(const quint32* a, const quint32* b, quint32 weight, qint16* out,
 // opaque pixels).
 void lerpRowDithered(const qint16* from, const qint16* to, quint32 t, int y, quint32* out, int width);
 
+// `image` (32-bit) one pixel for each `repeat` × `repeat` of its pixels (fewer at its right and bottom
+// edges), each the mean of those, channel by channel, rounded: for a picture that holds no detail
+// within that many pixels (a glow blurred far past it), to be drawn scaled by `repeat` unfiltered.
+QImage pointMeans(const QImage& image, int repeat);
+
 // A motion drawn at steps of time: the pictures of the two steps around a time, drawn as they fall
 // due (moving on by a step draws one picture, not two), and the frame at that time as their mix.
 class SteppedPictures {

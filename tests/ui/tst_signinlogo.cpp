@@ -1,8 +1,12 @@
 // The sign-in emblem's turning layers: composed in one pass they give the picture of the two layers drawn
 // in turn, pixel for pixel, also where the turned layers reach past the picture's edges; a covered middle
-// is left out and nothing else; the opaque middle of a picture reaches the nearest translucent pixel.
+// is left out and nothing else; the opaque middle of a picture reaches the nearest translucent pixel; the
+// halo taken one pixel a point at 2× and 3× is the halo within two steps at every device pixel.
 #include "TestMain.h"
 #include "shell/AnimatedLogo.h"
+#include "ui/Blur.h"
+#include "ui/Colors.h"
+#include "ui/ImageMix.h"
 
 #include <QImage>
 #include <QPainter>
@@ -207,6 +211,46 @@ private Q_SLOTS:
         if (radius < 0.0) {
             QVERIFY(found > 35.0 && found < 37.3);
         }
+    }
+
+    // The emblem's halo (a glow blurred by 22 points, or 32 while hovered, round a 140-point logo) is
+    // blended once a point at 2× and more: each point the mean of its pixels. Drawn back scaled
+    // unfiltered, it is the halo within two steps at every device pixel, at the picture's odd edges too.
+    void theHaloOnePixelAPointIsTheHaloWithinTwoSteps_data() {
+        QTest::addColumn<int>("repeat");
+        QTest::addColumn<double>("alpha");
+        QTest::addColumn<double>("blur");
+        QTest::newRow("2x") << 2 << 0.25 << 22.0;
+        QTest::newRow("2x hovered") << 2 << 0.35 << 32.0;
+        QTest::newRow("3x") << 3 << 0.25 << 22.0;
+    }
+    void theHaloOnePixelAPointIsTheHaloWithinTwoSteps() {
+        QFETCH(int, repeat);
+        QFETCH(double, alpha);
+        QFETCH(double, blur);
+        // 247 points and a part: the last point is cut short at 2×.
+        QImage halo(QSize(495, 495) * repeat / 2, QImage::Format_ARGB32_Premultiplied);
+        halo.setDevicePixelRatio(repeat);
+        halo.fill(Qt::transparent);
+        {
+            QPainter p(&halo);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QPointF c = QRectF(QPointF(), halo.deviceIndependentSize()).center();
+            ui::paintShadow(p, QRectF(c - QPointF(70, 70), QSizeF(140, 140)), 0, ui::ShadowSpec{ui::white(alpha), blur, {}},
+                            ui::Silhouette::Ellipse);
+        }
+        halo.setDevicePixelRatio(1.0);
+        const QImage points = ui::pointMeans(halo, repeat);
+        QCOMPARE(points.size(), QSize((halo.width() + repeat - 1) / repeat, (halo.height() + repeat - 1) / repeat));
+        int worst = 0;
+        for (int y = 0; y < halo.height(); ++y)
+            for (int x = 0; x < halo.width(); ++x) {
+                const QRgb a = halo.pixel(x, y), b = points.pixel(x / repeat, y / repeat);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        QVERIFY2(worst <= 2, qPrintable(QString::number(worst)));
+        // Not all transparent: the glow is there to compare.
+        QVERIFY(qAlpha(points.pixel(points.width() / 2 - 75, points.height() / 2)) > 0);
     }
 };
 
