@@ -435,11 +435,10 @@ const AnimatedLogoWithGradient::Foreground& AnimatedLogoWithGradient::cachedFore
                 return runs;
             };
             Foreground foreground;
-            QImage whole = paint(ForegroundPart::Whole);
-            // The turned layers beneath need not be drawn where this picture is opaque.
-            foreground.covered = opaqueRadius(whole);
             if (repeat < 2) {
-                foreground.image = std::move(whole);
+                foreground.image = paint(ForegroundPart::Whole);
+                // The turned layers beneath need not be drawn where this picture is opaque.
+                foreground.covered = opaqueRadius(foreground.image);
                 foreground.runs = measure(foreground.image);
                 foreground.image.setDevicePixelRatio(dpr);
             } else {
@@ -447,6 +446,8 @@ const AnimatedLogoWithGradient::Foreground& AnimatedLogoWithGradient::cachedFore
                 // and more, its pixels within a point differ by a step or two at most.
                 foreground.halo = ui::pointMeans(paint(ForegroundPart::Halo), repeat);
                 const QImage logo = paint(ForegroundPart::Logo);
+                // Opaque where the logo is (the halo is translucent throughout).
+                foreground.covered = opaqueRadius(logo);
                 const QRect painted = paintedRect(logo);
                 foreground.logo = logo.copy(painted);
                 foreground.logoAt = painted.topLeft();
