@@ -435,26 +435,27 @@ const AnimatedLogoWithGradient::Foreground& AnimatedLogoWithGradient::cachedFore
                 return runs;
             };
             Foreground foreground;
+            QImage picture;
             if (repeat < 2) {
-                foreground.image = paint(ForegroundPart::Whole);
-                // The turned layers beneath need not be drawn where this picture is opaque.
-                foreground.covered = opaqueRadius(foreground.image);
-                foreground.runs = measure(foreground.image);
-                foreground.image.setDevicePixelRatio(dpr);
+                picture = paint(ForegroundPart::Whole);
             } else {
                 // The halo one pixel a point, each the mean of its device pixels: blurred by 22 points
                 // and more, its pixels within a point differ by a step or two at most.
                 foreground.halo = ui::pointMeans(paint(ForegroundPart::Halo), repeat);
-                const QImage logo = paint(ForegroundPart::Logo);
-                // Opaque where the logo is (the halo is translucent throughout).
-                foreground.covered = opaqueRadius(logo);
-                const QRect painted = paintedRect(logo);
-                foreground.logo = logo.copy(painted);
-                foreground.logoAt = painted.topLeft();
-                foreground.logoRuns = measure(foreground.logo);
                 foreground.halo.setDevicePixelRatio(dpr / repeat);
-                foreground.logo.setDevicePixelRatio(dpr);
+                picture = paint(ForegroundPart::Logo);
             }
+            // The turned layers beneath need not be drawn where this picture is opaque (the halo is
+            // translucent throughout: without it the logo is opaque where the whole is).
+            foreground.covered = opaqueRadius(picture);
+            if (repeat >= 2) {
+                const QRect painted = paintedRect(picture);
+                picture = picture.copy(painted);
+                foreground.at = painted.topLeft();
+            }
+            foreground.runs = measure(picture);
+            foreground.image = std::move(picture);
+            foreground.image.setDevicePixelRatio(dpr);
             m_foregrounds.insert(keyOf(s), std::move(foreground));
         }
     }
@@ -480,9 +481,8 @@ AnimatedLogoWithGradient::SettledPictures AnimatedLogoWithGradient::settledPictu
     ensureLayers(dpr);
     const Foreground& foreground = cachedForeground(logoScale(), dpr);
     const QImage& turned = turnedLayers(dpr, foreground.covered);
-    if (!foreground.halo.isNull())
-        return {&turned, turnRepeat(dpr), &foreground.logo, &foreground.logoRuns, &foreground.halo, foreground.logoAt};
-    return {&turned, turnRepeat(dpr), &foreground.image, &foreground.runs, nullptr, QPoint()};
+    return {&turned, turnRepeat(dpr), &foreground.image, &foreground.runs, foreground.halo.isNull() ? nullptr : &foreground.halo,
+            foreground.at};
 }
 
 void AnimatedLogoWithGradient::paintFrame(QPainter& p) {
@@ -512,12 +512,11 @@ void AnimatedLogoWithGradient::paintFrame(QPainter& p) {
         p.drawEllipse(c, side / 2, side / 2);
     }
 
-    if (foreground && !foreground->halo.isNull()) {
-        // The halo one pixel a point, scaled unfiltered as the turned layers are, then the logo.
-        p.drawImage(QPoint(0, 0), foreground->halo);
-        p.drawImage(QPointF(foreground->logoAt) / dpr, foreground->logo);
-    } else if (foreground) {
-        p.drawImage(QPoint(0, 0), foreground->image);
+    if (foreground) {
+        // At 2× and more the halo one pixel a point first, scaled unfiltered as the turned layers are.
+        if (!foreground->halo.isNull())
+            p.drawImage(QPoint(0, 0), foreground->halo);
+        p.drawImage(QPointF(foreground->at) / dpr, foreground->image);
     } else {
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         paintForeground(p, logoScale(), logoOpacity(), logoOffsetY(), dpr);

@@ -85,13 +85,13 @@ public:
     // The pictures the emblem paints once settled in place (not while it springs in or its ripple
     // plays), for a caller that composes them itself: the ring and the glow turned to now, one pixel a
     // `repeat` × `repeat` device pixels, and over them the halo with the logo at device pixels, with
-    // its rows measured into runs. Painting `turned` scaled by `repeat`, unfiltered, then `foreground`,
-    // at the widget's top left, is paintFrame().
+    // its rows measured into runs, its top left at `foregroundAt` device pixels in the widget.
     //
     // At `repeat` 2 and more the halo, a glow blurred by 22 points and more, holds no detail within a
-    // point: it is then `halo`, one pixel a point (each the first device pixel of its point) to blend
-    // over the turned layers, and `foreground` holds the logo and its edge alone, the part of it with
-    // any paint, its top left at `foregroundAt` device pixels in the widget. All null while unsettled.
+    // point: it is then `halo`, one pixel a point (each the mean of its point's device pixels) to blend
+    // over the turned layers, and `foreground` holds the logo and its edge alone, the part of them with
+    // any paint. Painting `turned` and `halo` scaled by `repeat`, unfiltered, then `foreground` is
+    // paintFrame(). All null while unsettled.
     struct SettledPictures {
         const QImage* turned = nullptr;
         int repeat = 1;
@@ -123,16 +123,14 @@ private:
     void paintForeground(QPainter& p, double scale, double opacity, double offsetY, qreal dpr,
                          ForegroundPart part = ForegroundPart::Whole);
     struct Foreground {
-        double covered = 0.0;  // the whole picture's opaque middle: see opaqueRadius()
-        // Below two device pixels a point: the whole picture, its rows measured into runs.
+        // The halo and logo (at 2× and more the logo and its edge alone, the part of them with paint)
+        // at device pixels, its top left at `at` in the widget, its rows measured into runs.
         QImage image;
+        QPoint at;
         std::vector<ui::RowRuns> runs;
-        // At two device pixels a point and more (see SettledPictures): the halo one pixel a point, and
-        // the logo with its edge alone (where it has paint, from `logoAt`), its rows measured into runs.
+        // At 2× and more the halo one pixel a point (see SettledPictures); null below.
         QImage halo;
-        QImage logo;
-        QPoint logoAt;
-        std::vector<ui::RowRuns> logoRuns;
+        double covered = 0.0;  // the opaque middle (of `image`): see opaqueRadius()
     };
     // Whether the emblem is in place and still (no spring, no ripple): it paints from cached pictures.
     bool settled() const;
