@@ -2,10 +2,14 @@
 
 #include <QByteArray>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <deque>
+#include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,7 +76,79 @@ const RegisteredTest* findRegisteredTest(int argc, char** argv, std::vector<char
 
 namespace {
 int reportFd = -1;  // where standard output went before the log was set aside
+
+// QTest opens its report by name, which for a file makes a second opening of it with an offset of its
+// own, from the start: what the program writes to standard error into the same file (Qt's warnings
+// outside the test run, a sanitizer's report) and the report then overwrite each other. So where the
+// former standard output is a file, QTest writes into a pipe, and a thread copies the pipe to that
+// output through the caller's own opening, whose offset standard error shares.
+struct ReportPipe {
+    int writeEnd = -1;
+    std::thread copier;
+    std::atomic<bool> finishing{false};
+};
+ReportPipe* reportPipe = nullptr;
+
+bool writeAll(int fd, const char* data, ssize_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
 }
+
+void copyReport(int readEnd, int target, const std::atomic<bool>& finishing) {
+    char buffer[16384];
+    for (;;) {
+        pollfd ready{readEnd, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, 100);
+        if (polled < 0 && errno != EINTR)
+            break;
+        if (polled > 0) {
+            const ssize_t got = ::read(readEnd, buffer, sizeof buffer);
+            if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
+                break;  // every writer closed it: the report is whole
+            if (got > 0 && !writeAll(target, buffer, got))
+                break;
+            continue;
+        }
+        // A child process that inherited QTest's opening may keep the pipe open past the run: once the
+        // run is over, what is waiting is the rest of the report.
+        if (finishing.load())
+            break;
+    }
+    ::close(readEnd);
+}
+
+// The name QTest opens its report by: the former standard output itself, or a pipe copied to it.
+QByteArray reportTarget() {
+    struct stat status {};
+    if (fstat(reportFd, &status) != 0 || !S_ISREG(status.st_mode))
+        return "/proc/self/fd/" + QByteArray::number(reportFd);
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return "/proc/self/fd/" + QByteArray::number(reportFd);
+    reportPipe = new ReportPipe;
+    reportPipe->writeEnd = ends[1];
+    reportPipe->copier = std::thread(copyReport, ends[0], reportFd, std::cref(reportPipe->finishing));
+    return "/proc/self/fd/" + QByteArray::number(ends[1]);
+}
+
+void finishReport() {
+    if (!reportPipe)
+        return;
+    ::close(reportPipe->writeEnd);
+    reportPipe->finishing.store(true);
+    reportPipe->copier.join();
+    delete reportPipe;
+    reportPipe = nullptr;
+}
+}  // namespace
 
 QByteArray setLogAside(const char* testName, std::vector<char*>& arguments) {
     if (qEnvironmentVariable("QUILLMOOR_TEST_LOG") == u"1")
@@ -92,7 +168,7 @@ QByteArray setLogAside(const char* testName, std::vector<char*>& arguments) {
     close(file);
     // QTest opens the report by name: the duplicate of the former standard output, by its descriptor.
     static std::deque<QByteArray> kept;
-    const QByteArray report = "/proc/self/fd/" + QByteArray::number(reportFd);
+    const QByteArray report = reportTarget();
     arguments.pop_back();  // the closing null
     bool told = false;
     for (size_t i = 1; i + 1 < arguments.size(); ++i) {
@@ -112,6 +188,7 @@ QByteArray setLogAside(const char* testName, std::vector<char*>& arguments) {
 }
 
 void pointToLogAside(const QByteArray& path, int result) {
+    finishReport();
     if (path.isEmpty() || result == 0 || reportFd < 0)
         return;
     dprintf(reportFd, "The program's log of this run: %s (QUILLMOOR_TEST_LOG=1 writes it here instead)\n",

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -40,6 +41,40 @@ private Q_SLOTS:
         QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(", "))));
         QVERIFY(QFileInfo::exists(picture));
         QVERIFY(QFileInfo(picture).lastModified() >= started);
+    }
+
+    // Run by hand into a file (`ui_tests ui_tst_links >out.txt 2>&1`), the report and what the program
+    // writes to standard error share the file without overwriting each other.
+    void aClassRunIntoAFileKeepsItsReportWhole() {
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QUILLMOOR_TEST_LOG"));
+        // Qt warns on standard error, before the report starts, that this variable is missing.
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        const QString output = elsewhere.filePath(QStringLiteral("out.txt"));
+
+        QProcess run;
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.setStandardOutputFile(output);
+        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("ui_tst_links")});
+        QVERIFY(run.waitForFinished(120000));
+        QCOMPARE(run.exitCode(), 0);
+
+        QFile file(output);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY2(text.contains("XDG_RUNTIME_DIR not set"), text.left(400).constData());
+        QVERIFY2(text.contains("********* Start testing of tst_links::TestLinks *********\n"
+                               "Config: Using QtTest library "),
+                 text.left(400).constData());
+        QVERIFY2(text.contains("\n********* Finished testing of tst_links::TestLinks *********\n"),
+                 text.right(400).constData());
+        // Every line of the report is one of QTest's, whole: no warning written into the middle of one.
+        for (const QByteArray& line : text.split('\n'))
+            if (line.startsWith("PASS") || line.startsWith("FAIL"))
+                QVERIFY2(line.contains("tst_links::TestLinks::") && line.endsWith(')'), line.constData());
     }
 };
 
