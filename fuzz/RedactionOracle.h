@@ -3,8 +3,9 @@
 // after (shared by the fuzz targets of the rule and of the sign-in reply):
 //  - the same shape: the same names in every object, the same lengths of arrays, the same kinds;
 //  - every member with a secret name (log::isSecretName) holds the text "<redacted>", at any depth;
-//  - the "value" of an object whose "name", "key", "header" or "field" (any letter case) is a text
-//    naming a secret holds "<redacted>", at any depth; so does the second element of a pair written
+//  - the "value" (or "v", "val", "data", "text", "content") of an object whose "name" (or "key",
+//    "header", "field", "k", "n", "label", "param", "parameter", "property", "attribute", "type"; any
+//    letter case) is a text naming a secret holds "<redacted>", at any depth; so does the second element of a pair written
 //    as an array of two whose first is a text naming a secret (["X-Proxy-Key", "…"]);
 //  - but true, false and null, no credential, stay where they are under any name;
 //  - any other text is unchanged or holds "<redacted>" (a secret inside it went); any other number,
@@ -26,7 +27,15 @@ inline bool equalsAsciiNoCase(const QString& text, QLatin1String lowerCase) {
 }
 
 inline bool isPairName(const QString& name) {
-    for (const char* candidate : {"name", "key", "header", "field"})
+    for (const char* candidate : {"name", "key", "header", "field", "k", "n", "label", "param", "parameter", "property",
+                                  "attribute", "type"})
+        if (equalsAsciiNoCase(name, QLatin1String(candidate)))
+            return true;
+    return false;
+}
+
+inline bool isPairValue(const QString& name) {
+    for (const char* candidate : {"value", "v", "val", "data", "text", "content"})
         if (equalsAsciiNoCase(name, QLatin1String(candidate)))
             return true;
     return false;
@@ -58,7 +67,7 @@ inline QString redactionProblem(const QJsonValue& before, const QJsonValue& afte
                 secretPair = true;
         for (auto it = a.begin(); it != a.end(); ++it) {
             const QJsonValue value = b.value(it.key());
-            const bool pairValue = equalsAsciiNoCase(it.key(), QLatin1String("value"));
+            const bool pairValue = isPairValue(it.key());
             if (log::isSecretName(it.key().toUtf8()) || (pairValue && secretPair)) {
                 if (!isHidden(it.value(), value))
                     return QStringLiteral("the value of \"%1\" was not redacted").arg(it.key());

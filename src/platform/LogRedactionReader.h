@@ -22,6 +22,18 @@ constexpr QByteArrayView kRedactedText("\"<redacted>\"");
 // A JSON text within a JSON text within …: deeper than this, a text is read as it stands.
 constexpr int kDeepestText = 16;
 
+// One byte or escape of a JSON text's content, as a JSON reader reads it.
+struct Escape {
+    char bytes[4];
+    int count;         // bytes it gives (0 for a lone backslash at the end of a text cut short)
+    qsizetype length;  // bytes it takes as written
+};
+
+// The escape at `p` (a backslash) of a JSON text's content ending at `to`: "\n" and its kin, "\uXXXX"
+// (a surrogate pair as one character, a lone surrogate as U+FFFD), any other escaped byte as itself
+// ("\"", "\\", "\/").
+Escape escapeAt(const char* s, qsizetype p, qsizetype to);
+
 // An edit of the text being read: [from, to) becomes `with`.
 struct Edit {
     qsizetype from;
@@ -98,6 +110,9 @@ private:
     inline QByteArrayView wordBefore(qsizetype end, const Span& r, qsizetype longest) const;
     qsizetype afterBlank(qsizetype blank, qsizetype next, const Span& r);
     qsizetype bareValue(qsizetype next, const Span& r);
+    bool secretIdentifierBefore(qsizetype blank, const Span& r) const;
+    qsizetype signBetweenBlanks(qsizetype at, const Span& r) const;
+    qsizetype afterTag(qsizetype at, const Span& r);
     qsizetype bearerToken(qsizetype at, const Span& r, bool scheme);
     QByteArrayView nameBefore(qsizetype sign, const Span& r, QByteArray& decoded) const;
     qsizetype afterSign(qsizetype sign, qsizetype length, bool colon, const Span& r);
