@@ -267,8 +267,8 @@ private Q_SLOTS:
                                                    << "the sessionToken expired; tokenCount 3; refresh_token was revoked";
         QTest::newRow("ordinary pairs and tags") << "{\"name\":\"Fox\",\"data\":\"x1\",\"k\":\"page\",\"v\":2}<note>x2</note> a => b, x - y"
                                                  << "{\"name\":\"Fox\",\"data\":\"x1\",\"k\":\"page\",\"v\":2}<note>x2</note> a => b, x - y";
-        QTest::newRow("line breaks in prose") << QString(u"Ring\u2028bearer\u2029Max\vPassword reset\frequested")
-                                              << QString(u"Ring\u2028bearer\u2029Max\vPassword reset\frequested");
+        QTest::newRow("line breaks in prose") << QStringLiteral("Ring\u2028bearer\u2029Max\vPassword reset\frequested")
+                                              << QStringLiteral("Ring\u2028bearer\u2029Max\vPassword reset\frequested");
     }
     void shapes() {
         QFETCH(QString, text);
@@ -323,7 +323,7 @@ private Q_SLOTS:
         QTest::newRow("split over two lines") << "part kv9Pq-Lm\n3~Rt5!Xz/w next" << "part <redacted>\n<redacted> next";
         QTest::newRow("split over escaped lines") << "{\"m\":\"kv9Pq-Lm\\n3~Rt5!Xz/w\"}" << "{\"m\":\"<redacted>\\n<redacted>\"}";
         QTest::newRow("split, lines between") << "tQ8zR2\r\nVia: proxy\r\nx: mW5yH7" << "<redacted>\r\nVia: proxy\r\nx: <redacted>";
-        QTest::newRow("split over U+2028") << QString(u"x tQ8zR2mW\u20285yH7") << QString(u"x <redacted>\u2028<redacted>");
+        QTest::newRow("split over U+2028") << QStringLiteral("x tQ8zR2mW\u20285yH7") << QStringLiteral("x <redacted>\u2028<redacted>");
         // Left alone: parts of a value that are not where a split leaves them.
         QTest::newRow("a first part within a line") << "kv9Pq-Lm3 is no key" << "kv9Pq-Lm3 is no key";
         QTest::newRow("a last part without its first") << "Delivered 2026-06-01, 2026! rd 2026! done" << "Delivered 2026-06-01, 2026! rd 2026! done";
