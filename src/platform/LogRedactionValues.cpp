@@ -205,10 +205,12 @@ void SecretValues::find(QByteArrayView text, Edits& edits, std::vector<OpenRest>
     qsizetype tried = 0;  // every position before it is tried
     // Tries position `p`: a line break, or a needle that begins there; where the needle ends, or -1.
     const auto tryAt = [&](qsizetype p) -> qsizetype {
-        if (kLineBreakLeads[std::uint8_t(s[p])] && lineBreakAt(s, n, p) > 0)
-            lineBreaks.push_back(p);
         // The first byte a needle would begin with here: as it is, or read through an encoding.
         const std::uint8_t raw = std::uint8_t(s[p]);
+        if (kLineBreakLeads[raw] && lineBreakAt(s, n, p) > 0)
+            lineBreaks.push_back(p);
+        if (m_byFirst[raw].empty() && raw != '%' && raw != '\\' && raw != '+')
+            return -1;
         std::uint8_t decoded = raw;
         if (raw == '%' && p + 2 < n && isHex(s[p + 1]) && isHex(s[p + 2])) {
             decoded = std::uint8_t(hexValue(s[p + 1]) * 16 + hexValue(s[p + 2]));
@@ -216,9 +218,14 @@ void SecretValues::find(QByteArrayView text, Edits& edits, std::vector<OpenRest>
             qsizetype e = p;
             while (e + 1 < n && s[e + 1] == '\\')
                 ++e;
-            const Escape escape = escapeAt(s, e, n);
-            if (escape.count > 0)
-                decoded = std::uint8_t(escape.bytes[0]);
+            const char next = e + 1 < n ? s[e + 1] : 0;
+            if (next == '"' || next == '/') {
+                decoded = std::uint8_t(next);
+            } else {
+                const Escape escape = escapeAt(s, e, n);
+                if (escape.count > 0)
+                    decoded = std::uint8_t(escape.bytes[0]);
+            }
         } else if (raw == '+') {
             decoded = ' ';
         }
