@@ -1,7 +1,8 @@
 #pragma once
 // What the log's redaction must have done to a JSON reply, judged from the parsed JSON before and
 // after (shared by the fuzz targets of the rule and of the sign-in reply):
-//  - the same shape: the same names in every object, the same lengths of arrays, the same kinds;
+//  - the same shape: the same names in every object (but a name that held a secret the program
+//    knows, which holds "<redacted>"), the same lengths of arrays, the same kinds;
 //  - every member with a secret name (log::isSecretName) holds the text "<redacted>", at any depth;
 //  - the "value" (or "v", "val", "data", "text", "content") of an object whose "name" (or "key",
 //    "header", "field", "k", "n", "label", "param", "parameter", "property", "attribute", "type"; any
@@ -59,13 +60,20 @@ inline QString redactionProblem(const QJsonValue& before, const QJsonValue& afte
             return QStringLiteral("an object became something else");
         const QJsonObject a = before.toObject();
         const QJsonObject b = after.toObject();
-        if (a.keys() != b.keys())
+        // A name may hold a secret the program knows: it then holds "<redacted>" (and its value is
+        // not compared).
+        if (a.size() != b.size())
             return QStringLiteral("an object's names changed");
+        for (auto it = b.begin(); it != b.end(); ++it)
+            if (!a.contains(it.key()) && !it.key().contains(QLatin1String("<redacted>")))
+                return QStringLiteral("an object's names changed");
         bool secretPair = false;
         for (auto it = a.begin(); it != a.end(); ++it)
             if (isPairName(it.key()) && it.value().isString() && log::isSecretName(it.value().toString().toUtf8()))
                 secretPair = true;
         for (auto it = a.begin(); it != a.end(); ++it) {
+            if (!b.contains(it.key()))
+                continue;  // a name that held a known secret
             const QJsonValue value = b.value(it.key());
             const bool pairValue = isPairValue(it.key());
             if (log::isSecretName(it.key().toUtf8()) || (pairValue && secretPair)) {

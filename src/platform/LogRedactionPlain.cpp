@@ -145,37 +145,7 @@ inline qsizetype Redactor::blankAt(qsizetype p, const Span& r) const {
 
 // The length of the line break at `p` ("\r\n", "\n", "\r", or escaped as in a JSON text read as it
 // stands); 0 when none.
-inline qsizetype Redactor::lineBreakAt(qsizetype p, const Span& r) const {
-    if (p >= r.to)
-        return 0;
-    const auto at = [&](qsizetype k) { return p + k < r.to ? std::uint8_t(s[p + k]) : 0; };
-    switch (at(0)) {
-    case '\r': return at(1) == '\n' ? 2 : 1;
-    case '\n':
-    case '\v':
-    case '\f':
-    case 0: return 1;
-    case 0xC2: return at(1) == 0x85 ? 2 : 0;                                   // NEL
-    case 0xE2: return at(1) == 0x80 && (at(2) == 0xA8 || at(2) == 0xA9) ? 3 : 0;  // U+2028, U+2029
-    case '\\': break;
-    default: return 0;
-    }
-    switch (at(1)) {
-    case 'n':
-    case 'f': return 2;
-    case 'r': return startsWith(p + 2, r, "\\n") ? 4 : 2;
-    case 'u': {
-        if (r.to - p < 6)
-            return 0;
-        const QByteArrayView code(s + p + 2, 4);
-        for (const char* br : {"2028", "2029", "0085", "000b", "000B", "000c", "000C", "0000"})
-            if (code == QByteArrayView(br))
-                return 6;
-        return 0;
-    }
-    default: return 0;
-    }
-}
+inline qsizetype Redactor::lineBreakAt(qsizetype p, const Span& r) const { return lineBreakLength(s, p, r.to); }
 
 inline qsizetype Redactor::skipBlanks(qsizetype p, const Span& r, bool lineBreaks) const {
     while (p < r.to) {

@@ -64,31 +64,7 @@ constexpr std::array<bool, 256> kLineBreakLeads = [] {
     return table;
 }();
 
-// The length of the line break at `p`, raw or escaped as in a JSON text; 0 when none.
-qsizetype lineBreakAt(const char* s, qsizetype n, qsizetype p) {
-    const auto at = [&](qsizetype k) { return p + k < n ? std::uint8_t(s[p + k]) : 0; };
-    switch (at(0)) {
-    case '\n':
-    case '\r':
-    case '\v':
-    case '\f': return 1;
-    case 0: return p < n ? 1 : 0;
-    case 0xC2: return at(1) == 0x85 ? 2 : 0;
-    case 0xE2: return at(1) == 0x80 && (at(2) == 0xA8 || at(2) == 0xA9) ? 3 : 0;
-    case '\\': {
-        if (at(1) == 'n' || at(1) == 'r' || at(1) == 'f')
-            return 2;
-        if (at(1) != 'u' || p + 6 > n)
-            return 0;
-        const QByteArrayView code = QByteArrayView(s + p + 2, 4);
-        for (const char* br : {"2028", "2029", "0085", "000b", "000B", "000c", "000C", "0000"})
-            if (code == QByteArrayView(br))
-                return 6;
-        return 0;
-    }
-    default: return 0;
-    }
-}
+qsizetype lineBreakAt(const char* s, qsizetype n, qsizetype p) { return lineBreakLength(s, p, n); }
 
 // Where a word begins after the boundary at `q`: past a line break, an escape or the byte; -1 when
 // the byte at `q` ends no word.
