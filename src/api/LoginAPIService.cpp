@@ -54,10 +54,8 @@ QCoro::Task<> exchange(QNetworkAccessManager* manager, QNetworkRequest request, 
     }
     log::line(QStringLiteral("📥 Status Code: %1").arg(result.status));
 
-    // A completed HTTP exchange always carries a body here (possibly of zero bytes), so the
-    // "no data" case of the error set does not arise.
     // The session token the reply gives is never logged, in whatever line it comes back: known
-    // before its body is.
+    // before its body is (a sign-in reply is short: read twice).
     if (result.status == 200) {
         try {
             if (const std::optional<QString> token = LoginResponse::decode(result.body).token)
@@ -65,6 +63,9 @@ QCoro::Task<> exchange(QNetworkAccessManager* manager, QNetworkRequest request, 
         } catch (const JsonError&) {
         }
     }
+
+    // A completed HTTP exchange always carries a body here (possibly of zero bytes), so the
+    // "no data" case of the error set does not arise.
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(result.body);
     const bool isUtf8 = !utf8.hasError();

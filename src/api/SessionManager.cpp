@@ -1,8 +1,8 @@
 #include "api/SessionManager.h"
 
 #include "api/ServiceConfig.h"
-#include "platform/Log.h"
 #include "platform/KnownSecrets.h"
+#include "platform/Log.h"
 
 #include <QCoreApplication>
 #include <QPointer>
