@@ -173,7 +173,7 @@ inline PlantedText plantedShape(const uint8_t* data, size_t size) {
         case 2: {
             QByteArray escaped;
             for (const char c : known)
-                escaped += in.next() & 1 ? QByteArray(1, c) : "\\u00" + QByteArray::number(uint8_t(c), 16);
+                escaped += in.next() & 1 ? QByteArray(1, c) : QByteArray("\\u00" + QByteArray::number(uint8_t(c), 16));
             t = "{\"note\":\"" + escaped + "\"}";
             planted.mustGo = {escaped};
             break;
@@ -199,7 +199,7 @@ inline PlantedText plantedShape(const uint8_t* data, size_t size) {
         QByteArray::Base64Options options = how & 1 ? QByteArray::Base64UrlEncoding : QByteArray::Base64Encoding;
         if (how & 2)
             options |= QByteArray::OmitTrailingEquals;
-        const QByteArray encoded = (before + known + after).toBase64(options);
+        const QByteArray encoded = QByteArray(before + known + after).toBase64(options);
         const qsizetype first = (8 * offset + 5) / 6;
         const qsizetype last = (8 * (offset + known.size())) / 6;
         t = "{\"blob\":\"" + encoded + "\"}";
