@@ -6,11 +6,15 @@
 //   BM_RedactListInAText     the list as a JSON text within a JSON text (escaped once): every text
 //                            of the inner list is read unescaped
 //   BM_RedactLines           10,000 short log lines of events, each on its own
+//   …/known                  the same while the program knows secrets (a proxy key, a password, a
+//                            session token, two cookies) that the texts do not hold: what the value
+//                            rule costs a line without secrets
 //
 // Build with -DQUILLMOOR_BUILD_BENCH=ON; run build/bench/bench_redaction.
 
 #include "SampleJson.h"
 #include "SampleOrders.h"
+#include "platform/KnownSecrets.h"
 #include "platform/LogRedaction.h"
 
 #include <QCoreApplication>
@@ -32,12 +36,32 @@ const QByteArray& list() {
     return body;
 }
 
+// Secrets known while a benchmark runs (its argument 1), forgotten after it.
+class KnownSecrets {
+public:
+    explicit KnownSecrets(const benchmark::State& state) : m_known(state.range(0) == 1) {
+        if (!m_known)
+            return;
+        for (const char* value : {"pk-7f3a9c2d-41be-4e0f-9a1d-5c8e2b7f6a30", "Portrait&Admin 2026!", "tQ8zR2mW5yH7xK1pL4nB",
+                                  "s%3Aj7Kq9.Xw2", "c0ffee42beef"})
+            platform::rememberSecret(QByteArrayView(value));
+    }
+    ~KnownSecrets() {
+        if (m_known)
+            platform::forgetSecretsForTests();
+    }
+
+private:
+    bool m_known;
+};
+
 void report(benchmark::State& state, const QByteArray& text) {
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
     state.counters["MB"] = double(text.size()) / 1e6;
 }
 
 void BM_RedactList(benchmark::State& state) {
+    const KnownSecrets known(state);
     const QByteArray& body = list();
     for (auto _ : state) {
         const std::optional<QByteArray> out = log::redacted(body);
@@ -47,7 +71,7 @@ void BM_RedactList(benchmark::State& state) {
     }
     report(state, body);
 }
-BENCHMARK(BM_RedactList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedactList)->ArgName("known")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RedactListWithSecret(benchmark::State& state) {
     QByteArray body = list();
@@ -64,15 +88,17 @@ void BM_RedactListWithSecret(benchmark::State& state) {
 BENCHMARK(BM_RedactListWithSecret)->Unit(benchmark::kMillisecond);
 
 void BM_RedactListInAText(benchmark::State& state) {
+    const KnownSecrets known(state);
     const QByteArray body =
         QJsonDocument(QJsonObject{{QStringLiteral("log"), QString::fromUtf8(list())}}).toJson(QJsonDocument::Compact);
     for (auto _ : state)
         benchmark::DoNotOptimize(log::redacted(body));
     report(state, body);
 }
-BENCHMARK(BM_RedactListInAText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedactListInAText)->ArgName("known")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RedactLines(benchmark::State& state) {
+    const KnownSecrets known(state);
     QList<QByteArray> lines;
     qsizetype bytes = 0;
     for (int i = 0; i < 10000; ++i) {
@@ -89,7 +115,7 @@ void BM_RedactLines(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
     state.counters["lines"] = double(lines.size());
 }
-BENCHMARK(BM_RedactLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedactLines)->ArgName("known")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,10 +1,12 @@
 #pragma once
 // What the log's redaction must have done to a JSON reply, judged from the parsed JSON before and
 // after (shared by the fuzz targets of the rule and of the sign-in reply):
-//  - the same shape: the same names in every object, the same lengths of arrays, the same kinds;
+//  - the same shape: the same names in every object (but a name that held a secret the program
+//    knows, which holds "<redacted>"), the same lengths of arrays, the same kinds;
 //  - every member with a secret name (log::isSecretName) holds the text "<redacted>", at any depth;
-//  - the "value" of an object whose "name", "key", "header" or "field" (any letter case) is a text
-//    naming a secret holds "<redacted>", at any depth; so does the second element of a pair written
+//  - the "value" (or "v", "val", "data", "text", "content") of an object whose "name" (or "key",
+//    "header", "field", "k", "n", "label", "param", "parameter", "property", "attribute", "type"; any
+//    letter case) is a text naming a secret holds "<redacted>", at any depth; so does the second element of a pair written
 //    as an array of two whose first is a text naming a secret (["X-Proxy-Key", "…"]);
 //  - but true, false and null, no credential, stay where they are under any name;
 //  - any other text is unchanged or holds "<redacted>" (a secret inside it went); any other number,
@@ -26,7 +28,15 @@ inline bool equalsAsciiNoCase(const QString& text, QLatin1String lowerCase) {
 }
 
 inline bool isPairName(const QString& name) {
-    for (const char* candidate : {"name", "key", "header", "field"})
+    for (const char* candidate : {"name", "key", "header", "field", "k", "n", "label", "param", "parameter", "property",
+                                  "attribute", "type"})
+        if (equalsAsciiNoCase(name, QLatin1String(candidate)))
+            return true;
+    return false;
+}
+
+inline bool isPairValue(const QString& name) {
+    for (const char* candidate : {"value", "v", "val", "data", "text", "content"})
         if (equalsAsciiNoCase(name, QLatin1String(candidate)))
             return true;
     return false;
@@ -50,15 +60,22 @@ inline QString redactionProblem(const QJsonValue& before, const QJsonValue& afte
             return QStringLiteral("an object became something else");
         const QJsonObject a = before.toObject();
         const QJsonObject b = after.toObject();
-        if (a.keys() != b.keys())
+        // A name may hold a secret the program knows: it then holds "<redacted>" (and its value is
+        // not compared).
+        if (a.size() != b.size())
             return QStringLiteral("an object's names changed");
+        for (auto it = b.begin(); it != b.end(); ++it)
+            if (!a.contains(it.key()) && !it.key().contains(QLatin1String("<redacted>")))
+                return QStringLiteral("an object's names changed");
         bool secretPair = false;
         for (auto it = a.begin(); it != a.end(); ++it)
             if (isPairName(it.key()) && it.value().isString() && log::isSecretName(it.value().toString().toUtf8()))
                 secretPair = true;
         for (auto it = a.begin(); it != a.end(); ++it) {
+            if (!b.contains(it.key()))
+                continue;  // a name that held a known secret
             const QJsonValue value = b.value(it.key());
-            const bool pairValue = equalsAsciiNoCase(it.key(), QLatin1String("value"));
+            const bool pairValue = isPairValue(it.key());
             if (log::isSecretName(it.key().toUtf8()) || (pairValue && secretPair)) {
                 if (!isHidden(it.value(), value))
                     return QStringLiteral("the value of \"%1\" was not redacted").arg(it.key());

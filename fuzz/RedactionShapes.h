@@ -6,9 +6,14 @@
 //  - a planted secret (a value of digits and letters, the only digits in the text) never reaches
 //    the output: no digit is left;
 //  - a planted ordinary text ("Key: … print", "tokenCount", "Password reset requested") comes out
-//    as it went in.
+//    as it went in;
+//  - a planted secret that holds no digit (letters after a prose label), or one the program knows
+//    (kKnownSecret, remembered by the target) written encoded (percent, JSON escapes, base64 at any
+//    of the three offsets from the encoding's groups) or split over two lines, never reaches the
+//    output in the form it was written (`mustGo`).
 
 #include <QByteArray>
+#include <QList>
 
 #include <array>
 #include <cstddef>
@@ -16,9 +21,14 @@
 
 namespace quillmoor::fuzz {
 
+// The secret the program knows in the fuzz target (platform::rememberSecret): digits and letters by
+// turns, as a planted secret.
+constexpr const char* kKnownSecret = "7q3x9k2w5v4m";
+
 struct PlantedText {
     QByteArray text;
-    bool secret = false;  // else: ordinary, to stay as it is
+    bool secret = false;  // else: ordinary, to stay as it is (unless `mustGo` is given)
+    QList<QByteArray> mustGo;  // forms of the secret that must not stand in the output
 };
 
 class ShapeBytes {
@@ -67,7 +77,7 @@ inline QByteArray spelled(ShapeBytes& in, QByteArray name, bool anyCase) {
 
 inline PlantedText plantedShape(const uint8_t* data, size_t size) {
     ShapeBytes in(data, size);
-    const int shape = in.next() % 20;
+    const int shape = in.next() % 26;
     const QByteArray br = in.next() % 2 ? "\r\n" : "\n";
     const QByteArray blank = in.pick(std::array{" ", "\t", "  ", "\xC2\xA0"});
     const QByteArray fold = in.pick(std::array{" ", "\t", " \t", "    "});
@@ -105,6 +115,98 @@ inline PlantedText plantedShape(const uint8_t* data, size_t size) {
     case 13: t = "Bearer " + v1 + in.pick(std::array{"|", "~", "!", "^"}) + v2 + " then"; break;
     case 14: t = "GET /login?" + in.pick(std::array{"p%61ssword", "%74oken", "api%5Fkey", "s%69d"}) + QByteArray("=") + v1 + "&page=x"; break;
     case 15: t = "{\"" + n + "\":\"" + v1 + "\",\"" + camel + "\":[\"" + v2 + "\"],\"n\":{\"name\":\"" + name + "\",\"value\":\"" + v3 + "\"}}"; break;
+    // Lines broken by other breaks: the value on the next line goes, and a header's value is the one
+    // after the break.
+    case 20:
+    case 21: {
+        const uint8_t which = in.next();
+        const QByteArray raw = which % 7 == 6 ? QByteArray(1, '\0')
+                                              : in.pick(std::array{"\xE2\x80\xA8", "\xE2\x80\xA9", "\xC2\x85", "\v", "\f", "\r\n"});
+        const QByteArray escaped = in.pick(std::array{"\\u2028", "\\u2029", "\\u0085", "\\u000b", "\\u000C", "\\u0000", "\\f"});
+        const bool header = which & 0x80;
+        const QByteArray name = header ? spelled(in, "X-Api-Key:", true)
+                                       : spelled(in, in.pick(std::array{"password", "passwd", "passphrase", "pwd"}), true);
+        const QByteArray line = name + (shape == 20 ? raw : escaped) + (header ? " " : "") + v1;
+        t = shape == 20 ? line : "{\"m\":\"" + line + "\"}";
+        break;
+    }
+    // Notations of a name and its value, names in any letter case.
+    case 22: {
+        const uint8_t which = in.next() % 14;
+        const std::array<const char*, 14> heads{"password is: ", "<password>", "<apiKey>", "Credentials: admin:", "token => ",
+                                                "apiKey := ", "password - ", "PassWord=", "{\"PassWord\":\"", "sessionToken ",
+                                                "api\tkey\t", "{\"k\":\"token\",\"v\":\"", "{\"name\":\"password\",\"data\":\"",
+                                                "{\"field\":\"pin\",\"text\":\""};
+        const std::array<const char*, 14> tails{"", "</password>", "</apiKey>", "", "", "", "", "", "\"}", " then", "", "\"}", "\"}", "\"}"};
+        // "sessionToken" is told from a word by its capital: it keeps its case.
+        t = spelled(in, heads[which], which != 9) + v1 + spelled(in, tails[which], which != 9);
+        break;
+    }
+    // A prose label before a credential of letters alone.
+    case 23: {
+        static constexpr char kConsonants[] = "bcdfgjklmnpqrstvwxz";
+        QByteArray letters;
+        for (int i = 0, length = 8 + in.next() % 5; i < length; ++i)
+            letters.append(kConsonants[in.next() % (sizeof(kConsonants) - 1)]);
+        t = in.pick(std::array{"Key: ", "Keys: ", "Tokens: ", "Secrets: "}) + letters;
+        planted.secret = false;
+        planted.mustGo = {letters};
+        break;
+    }
+    // The known secret where no name tells it: as it is, percent-encoded, JSON-escaped, split over
+    // two lines.
+    case 24: {
+        const QByteArray known(kKnownSecret);
+        switch (in.next() % 5) {
+        case 0: t = "note " + known + " end"; break;
+        case 1: {
+            QByteArray encoded;
+            const bool small = in.next() & 1;
+            for (const char c : known)
+                encoded += "%" + QByteArray::number(uint8_t(c), 16).rightJustified(2, '0');
+            if (!small)
+                encoded = encoded.toUpper();
+            t = "GET /x?q=" + encoded + "&page=x";
+            planted.mustGo = {encoded};
+            break;
+        }
+        case 2: {
+            QByteArray escaped;
+            for (const char c : known)
+                escaped += in.next() & 1 ? QByteArray(1, c) : QByteArray("\\u00" + QByteArray::number(uint8_t(c), 16));
+            t = "{\"note\":\"" + escaped + "\"}";
+            planted.mustGo = {escaped};
+            break;
+        }
+        default: {
+            const qsizetype at = 4 + in.next() % (known.size() - 7);
+            t = "part " + known.left(at) + br + in.pick(std::array{"", "x: ", "   \xE2\x86\x93 Response: "}) + known.mid(at) + " next";
+            break;
+        }
+        }
+        break;
+    }
+    // The known secret base64-encoded inside a longer base64 text, at each offset, in both
+    // alphabets, padded or not: the characters that encode its bytes alone must go.
+    case 25: {
+        const QByteArray known(kKnownSecret);
+        const int offset = in.next() % 3;
+        QByteArray before;
+        for (int i = 0; i < offset; ++i)
+            before.append(char(in.next()));
+        const QByteArray after(2, char(in.next()));
+        const uint8_t how = in.next();
+        QByteArray::Base64Options options = how & 1 ? QByteArray::Base64UrlEncoding : QByteArray::Base64Encoding;
+        if (how & 2)
+            options |= QByteArray::OmitTrailingEquals;
+        const QByteArray encoded = QByteArray(before + known + after).toBase64(options);
+        const qsizetype first = (8 * offset + 5) / 6;
+        const qsizetype last = (8 * (offset + known.size())) / 6;
+        t = "{\"blob\":\"" + encoded + "\"}";
+        planted.secret = false;
+        planted.mustGo = {encoded.mid(first, last - first)};
+        break;
+    }
     // Ordinary texts: nothing in them is a secret.
     case 16: t = "{\"" + ordinary + "\":\"" + v1 + "\",\"" + ordinary + "s\":" + v2 + "}"; planted.secret = false; break;
     case 17:  // a short word before another ("Key: A4 print")

@@ -5,11 +5,13 @@
 //  - a JSON object or array stays JSON of the same shape, with every secret value gone
 //    (RedactionOracle.h);
 //  - the same bytes, read as a choice of a shape of secret planted in neutral text (folded header
-//    lines, values on the next line, names in their forms, ordinary texts), lose every secret and
+//    lines, values on the next line, other line breaks, notations, names in their forms, the
+//    secret the program knows however it is encoded or split, ordinary texts), lose every secret and
 //    keep every ordinary text (RedactionShapes.h).
 #include "FuzzSupport.h"
 #include "RedactionOracle.h"
 #include "RedactionShapes.h"
+#include "platform/KnownSecrets.h"
 #include "platform/LogRedaction.h"
 
 #include <QJsonDocument>
@@ -36,25 +38,36 @@ void checkPlanted(const uint8_t* data, size_t size) {
     checkAnyText(planted.text, out);
     const QByteArray written = out.value_or(planted.text);
     if (planted.secret) {
-        // The digits of a shape's own percent-encodings ("p%61ssword") are no secret's.
+        // The digits of a shape's own percent-encodings ("p%61ssword") and JSON escapes ("\u2028")
+        // are no secret's.
         const auto digit = [&](qsizetype i) {
             const char c = written[i];
-            const bool encoding = (i >= 1 && written[i - 1] == '%') || (i >= 2 && written[i - 2] == '%');
+            bool encoding = (i >= 1 && written[i - 1] == '%') || (i >= 2 && written[i - 2] == '%');
+            for (qsizetype k = 2; k <= 5 && !encoding; ++k)
+                encoding = i >= k && written[i - k] == '\\' && written[i - k + 1] == 'u';
             return c >= '0' && c <= '9' && !encoding;
         };
         bool left = false;
         for (qsizetype i = 0; i < written.size() && !left; ++i)
             left = digit(i);
         fuzz::require(!left, "a planted secret is hidden", QString::fromUtf8(planted.text) + u"\n→\n" + QString::fromUtf8(written));
-    } else {
+    } else if (planted.mustGo.isEmpty()) {
         fuzz::require(!out, "a planted ordinary text stays", QString::fromUtf8(planted.text) + u"\n→\n" + QString::fromUtf8(written));
     }
+    for (const QByteArray& form : planted.mustGo)
+        fuzz::require(!written.contains(form), "a planted secret is hidden in the form it was written",
+                      QString::fromUtf8(planted.text) + u"\n→\n" + QString::fromUtf8(written));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace quillmoor;
+    static const bool known = [] {
+        platform::rememberSecret(QByteArrayView(fuzz::kKnownSecret));
+        return true;
+    }();
+    (void)known;
     checkPlanted(data, size);
     const QByteArray text = fuzz::bytes(data, size);
     const std::optional<QByteArray> once = log::redacted(text);

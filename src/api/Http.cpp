@@ -4,6 +4,7 @@
 #include "api/ReplyBody.h"
 #include "api/ServiceConfig.h"
 #include "api/TransportError.h"
+#include "platform/KnownSecrets.h"
 #include "platform/ThreadPriority.h"
 
 #include <QIODevice>
@@ -260,6 +261,7 @@ Result readOutcome(const QNetworkReply& reply, Received received, bool cancelled
     result.errorString = reply.errorString();
     result.body = std::move(received.body);
     result.headers = reply.rawHeaderPairs();
+    platform::rememberSetCookies(result.headers);  // no cookie the service sets is ever logged
     result.cancelled = cancelled;
 
     if (const QVariant refused = reply.property(refusedRedirectProperty); refused.isValid() && !cancelled) {

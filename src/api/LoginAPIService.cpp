@@ -3,6 +3,7 @@
 #include "api/Http.h"
 #include "api/ServiceConfig.h"
 #include "api/TransportError.h"
+#include "platform/KnownSecrets.h"
 #include "platform/Log.h"
 #include "platform/LogRedaction.h"
 #include "records/Json.h"
@@ -53,6 +54,16 @@ QCoro::Task<> exchange(QNetworkAccessManager* manager, QNetworkRequest request, 
     }
     log::line(QStringLiteral("📥 Status Code: %1").arg(result.status));
 
+    // The session token the reply gives is never logged, in whatever line it comes back: known
+    // before its body is (a sign-in reply is short: read twice).
+    if (result.status == 200) {
+        try {
+            if (const std::optional<QString> token = LoginResponse::decode(result.body).token)
+                platform::rememberSecret(*token);
+        } catch (const JsonError&) {
+        }
+    }
+
     // A completed HTTP exchange always carries a body here (possibly of zero bytes), so the
     // "no data" case of the error set does not arise.
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -102,6 +113,8 @@ LoginAPIService::LoginAPIService(QString baseURL, QString proxyKey, QNetworkAcce
 
 void LoginAPIService::login(const QString& username, const QString& password,
                             std::function<void(LoginResult)> completion) const {
+    platform::rememberSecret(password);
+    platform::rememberSecret(proxyKey);
     const std::optional<QUrl> url = fetchableUrl(baseURL);
     if (!url) {
         finish(completion, LoginAPIError::invalidURL());

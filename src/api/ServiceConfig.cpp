@@ -1,5 +1,6 @@
 #include "api/ServiceConfig.h"
 
+#include "platform/KnownSecrets.h"
 #include "platform/SettingsStore.h"
 
 #include <QHostAddress>
@@ -78,6 +79,7 @@ ServiceConfig ServiceConfig::load(const SettingsStore& settings, QString* error)
         config.proxyKey = envKey;
     else if (const QString s = settings.value(QStringLiteral("service/proxyKey")).toString(); !s.isEmpty())
         config.proxyKey = s;
+    platform::rememberSecret(config.proxyKey);  // never to be logged, whatever line it reaches
     // Bounds: whole numbers within sane limits, else the default.
     bool ok = false;
     const qint64 deadlineSeconds = settings.value(QStringLiteral("service/callDeadlineSeconds")).toLongLong(&ok);
@@ -97,6 +99,9 @@ ServiceConfig ServiceConfig::load(const SettingsStore& settings, QString* error)
 
 const ServiceConfig& ServiceConfig::shared() { return g_shared; }
 
-void ServiceConfig::setShared(const ServiceConfig& config) { g_shared = config; }
+void ServiceConfig::setShared(const ServiceConfig& config) {
+    platform::rememberSecret(config.proxyKey);
+    g_shared = config;
+}
 
 }  // namespace quillmoor

@@ -1,6 +1,7 @@
 #include "api/SessionManager.h"
 
 #include "api/ServiceConfig.h"
+#include "platform/KnownSecrets.h"
 #include "platform/Log.h"
 
 #include <QCoreApplication>
@@ -48,6 +49,8 @@ void SessionManager::setIsLoggedIn(bool value) {
 }
 
 void SessionManager::setToken(std::optional<QString> value) {
+    if (value)
+        platform::rememberSecret(*value);
     m_token = std::move(value);
     Q_EMIT tokenChanged();
 }
@@ -77,6 +80,7 @@ bool SessionManager::messageMeansSuccess(const std::optional<QString>& message) 
 }
 
 QCoro::Task<bool> SessionManager::login(QString username, QString password) {
+    platform::rememberSecret(password);
     QPointer<SessionManager> self(this);
     auto bridge = std::make_shared<LoginBridge>();
     m_loginService.login(username, password, [bridge](LoginResult result) {

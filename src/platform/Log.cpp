@@ -34,11 +34,17 @@ void writeOut(QByteArrayView bytes) {
         std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout);
 }
 
+// Standard output as one stream of lines: a known secret split over two of them goes from both.
+LineJoin& output() {
+    static LineJoin* const join = new LineJoin;  // never destroyed: lines may be written at exit
+    return *join;
+}
+
 // Each line passes the redaction rule (LogRedaction.h) before it is written, and the sink (when one
 // is given) sees what was written.
 void writeLine(const QString& text, Sink sink, void* context) {
     QByteArray utf8 = text.toUtf8();
-    const std::optional<QByteArray> hidden = redacted(utf8);
+    const std::optional<QByteArray> hidden = output().redacted(utf8);
     if (hidden)
         utf8 = *hidden;
     writeOut(utf8);
@@ -55,7 +61,7 @@ void writeLines(const QStringList& texts, Sink sink, void* context) {
     QStringList shown = texts;
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const QByteArray one = texts[i].toUtf8();
-        if (const std::optional<QByteArray> hidden = redacted(one)) {
+        if (const std::optional<QByteArray> hidden = output().redacted(one)) {
             utf8 += *hidden;
             shown[i] = QString::fromUtf8(*hidden);
         } else {
@@ -75,7 +81,7 @@ void writeBlock(const QByteArray& utf8Lines, Sink sink, void* context) {
         return;
     // Judged as a whole, never line by line: a JSON value whose text holds a raw line break is still
     // one value, and what follows the break still its members. Copied only when something goes.
-    const std::optional<QByteArray> hidden = redacted(utf8Lines);
+    const std::optional<QByteArray> hidden = output().redacted(utf8Lines);
     const QByteArray& written = hidden ? *hidden : utf8Lines;
     writeOut(written);
     std::fflush(stdout);
@@ -93,8 +99,10 @@ void writeBlock(const QByteArray& utf8Lines, Sink sink, void* context) {
 
 void writeUtf8Line(QByteArrayView head, QByteArrayView rest, Sink sink, void* context) {
     // A body of megabytes is scanned once and copied only when something in it must go.
+    // The head is a label, no line of the stream: a secret split over the line before and this
+    // one's body is joined across it.
     const std::optional<QByteArray> hiddenHead = redacted(head);
-    const std::optional<QByteArray> hiddenRest = redacted(rest);
+    const std::optional<QByteArray> hiddenRest = output().redacted(rest);
     if (hiddenHead)
         head = *hiddenHead;
     if (hiddenRest)

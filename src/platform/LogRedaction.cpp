@@ -4,6 +4,7 @@
 #include "platform/LogRedaction.h"
 
 #include "platform/LogRedactionReader.h"
+#include "platform/LogRedactionValues.h"
 
 #include <algorithm>
 
@@ -17,8 +18,13 @@ void settle(Edits& edits) {
     qsizetype end = 0;
     qsizetype kept = 0;
     for (Edit& edit : edits) {
-        if (edit.from < end)
+        if (edit.from < end) {
+            // Within the one before it: gone with it. Reaching past its end (a known value that
+            // begins inside a hidden stretch): that one goes on to its end.
+            if (edit.to > end)
+                end = edits[size_t(kept - 1)].to = edit.to;
             continue;
+        }
         end = edit.to;
         if (&edits[size_t(kept)] != &edit)
             edits[size_t(kept)] = std::move(edit);
@@ -29,13 +35,17 @@ void settle(Edits& edits) {
 
 }  // namespace redaction
 
-std::optional<QByteArray> redacted(QByteArrayView text) {
+namespace {
+
+std::optional<QByteArray> redactedJoined(QByteArrayView text, std::vector<redaction::OpenRest>* rests) {
     using namespace redaction;
     if (text.isEmpty())
         return std::nullopt;
     Edits edits;
     Shared shared;
     Redactor(text, edits, shared, 0).run();
+    if (const SecretValues* values = SecretValues::current())
+        values->find(text, edits, rests);
     if (edits.empty())
         return std::nullopt;
     settle(edits);
@@ -49,6 +59,15 @@ std::optional<QByteArray> redacted(QByteArrayView text) {
     }
     out.append(text.data() + copied, text.size() - copied);
     return out;
+}
+
+}  // namespace
+
+std::optional<QByteArray> redacted(QByteArrayView text) { return redactedJoined(text, nullptr); }
+
+std::optional<QByteArray> LineJoin::redacted(QByteArrayView text) {
+    const std::lock_guard lock(m_mutex);
+    return redactedJoined(text, &m_rests);
 }
 
 QString redactedText(const QString& text) {

@@ -8,9 +8,11 @@
 //  - the value (at any depth; of any kind but true, false and null, which are no credential) of
 //    every member whose name is a secret name (isSecretName) becomes the text "<redacted>", so that
 //    JSON stays JSON;
-//  - so does the "value" of a name/value pair whose "name" (or "key", "header", "field") is a text
-//    naming a secret, {"name":"X-Proxy-Key","value":"…"}, and the second of a pair written as an array
-//    of two, ["X-Proxy-Key","…"];
+//  - so does the "value" of a name/value pair whose "name" is a text naming a secret,
+//    {"name":"X-Proxy-Key","value":"…"}, whatever the pair's members are called ("key", "field", "k",
+//    "type" … for its name; "v", "data", "text" … for its value: {"k":"token","v":"…"},
+//    {"field":"pin","text":"…"}), and the second of a pair written as an array of two,
+//    ["X-Proxy-Key","…"];
 //  - every other JSON text is read by the plain rules below, once unescaped: a JSON text that holds
 //    JSON (escaped once, twice, …) is read as JSON in turn.
 // A JSON text's raw line break (servers send them) is no end of anything.
@@ -20,22 +22,35 @@
 //    a closing bracket (quoted or bare; after "bearer" in running text only a token that looks like
 //    one: "ring bearer Max" stays);
 //  - the value after a secret name and "=" or ":" ("token=…", "?access_token=…&", "api_key: …",
-//    "X-Proxy-Key: …", "\"token\": \"…\"", "token%3D…" and "p%61ssword=…" percent-encoded); when the
-//    line ends after the sign, the value on the next line that holds anything, unless that line is a
-//    "Name:" of its own. A value that holds no credential stays ("none", "true", "null");
+//    "X-Proxy-Key: …", "\"token\": \"…\"", "token%3D…" and "p%61ssword=…" percent-encoded; "token =>
+//    …", "apiKey := …"); when the line ends after the sign, the value on the next line that holds
+//    anything, unless that line is a "Name:" of its own. A value that holds no credential stays
+//    ("none", "true", "null");
+//  - the content of an element whose tag names a secret ("<password>…</password>", "<apiKey>…");
+//  - the word after a secret name written as an identifier of two words or more ("sessionToken …",
+//    "refresh_token …", "X-Api-Key …"), unless a sentence goes on there ("the sessionToken expired");
 //  - after "Authorization:" its scheme stays and its credentials go to the line's end ("Basic
 //    <redacted>"; a quoted parameter's value within its quotes, "Digest username=\"<redacted>\", …,
 //    response=\"<redacted>\""); a scheme that ends its line has its credentials on the next;
 //  - every cookie of a "Cookie:" or "Set-Cookie:" line (the attributes of one being set kept);
 //  - the word after "password", "passwd", "pwd", "passphrase", "passcode", "api key", "access token"
-//    and their kin ("password hunter2", on a later line too: "password⏎⏎v"); a word of a sentence
-//    stays ("Password reset requested"), and so does a sentence on a later line ("Check your email");
+//    and their kin ("password hunter2", "password is: v", "password - v", "api⇥key⇥v", on a later
+//    line too: "password⏎⏎v"); a word of a sentence stays ("Password reset requested"), and so does a
+//    sentence on a later line ("Check your email");
 //  - a secret's value goes with every line folded into it (a line that begins with a blank, as a
 //    header line goes on): "Authorization: Bearer a⏎ b", "Cookie: a=1;⏎⇥b=2";
 //  - the user info of an address ("https://<redacted>@host/…", "//<redacted>@host"); its host and
 //    port are no name and value ("https://auth.example.org:8443/x" keeps its path).
 // A label that names ordinary things as often as a secret ("Key:", "Tokens:", "Cookies:") keeps a
-// value that reads as prose: "Key: A4 print", "Tokens: 5 left", "Cookies: 3".
+// value that reads as prose: "Key: A4 print", "Tokens: 5 left", "Cookies: 3", "Key: rhythm"; not
+// letters drawn at random ("Key: zqkxwvjmtpla") nor a user and password ("Credentials: admin:v").
+// Lines break at CR, LF, VT, FF, NUL, NEL, U+2028 and U+2029, raw or escaped as in a JSON text.
+//
+// The secrets the program knows (the password typed, the proxy key, the session token, the tokens
+// and cookies replies gave it: platform/KnownSecrets.h) are hidden by their value as well, wherever
+// they stand and whatever surrounds them: as they are, percent-encoded, JSON-escaped, base64-encoded
+// (inside a longer base64 text too), and split over lines or over two texts written one after the
+// other (LineJoin). See LogRedactionValues.h.
 //
 // Speed: one pass over the bytes as they are (UTF-8, never decoded but for JSON texts holding
 // escapes); nothing is copied unless something is found.
@@ -47,9 +62,20 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace quillmoor::log {
+
+namespace redaction {
+// The rest of a known value whose first part ended a line, looked for at the words of the lines
+// after it.
+struct OpenRest {
+    QByteArray rest;
+    int linesLeft;
+};
+}  // namespace redaction
 
 // Whether `name` (a JSON member's name, a header's, a query or form field's) names a secret. Its
 // secrecy is decided by its words as a whole: a name names a secret when its last word, past a form
@@ -60,7 +86,8 @@ namespace quillmoor::log {
 // So "accessToken", "refresh_token", "X-Proxy-Key", "sessionId" and "Set-Cookie" name secrets, and
 // "tokenCount", "passwordPolicy", "cookieConsent", "keyColor", "authProvider", "Turkey", "Author",
 // "secretary" and "possession" do not. Words end at anything but letters and digits and where the
-// letter case changes ("apiKey", "X-Proxy-Key", "otpCode").
+// letter case changes ("apiKey", "X-Proxy-Key", "otpCode"); a secret noun split at a capital is
+// read whole ("PassWord", "PassPhrase").
 bool isSecretName(QByteArrayView utf8Name);
 
 // `text` with its secrets replaced by "<redacted>"; nullopt when it holds none (write it as it is).
@@ -68,5 +95,17 @@ std::optional<QByteArray> redacted(QByteArrayView utf8Text);
 
 // The same for a text in hand (tests, and texts that are not written at once).
 QString redactedText(const QString& text);
+
+// A stream of texts written one after the other (standard output): a known secret whose first part
+// ends one text and whose rest begins a word of a later one (a reply logged in two parts, other
+// lines between them) goes from both.
+class LineJoin {
+public:
+    std::optional<QByteArray> redacted(QByteArrayView utf8Text);
+
+private:
+    std::mutex m_mutex;
+    std::vector<redaction::OpenRest> m_rests;
+};
 
 }  // namespace quillmoor::log

@@ -56,12 +56,7 @@ qsizetype quoteOrBackslash(const char* s, qsizetype p, qsizetype to) {
     return p;
 }
 
-// One byte or escape of a JSON text's content, as a JSON reader reads it.
-struct Escape {
-    char bytes[4];
-    int count;         // bytes it gives (0 for a lone backslash at the end of a text cut short)
-    qsizetype length;  // bytes it takes as written
-};
+}  // namespace
 
 // The escape at `p` (a backslash) of a JSON text's content ending at `to`: "\n" and its kin, "\uXXXX"
 // (a surrogate pair as one character, a lone surrogate as U+FFFD), any other escaped byte as itself
@@ -124,8 +119,6 @@ Escape escapeAt(const char* s, qsizetype p, qsizetype to) {
     }
     return out;
 }
-
-}  // namespace
 
 struct Redactor::Frame {
     qsizetype start = 0;

@@ -2,6 +2,8 @@
 
 #include "platform/LogRedaction.h"
 
+#include <algorithm>
+
 namespace quillmoor::log {
 
 namespace redaction {
@@ -230,11 +232,26 @@ bool isSecretBeforeValue(QByteArrayView word, QByteArrayView before) {
     return false;
 }
 
+bool readsAsWord(QByteArrayView letters) {
+    int vowels = 0;
+    int run = 0;
+    int longestRun = 0;
+    for (const char c : letters) {
+        const char l = lower(c);
+        const bool vowel = l == 'a' || l == 'e' || l == 'i' || l == 'o' || l == 'u' || l == 'y';
+        vowels += vowel;
+        run = vowel ? 0 : run + 1;
+        longestRun = std::max(longestRun, run);
+    }
+    return vowels > 0 && longestRun <= 5;
+}
+
 NameKind classify(QByteArrayView name) {
     NameKind kind;
     kind.secret = isSecretName(name);
-    kind.pairName = equalsOneOf(name, {"name", "key", "header", "field"});
-    kind.pairValue = equalsNoCase(name, "value");
+    kind.pairName = equalsOneOf(name, {"name", "key", "header", "field", "k", "n", "label", "param", "parameter",
+                                       "property", "attribute", "type"});
+    kind.pairValue = equalsOneOf(name, {"value", "v", "val", "data", "text", "content"});
     return kind;
 }
 
@@ -260,11 +277,19 @@ bool isSecretName(QByteArrayView name) {
     const QByteArrayView word = words.fromEnd(head);
     if (word.isEmpty())
         return false;
-    if (equalsOneOf(word, {"key", "keys"})) {
-        const QByteArrayView before = words.fromEnd(head + 1);
+    const QByteArrayView before = words.fromEnd(head + 1);
+    if (equalsOneOf(word, {"key", "keys"}))
         return before.isEmpty() || !isOrdinaryKeyKind(before);
-    }
-    return isSecretCompound(word);
+    if (isSecretCompound(word))
+        return true;
+    // A noun written as two words at a capital: "PassWord", "PassPhrase", "PassCode".
+    if (before.isEmpty() || before.size() + word.size() > 24)
+        return false;
+    char joined[24];
+    std::memcpy(joined, before.data(), size_t(before.size()));
+    std::memcpy(joined + before.size(), word.data(), size_t(word.size()));
+    const QByteArrayView whole(joined, before.size() + word.size());
+    return equalsOneOf(whole, {"password", "passwords", "passphrase", "passcode", "passwd"});
 }
 
 }  // namespace quillmoor::log

@@ -25,7 +25,9 @@ constexpr int hexValue(char c) { return isDigit(c) ? c - '0' : lower(c) - 'a' + 
 // "auth.example.org:8443" the name before the colon is "org", and in "user.password=" "password".
 constexpr bool isNameChar(char c) { return isAlnum(c) || c == '_' || c == '-'; }
 constexpr bool isJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-constexpr bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
+// A line break of one byte: line feed, carriage return, and the vertical tab, form feed and NUL some
+// texts break lines with (NEL, U+2028 and U+2029 are told by Redactor::lineBreakAt).
+constexpr bool isLineBreak(char c) { return c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == '\0'; }
 
 inline bool equalsNoCase(QByteArrayView a, std::string_view lowerCase) {
     if (a.size() != qsizetype(lowerCase.size()))
@@ -65,6 +67,9 @@ bool isProseLabel(QByteArrayView name);
 bool isNoValue(QByteArrayView word);
 // A word of a sentence that follows "password" in a message ("Password reset requested").
 bool isOrdinaryWord(QByteArrayView word);
+// Whether a word of letters reads as a word of prose ("accepted", "rhythm"), not as letters drawn at
+// random ("zqkxwvjmtpla", "bcdfghjk"): it has a vowel and no run of more than five consonants.
+bool readsAsWord(QByteArrayView letters);
 // A word that makes a secret of the word after it in running text: "password hunter2", "api key v",
 // "access token v". `before` is the word before it (empty when none).
 bool isSecretBeforeValue(QByteArrayView word, QByteArrayView before);
@@ -72,8 +77,8 @@ bool isSecretBeforeValue(QByteArrayView word, QByteArrayView before);
 // What a JSON member's name says about its value.
 struct NameKind {
     bool secret = false;
-    bool pairName = false;   // "name" of a name/value pair
-    bool pairValue = false;  // "value" of a name/value pair
+    bool pairName = false;   // "name" of a name/value pair (or "key", "field", "k", "type" …)
+    bool pairValue = false;  // "value" of a name/value pair (or "v", "data", "text" …)
 };
 
 NameKind classify(QByteArrayView name);

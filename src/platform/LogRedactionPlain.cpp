@@ -17,14 +17,19 @@ constexpr std::array<bool, 256> byteSet(std::string_view bytes) {
         table[std::uint8_t(c)] = true;
     return table;
 }
-// The bytes at which a rule of plain text may begin (the lead bytes of Unicode spaces among them)…
-constexpr std::array<bool, 256> kPlainTriggers = byteSet("=:%@ \t\r\n\\\xC2\xE1\xE2\xE3");
+constexpr std::array<bool, 256> withLineBreaks(std::array<bool, 256> table) {
+    table['\v'] = table['\f'] = table[0] = true;
+    return table;
+}
+// The bytes at which a rule of plain text may begin (the lead bytes of Unicode spaces and line
+// breaks among them, and the end of an element's start tag, "<password>")…
+constexpr std::array<bool, 256> kPlainTriggers = withLineBreaks(byteSet("=:%@> \t\r\n\\\xC2\xE1\xE2\xE3"));
 // … and, where JSON values are looked for, those that begin an object or an array.
-constexpr std::array<bool, 256> kTextTriggers = byteSet("=:%@ \t\r\n\\\xC2\xE1\xE2\xE3{[");
+constexpr std::array<bool, 256> kTextTriggers = withLineBreaks(byteSet("=:%@> \t\r\n\\\xC2\xE1\xE2\xE3{["));
 // Where a value after "name=" or "name:" ends (a backslash ends it unless it escapes "/" or "\").
-constexpr std::array<bool, 256> kValueEnd = byteSet(" \t\r\n,;&\"')]}");
+constexpr std::array<bool, 256> kValueEnd = withLineBreaks(byteSet(" \t\r\n,;&\"')]}"));
 // The same bytes percent-encoded end it too ("token%3Dv%26page%3D2").
-constexpr std::array<bool, 256> kEncodedValueEnd = byteSet(" ,;&\"')]}\r\n");
+constexpr std::array<bool, 256> kEncodedValueEnd = byteSet(" ,;&\"')]}\r\n\v\f");  // (0: no encoding)
 // Where an address's authority ends.
 constexpr std::array<bool, 256> kAuthorityEnd = byteSet("/\\?#\"'`{}|^[] \t\r\n");
 // Where a bearer token ends (besides a blank): a quote, a separator, a closing bracket.
@@ -98,6 +103,7 @@ void Redactor::text(qsizetype from, qsizetype to, bool json) {
         case ':': p = afterColon(p, r); break;
         case '%': p = afterPercent(p, r); break;
         case '@': p = afterAt(p, r); break;
+        case '>': p = afterTag(p, r); break;
         default: {
             const qsizetype length = blankAt(p, r);
             p = length > 0 ? afterBlank(p, p + length, r) : p + 1;
@@ -117,14 +123,20 @@ inline qsizetype Redactor::blankAt(qsizetype p, const Span& r) const {
     case ' ':
     case '\t':
     case '\r':
-    case '\n': return 1;
-    case '\\': return at(1) == 't' || at(1) == 'n' || at(1) == 'r' ? 2 : 0;
+    case '\n':
+    case '\v':
+    case '\f': return 1;
+    case 0: return p < r.to ? 1 : 0;
+    case '\\':
+        if (at(1) == 'u')
+            return lineBreakAt(p, r);  // "\u2028" and its kin
+        return at(1) == 't' || at(1) == 'n' || at(1) == 'r' || at(1) == 'f' ? 2 : 0;
     case '%': return at(1) == '2' && at(2) == '0' ? 3 : 0;
-    case 0xC2: return at(1) == 0xA0 ? 2 : 0;                          // U+00A0
+    case 0xC2: return at(1) == 0xA0 || at(1) == 0x85 ? 2 : 0;         // U+00A0, NEL
     case 0xE1: return at(1) == 0x9A && at(2) == 0x80 ? 3 : 0;         // U+1680
-    case 0xE2:                                                        // U+2000–U+200A, U+202F, U+205F
+    case 0xE2:  // U+2000–U+200A, U+2028, U+2029, U+202F, U+205F
         if (at(1) == 0x80)
-            return (at(2) >= 0x80 && at(2) <= 0x8A) || at(2) == 0xAF ? 3 : 0;
+            return (at(2) >= 0x80 && at(2) <= 0x8A) || at(2) == 0xA8 || at(2) == 0xA9 || at(2) == 0xAF ? 3 : 0;
         return at(1) == 0x81 && at(2) == 0x9F ? 3 : 0;
     case 0xE3: return at(1) == 0x80 && at(2) == 0x80 ? 3 : 0;         // U+3000
     default: return 0;
@@ -133,17 +145,7 @@ inline qsizetype Redactor::blankAt(qsizetype p, const Span& r) const {
 
 // The length of the line break at `p` ("\r\n", "\n", "\r", or escaped as in a JSON text read as it
 // stands); 0 when none.
-inline qsizetype Redactor::lineBreakAt(qsizetype p, const Span& r) const {
-    if (p >= r.to)
-        return 0;
-    if (s[p] == '\r')
-        return p + 1 < r.to && s[p + 1] == '\n' ? 2 : 1;
-    if (s[p] == '\n')
-        return 1;
-    if (s[p] != '\\' || p + 1 >= r.to || (s[p + 1] != 'n' && s[p + 1] != 'r'))
-        return 0;
-    return s[p + 1] == 'r' && startsWith(p + 2, r, "\\n") ? 4 : 2;
-}
+inline qsizetype Redactor::lineBreakAt(qsizetype p, const Span& r) const { return lineBreakLength(s, p, r.to); }
 
 inline qsizetype Redactor::skipBlanks(qsizetype p, const Span& r, bool lineBreaks) const {
     while (p < r.to) {
@@ -240,22 +242,82 @@ qsizetype Redactor::afterBlank(qsizetype blank, qsizetype next, const Span& r) {
     default: break;
     }
     if (!candidate)
-        return next;
+        return secretIdentifierBefore(blank, r) ? bareValue(next, r) : next;
     const QByteArrayView word = wordBefore(blank, r, 10);
     const qsizetype size = word.size();
     if (size != 3 && size != 5 && size != 6 && size != 8 && size != 10)
-        return next;
+        return secretIdentifierBefore(blank, r) ? bareValue(next, r) : next;
     if (equalsNoCase(word, "bearer"))
         return bearerToken(skipBlanks(next, r, true), r, isUpper(word[0]));
     QByteArrayView before;  // "api" of "api key"
     const qsizetype begin = word.data() - s;
     const char end = lower(word[size - 1]);
     const bool pairs = (size == 3 && end == 'y') || (size == 5 && end == 'n') || (size == 6 && end == 't');
-    if (pairs && begin - 1 > lookBackTo(r) && s[begin - 1] == ' ')
+    if (pairs && begin - 1 > lookBackTo(r) && (s[begin - 1] == ' ' || s[begin - 1] == '\t'))
         before = wordBefore(begin - 1, r, 12);
     if (!isSecretBeforeValue(word, before))
-        return next;
+        return secretIdentifierBefore(blank, r) ? bareValue(next, r) : next;
     return bareValue(next, r);
+}
+
+// Whether the blank at `blank` follows a secret's name written as an identifier of two words or
+// more, "sessionToken", "refresh_token", "X-Api-Key": a value may follow it without a sign.
+bool Redactor::secretIdentifierBefore(qsizetype blank, const Span& r) const {
+    const qsizetype from = lookBackTo(r);
+    if (blank - 3 < from || !isAlnum(s[blank - 1]))
+        return false;
+    // Most words are small letters after a capital or nothing: told by their last run of them.
+    qsizetype begin = blank;
+    while (begin > from && (isLower(s[begin - 1]) || isDigit(s[begin - 1])) && blank - begin < 48)
+        --begin;
+    if (begin - 1 <= from)
+        return false;
+    const char c = s[begin - 1];
+    const char before = s[begin - 2];
+    const bool joined = isUpper(c) ? isNameChar(before) : (c == '_' || c == '-') && isAlnum(before);
+    if (!joined)
+        return false;
+    while (begin > from && isNameChar(s[begin - 1]) && blank - begin < 48)
+        --begin;
+    if ((begin > from && (isNameChar(s[begin - 1]) || s[begin - 1] == '.')) || !isLetter(s[begin]))
+        return false;
+    return isSecretName(QByteArrayView(s + begin, blank - begin));
+}
+
+// The sign at `at` standing alone between blanks ("-", "=>", "->", ":=", "–", "—"): where it ends;
+// else `at`.
+qsizetype Redactor::signBetweenBlanks(qsizetype at, const Span& r) const {
+    qsizetype end = at;
+    if (startsWith(at, r, "=>") || startsWith(at, r, "->") || startsWith(at, r, ":="))
+        end = at + 2;
+    else if (startsWith(at, r, "\xE2\x80\x93") || startsWith(at, r, "\xE2\x80\x94"))
+        end = at + 3;
+    else if (at < r.to && s[at] == '-')
+        end = at + 1;
+    return end > at && end < r.to && blankAt(end, r) > 0 && lineBreakAt(end, r) == 0 ? end : at;
+}
+
+// ">" at `at`: after an element's start tag naming a secret ("<password>", "<apiKey>"), its content
+// goes, to the next "<", quote or line's end.
+qsizetype Redactor::afterTag(qsizetype at, const Span& r) {
+    const qsizetype from = lookBackTo(r);
+    qsizetype begin = at;
+    while (begin > from && (isNameChar(s[begin - 1]) || s[begin - 1] == ':') && at - begin <= 48)
+        --begin;
+    if (begin == at || begin - 1 < from || s[begin - 1] != '<' || !isSecretName(QByteArrayView(s + begin, at - begin)))
+        return at + 1;
+    const qsizetype content = skipBlanks(at + 1, r, true);
+    qsizetype end = content;
+    while (end < r.to && s[end] != '<' && s[end] != '"' && lineBreakAt(end, r) == 0 &&
+           (s[end] != '\\' || escapesItself(end, r)))
+        end += s[end] == '\\' ? 2 : 1;
+    end = std::min(end, r.to);
+    while (end > content && blankAt(end - 1, r) > 0)
+        --end;
+    if (end == content || isNoValue(QByteArrayView(s + content, end - content)) || startsWith(content, r, kRedacted))
+        return std::max(end, at + 1);
+    hide(content, end, kRedacted);
+    return end;
 }
 
 // The word after "password" (and its kin) from `next`: it goes unless it is a word of a sentence
@@ -266,10 +328,16 @@ qsizetype Redactor::bareValue(qsizetype next, const Span& r) {
     qsizetype w = at;
     while (w < r.to && isLetter(s[w]))
         ++w;
-    if (w < r.to && (s[w] == ' ' || s[w] == '\t') && equalsOneOf(QByteArrayView(s + at, w - at), {"is", "was"}))
+    if (w < r.to && (s[w] == ' ' || s[w] == '\t' || s[w] == ':' || s[w] == '=') && equalsOneOf(QByteArrayView(s + at, w - at), {"is", "was"})) {
         at = skipBlanks(w, r, false);
+        if (at < r.to && (s[at] == ':' || s[at] == '='))
+            return value(at + 1, r);  // "password is: …"
+    }
     if (at < r.to && (s[at] == ':' || s[at] == '='))
         return at;  // "password : …": the sign's own rule
+    // "password - …", "password => …", "password -> …", "password — …": a sign between blanks.
+    if (const qsizetype sign = signBetweenBlanks(at, r); sign > at)
+        at = skipBlanks(sign, r, false);
     const bool laterLine = at >= r.to || lineBreakAt(at, r) > 0;
     if (laterLine) {
         at = nextLineContent(at, r);
@@ -388,7 +456,11 @@ qsizetype Redactor::afterSign(qsizetype sign, qsizetype length, bool colon, cons
         return cookies(sign + length, r);
     if (colon && isAuthorizationName(name))
         return authorization(sign + length, r);
-    return value(sign + length, r);
+    // ":=", "=>", "==": the sign goes on.
+    const qsizetype after = sign + length;
+    if (length == 1 && after < r.to && (s[after] == '=' || s[after] == '>'))
+        return value(after + 1, r);
+    return value(after, r);
 }
 
 // After a label that names ordinary things as often as a secret ("Key:", "Tokens:") and a space, at
@@ -411,11 +483,14 @@ bool Redactor::readsAsProse(qsizetype p, QByteArrayView name, const Span& r) con
     }
     if (end == at)
         return false;
+    // "admin:v", "admin@v": a user and a password.
+    if (end + 1 < r.to && (s[end] == ':' || s[end] == '@') && blankAt(end + 1, r) == 0)
+        return false;
     // A short word before another: nothing a credential is made of.
     if (end - at <= 4 && end + 1 < r.to && s[end] == ' ' && isLetter(s[end + 1]))
         return true;
     const QByteArrayView word(s + at, end - at);
-    if (letters && (isOrdinaryWord(word) || (word.size() <= 12 && !innerCapital)))
+    if (letters && (isOrdinaryWord(word) || (word.size() <= 12 && !innerCapital && readsAsWord(word))))
         return true;
     return digits && endsWithNoCase(name, "s");
 }
@@ -523,6 +598,8 @@ qsizetype Redactor::valueAt(qsizetype at, const Span& r) {
         if (kValueEnd[std::uint8_t(d)])
             break;
         if (kEncodedValueEnd[encoded(end)])
+            break;
+        if ((d == '\xC2' || d == '\xE2') && lineBreakAt(end, r) > 0)
             break;
         ++end;
     }

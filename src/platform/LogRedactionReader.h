@@ -22,6 +22,53 @@ constexpr QByteArrayView kRedactedText("\"<redacted>\"");
 // A JSON text within a JSON text within …: deeper than this, a text is read as it stands.
 constexpr int kDeepestText = 16;
 
+// One byte or escape of a JSON text's content, as a JSON reader reads it.
+struct Escape {
+    char bytes[4];
+    int count;         // bytes it gives (0 for a lone backslash at the end of a text cut short)
+    qsizetype length;  // bytes it takes as written
+};
+
+// The escape at `p` (a backslash) of a JSON text's content ending at `to`: "\n" and its kin, "\uXXXX"
+// (a surrogate pair as one character, a lone surrogate as U+FFFD), any other escaped byte as itself
+// ("\"", "\\", "\/").
+Escape escapeAt(const char* s, qsizetype p, qsizetype to);
+
+// The length of the line break at `p` of a text ending at `to`: "\r\n", "\n", "\r", VT, FF, NUL, NEL,
+// U+2028, U+2029, or escaped as in a JSON text read as it stands ("\n", "\r\n", "\f", "\u2028" …);
+// 0 when none.
+inline qsizetype lineBreakLength(const char* s, qsizetype p, qsizetype to) {
+    if (p >= to)
+        return 0;
+    const auto at = [&](qsizetype k) { return p + k < to ? std::uint8_t(s[p + k]) : 0; };
+    switch (at(0)) {
+    case '\r': return at(1) == '\n' ? 2 : 1;
+    case '\n':
+    case '\v':
+    case '\f':
+    case 0: return 1;
+    case 0xC2: return at(1) == 0x85 ? 2 : 0;                                   // NEL
+    case 0xE2: return at(1) == 0x80 && (at(2) == 0xA8 || at(2) == 0xA9) ? 3 : 0;  // U+2028, U+2029
+    case '\\': break;
+    default: return 0;
+    }
+    switch (at(1)) {
+    case 'n':
+    case 'f': return 2;
+    case 'r': return at(2) == '\\' && at(3) == 'n' ? 4 : 2;
+    case 'u': {
+        if (to - p < 6)
+            return 0;
+        const QByteArrayView code(s + p + 2, 4);
+        for (const char* br : {"2028", "2029", "0085", "000b", "000B", "000c", "000C", "0000"})
+            if (code == QByteArrayView(br))
+                return 6;
+        return 0;
+    }
+    default: return 0;
+    }
+}
+
 // An edit of the text being read: [from, to) becomes `with`.
 struct Edit {
     qsizetype from;
@@ -98,6 +145,9 @@ private:
     inline QByteArrayView wordBefore(qsizetype end, const Span& r, qsizetype longest) const;
     qsizetype afterBlank(qsizetype blank, qsizetype next, const Span& r);
     qsizetype bareValue(qsizetype next, const Span& r);
+    bool secretIdentifierBefore(qsizetype blank, const Span& r) const;
+    qsizetype signBetweenBlanks(qsizetype at, const Span& r) const;
+    qsizetype afterTag(qsizetype at, const Span& r);
     qsizetype bearerToken(qsizetype at, const Span& r, bool scheme);
     QByteArrayView nameBefore(qsizetype sign, const Span& r, QByteArray& decoded) const;
     qsizetype afterSign(qsizetype sign, qsizetype length, bool colon, const Span& r);

@@ -10,7 +10,9 @@
 #include "api/ItemAPIService.h"
 #include "api/PrintondemandAPIService.h"
 #include "api/RequestSingle.h"
+#include "api/SessionManager.h"
 #include "api/UploadNotificationManager.h"
+#include "platform/KnownSecrets.h"
 #include "platform/Log.h"
 #include "platform/LogRedaction.h"
 #include "platform/NoticeSink.h"
@@ -52,12 +54,39 @@ QByteArray longListWithSecrets() {
     return body;
 }
 
+// Secrets the program holds, as the value rule meets them: a proxy key with signs that are encoded in
+// addresses, a password with a blank and letters beyond ASCII, a session token of letters and digits.
+const QString kKnownKey = QStringLiteral("kv9Pq-Lm3~Rt5!Xz/w");
+const QString kKnownPassword = QString::fromUtf8("p\xC3\xA4ssw\xC3\xB6rd 2026!");
+const QString kKnownToken = QStringLiteral("tQ8zR2mW5yH7");
+
+void rememberKnownSecrets() {
+    for (const QString& value : {kKnownKey, kKnownPassword, kKnownToken})
+        platform::rememberSecret(value);
+}
+
+// `encoded` (the base64 of bytes of which [from, to) are a secret's) with each character that
+// encodes the secret's bytes alone written as one "<redacted>".
+QString withSecretCharactersHidden(const QByteArray& encoded, qsizetype from, qsizetype to) {
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < encoded.size(); ++i) {
+        if (6 * i >= 8 * from && 6 * i + 6 <= 8 * to) {
+            if (first < 0)
+                first = i;
+            last = i + 1;
+        }
+    }
+    return QString::fromLatin1(encoded.left(first)) + u"<redacted>" + QString::fromLatin1(encoded.mid(last));
+}
+
 }  // namespace
 
 class TestLogRedaction : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { test::useEnglishUSLocale(); }
+    void cleanup() { platform::forgetSecretsForTests(); }
 
     void shapes_data() {
         QTest::addColumn<QString>("text");
@@ -183,6 +212,63 @@ private Q_SLOTS:
                                           << "{\"token\":\"<redacted>\",\"m\":\"Bearer <redacted>\",\"u\":\"https://<redacted>@h/\"}";
         QTest::newRow("no password given") << "❌ Invalid email or password" << "❌ Invalid email or password";
         QTest::newRow("base64 padding") << "{\"img\":\"aGVsbG8ga2V5=\",\"n\":\"x=1\"}" << "{\"img\":\"aGVsbG8ga2V5=\",\"n\":\"x=1\"}";
+        // Lines broken by other breaks than CR and LF, raw and as a JSON text's escapes: a value on
+        // the next line goes, and a header's value is the one after the break, not the break.
+        const std::array<std::pair<const char*, QString>, 6> breaks{{{"U+2028", QStringLiteral("\u2028")},
+                                                                     {"U+2029", QStringLiteral("\u2029")},
+                                                                     {"NEL", QStringLiteral("\u0085")},
+                                                                     {"VT", QStringLiteral("\v")},
+                                                                     {"FF", QStringLiteral("\f")},
+                                                                     {"NUL", QString(QChar(0))}}};
+        for (const auto& [label, br] : breaks) {
+            const QString escaped = QStringLiteral("\\u%1").arg(br[0].unicode(), 4, 16, QLatin1Char('0'));
+            QTest::addRow("password, %s, value", label) << u"password" + br + u"m1-pw" << u"password" + br + u"<redacted>";
+            QTest::addRow("X-Api-Key:, %s, value", label) << u"X-Api-Key:" + br + u" m2-key" << u"X-Api-Key:" + br + u" <redacted>";
+            QTest::addRow("token=, %s, value, Via", label) << u"token=" + br + u"m3-tok" + br + u"Via: proxy"
+                                                           << u"token=" + br + u"<redacted>" + br + u"Via: proxy";
+            QTest::addRow("password, %s escaped in JSON", label) << u"{\"m\":\"password" + escaped + u"m4-pw\"}"
+                                                                 << u"{\"m\":\"password" + escaped + u"<redacted>\"}";
+            QTest::addRow("X-Api-Key:, %s escaped in JSON", label) << u"{\"m\":\"X-Api-Key:" + escaped + u" m5-key\"}"
+                                                                   << u"{\"m\":\"X-Api-Key:" + escaped + u" <redacted>\"}";
+        }
+        // Notations of a name and its value
+        QTest::newRow("password is: v") << "the password is: n1-pw, keep it" << "the password is: <redacted>, keep it";
+        QTest::newRow("PASSWORD WAS= v") << "PASSWORD WAS= n2-pw" << "PASSWORD WAS= <redacted>";
+        QTest::newRow("<password>v</password>") << "<login><password>n3-pw</password><user>ann</user></login>"
+                                                << "<login><password><redacted></password><user>ann</user></login>";
+        QTest::newRow("<apiKey>v</apiKey>") << "<apiKey>n4-key</apiKey> <ApiKey> n5-key </ApiKey>"
+                                            << "<apiKey><redacted></apiKey> <ApiKey> <redacted> </ApiKey>";
+        QTest::newRow("<password> in a JSON text") << "{\"xml\":\"<password>n6-pw</password>\"}"
+                                                   << "{\"xml\":\"<password><redacted></password>\"}";
+        QTest::newRow("Credentials: admin:v") << "Credentials: admin:n7pw" << "Credentials: <redacted>";
+        QTest::newRow("token => v") << "request: token => n8-tok, page => 2" << "request: token => <redacted>, page => 2";
+        QTest::newRow("'password' => 'v'") << "['password' => 'n9 pw', 'TOKEN'=>'n10']" << "['password' => '<redacted>', 'TOKEN'=>'<redacted>']";
+        QTest::newRow("apiKey := v") << "apiKey := n11-key" << "apiKey := <redacted>";
+        QTest::newRow("password - v") << "password - n12-pw" << "password - <redacted>";
+        QTest::newRow("password — v, password -> v") << "password \u2014 n13-pw; password -> n14-pw" << "password \u2014 <redacted>; password -> <redacted>";
+        QTest::newRow("PassWord=v") << "login?user=ann&PassWord=n15-pw&page=2" << "login?user=ann&PassWord=<redacted>&page=2";
+        QTest::newRow("{\"PassWord\":v}") << "{\"PassWord\":\"n16-pw\",\"PassPhrase\":\"n17\",\"user\":\"ann\"}"
+                                           << "{\"PassWord\":\"<redacted>\",\"PassPhrase\":\"<redacted>\",\"user\":\"ann\"}";
+        QTest::newRow("sessionToken v") << "sessionToken n18-tok was sent" << "sessionToken <redacted> was sent";
+        QTest::newRow("refresh_token v, X-Api-Key v") << "refresh_token n19 and X-Api-Key n20" << "refresh_token <redacted> and X-Api-Key <redacted>";
+        QTest::newRow("api\\tkey\\tv") << "api\tkey\tn21-key" << "api\tkey\t<redacted>";
+        QTest::newRow("API KEY v") << "API KEY n22-key" << "API KEY <redacted>";
+        QTest::newRow("k/v pair") << "[{\"k\":\"token\",\"v\":\"n23\"},{\"K\":\"Page\",\"V\":\"2\"}]"
+                                  << "[{\"k\":\"token\",\"v\":\"<redacted>\"},{\"K\":\"Page\",\"V\":\"2\"}]";
+        QTest::newRow("name/data pair") << "{\"name\":\"password\",\"data\":\"n24\"}" << "{\"name\":\"password\",\"data\":\"<redacted>\"}";
+        QTest::newRow("field/text pair") << "{\"field\":\"pin\",\"text\":\"1234\"}" << "{\"field\":\"pin\",\"text\":\"<redacted>\"}";
+        QTest::newRow("type/value pair") << "{\"type\":\"password\",\"value\":\"n25\"}" << "{\"type\":\"password\",\"value\":\"<redacted>\"}";
+        QTest::newRow("Key: random letters") << "Key: zqkxwvjmtpla" << "Key: <redacted>";
+        QTest::newRow("Tokens: random letters") << "Tokens: bcdfghjk" << "Tokens: <redacted>";
+        // Left alone
+        QTest::newRow("prose words after labels") << "Key: rhythm\nKeys: shortcuts\nKey: strengths"
+                                                  << "Key: rhythm\nKeys: shortcuts\nKey: strengths";
+        QTest::newRow("identifiers in a sentence") << "the sessionToken expired; tokenCount 3; refresh_token was revoked"
+                                                   << "the sessionToken expired; tokenCount 3; refresh_token was revoked";
+        QTest::newRow("ordinary pairs and tags") << "{\"name\":\"Fox\",\"data\":\"x1\",\"k\":\"page\",\"v\":2}<note>x2</note> a => b, x - y"
+                                                 << "{\"name\":\"Fox\",\"data\":\"x1\",\"k\":\"page\",\"v\":2}<note>x2</note> a => b, x - y";
+        QTest::newRow("line breaks in prose") << QStringLiteral("Ring\u2028bearer\u2029Max\vPassword reset\frequested")
+                                              << QStringLiteral("Ring\u2028bearer\u2029Max\vPassword reset\frequested");
     }
     void shapes() {
         QFETCH(QString, text);
@@ -192,6 +278,143 @@ private Q_SLOTS:
         QCOMPARE(log::redacted(text.toUtf8()).has_value(), text != expected);
         if (!QJsonDocument::fromJson(text.toUtf8()).isNull())
             QVERIFY2(!QJsonDocument::fromJson(expected.toUtf8()).isNull(), qPrintable(expected));
+    }
+
+    // The secrets the program knows are hidden by their value, whatever stands around them and however
+    // they are encoded; what only looks like a part of one stays.
+    void knownValues_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("in prose") << u"Order note: ship with " + kKnownKey + u" today, ask for " + kKnownToken + u"."
+                                  << "Order note: ship with <redacted> today, ask for <redacted>.";
+        QTest::newRow("inside a word") << u"ref" + kKnownToken + u"end" << "ref<redacted>end";
+        QTest::newRow("under an ordinary name") << u"{\"note\":\"" + kKnownPassword + u"\",\"page\":2}"
+                                                << "{\"note\":\"<redacted>\",\"page\":2}";
+        QTest::newRow("percent-encoded") << "GET /x?q=kv9Pq-Lm3~Rt5%21Xz%2Fw&page=2" << "GET /x?q=<redacted>&page=2";
+        QTest::newRow("percent-encoded, small hex, + for a blank") << "body=p%c3%a4ssw%C3%B6rd+2026%21&x=1" << "body=<redacted>&x=1";
+        QTest::newRow("all percent-encoded") << "q=%74%51%38%7A%52%32%6D%57%35%79%48%37;" << "q=<redacted>;";
+        QTest::newRow("JSON-escaped") << "{\"a\":\"p\\u00e4ssw\\u00F6rd 2026!\",\"b\":\"kv9Pq-Lm3~Rt5!Xz\\/w\"}"
+                                      << "{\"a\":\"<redacted>\",\"b\":\"<redacted>\"}";
+        QTest::newRow("JSON-escaped twice") << "{\"log\":\"{\\\"b\\\":\\\"kv9Pq-Lm3~Rt5!Xz\\\\\\/w\\\"}\"}"
+                                            << "{\"log\":\"{\\\"b\\\":\\\"<redacted>\\\"}\"}";
+        // Base64 inside a longer base64 text: the secret at each of the three offsets from the
+        // encoding's groups, in both alphabets, with and without padding.
+        for (const QString& secret : {kKnownToken, kKnownKey}) {
+            const QByteArray bytes = secret.toUtf8();
+            for (int offset = 0; offset < 3; ++offset) {
+                for (const bool urlSafe : {false, true}) {
+                    for (const bool padded : {false, true}) {
+                        const QByteArray before = QByteArray("\xfb\xff\xbe", offset);
+                        const QByteArray whole = before + bytes + "\xff\xfe";
+                        QByteArray::Base64Options options = urlSafe ? QByteArray::Base64UrlEncoding : QByteArray::Base64Encoding;
+                        if (!padded)
+                            options |= QByteArray::OmitTrailingEquals;
+                        const QByteArray encoded = whole.toBase64(options);
+                        QTest::addRow("base64 of %s, offset %d, %s%s", secret == kKnownKey ? "key" : "token", offset,
+                                      urlSafe ? "URL-safe" : "standard", padded ? ", padded" : "")
+                            << u"{\"blob\":\"" + QString::fromLatin1(encoded) + u"\"}"
+                            << u"{\"blob\":\"" + withSecretCharactersHidden(encoded, offset, offset + bytes.size()) + u"\"}";
+                    }
+                }
+            }
+        }
+        QTest::newRow("base64 alone") << QString::fromLatin1(kKnownToken.toUtf8().toBase64()) << "<redacted>";
+        // Split over lines: the first part ends a line, the rest begins the next (or a later one).
+        QTest::newRow("split over two lines") << "part kv9Pq-Lm\n3~Rt5!Xz/w next" << "part <redacted>\n<redacted> next";
+        QTest::newRow("split over escaped lines") << "{\"m\":\"kv9Pq-Lm\\n3~Rt5!Xz/w\"}" << "{\"m\":\"<redacted>\\n<redacted>\"}";
+        QTest::newRow("split, lines between") << "tQ8zR2\r\nVia: proxy\r\nx: mW5yH7" << "<redacted>\r\nVia: proxy\r\nx: <redacted>";
+        QTest::newRow("split over U+2028") << QStringLiteral("x tQ8zR2mW\u20285yH7") << QStringLiteral("x <redacted>\u2028<redacted>");
+        // Left alone: parts of a value that are not where a split leaves them.
+        QTest::newRow("a first part within a line") << "kv9Pq-Lm3 is no key" << "kv9Pq-Lm3 is no key";
+        QTest::newRow("a last part without its first") << "Delivered 2026-06-01, 2026! rd 2026! done" << "Delivered 2026-06-01, 2026! rd 2026! done";
+        QTest::newRow("a short first part") << "at tQ8\nzR2mW5yH7" << "at tQ8\nzR2mW5yH7";
+    }
+    void knownValues() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        rememberKnownSecrets();
+        QCOMPARE(log::redactedText(text), expected);
+        QCOMPARE(log::redacted(text.toUtf8()).has_value(), text != expected);
+        if (!QJsonDocument::fromJson(text.toUtf8()).isNull())
+            QVERIFY2(!QJsonDocument::fromJson(expected.toUtf8()).isNull(), qPrintable(expected));
+        // Nothing is hidden by value while nothing is known.
+        platform::forgetSecretsForTests();
+        QVERIFY(!log::redactedText(text).contains(u"<redacted>"));
+    }
+
+    // Values too short or that hold no credential are not remembered; cookies a reply sets are.
+    void whatIsRemembered() {
+        platform::rememberSecret(QStringLiteral("abc"));
+        platform::rememberSecret(QStringLiteral("none"));
+        platform::rememberSecret(QStringLiteral(" true "));
+        platform::rememberSetCookies({{"Set-Cookie", "sid=ck7-Hq2w9; Path=/; HttpOnly\nlang=\"en-GB-x1\"; Max-Age=60"},
+                                      {"Content-Type", "text/plain"}});
+        QCOMPARE(log::redactedText(QStringLiteral("abc none true text/plain Path")), QStringLiteral("abc none true text/plain Path"));
+        QCOMPARE(log::redactedText(QStringLiteral("seen ck7-Hq2w9 and en-GB-x1 in a note")),
+                 QStringLiteral("seen <redacted> and <redacted> in a note"));
+    }
+
+    // A secret split over two log lines (a reply logged in two parts, other lines between them):
+    // its first part ends one line and its rest begins a later one; both go, through every log
+    // function, whether the lines are queued or written at once.
+    void splitOverLogLines_data() {
+        QTest::addColumn<bool>("withSink");
+        QTest::newRow("queued") << false;
+        QTest::newRow("sink") << true;
+    }
+    void splitOverLogLines() {
+        QFETCH(bool, withSink);
+        rememberKnownSecrets();
+        std::optional<test::LogLines> sink;
+        if (withSink)
+            sink.emplace();
+        test::StdoutCapture capture;
+        log::line(QStringLiteral("   ↓ Response: {\"note\":\"kv9Pq-Lm"));
+        log::line(QStringLiteral("📥 Status Code: 200"));
+        log::utf8Line("   ↓ Response: ", "3~Rt5!Xz/w\"}");
+        log::block("   ↓ Body: {\"n\":\"tQ8zR2\n");
+        log::lines({QStringLiteral("🌐 [Items] GET → https://shop.example/api/Items?page=2"), QStringLiteral("mW5yH7\"} and more")});
+        log::line(QStringLiteral("Order 2026-06-01 shipped"));
+        const QStringList expected{QStringLiteral("   ↓ Response: {\"note\":\"<redacted>"), QStringLiteral("📥 Status Code: 200"),
+                                   QStringLiteral("   ↓ Response: <redacted>\"}"), QStringLiteral("   ↓ Body: {\"n\":\"<redacted>"),
+                                   QStringLiteral("🌐 [Items] GET → https://shop.example/api/Items?page=2"),
+                                   QStringLiteral("<redacted>\"} and more"), QStringLiteral("Order 2026-06-01 shipped")};
+        QCOMPARE(capture.lines(), expected);
+        if (sink)
+            QCOMPARE(sink->lines(), expected);
+    }
+
+    // What the program is given is known where it takes it in: the password typed at sign-in, the
+    // session token of the reply, the proxy key. A later reply that prints any of them, however
+    // written, prints none.
+    void secretsTheProgramHoldsAreKnown() {
+        test::SampleServiceFixture fx;
+        const QString password = QStringLiteral("Pw-hunter-9921");
+        const QString token = QStringLiteral("tk-Zr81x0Qa5");
+        const QString key = fx.config().proxyKey;
+        sample::Fault login;
+        login.status = 200;
+        login.body = QByteArray("{\"message\":\"Login successful\",\"token\":\"") + token.toUtf8() + "\"}";
+        fx->setFault(QStringLiteral("/api/login"), login);
+        SessionManager session(fx.config());
+        QVERIFY(QCoro::waitFor(session.login(QStringLiteral("admin@quillmoor.example"), password)));
+
+        sample::Fault refused;
+        refused.status = 403;
+        refused.body = "Forbidden: you sent " + password.toUtf8() + " as your name, then " + QUrl::toPercentEncoding(key) +
+                       "; seen: " + token.toUtf8().toBase64() + ", " + token.toUtf8() + ", key " + key.toUtf8();
+        fx->setFault(QStringLiteral("/api/printondemand"), refused);
+        MemorySettingsStore settings;
+        RecordingNoticeSink sink;
+        UploadNotificationManager notices{settings, sink};
+        BackgroundSessionManager uploads;
+        test::StdoutCapture capture;
+        PrintondemandAPIService service(fx.config(), &notices, &uploads);
+        runIgnoringOutcome(service.fetchAllOrders());
+        const QString printed = capture.text();
+        QVERIFY2(printed.contains(QStringLiteral("Forbidden: you sent <redacted> as your name")), qPrintable(printed));
+        for (const QString& secret : {password, token, key, QString::fromLatin1(token.toUtf8().toBase64())})
+            QVERIFY2(!printed.contains(secret), qPrintable(secret + u'\n' + printed));
     }
 
     // Every log function writes the redacted text, and the sink sees what was written: queued for the
