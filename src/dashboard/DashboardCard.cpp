@@ -39,6 +39,12 @@ const ui::Spring kContentSpring{0.6, 0.82};
 QFont cardTitleFont() { return ui::Fonts::font(15, QFont::DemiBold); }
 QFont cardSubtitleFont() { return ui::Fonts::font(11); }
 
+// The header row: the accent bar, the texts and the menu dots, left to right.
+constexpr double kDotsWidth = 3 * kDot + 2 * kDotSpacing;
+constexpr double kTextLeft = kPadSide + kBarWidth + 10;
+// The room the header leaves for its texts on a card `width` wide.
+double headerTextWidth(double width) { return std::max(0.0, width - kPadSide - kDotsWidth - 10 - kTextLeft); }
+
 }  // namespace
 
 DashboardCard::DashboardCard(QString title, std::optional<QString> subtitle, QColor accentColor, double delay,
@@ -122,6 +128,14 @@ DashboardCard::Look DashboardCard::look() const {
 }
 
 bool DashboardCard::entranceStarted() const { return m_timeline->isStarted(); }
+
+QSize DashboardCard::minimumSizeHint() const {
+    const QSize laidOut = QWidget::minimumSizeHint();
+    const double title = QFontMetricsF(cardTitleFont()).horizontalAdvance(m_title);
+    // The narrowest width whose header text room holds the title.
+    const int header = int(std::ceil(title + kPadSide + kDotsWidth + 10 + kTextLeft));
+    return {std::max(laidOut.width(), header), laidOut.height()};
+}
 
 double DashboardCard::entranceEnd(double d) {
     using ui::charts::ChartTimeline;
@@ -212,9 +226,8 @@ void DashboardCard::paintLayer(QPainter& p, const Look& l, double subtitleProgre
         g.setColorAt(1.0, ui::withOpacity(m_accent, 0.3));
         p.fillPath(ui::roundedRectPath(bar, radius), g);
     }
-    const double dotsWidth = 3 * kDot + 2 * kDotSpacing;
-    const double textLeft = kPadSide + kBarWidth + 10;
-    const double textWidth = std::max(0.0, r.width() - kPadSide - dotsWidth - 10 - textLeft);
+    const double textLeft = kTextLeft;
+    const double textWidth = headerTextWidth(r.width());
     double block = tm.height();
     const bool fadingOut = !m_subtitle && subtitleProgress < 1.0 && !m_fadingSubtitle.isEmpty();
     if (m_subtitle)
@@ -242,7 +255,7 @@ void DashboardCard::paintLayer(QPainter& p, const Look& l, double subtitleProgre
         const double s = l.dotScale[size_t(i)];
         if (s <= 0.0)
             continue;
-        const QPointF c(r.width() - kPadSide - dotsWidth + kDot / 2.0 + i * (kDot + kDotSpacing), rowMid);
+        const QPointF c(r.width() - kPadSide - kDotsWidth + kDot / 2.0 + i * (kDot + kDotSpacing), rowMid);
         p.drawEllipse(c, kDot / 2.0 * s, kDot / 2.0 * s);
     }
 

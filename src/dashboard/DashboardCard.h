@@ -64,6 +64,9 @@ public:
     bool entranceStarted() const;
     static double entranceEnd(double delay);
 
+    // Never narrower than its header shows its whole title (the subtitle may shorten).
+    QSize minimumSizeHint() const override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -242,6 +242,8 @@ void SalesDashboardView::build() {
     column->addStretch(1);
 
     m_scroll->setWidget(content);
+    // The content's minimum width is the page's: it changes as cards fill and are laid out again.
+    content->installEventFilter(this);
     // setWidget turns auto-fill on, which makes Qt take the content for opaque and scroll it by
     // copying pixels; the content paints nothing between its cards (the backdrop shows there), so
     // copied pixels would stay behind in those gaps. Off again, after setWidget.
@@ -309,6 +311,17 @@ void SalesDashboardView::showEvent(QShowEvent* event) {
         disconnect(std::exchange(m_podLoadAfterOrders, {}));
         m_vm->loadPODDashboard();
     });
+}
+
+QSize SalesDashboardView::minimumSizeHint() const {
+    const QWidget* content = m_scroll ? m_scroll->widget() : nullptr;
+    return {content ? content->minimumSizeHint().width() : 0, 0};
+}
+
+bool SalesDashboardView::eventFilter(QObject* watched, QEvent* event) {
+    if (m_scroll && watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 void SalesDashboardView::resizeEvent(QResizeEvent* event) {

@@ -80,7 +80,12 @@ public:
     using ViewModelFactory = std::function<SalesDashboardViewModel*()>;
     static QWidget* create(const ViewModelFactory& makeViewModel, std::shared_ptr<const Clock> clock, QWidget* parent);
 
+    // As narrow as its content can be laid out (so the split view gives the page at least that much
+    // and narrows its sidebar first); any height, the page scrolling.
+    QSize minimumSizeHint() const override;
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // The page scrolls by keyboard too (its scroll area is no Tab stop of its own): the arrow keys,

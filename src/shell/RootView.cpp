@@ -12,7 +12,9 @@
 #include "shell/UserListRootView.h"
 
 #include <QPainter>
+#include <QKeyEvent>
 #include <QPixmap>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <algorithm>
@@ -90,22 +92,48 @@ private:
 
 constexpr double kGateFadeSeconds = 0.35;
 
+// Holds the main window: it is laid out at least at its minimum size and scrolls where the view is
+// smaller (both ways, with scroll bars where needed). The holder itself takes no focus and no keys:
+// the page's keys stay the page's, and Tab brings the focused control into view.
+class ScreenScroll final : public QScrollArea {
+public:
+    explicit ScreenScroll(QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+};
+
 }  // namespace
 
 void RootView::rebuildGate() {
     FadingSnapshot* fade = nullptr;
-    if (m_screen && ui::Animations::enabled() && m_screen->isVisible()) {
-        fade = new FadingSnapshot(m_screen->grab(), this);
+    if (m_holder && ui::Animations::enabled() && m_holder->isVisible()) {
+        fade = new FadingSnapshot(m_holder->grab(), this);
         fade->setObjectName(QStringLiteral("gateCrossFade"));
     }
-    if (m_screen) {
-        m_screen->hide();
-        m_screen->deleteLater();
+    if (m_holder) {
+        m_holder->hide();
+        m_holder->deleteLater();
     }
-    QWidget* screen = m_session.isLoggedIn() ? m_mainWindowFactory(m_session, this) : new LoginView(m_session, this);
+    QWidget* screen = nullptr;
+    if (m_session.isLoggedIn()) {
+        auto* scroll = new ScreenScroll(this);
+        screen = m_mainWindowFactory(m_session, scroll->viewport());
+        scroll->setWidget(screen);
+        m_holder = scroll;
+    } else {
+        screen = new LoginView(m_session, this);
+        m_holder = screen;
+    }
     m_screen = screen;
-    screen->setGeometry(rect());
-    screen->show();
+    m_holder->setGeometry(rect());
+    m_holder->show();
     if (fade) {
         fade->setGeometry(rect());
         fade->show();
@@ -156,8 +184,8 @@ void RootView::showEvent(QShowEvent* event) {
 
 void RootView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (m_screen)
-        m_screen->setGeometry(rect());
+    if (m_holder)
+        m_holder->setGeometry(rect());
     // A cross-fade under way keeps covering the window while it is resized after the change.
     for (QWidget* fade : findChildren<QWidget*>(QStringLiteral("gateCrossFade"), Qt::FindDirectChildrenOnly))
         fade->setGeometry(rect());

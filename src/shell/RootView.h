@@ -8,6 +8,8 @@
 //    out: the device token is removed first, then each poller is stopped and its snapshots cleared in
 //    the same order. After either, the window is resized 0.15 s later.
 //  - The red offline banner slides over the top (0.35 s) while NetworkMonitor reports no network.
+//  - The main window is never laid out narrower or lower than it can be: where the window is smaller
+//    (a small screen at a large scale), it scrolls.
 // A repeated write of the same sign-in state runs nothing.
 
 #include <QPointer>
@@ -69,6 +71,9 @@ private:
     bool m_handledState;
     bool m_appeared = false;
     QPointer<QWidget> m_screen;
+    // What fills the view: the sign-in screen itself, or the main window inside a scroll area of its
+    // own (on a screen smaller than the main window's minimum, the window scrolls rather than cuts).
+    QPointer<QWidget> m_holder;
     NoInternetBanner* m_banner;
     ui::AnimatedValue* m_bannerShown;
 };

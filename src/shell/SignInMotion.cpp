@@ -585,8 +585,18 @@ bool SignInMotion::paintDirect() {
 
     const QPoint at = m_view->mapTo(top, QPoint(0, 0));
     const QRegion area(QRect(at, m_view->size()));
+    // While the window is being resized its picture may not have been sized for it yet (the widgets'
+    // next paint sizes it): a frame written now would go into a picture that is empty or too small,
+    // so the widgets paint this one.
+    if (!QRect(QPoint(0, 0), store->size()).contains(area.boundingRect()))
+        return false;
     store->beginPaint(area);
     QPaintDevice* target = store->paintDevice();
+    if (!target || target->width() <= 0 || target->height() <= 0 ||
+        (target->devType() == QInternal::Image && static_cast<const QImage*>(target)->isNull())) {
+        store->endPaint();
+        return false;
+    }
     // The frame written straight into the window's picture where it is a plain 32-bit image of the
     // same scale; composed into a picture of its own and copied where it is not (a pixmap).
     QImage part;

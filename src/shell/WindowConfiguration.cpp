@@ -28,11 +28,13 @@ void applyWindowConfiguration(QWidget* window, bool loggedIn) {
     if (!window)
         return;
     const WindowSizes sizes = windowSizes(loggedIn);
-    window->setMinimumSize(sizes.minimum);
-    window->setMaximumSize(sizes.maximum);
+    // The minimum and maximum wherever the screen holds them; on a smaller screen (a laptop at 2×) the
+    // minimum is lowered to what fits, its pages scrolling, and raised again on a screen that holds
+    // it, as the window moves between screens or its screen changes.
+    ui::keepOnScreen(window, sizes.minimum, sizes.maximum);
     window->resize(sizes.content);
     // Centred with its frame, title bar included, on the screen's available area; a screen smaller
-    // than the window (or than its minimum) makes the window smaller.
+    // than the window makes the window smaller.
     if (const QRect available = ui::availableArea(window); !available.isEmpty())
         ui::placeWindow(window, ui::centredOnScreen(available, ui::frameMargins(window), sizes.content));
     window->setWindowOpacity(1.0);

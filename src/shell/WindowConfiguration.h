@@ -20,7 +20,8 @@ struct WindowSizes {
 WindowSizes windowSizes(bool loggedIn);
 
 // Sets the minimum, maximum and content size, centres the window on its screen (its whole frame on
-// the available area, the screen winning over sizes that do not fit), makes it opaque, shows it and
+// the available area, the screen winning over sizes that do not fit: the minimum is lowered to what
+// the screen holds, and follows the window's screen from then on), makes it opaque, shows it and
 // brings it to the front.
 void applyWindowConfiguration(QWidget* window, bool loggedIn);
 

@@ -20,39 +20,23 @@ QRect sheetArea(const QWidget* sheet) {
 }
 
 // Watches one sheet: each time it opens it is centred over its window (as a dialog centres itself)
-// and its frame brought whole onto the screen; once the window manager has framed it, again with
-// that frame.
+// and its frame brought whole onto the screen; ui::keepOnScreen brings it there again once the window
+// manager has framed it, and when its screen changes.
 class SheetFitter final : public QObject {
 public:
-    explicit SheetFitter(QWidget* sheet) : QObject(sheet), m_sheet(sheet) { sheet->installEventFilter(this); }
+    explicit SheetFitter(QWidget* sheet) : QObject(sheet), m_sheet(sheet) {
+        sheet->installEventFilter(this);
+        keepOnScreen(sheet);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != m_sheet)
-            return false;
-        switch (event->type()) {
-        case QEvent::Show:
-            if (!event->spontaneous()) {
-                // Centred over the window it opens over, as a dialog is, unless placed already.
-                keepOnScreen(m_sheet->testAttribute(Qt::WA_Moved) ? m_sheet->geometry() : centredOverWindow());
-                m_framed = false;
-                // Placing set WA_Moved, which keeps the dialog from centring itself again now; the
-                // next opening is centred afresh.
-                QMetaObject::invokeMethod(
-                    this, [this] { m_sheet->setAttribute(Qt::WA_Moved, false); }, Qt::QueuedConnection);
-            }
-            break;
-        case QEvent::Move:
-        case QEvent::Resize:
-            // Placed with a typical frame until the window manager has framed the sheet: once its
-            // own frame is known, the sheet is kept on the screen again with it (once, so a sheet
-            // the user moves later stays where it is put).
-            if (!m_framed && m_sheet->isVisible() && m_sheet->frameGeometry() != m_sheet->geometry()) {
-                m_framed = true;
-                if (!sheetArea(m_sheet).contains(m_sheet->frameGeometry()))
-                    keepOnScreen(m_sheet->geometry());
-            }
-            break;
-        default: break;
+        if (watched == m_sheet && event->type() == QEvent::Show && !event->spontaneous()) {
+            // Centred over the window it opens over, as a dialog is, unless placed already.
+            place(m_sheet->testAttribute(Qt::WA_Moved) ? m_sheet->geometry() : centredOverWindow());
+            // Placing set WA_Moved, which keeps the dialog from centring itself again now; the next
+            // opening is centred afresh.
+            QMetaObject::invokeMethod(
+                this, [this] { m_sheet->setAttribute(Qt::WA_Moved, false); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -68,7 +52,7 @@ public:
         return {frameTopLeft + QPoint(frame.left(), frame.top()), m_sheet->size()};
     }
 
-    void keepOnScreen(const QRect& wanted) {
+    void place(const QRect& wanted) {
         const QRect available = sheetArea(m_sheet);
         if (available.isEmpty())
             return;
@@ -78,7 +62,6 @@ public:
 
 private:
     QWidget* m_sheet;
-    bool m_framed = false;
 };
 
 }  // namespace

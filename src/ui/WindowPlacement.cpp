@@ -1,8 +1,11 @@
 #include "ui/WindowPlacement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -16,6 +19,123 @@ constexpr QMargins kTypicalFrame(1, 28, 1, 1);
 // The position in [low, high] nearest to `at`; with no room (high < low) the start wins, so a title
 // bar at the top or the left edge stays on screen.
 int clampStart(int at, int low, int high) { return high < low ? low : std::clamp(at, low, high); }
+
+const QString kKeeperName = QStringLiteral("quillmoorScreenKeeper");
+
+// The frame margins the window manager has given `window` as it stands now (Qt's own copy in the widget
+// is only brought up to date when the window moves or is resized), null while it has given none.
+QMargins currentFrameMargins(const QWidget* window) {
+    const QWindow* handle = window->windowHandle();
+    return handle && handle->handle() ? handle->frameMargins() : QMargins();
+}
+
+// Watches one top-level window for what can take its frame off its screen: the window manager framing
+// it, or framing it anew (a window that becomes resizable gains a grip below; the frame it was placed
+// with no longer holds), another screen, or its screen's available area changing (a resolution or
+// scale change, a panel appearing).
+class ScreenKeeper final : public QObject {
+public:
+    explicit ScreenKeeper(QWidget* window) : QObject(window), m_window(window) {
+        setObjectName(kKeeperName);
+        window->installEventFilter(this);
+        watchScreen();
+    }
+
+    void setBounds(const QSize& minimum, const QSize& maximum) {
+        m_bounded = true;
+        m_minimum = minimum;
+        m_maximum = maximum;
+        applyBounds();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            // Framed afresh each time it is shown.
+            if (!event->spontaneous())
+                m_margins = QMargins();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::UpdateRequest:
+            // The window manager says nothing when it frames a window anew: the frame is looked at
+            // again as the window moves, changes size or shows a new picture. Only a new frame moves
+            // the window, so one the user moves later stays where it is put.
+            if (m_window->isVisible()) {
+                const QMargins margins = currentFrameMargins(m_window);
+                if (!margins.isNull() && margins != m_margins) {
+                    m_margins = margins;
+                    applyBounds();
+                    bringOnScreen(false);
+                }
+            }
+            break;
+        case QEvent::ScreenChangeInternal:
+            watchScreen();
+            applyBounds();
+            // Moved by the user onto another screen, it may straddle both: only a frame too large for
+            // its new screen is moved.
+            bringOnScreen(true);
+            break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    void watchScreen() {
+        QScreen* screen = m_window->screen();
+        if (screen == m_screen)
+            return;
+        disconnect(m_areaChanged);
+        m_screen = screen;
+        if (screen)
+            m_areaChanged = connect(screen, &QScreen::availableGeometryChanged, this, [this] {
+                applyBounds();
+                bringOnScreen(false);
+            });
+    }
+
+    // The bounds asked for, lowered to what the screen holds.
+    void applyBounds() {
+        const QRect available = availableArea(m_window);
+        if (!m_bounded || available.isEmpty())
+            return;
+        const QSize minimum = m_minimum.boundedTo(largestContentSize(available, frameMargins(m_window)));
+        m_window->setMinimumSize(minimum);
+        m_window->setMaximumSize(m_minimum == m_maximum ? minimum : m_maximum.expandedTo(minimum));
+    }
+
+    // The whole frame onto the available area; with `onlyTooLarge`, only where it is larger than that.
+    void bringOnScreen(bool onlyTooLarge) {
+        const QRect available = availableArea(m_window);
+        const QMargins margins = frameMargins(m_window);
+        const QRect frame = m_window->geometry().marginsAdded(margins);
+        if (available.isEmpty() || !m_window->isVisible() || available.contains(frame) ||
+            (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+            return;
+        if (onlyTooLarge && frame.width() <= available.width() && frame.height() <= available.height())
+            return;
+        placeWindow(m_window, keepFrameOnScreen(available, margins, m_window->geometry()));
+    }
+
+    QWidget* m_window;
+    QPointer<QScreen> m_screen;
+    QMetaObject::Connection m_areaChanged;
+    // The frame the window was last kept on the screen with (null: not framed yet).
+    QMargins m_margins;
+    bool m_bounded = false;
+    QSize m_minimum;
+    QSize m_maximum;
+};
+
+ScreenKeeper* keeperOf(QWidget* window) {
+    if (auto* keeper = window->findChild<QObject*>(kKeeperName, Qt::FindDirectChildrenOnly))
+        return static_cast<ScreenKeeper*>(keeper);
+    return new ScreenKeeper(window);
+}
 
 }  // namespace
 
@@ -44,10 +164,13 @@ QRect centredOnScreen(const QRect& available, const QMargins& frame, const QSize
 QMargins frameMargins(const QWidget* window) {
     if (!window || !window->isWindow())
         return {};
-    const QRect frame = window->frameGeometry();
-    const QRect content = window->geometry();
-    const QMargins margins(content.left() - frame.left(), content.top() - frame.top(), frame.right() - content.right(),
-                           frame.bottom() - content.bottom());
+    QMargins margins = currentFrameMargins(window);
+    // Qt gives the frame in points rounded to the nearest. At a scale other than 1× and 2× a side may
+    // have been rounded down (a pixel at 3× is a third of a point, given as none), and a window placed
+    // with it would lose that part of its frame off the screen's edge: a point more on each side.
+    if (const qreal dpr = window->devicePixelRatioF();
+        !margins.isNull() && !qFuzzyCompare(dpr, 1.0) && !qFuzzyCompare(dpr, 2.0))
+        margins += QMargins(1, 1, 1, 1);
     if (margins.isNull() && !(window->windowFlags() & Qt::FramelessWindowHint) &&
         QGuiApplication::platformName() != QLatin1String("offscreen"))
         return kTypicalFrame;
@@ -71,6 +194,16 @@ void placeWindow(QWidget* window, const QRect& content) {
     if (fixed && window->maximumSize() != content.size())
         window->setMaximumSize(content.size().expandedTo(window->minimumSize()));
     window->setGeometry(content);
+}
+
+void keepOnScreen(QWidget* window) {
+    if (window && window->isWindow())
+        keeperOf(window);
+}
+
+void keepOnScreen(QWidget* window, const QSize& minimum, const QSize& maximum) {
+    if (window && window->isWindow())
+        keeperOf(window)->setBounds(minimum, maximum);
 }
 
 }  // namespace quillmoor::ui

@@ -34,4 +34,18 @@ QRect availableArea(const QWidget* window);
 // lowering its minimum size where the screen is smaller than that minimum.
 void placeWindow(QWidget* window, const QRect& content);
 
+// Keeps the top-level `window` whole on the available area of its screen from now on. Once the
+// window manager has framed it (after each time it is shown), a frame that does not lie on that area
+// is brought onto it, as placeWindow does (once, so a window the user moves later stays where it is
+// put); whenever the window moves to another screen or its screen's available area changes, a frame
+// larger than that area is made smaller and brought whole onto it.
+void keepOnScreen(QWidget* window);
+
+// As above, and the window's size bounds are `minimum` and `maximum` wherever its screen holds them:
+// on a screen smaller than `minimum` the minimum is lowered to the largest size whose frame fits
+// there, and raised again on a screen that holds it (a window of fixed size, `minimum` equal to
+// `maximum`, stays fixed at that size that fits). Set now and each time the screen changes; calling
+// it again changes the bounds.
+void keepOnScreen(QWidget* window, const QSize& minimum, const QSize& maximum);
+
 }  // namespace quillmoor::ui

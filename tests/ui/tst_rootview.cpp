@@ -384,7 +384,7 @@ private Q_SLOTS:
         first.resize(300, 300);
         second.resize(300, 300);
         configureWindow(true);
-        QTRY_COMPARE(first.size(), QSize(900, 700).boundedTo(ui::largestContentSize(ui::availableArea(&first), {})));
+        QTRY_COMPARE(first.size(), QSize(900, 700).boundedTo(ui::largestContentSize(ui::availableArea(&first), ui::frameMargins(&first))));
         QCOMPARE(second.size(), QSize(300, 300));
         unregisterAppWindow(&first);
         unregisterAppWindow(&second);
