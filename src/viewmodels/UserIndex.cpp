@@ -1,5 +1,7 @@
 #include "viewmodels/UserIndex.h"
 
+#include "records/WireText.h"
+
 #include <QHash>
 #include <QSet>
 #include <QTextBoundaryFinder>
@@ -117,7 +119,9 @@ QString UserIndex::sectionKey(const QString& name) {
             return QString(QChar(first));
         return kOtherKey;
     }
-    const QString upper = name.left(graphemeEnd).toUpper();
+    // The first grapheme as it is shown (a letter with at most a stack's worth of marks on it): a
+    // name of one letter and 300,000 marks is one grapheme, and its letter is drawn on every paint.
+    const QString upper = wire::bounded(name.left(graphemeEnd), wire::kShownStack + 1).toUpper();
     if (upper.isEmpty())
         return kOtherKey;
     const char32_t lead = QStringView(upper).toUcs4().value(0);
