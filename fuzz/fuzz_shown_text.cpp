@@ -2,7 +2,8 @@
 //  - What is laid out is bounded: each stack of characters without a width of their own (marks,
 //    format characters, controls) cut to its first wire::kShownStack, then, past the limit, the text
 //    cut at the last grapheme cluster boundary within the limit (at the limit where no cluster ends
-//    before it) with "…" after it. Checked against a plain reading of that rule, with limits from 1 up.
+//    before it) with "…" after it; after more than `limit` characters dropped, the rest unread and "…"
+//    in its place. Checked against a plain reading of that rule, with limits from 1 up.
 //  - Isolating changes nothing but direction controls: without them, the shown text is the bounded text.
 //  - No override is left, and every paragraph's controls are balanced: each closer closes what the
 //    text opened (an embedding closer only an embedding with no isolate opened after it), and nothing
@@ -55,15 +56,20 @@ bool withoutWidth(char32_t c) {
     }
 }
 
-// The bound read plainly: stacks cut first, then the whole text measured.
+// The bound read plainly: stacks cut first (reading stops after `limit` characters dropped), then
+// what was read measured.
 QString boundedByRule(const QString& text, qsizetype limit) {
     QString collapsed;
     int stack = 0;
-    for (qsizetype i = 0, n = 0; i < text.size(); i += n) {
+    qsizetype dropped = 0;
+    bool stopped = false;
+    for (qsizetype i = 0, n = 0; i < text.size() && !stopped; i += n) {
         const char32_t c = pointAt(text, i, &n);
         stack = withoutWidth(c) ? stack + 1 : 0;
         if (stack <= quillmoor::wire::kShownStack)
             collapsed.append(QStringView(text).mid(i, n));
+        else
+            stopped = ++dropped > limit;
     }
     qsizetype points = 0, limitEnd = 0;
     for (qsizetype i = 0, n = 0; i < collapsed.size(); i += n, ++points) {
@@ -73,7 +79,7 @@ QString boundedByRule(const QString& text, qsizetype limit) {
         limitEnd = i + n;
     }
     if (points <= limit && limitEnd == collapsed.size())
-        return collapsed;
+        return stopped ? collapsed + QChar(0x2026) : collapsed;
     QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, collapsed);
     qsizetype cut = 0;
     for (qsizetype b = clusters.toNextBoundary(); b > 0 && b <= limitEnd; b = clusters.toNextBoundary())

@@ -307,13 +307,18 @@ QString bounded(const QString& text, qsizetype limit) {
     qsizetype points = 0;
     qsizetype withinLimit = -1;  // code units of the first `limit` code points kept, once there are more
     int stack = 0;
-    bool dropped = false;
+    qsizetype dropped = 0;
     for (qsizetype i = 0, n = 0; i < size; i += n) {
         const char32_t c = codePointAt(text, i, &n);
         if (!stacks(c)) {
             stack = 0;
         } else if (++stack > kShownStack) {
-            dropped = true;
+            // Past `limit` dropped characters the rest is not read (a name of 300,000 controls would
+            // be read whole on every paint): the text ends here, cut.
+            if (++dropped > limit) {
+                kept.append(QChar(0x2026));
+                return kept;
+            }
             continue;
         }
         if (points == limit) {
@@ -326,7 +331,7 @@ QString bounded(const QString& text, qsizetype limit) {
         ++points;
     }
     if (withinLimit < 0)
-        return dropped ? kept : text;
+        return dropped > 0 ? kept : text;
     QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, kept);
     clusters.setPosition(withinLimit);
     qsizetype cut = clusters.isAtBoundary() ? withinLimit : clusters.toPreviousBoundary();

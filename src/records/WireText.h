@@ -64,11 +64,12 @@ inline constexpr int kShownStack = 30;
 // What of `text` is laid out when it is shown: each stack of characters without a width of their own
 // (see kShownStack) cut to its first kShownStack, then at most `limit` code points, cut at the end of a
 // grapheme cluster (at a code point only where one cluster is longer than the limit, never inside a
-// surrogate pair) and followed by "…" (U+2026). So a name of 300,000 direction controls lays out 30
-// of them, and one of 300,000 letters `limit` of them and the ellipsis. A text within the limit with no
-// longer stack comes back as it is, sharing `text`'s data. Linear in the text's length, and only as
-// far into the text as it must read. Only for showing: the records, edit fields and requests keep the
-// text as it came.
+// surrogate pair) and followed by "…" (U+2026). Once more than `limit` characters were dropped from
+// stacks, the rest is not read: the text is cut there, with "…". So a name of 300,000 direction controls
+// lays out 30 of them and the ellipsis, and one of 300,000 letters `limit` of them and the ellipsis.
+// A text within the limit with no longer stack comes back as it is, sharing `text`'s data. Reads at
+// most about twice `limit` code points of the text, however long it is. Only for showing: the records,
+// edit fields and requests keep the text as it came.
 QString bounded(const QString& text, qsizetype limit = kShownBlock);
 
 // Text from outside (the service, a reply, an address) as it is shown on screen or in a desktop notice,

@@ -527,9 +527,9 @@ private Q_SLOTS:
         const QString lre(150000, QChar(0x202A)), pdi(150000, QChar(0x2069));
         const QString shownLre(wire::kShownStack, QChar(0x202A)), shownPdf(wire::kShownStack, QChar(0x202C));
         QTest::newRow("300,000 controls: embeddings left open, isolate closers dropped")
-            << QString(lre + pdi) << QString(u"{FSI}" + shownLre + shownPdf + u"{PDI}");
+            << QString(lre + pdi) << QString(u"{FSI}" + shownLre + u"…" + shownPdf + u"{PDI}");
         QTest::newRow("300,000 controls: one isolate closes the embeddings in it")
-            << QString(u"{RLI}" + lre + pdi) << QString(u"{FSI}{RLI}" + shownLre.mid(1) + shownPdf.mid(1) + u"{PDI}{PDI}");
+            << QString(u"{RLI}" + lre + pdi) << QString(u"{FSI}{RLI}" + shownLre.mid(1) + u"…" + shownPdf.mid(1) + u"{PDI}{PDI}");
     }
 
     // What of a served text is laid out: within `limit` code points, cut after a whole grapheme
@@ -554,10 +554,12 @@ private Q_SLOTS:
             << QString(8, QChar(0x1100)) << 3 << QString(QString(3, QChar(0x1100)) + u"…");
         QTest::newRow("stacks of the most kept") << QString(u"a" + stack + u"b" + stack) << 100 << "=";
         QTest::newRow("marks past the stack dropped, no ellipsis")
-            << QString(u"a" + acute.repeated(300000) + u"b") << 100 << QString(u"a" + stack + u"b");
+            << QString(u"a" + acute.repeated(130) + u"b") << 100 << QString(u"a" + stack + u"b");
+        QTest::newRow("more dropped than the limit: the rest unread")
+            << QString(u"a" + acute.repeated(131) + u"b") << 100 << QString(u"a" + stack + u"…");
         QTest::newRow("300,000 direction controls")
             << QStringLiteral("{RLO}{LRE}{PDI}").repeated(100000) << 4000
-            << QStringLiteral("{RLO}{LRE}{PDI}").repeated(wire::kShownStack / 3);
+            << QString(QStringLiteral("{RLO}{LRE}{PDI}").repeated(wire::kShownStack / 3) + u"…");
         QTest::newRow("controls and marks stack together")
             << QString(u"x" + QString(u"\u200D" + acute).repeated(100)) << 4000
             << QString(u"x" + QString(u"\u200D" + acute).repeated(wire::kShownStack / 2));
@@ -565,7 +567,7 @@ private Q_SLOTS:
             << QString(QString(40, QChar(0x01)) + QString(40, u'\t') + QString(40, u'\n') + QString(40, QChar(0x2029)))
             << 4000 << QString(QString(wire::kShownStack, QChar(0x01)) + QString(40, u'\t') + QString(40, u'\n') + QString(40, QChar(0x2029)));
         QTest::newRow("300,000 letters") << QString(300000, u'n') << 1000 << QString(QString(1000, u'n') + u"…");
-        QTest::newRow("300,000 marks") << acute.repeated(300000) << 4000 << stack;
+        QTest::newRow("300,000 marks") << acute.repeated(300000) << 4000 << QString(stack + u"…");
     }
 
     void bounded() {
