@@ -7,6 +7,7 @@
 #include "ui/Card.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
+#include "ui/Palette.h"
 #include "ui/Symbols.h"
 #include "ui/charts/ChartTimeline.h"
 
@@ -90,7 +91,7 @@ void ArtistPerformanceRow::paintEvent(QPaintEvent*) {
     p.setFont(nameFont);
     p.setPen(ui::toQColor(Theme::textPrimary()));
     p.drawText(QRectF(left, y, width, nm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               wire::isolated(nm.elidedText(m_artist.name(), Qt::ElideRight, width)));
+               ui::elidedLine(nm, m_artist.name(), width));
     y += nm.height() + 4;
     double x = left;
     const QRectF line(x, y, width, dm.height());

@@ -3,11 +3,11 @@
 #include "dashboard/DashboardLogic.h"
 #include "dashboard/DashboardMotion.h"
 #include "records/Theme.h"
-#include "records/WireText.h"
 #include "ui/Animations.h"
 #include "ui/Card.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
+#include "ui/Palette.h"
 #include "ui/FrameClock.h"
 #include "ui/Symbols.h"
 #include "ui/charts/ChartTimeline.h"
@@ -149,12 +149,12 @@ void PODRecentOrderRow::paintTexts(QPainter& p, double shown) const {
     p.setFont(idFont);
     p.setPen(ui::toQColor(Theme::textPrimary()));
     p.drawText(QRectF(left, y, width, im.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               wire::isolated(im.elidedText(m_order.orderID, Qt::ElideRight, width)));
+               ui::elidedLine(im, m_order.orderID, width));
     y += im.height() + 3;
     p.setFont(nameFont);
     p.setPen(ui::toQColor(Theme::textSecondary()));
     p.drawText(QRectF(left, y, width, nm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               wire::isolated(nm.elidedText(m_order.userName, Qt::ElideRight, width)));
+               ui::elidedLine(nm, m_order.userName, width));
 }
 
 }  // namespace quillmoor::dashboard

@@ -8,6 +8,7 @@
 #include "ui/Card.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
+#include "ui/Palette.h"
 #include "ui/charts/ChartTimeline.h"
 #include "viewmodels/charts/ChartLabels.h"
 
@@ -106,7 +107,7 @@ void TopCustomerRow::paintEvent(QPaintEvent*) {
     p.setFont(nameFont);
     p.setPen(ui::toQColor(Theme::textPrimary()));
     p.drawText(QRectF(left, y, width, nm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               wire::isolated(nm.elidedText(m_customer.name(), Qt::ElideRight, width)));
+               ui::elidedLine(nm, m_customer.name(), width));
     y += nm.height() + 3;
     p.setFont(ordersFont);
     p.setPen(ui::toQColor(Theme::textSecondary()));

@@ -8,6 +8,7 @@
 #include "ui/Card.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
+#include "ui/Palette.h"
 #include "ui/Symbols.h"
 
 #include <QFontMetricsF>
@@ -42,10 +43,11 @@ struct WrappedSize {
 
 // Lays `text` out in lines of `width` (one line at least) and, when `painter` is given, draws it
 // with its first line's top-left at `origin`. The text comes from the service: it is laid out
-// isolated (wire::isolated), so it can neither read backwards nor reorder what follows it.
+// isolated (wire::isolated), so it can neither read backwards nor reorder what follows it, and bounded
+// as a line is (wire::kShownLine), so it costs no more than a line to lay out.
 WrappedSize layOutWrapped(const QFont& font, const QString& text, double width, QPainter* painter = nullptr,
                           QPointF origin = {}, QStringList* lines = nullptr) {
-    QString shown = wire::isolated(text);
+    QString shown = wire::isolated(text, wire::kShownLine);
     shown.replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(shown, font);
     QTextOption option;
@@ -88,7 +90,7 @@ struct CardFont {
             return *it;
         if (advances.size() > 4096)
             advances.clear();
-        const double width = metrics.horizontalAdvance(text);
+        const double width = metrics.horizontalAdvance(wire::bounded(text, wire::kShownLine));
         advances.insert(text, width);
         return width;
     }
@@ -144,8 +146,9 @@ bool fitsOnOneLine(Face face, const QString& text, double width, bool repeats) {
     CardFont& f = cardFont(face);
     if (hasLineBreak(text))
         return false;
-    return double(text.size()) * f.height <= width ||
-           (repeats ? f.advance(text) : f.metrics.horizontalAdvance(text)) <= width;
+    const QString shown = wire::bounded(text, wire::kShownLine);
+    return double(shown.size()) * f.height <= width ||
+           (repeats ? f.advance(text) : f.metrics.horizontalAdvance(shown)) <= width;
 }
 
 // The height of `text` wrapped at `width` in `face` (one line at least).
@@ -244,7 +247,7 @@ void layoutDetails(const PrintondemandOrder& order, double y, CardLayout& l) {
     if (!order.trackingNumber.isEmpty()) {
         const double share = order.courierName.isEmpty() ? limit - x : (limit - x) / 2;
         trackingWidth =
-            std::max(0.0, std::min(sym10 + 4 + small.metrics.horizontalAdvance(order.trackingNumber) + 1, share));
+            std::max(0.0, std::min(sym10 + 4 + small.metrics.horizontalAdvance(wire::bounded(order.trackingNumber, wire::kShownLine)) + 1, share));
     }
     if (!order.courierName.isEmpty()) {
         const double room = courierRoom(limit, x, trackingWidth);
@@ -312,7 +315,7 @@ void drawOneLine(QPainter& p, const QRectF& rect, const QFont& font, const QColo
     p.setFont(font);
     p.setPen(color);
     p.drawText(rect, Qt::AlignVCenter | Qt::AlignLeft,
-               wire::isolated(QFontMetricsF(font).elidedText(text, mode, rect.width())));
+               ui::elidedLine(QFontMetricsF(font), text, rect.width(), mode));
 }
 
 }  // namespace

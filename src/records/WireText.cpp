@@ -1,5 +1,7 @@
 #include "records/WireText.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -262,9 +264,86 @@ char32_t codePointAt(const QString& text, qsizetype i, qsizetype* units) {
     return c.unicode();
 }
 
+// A character without a width of its own that stands on the base before it: a combining mark, a format
+// character (direction controls, joiners, tags, the soft hyphen, …) or a control other than a tab or a
+// line break.
+bool stacks(char32_t c) {
+    if (c < 0x0300) {
+        if (c < 0x20)
+            return c != u'\t' && c != 0x0B && c != 0x0C && !endsParagraph(c);
+        return (c >= 0x7F && c < 0xA0 && c != 0x85) || c == 0xAD;
+    }
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+    case QChar::Other_Control: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
 
-QString isolated(const QString& text) {
+QString bounded(const QString& text, qsizetype limit) {
+    limit = std::max<qsizetype>(limit, 1);
+    const qsizetype size = text.size();
+    // A text within the limit (it has no more code points than code units) with no stack too high is
+    // laid out whole.
+    if (size <= limit) {
+        int stack = 0;
+        bool whole = true;
+        for (qsizetype i = 0, n = 0; i < size && whole; i += n) {
+            if (!stacks(codePointAt(text, i, &n)))
+                stack = 0;
+            else
+                whole = ++stack <= kShownStack;
+        }
+        if (whole)
+            return text;
+    }
+    QString kept;
+    kept.reserve(std::min(size, 2 * limit + 2));
+    qsizetype points = 0;
+    qsizetype withinLimit = -1;  // code units of the first `limit` code points kept, once there are more
+    int stack = 0;
+    qsizetype dropped = 0;
+    for (qsizetype i = 0, n = 0; i < size; i += n) {
+        const char32_t c = codePointAt(text, i, &n);
+        if (!stacks(c)) {
+            stack = 0;
+        } else if (++stack > kShownStack) {
+            // Past `limit` dropped characters the rest is not read (a name of 300,000 controls would
+            // be read whole on every paint): the text ends here, cut.
+            if (++dropped > limit) {
+                kept.append(QChar(0x2026));
+                return kept;
+            }
+            continue;
+        }
+        if (points == limit) {
+            // One more, so that the cluster boundary at the limit is judged with what follows it.
+            withinLimit = kept.size();
+            kept.append(QStringView(text).mid(i, n));
+            break;
+        }
+        kept.append(QStringView(text).mid(i, n));
+        ++points;
+    }
+    if (withinLimit < 0)
+        return dropped > 0 ? kept : text;
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, kept);
+    clusters.setPosition(withinLimit);
+    qsizetype cut = clusters.isAtBoundary() ? withinLimit : clusters.toPreviousBoundary();
+    if (cut <= 0)
+        cut = withinLimit;  // one cluster longer than the limit: cut between two of its code points
+    kept.truncate(cut);
+    kept.append(QChar(0x2026));
+    return kept;
+}
+
+QString isolated(const QString& whole, qsizetype limit) {
+    const QString text = bounded(whole, limit);
     const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* const end = units + text.size();
     const char16_t* const first =

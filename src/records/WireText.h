@@ -50,6 +50,28 @@ QString trimBlanks(QStringView text);
 // Unicode line and paragraph separators).
 QString trimWhitespace(QStringView text);
 
+// How much of one text from outside is laid out when it is shown, in code points: a line (a row's
+// name, a title, a chip; elided to its width from at most this much) and a block (a label, a message,
+// a note wrapped over lines). Laying a text out costs in proportion to its length, and one frame has
+// room for a few thousand characters, whatever the service sends.
+inline constexpr qsizetype kShownLine = 1000;
+inline constexpr qsizetype kShownBlock = 4000;
+// Of the characters that stand on one base (or at a text's start) without a width of their own, the
+// combining marks, the format characters (direction controls, joiners, tags, …) and the other controls,
+// at most this many are laid out (as many as Unicode's stream-safe text format lets follow a base).
+inline constexpr int kShownStack = 30;
+
+// What of `text` is laid out when it is shown: each stack of characters without a width of their own
+// (see kShownStack) cut to its first kShownStack, then at most `limit` code points, cut at the end of a
+// grapheme cluster (at a code point only where one cluster is longer than the limit, never inside a
+// surrogate pair) and followed by "…" (U+2026). Once more than `limit` characters were dropped from
+// stacks, the rest is not read: the text is cut there, with "…". So a name of 300,000 direction controls
+// lays out 30 of them and the ellipsis, and one of 300,000 letters `limit` of them and the ellipsis.
+// A text within the limit with no longer stack comes back as it is, sharing `text`'s data. Reads at
+// most about twice `limit` code points of the text, however long it is. Only for showing: the records,
+// edit fields and requests keep the text as it came.
+QString bounded(const QString& text, qsizetype limit = kShownBlock);
+
 // Text from outside (the service, a reply, an address) as it is shown on screen or in a desktop notice,
 // next to other text: inside a first-strong isolate (U+2068 … U+2069), so that its direction, its
 // right-to-left letters and numbers and any control it carries end where it ends and cannot reorder
@@ -60,8 +82,10 @@ QString trimWhitespace(QStringView text);
 // isolated on its own, as the bidi algorithm ends every isolate at a paragraph's end. Right-to-left
 // text keeps its own direction (a Hebrew or Arabic name reads right to left inside the isolate).
 // Text that nothing of this concerns (no right-to-left letter or mark, no Arabic digit, no direction
-// control; in particular anything below U+0590) comes back as it is, sharing `text`'s data.
+// control; in particular anything below U+0590) and that bounded() leaves whole comes back as it is,
+// sharing `text`'s data.
+// The text is bounded first (bounded(text, limit)): a shown text never lays out more than that.
 // Only for showing: the records, edit fields and requests keep the text as it came.
-QString isolated(const QString& text);
+QString isolated(const QString& text, qsizetype limit = kShownBlock);
 
 }  // namespace quillmoor::wire

@@ -13,13 +13,18 @@ namespace quillmoor::ui {
 
 inline namespace palette {
 
-double textWidth(const QFont& font, const QString& text) { return QFontMetricsF(font).horizontalAdvance(text); }
+double textWidth(const QFont& font, const QString& text) {
+    return QFontMetricsF(font).horizontalAdvance(wire::bounded(text, wire::kShownLine));
+}
+
+QString elidedLine(const QFontMetricsF& metrics, const QString& text, double width, Qt::TextElideMode mode) {
+    // Bounded before eliding (eliding lays the whole text out), isolated after: the isolate always closes.
+    return wire::isolated(metrics.elidedText(wire::bounded(text, wire::kShownLine), mode, std::max(0.0, width)));
+}
 
 void paintLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
                Qt::Alignment alignment) {
-    const QFontMetricsF metrics(font);
-    // Elided first, then isolated: the isolate always closes (the line may show text from the service).
-    const QString shown = wire::isolated(metrics.elidedText(text, Qt::ElideRight, std::max(0.0, rect.width())));
+    const QString shown = elidedLine(QFontMetricsF(font), text, rect.width());
     painter.save();
     painter.setFont(font);
     painter.setPen(color);

@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QString>
 
+class QFontMetricsF;
 class QPainter;
 
 namespace quillmoor::ui {
@@ -40,10 +41,16 @@ inline QFont typeface(double size, QFont::Weight weight = QFont::Normal, FontDes
 }
 inline QFont roundedFont(double size, QFont::Weight weight) { return typeface(size, weight, FontDesign::Rounded); }
 
-// Width of `text` in `font`.
+// Width of `text` in `font`, as a line shows it (of a text from the service, what a line lays out:
+// wire::bounded to wire::kShownLine).
 double textWidth(const QFont& font, const QString& text);
-// Paints one line of text vertically centred in `rect` (elided at the right when too long), isolated
-// (wire::isolated) so that text from the service shows as it is and reorders nothing around it.
+// `text` as one line `width` wide shows it: bounded (wire::bounded to wire::kShownLine), elided, then
+// isolated (wire::isolated), so that text from the service costs no more than a line to lay out, shows
+// as it is and reorders nothing around it.
+QString elidedLine(const QFontMetricsF& metrics, const QString& text, double width,
+                   Qt::TextElideMode mode = Qt::ElideRight);
+// Paints one line of text vertically centred in `rect` (elided at the right when too long), as
+// elidedLine shows it.
 void paintLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
                Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
 // Fills (and optionally strokes, `strokeWidth` inside its edge) a rounded rectangle or capsule.

@@ -11,7 +11,8 @@
 
 namespace quillmoor::ui {
 
-QStringList wrapLines(const QString& text, const QFont& font, double width, int maxLines) {
+QStringList wrapLines(const QString& whole, const QFont& font, double width, int maxLines) {
+    const QString text = wire::bounded(whole, maxLines == 1 ? wire::kShownLine : wire::kShownBlock);
     QStringList lines;
     QTextLayout layout(text, font);
     QTextOption option;
@@ -51,13 +52,18 @@ void WrappedText::setText(const QString& text) {
     update();
 }
 
+QString WrappedText::laidOut() const {
+    return wire::bounded(m_text, m_maxLines == 1 ? wire::kShownLine : wire::kShownBlock);
+}
+
 QStringList WrappedText::linesFor(int width) const {
     const QFontMetricsF metrics(m_font);
     const double w = std::max(1, width);
+    const QString text = laidOut();
     if (m_maxLines == 1)
-        return {metrics.elidedText(m_text, Qt::ElideRight, w)};
+        return {metrics.elidedText(text, Qt::ElideRight, w)};
     QStringList lines;
-    QTextLayout layout(m_text, m_font);
+    QTextLayout layout(text, m_font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -68,12 +74,12 @@ QStringList WrappedText::linesFor(int width) const {
         if (!line.isValid())
             break;
         line.setLineWidth(w);
-        lines.append(m_text.mid(line.textStart(), line.textLength()));
+        lines.append(text.mid(line.textStart(), line.textLength()));
         consumed = line.textStart() + line.textLength();
     }
     layout.endLayout();
-    if (consumed < m_text.size() && !lines.isEmpty())
-        lines.last() = metrics.elidedText(lines.last() + m_text.mid(consumed), Qt::ElideRight, w);
+    if (consumed < text.size() && !lines.isEmpty())
+        lines.last() = metrics.elidedText(lines.last() + text.mid(consumed), Qt::ElideRight, w);
     for (QString& line : lines) {
         while (line.endsWith(QLatin1Char(' ')) || line.endsWith(QChar::LineSeparator) || line.endsWith(QLatin1Char('\n')))
             line.chop(1);
@@ -92,7 +98,7 @@ int WrappedText::heightForWidth(int width) const {
 QSize WrappedText::sizeHint() const {
     const QFontMetricsF metrics(m_font);
     double widest = 0.0;
-    for (const QString& part : m_text.split(QLatin1Char('\n')))
+    for (const QString& part : laidOut().split(QLatin1Char('\n')))
         widest = std::max(widest, metrics.horizontalAdvance(part));
     const int w = int(std::ceil(widest)) + 1;
     return {w, heightForWidth(w)};

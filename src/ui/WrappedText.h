@@ -1,7 +1,9 @@
 #pragma once
 // Text in one font and colour, wrapped at word boundaries onto at most `maxLines` lines (the last
 // one elided), or kept on one line and elided when `maxLines` is 1. Each line shows isolated
-// (wire::isolated): text from the service cannot reorder itself or what stands around it.
+// (wire::isolated): text from the service cannot reorder itself or what stands around it. What is laid
+// out is bounded (wire::bounded: to wire::kShownLine on one line, wire::kShownBlock on more); text()
+// keeps the text as given.
 
 #include <QColor>
 #include <QFont>
@@ -11,7 +13,8 @@
 namespace quillmoor::ui {
 
 // `text` laid out in lines of `width` at word boundaries (or anywhere when a word is too long), at
-// most `maxLines` of them, each trimmed; the last one takes the rest of the text, elided.
+// most `maxLines` of them, each trimmed; the last one takes the rest of the text, elided. What is laid
+// out is bounded as WrappedText bounds it.
 QStringList wrapLines(const QString& text, const QFont& font, double width, int maxLines);
 
 class WrappedText final : public QWidget {
@@ -37,6 +40,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QString laidOut() const;
     QStringList linesFor(int width) const;
 
     QString m_text;

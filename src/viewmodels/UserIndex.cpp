@@ -1,5 +1,7 @@
 #include "viewmodels/UserIndex.h"
 
+#include "records/WireText.h"
+
 #include <QHash>
 #include <QSet>
 #include <QTextBoundaryFinder>
@@ -117,7 +119,12 @@ QString UserIndex::sectionKey(const QString& name) {
             return QString(QChar(first));
         return kOtherKey;
     }
-    const QString upper = name.left(graphemeEnd).toUpper();
+    // The first grapheme as far as it is shown (a letter with at most a stack's worth of marks on it):
+    // a name of one letter and 300,000 marks is one grapheme, and its letter is drawn on every paint.
+    qsizetype shownEnd = 0;
+    for (int points = 0; shownEnd < graphemeEnd && points <= wire::kShownStack; ++points)
+        shownEnd += name[shownEnd].isHighSurrogate() && shownEnd + 1 < graphemeEnd && name[shownEnd + 1].isLowSurrogate() ? 2 : 1;
+    const QString upper = name.left(shownEnd).toUpper();
     if (upper.isEmpty())
         return kOtherKey;
     const char32_t lead = QStringView(upper).toUcs4().value(0);

@@ -522,12 +522,68 @@ private Q_SLOTS:
         QTest::newRow("line separator inside the paragraph") << "דנה\u2028abc" << "{FSI}דנה\u2028abc{PDI}";
         QTest::newRow("controls only") << "{RLO}{PDI}" << "{FSI}{PDI}";
         // A served name made to stall every paint: each opener is closed once, each stray closer
-        // dropped at once, however many the text carries.
-        const QString lre(150000, QChar(0x202A)), pdf(150000, QChar(0x202C)), pdi(150000, QChar(0x2069));
+        // dropped at once, however many the text carries; and of a stack of controls only the first
+        // wire::kShownStack are shown (wire::bounded).
+        const QString lre(150000, QChar(0x202A)), pdi(150000, QChar(0x2069));
+        const QString shownLre(wire::kShownStack, QChar(0x202A)), shownPdf(wire::kShownStack, QChar(0x202C));
         QTest::newRow("300,000 controls: embeddings left open, isolate closers dropped")
-            << QString(lre + pdi) << QString(u"{FSI}" + lre + pdf + u"{PDI}");
+            << QString(lre + pdi) << QString(u"{FSI}" + shownLre + u"…" + shownPdf + u"{PDI}");
         QTest::newRow("300,000 controls: one isolate closes the embeddings in it")
-            << QString(u"{RLI}" + lre + pdi) << QString(u"{FSI}{RLI}" + lre + pdf + u"{PDI}{PDI}");
+            << QString(u"{RLI}" + lre + pdi) << QString(u"{FSI}{RLI}" + shownLre.mid(1) + u"…" + shownPdf.mid(1) + u"{PDI}{PDI}");
+    }
+
+    // What of a served text is laid out: within `limit` code points, cut after a whole grapheme
+    // cluster with "…"; of a stack of marks or controls without a width of their own, the first
+    // wire::kShownStack. Written with "{LRE}" for U+202A and so on; "=": the text itself, shared.
+    void bounded_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("shown");
+        const QString acute(1, QChar(0x0301));
+        const QString stack = acute.repeated(wire::kShownStack);
+        QTest::newRow("empty") << "" << 5 << "=";
+        QTest::newRow("within the limit") << "abcde" << 5 << "=";
+        QTest::newRow("one past the limit") << "abcdef" << 5 << "abcde…";
+        QTest::newRow("a mark stays with its letter") << QString(u"abcde" + acute + u"f") << 5 << "abcd…";
+        QTest::newRow("a letter and its mark within") << QString(u"abcd" + acute + u"f") << 5 << QString(u"abcd" + acute + u"…");
+        QTest::newRow("a surrogate pair whole") << "ab😀c" << 3 << "ab😀…";
+        QTest::newRow("a surrogate pair never split") << "ab😀😀" << 3 << "ab😀…";
+        QTest::newRow("a joined emoji whole") << "ab👩‍👧 c" << 4 << "ab…";
+        QTest::newRow("a flag whole") << "ab🇫🇷🇩🇪" << 3 << "ab…";
+        QTest::newRow("one cluster past the limit: cut between code points")
+            << QString(8, QChar(0x1100)) << 3 << QString(QString(3, QChar(0x1100)) + u"…");
+        QTest::newRow("stacks of the most kept") << QString(u"a" + stack + u"b" + stack) << 100 << "=";
+        QTest::newRow("marks past the stack dropped, no ellipsis")
+            << QString(u"a" + acute.repeated(130) + u"b") << 100 << QString(u"a" + stack + u"b");
+        QTest::newRow("more dropped than the limit: the rest unread")
+            << QString(u"a" + acute.repeated(131) + u"b") << 100 << QString(u"a" + stack + u"…");
+        QTest::newRow("300,000 direction controls")
+            << QStringLiteral("{RLO}{LRE}{PDI}").repeated(100000) << 4000
+            << QString(QStringLiteral("{RLO}{LRE}{PDI}").repeated(wire::kShownStack / 3) + u"…");
+        QTest::newRow("controls and marks stack together")
+            << QString(u"x" + QString(u"\u200D" + acute).repeated(100)) << 4000
+            << QString(u"x" + QString(u"\u200D" + acute).repeated(wire::kShownStack / 2));
+        QTest::newRow("other controls stack, a tab and line breaks do not")
+            << QString(QString(40, QChar(0x01)) + QString(40, u'\t') + QString(40, u'\n') + QString(40, QChar(0x2029)))
+            << 4000 << QString(QString(wire::kShownStack, QChar(0x01)) + QString(40, u'\t') + QString(40, u'\n') + QString(40, QChar(0x2029)));
+        QTest::newRow("300,000 letters") << QString(300000, u'n') << 1000 << QString(QString(1000, u'n') + u"…");
+        QTest::newRow("300,000 marks") << acute.repeated(300000) << 4000 << QString(stack + u"…");
+    }
+
+    void bounded() {
+        QFETCH(QString, text);
+        QFETCH(int, limit);
+        QFETCH(QString, shown);
+        text = test::spelledControls(text);
+        const QString result = wire::bounded(text, limit);
+        if (shown == u"=") {
+            QCOMPARE(result, text);
+            QCOMPARE(result.constData(), text.constData());
+            return;
+        }
+        QCOMPARE(result, test::spelledControls(shown));
+        QVERIFY(result.toUcs4().size() <= limit + 1);
+        QCOMPARE(wire::bounded(result, limit + 1).constData(), result.constData());
     }
 
     void isolated() {
@@ -542,8 +598,10 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(result, test::spelledControls(shown));
-        // Showing a shown text again (one paragraph) nests it whole: an isolate never comes undone.
-        if (!result.contains(u'\n') && !result.contains(QChar(0x2029)))
+        // Showing a shown text again (one paragraph) nests it whole: an isolate never comes undone
+        // (unless the bound cuts what it closed with; the cut is closed again).
+        const bool whole = wire::bounded(result).constData() == result.constData();
+        if (!result.contains(u'\n') && !result.contains(QChar(0x2029)) && whole)
             QCOMPARE(wire::isolated(result), QChar(0x2068) + result + QChar(0x2069));
     }
 };

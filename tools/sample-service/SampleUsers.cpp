@@ -3,6 +3,7 @@
 #include "SampleRepeat.h"
 
 #include <array>
+#include <iterator>
 
 namespace quillmoor::sample {
 
@@ -182,6 +183,25 @@ QJsonArray repeatUsers(const QJsonArray& base, int count) {
         if (at > 0)
             user.insert(u"email", QString(email.left(at) + u'+' + number + email.mid(at)));
     });
+}
+
+QJsonArray withOddNames(QJsonArray users) {
+    constexpr qsizetype kLength = 300000;
+    // The direction controls in turn: embeddings, overrides, isolates and their closers.
+    static constexpr char16_t kControls[] = {0x202A, 0x202B, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x202C, 0x2069};
+    QString controls(kLength, Qt::Uninitialized);
+    QString marks(kLength, Qt::Uninitialized);
+    for (qsizetype i = 0; i < kLength; ++i) {
+        controls[i] = QChar(kControls[i % std::size(kControls)]);
+        marks[i] = QChar(char16_t(0x0300 + i % 0x70));  // the combining diacritical marks in turn
+    }
+    const QString names[] = {controls, QString(kLength, u'm'), marks, QStringLiteral("Aaron") + controls.left(kLength - 5)};
+    for (qsizetype i = 0; i < qsizetype(std::size(names)) && i + 1 < users.size(); ++i) {
+        QJsonObject user = users.at(i + 1).toObject();
+        user.insert(u"Name", names[i]);
+        users.replace(i + 1, user);
+    }
+    return users;
 }
 
 QJsonObject makeUserListReply(const QJsonArray& users) {

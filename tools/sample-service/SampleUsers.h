@@ -24,6 +24,12 @@ QJsonArray makeSampleUsers(const QDateTime& now, const QString& siteRoot = QStri
 // address ("iris.calloway+2@mail.example"): the user base of a large shop.
 QJsonArray repeatUsers(const QJsonArray& base, int count);
 
+// `users` with the accounts after the first (the sample administrator) renamed with names no person
+// has, each 300,000 characters long: direction controls only, one letter repeated, combining marks
+// only, and "Aaron" followed by direction controls (a name that sorts among the first rows). What a
+// careless or hostile sign-up can leave in the service's records.
+QJsonArray withOddNames(QJsonArray users);
+
 // The reply of GET "/api/user": {"Users": [user, …]}.
 QJsonObject makeUserListReply(const QJsonArray& users);
 

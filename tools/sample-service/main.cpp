@@ -11,6 +11,8 @@
 //                       default: a Content-Length), "chunked" (8 KB chunks, the whole reply in one
 //                       write) or "close" (no length: the body ends with the connection)
 //   --gzip              compress every JSON and text body with gzip where the client accepts it
+//   --odd-names         rename the users after the sample administrator with names of 300,000
+//                       characters (direction controls, letters, combining marks; see withOddNames)
 #include "SampleItems.h"
 #include "SampleOrders.h"
 #include "SamplePrintOnDemand.h"
@@ -63,6 +65,11 @@ int main(int argc, char** argv) {
                                      QStringLiteral("How every body is sent: length, chunked (in one write) or close."),
                                      QStringLiteral("F"), QStringLiteral("length"));
     QCommandLineOption gzipOption(QStringLiteral("gzip"), QStringLiteral("Compress JSON and text bodies with gzip."));
+    QCommandLineOption oddNamesOption(
+        QStringLiteral("odd-names"),
+        QStringLiteral("Rename the users after the sample administrator with names of 300,000 characters: direction "
+                       "controls, one letter, combining marks, and \"Aaron\" followed by direction controls."));
+    parser.addOption(oddNamesOption);
     parser.addOption(framingOption);
     parser.addOption(gzipOption);
     parser.addOption(portOption);
@@ -126,6 +133,8 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < lists.size(); ++i)
             if (counts[i])
                 d.*lists[i].list = lists[i].repeat(d.*lists[i].list, *counts[i]);
+        if (parser.isSet(oddNamesOption))
+            d.users = withOddNames(d.users);
     });
     QString admin, password;
     service.withData([&](Data& d) {
