@@ -533,10 +533,10 @@ private Q_SLOTS:
         test::step(0);
         const QString before = s->done();
         // Down (or up) the page from the control: past it, then on to the end.
-        const int end = up ? bar->minimum() : bar->maximum();
+        const auto end = [&] { return up ? bar->minimum() : bar->maximum(); };
         int last = bar->value();
         bool passed = false;
-        for (int i = 0; i < 200 && bar->value() != end; ++i) {
+        for (int i = 0; i < 200 && bar->value() != end(); ++i) {
             QTest::keyClick(s->window()->windowHandle(), Qt::Key(key));
             test::step(0);
             QVERIFY2(up ? bar->value() < last : bar->value() > last,
@@ -544,7 +544,7 @@ private Q_SLOTS:
             last = bar->value();
             passed = passed || !wholeInView(*s, control);
         }
-        QCOMPARE(bar->value(), end);
+        QCOMPARE(bar->value(), end());
         QVERIFY(passed || wholeInView(*s, control));
         QCOMPARE(QApplication::focusWidget(), control);
         QCOMPARE(s->done(), before);
