@@ -56,7 +56,8 @@ double segmentHeight() {
 GranularityPicker::GranularityPicker(QWidget* parent)
     : QWidget(parent), m_pill(new ui::AnimatedValue(2.0, this)), m_focusRing(new ui::FocusRing(this)) {
     setFocusPolicy(Qt::TabFocus);
-    // The other keys go on to the page, which they scroll, also while the picker is out of view.
+    // Left and Right alone move the selection; the other keys, and the arrows with a modifier, go on
+    // to the page (which they scroll), also while the picker is out of view.
     ui::setActingKeys(this, {Qt::Key_Left, Qt::Key_Right});
     setAccessibleName(QStringLiteral("Forecast granularity"));
     connect(m_pill, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
@@ -164,6 +165,8 @@ void GranularityPicker::keyPressEvent(QKeyEvent* event) {
     const QList<ForecastGranularity> all = allCases<ForecastGranularity>();
     const qsizetype index = all.indexOf(m_selected);
     qsizetype wanted = index;
+    if ((event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return QWidget::keyPressEvent(event);
     if (event->key() == Qt::Key_Left)
         wanted = std::max<qsizetype>(0, index - 1);
     else if (event->key() == Qt::Key_Right)

@@ -8,6 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "printondemand/PrintondemandOrderListView.h"
 #include "shell/SplitDetailPlaceholder.h"
+#include "users/ToolGridChip.h"
 #include "users/UserDetailView.h"
 #include "users/UserListView.h"
 #include "users/UserSectionList.h"
@@ -32,6 +33,23 @@ namespace quillmoor {
 using namespace ui::palette;
 
 namespace {
+
+// The tool a detail shows, if it shows one.
+std::optional<AdminTool> toolOf(SplitDetailContent::Kind kind) {
+    switch (kind) {
+    case SplitDetailContent::Kind::orders: return AdminTool::orders;
+    case SplitDetailContent::Kind::printOnDemand: return AdminTool::printOnDemand;
+    case SplitDetailContent::Kind::sales: return AdminTool::sales;
+    case SplitDetailContent::Kind::items: return AdminTool::items;
+    case SplitDetailContent::Kind::user:
+    case SplitDetailContent::Kind::none: break;
+    }
+    return std::nullopt;
+}
+
+bool takesFocus(const QWidget* widget) {
+    return widget && widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
+}
 
 constexpr int kSidebarMin = 300;
 constexpr int kSidebarIdeal = 360;
@@ -196,7 +214,7 @@ void UserListRootView::showTool(AdminTool tool) {
 
 void UserListRootView::setDetail(const SplitDetailContent& detail) {
     const bool keep = m_detail.keepsScreen(detail);
-    const std::optional<User> closedUser = m_detail.user();
+    const SplitDetailContent closed = m_detail;
     m_detail = detail;
     if (!keep) {
         if (auto* old = qobject_cast<UserDetailView*>(m_screen.data()))
@@ -204,12 +222,13 @@ void UserListRootView::setDetail(const SplitDetailContent& detail) {
         QWidget* focus = QApplication::focusWidget();
         const bool focusInScreen = focus && m_screen && m_screen->isAncestorOf(focus);
         if (m_screen) {
-            // A focus inside the screen that goes returns to the control that opened the screen (the
-            // user's row, the tool's tile) when the keyboard closed it, with its ring; it does not
-            // travel on to the next control in the window (the sidebar's toggle, where a Space would
-            // hide the sidebar). After the pointer it goes to nothing.
+            // A focus inside the screen that goes returns to the control that opens the screen (the
+            // user's row, the tool's tile) when the keyboard closed it, with its ring, however the
+            // screen was opened; it does not travel on to the next control in the window (the
+            // sidebar's toggle, where a Space would hide the sidebar). After the pointer it goes to
+            // nothing.
             if (focusInScreen)
-                returnFocusToOpener(closedUser);
+                returnFocusToOpener(closed);
             m_screen->hide();
             m_screen->deleteLater();
         }
@@ -222,13 +241,25 @@ void UserListRootView::setDetail(const SplitDetailContent& detail) {
     m_sidebar->selectionChanged();
 }
 
-void UserListRootView::returnFocusToOpener(const std::optional<User>& closedUser) {
-    QWidget* opener = m_opener;
-    if (opener && !(opener->isVisible() && opener->isEnabled() && opener->focusPolicy() != Qt::NoFocus))
-        opener = nullptr;
-    // The list's ring goes back to the user whose screen closes, where the list still shows that user.
-    if (opener && opener == m_sidebar->list() && closedUser && ui::lastInputFromKeyboard())
-        m_sidebar->list()->setCurrentKey(QVariant::fromValue(closedUser->id));
+void UserListRootView::returnFocusToOpener(const SplitDetailContent& closed) {
+    if (!ui::lastInputFromKeyboard()) {
+        ui::handFocusTo(nullptr);
+        return;
+    }
+    // The user's row, with the list's ring back on it, where the list still shows that user; the
+    // tool's tile. A screen opened by a click leaves the focus where it was (often nowhere), so what
+    // held it then is only the way back where neither is there.
+    QWidget* opener = nullptr;
+    if (const std::optional<User>& user = closed.user()) {
+        users::UserSectionList* list = m_sidebar->list();
+        if (takesFocus(list) && list->setCurrentKey(QVariant::fromValue(user->id)))
+            opener = list;
+    } else if (const std::optional<AdminTool> tool = toolOf(closed.kind())) {
+        if (QWidget* tile = m_sidebar->toolTile(*tool); takesFocus(tile))
+            opener = tile;
+    }
+    if (!opener && takesFocus(m_opener))
+        opener = m_opener;
     ui::handFocusTo(opener);
 }
 
@@ -240,18 +271,15 @@ QWidget* UserListRootView::buildScreen() {
         connect(screen, &UserDetailView::dismissRequested, this, [this] { setSelectedUser(std::nullopt); });
         return screen;
     }
-    case SplitDetailContent::Kind::none: return new SplitDetailPlaceholder(m_detailColumn);
+    case SplitDetailContent::Kind::none:
     case SplitDetailContent::Kind::orders:
     case SplitDetailContent::Kind::printOnDemand:
     case SplitDetailContent::Kind::sales:
     case SplitDetailContent::Kind::items: break;
     }
-    const AdminTool tool = m_detail.kind() == SplitDetailContent::Kind::orders          ? AdminTool::orders
-                           : m_detail.kind() == SplitDetailContent::Kind::printOnDemand ? AdminTool::printOnDemand
-                           : m_detail.kind() == SplitDetailContent::Kind::sales         ? AdminTool::sales
-                                                                                         : AdminTool::items;
-    if (const auto factory = m_toolScreens.value(int(tool)))
-        return factory(*this, m_detailColumn);
+    if (const std::optional<AdminTool> tool = toolOf(m_detail.kind()))
+        if (const auto factory = m_toolScreens.value(int(*tool)))
+            return factory(*this, m_detailColumn);
     return new SplitDetailPlaceholder(m_detailColumn);
 }
 

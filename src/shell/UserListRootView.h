@@ -97,9 +97,10 @@ protected:
 private:
     QWidget* buildScreen();
     void requestRefetch();
-    // Hands the focus, from inside a screen that goes, back to the control that opened the screen
-    // after the keyboard closed it (the list's ring back on `closedUser`), else to nothing.
-    void returnFocusToOpener(const std::optional<User>& closedUser);
+    // Hands the focus, from inside the screen of `closed` that goes, back to the control that opens
+    // such a screen after the keyboard closed it (the list's ring back on the user, the tool's tile),
+    // else to nothing.
+    void returnFocusToOpener(const SplitDetailContent& closed);
 
     SessionManager& m_session;
     UserListViewModel* m_viewModel;
@@ -116,7 +117,7 @@ private:
     ui::SymbolButton* m_sidebarToggle = nullptr;
     bool m_sidebarShown = true;
     QPointer<QWidget> m_screen;
-    QPointer<QWidget> m_opener;  // the control that had the focus when the shown screen opened
+    QPointer<QWidget> m_opener;  // the control that had the focus when the shown screen opened (if any)
     int m_refetchRequests = 0;
 };
 

@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -141,40 +143,91 @@ bool isMoveKey(int key) {
     }
 }
 
+bool isPageKey(int key) { return key == Qt::Key_PageUp || key == Qt::Key_PageDown; }
+
+// The key with its modifiers as a control declares it (the keypad's flag says only where it lies).
+int combinationOf(const QKeyEvent* key) {
+    return QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())).toCombined();
+}
+
+bool matchesAny(const QKeyEvent* key, std::initializer_list<QKeySequence::StandardKey> keys) {
+    return std::any_of(keys.begin(), keys.end(), [key](QKeySequence::StandardKey k) { return key->matches(k); });
+}
+
+// Whether a field that takes typing acts on `key`, whatever its modifiers: what it types, and the
+// keys that edit the text or move or widen its caret. A one-line field takes neither Up and Down nor
+// the page keys (they scroll the page around it); one of several lines takes them to move its caret,
+// and a spin box or combo box to step its value.
+bool fieldActsOn(const QWidget* field, const QKeyEvent* key) {
+    const Qt::KeyboardModifiers commands = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (!commands && !key->text().isEmpty() && key->text().at(0).isPrint())
+        return true;
+    if (isActivationKey(key->key()) || key->key() == Qt::Key_Backspace)
+        return true;
+    if (matchesAny(key, {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::SelectAll, QKeySequence::Copy,
+                         QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Delete, QKeySequence::DeleteEndOfLine,
+                         QKeySequence::DeleteEndOfWord, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteCompleteLine,
+                         QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousChar, QKeySequence::SelectNextChar,
+                         QKeySequence::SelectPreviousChar, QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
+                         QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord, QKeySequence::MoveToStartOfLine,
+                         QKeySequence::MoveToEndOfLine, QKeySequence::MoveToStartOfBlock, QKeySequence::MoveToEndOfBlock,
+                         QKeySequence::SelectStartOfLine, QKeySequence::SelectEndOfLine, QKeySequence::SelectStartOfBlock,
+                         QKeySequence::SelectEndOfBlock}))
+        return true;
+    const int k = key->key();
+    if (qobject_cast<const QTextEdit*>(field) || qobject_cast<const QPlainTextEdit*>(field))
+        return isMoveKey(k) || isPageKey(k) ||
+               matchesAny(key, {QKeySequence::MoveToNextLine, QKeySequence::MoveToPreviousLine, QKeySequence::SelectNextLine,
+                                QKeySequence::SelectPreviousLine, QKeySequence::MoveToNextPage, QKeySequence::MoveToPreviousPage,
+                                QKeySequence::SelectNextPage, QKeySequence::SelectPreviousPage,
+                                QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
+                                QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument});
+    if (qobject_cast<const QAbstractSpinBox*>(field) || qobject_cast<const QComboBox*>(field))
+        return k == Qt::Key_Up || k == Qt::Key_Down || isPageKey(k);
+    // With a completer, Ctrl and Up or Down go through its completions.
+    if (const auto* line = qobject_cast<const QLineEdit*>(field); line && line->completer())
+        return (k == Qt::Key_Up || k == Qt::Key_Down) && (key->modifiers() & Qt::ControlModifier);
+    return false;
+}
+
 // Whether `key` may do something to the focused `control` (not merely scroll the page around it, move
-// the focus on or close the window): what a control said it acts on (setActingKeys), else by its kind.
-// A button acts on Space, Return and Enter; a list also on the keys that move its current row; a field
-// on what is typed and the keys that edit or move its caret; any other control on Space, Return,
-// Enter, the arrows, Home and End.
+// the focus on or close the window), with its modifiers: what a control said it acts on (setActingKeys),
+// else by its kind. A field acts on what fieldActsOn says; a button on Space (Qt presses it whatever
+// the modifiers), Return and Enter; a list also on the keys that move its current row, with any
+// modifiers (Ctrl moves it without selecting); any other control on Space, Return, Enter, the arrows,
+// Home and End alone.
 bool mayActOn(const QWidget* control, const QKeyEvent* key) {
-    const Qt::KeyboardModifiers commands = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (isTextInput(control)) {
-        if (commands)
-            return key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut) ||
-                   key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo);
-        if (!key->text().isEmpty() && key->text().at(0).isPrint())
-            return true;
-        switch (key->key()) {
-        case Qt::Key_Backspace:
-        case Qt::Key_Delete: return true;
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            return qobject_cast<const QTextEdit*>(control) || qobject_cast<const QPlainTextEdit*>(control);
-        default: return isActivationKey(key->key()) || isMoveKey(key->key());
-        }
-    }
-    if (commands)
-        return false;
     const QVariant declared = control->property(kActingKeysProperty);
     if (declared.isValid())
-        return declared.value<QList<int>>().contains(key->key());
-    if (isActivationKey(key->key()))
-        return true;
-    if (qobject_cast<const QAbstractButton*>(control))
-        return false;
+        return declared.value<QList<int>>().contains(combinationOf(key));
+    if (isTextInput(control))
+        return fieldActsOn(control, key);
+    const int k = key->key();
+    const bool anyModifiers = k == Qt::Key_Space || k == Qt::Key_Select;
+    if (qobject_cast<const QAbstractButton*>(control)) {
+        if (anyModifiers || (isActivationKey(k) && plain(key)))
+            return true;
+        // A dialog's push button presses itself on Return or Enter, whatever the modifiers.
+        const auto* push = qobject_cast<const QPushButton*>(control);
+        return push && (k == Qt::Key_Return || k == Qt::Key_Enter) && (push->autoDefault() || push->isDefault());
+    }
     if (qobject_cast<const QAbstractItemView*>(control))
-        return isMoveKey(key->key()) || key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown;
-    return isMoveKey(key->key());
+        return anyModifiers || isMoveKey(k) || isPageKey(k) || (isActivationKey(k) && plain(key));
+    return plain(key) && (isActivationKey(k) || isMoveKey(k));
+}
+
+// Held by a list whose top something covers (setCoveredTop): how high that is now.
+class CoveredTop final : public QObject {
+public:
+    CoveredTop(QObject* view, std::function<int()> covered) : QObject(view), height(std::move(covered)) {}
+    std::function<int()> height;
+};
+
+int coveredTopOf(const QAbstractItemView* view) {
+    for (QObject* child : view->children())
+        if (const auto* covered = dynamic_cast<const CoveredTop*>(child))
+            return std::max(0, covered->height());
+    return 0;
 }
 
 // Whether `shown` holds `rect` whole along one axis, or as much of it as it has room for.
@@ -202,7 +255,8 @@ QList<QScrollArea*> areasAround(const QWidget* widget) {
 bool shownInView(const QWidget* control) {
     if (const auto* view = qobject_cast<const QAbstractItemView*>(control)) {
         const QModelIndex current = view->currentIndex();
-        if (current.isValid() && !holds(view->viewport()->rect(), view->visualRect(current)))
+        const QRect room = view->viewport()->rect().adjusted(0, coveredTopOf(view), 0, 0);
+        if (current.isValid() && !holds(room, view->visualRect(current)))
             return false;
     }
     for (const QScrollArea* area : areasAround(control)) {
@@ -467,8 +521,21 @@ bool looksEnabled(const QWidget* widget) { return widget->isEnabled() && !isIner
 
 void installKeyboardRules() { KeyboardRules::instance(); }
 
-void setActingKeys(QWidget* control, const QList<int>& keys) {
-    control->setProperty(kActingKeysProperty, QVariant::fromValue(keys));
+void setActingKeys(QWidget* control, const QList<QKeyCombination>& keys) {
+    QList<int> combined;
+    combined.reserve(keys.size());
+    for (const QKeyCombination& key : keys)
+        combined.append(key.toCombined());
+    control->setProperty(kActingKeysProperty, QVariant::fromValue(combined));
+}
+
+void setCoveredTop(QAbstractItemView* view, std::function<int()> covered) {
+    for (QObject* child : view->children())
+        if (auto* known = dynamic_cast<CoveredTop*>(child)) {
+            known->height = std::move(covered);
+            return;
+        }
+    new CoveredTop(view, std::move(covered));
 }
 
 bool lastInputFromKeyboard() {

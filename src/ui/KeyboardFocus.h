@@ -15,8 +15,12 @@
 // that the next key acts on, no key acts on a control the user cannot see, Return presses what Space
 // presses, and the view moves when the user moves the focus, not when the layout changes.
 
+#include <QKeyCombination>
 #include <QList>
 
+#include <functional>
+
+class QAbstractItemView;
 class QScrollArea;
 class QWidget;
 
@@ -40,13 +44,21 @@ bool looksEnabled(const QWidget* widget);
 // - a key acts only on a control whose ring the user sees. A key that would act on the focused
 //   control while it is scrolled out of view (wholly or in part), or while it shows no ring (a click
 //   gave it the focus), first brings it into view and shows its ring, and does nothing else; the next
-//   one acts. Keys the control does not take (a button's arrows, Page Down) scroll the page as before.
-//   A text field counts as shown by its caret once it is in view.
+//   one acts. That holds for every key the control takes, with whatever modifiers it takes it (a
+//   field's Ctrl+Left, Shift+Right or Ctrl+A); keys the control does not take (a button's arrows, a
+//   one-line field's Up, Down, Page Up and Page Down) scroll the page as before, on and on.
+//   A text field counts as shown by its caret once it is in view. A list's current row counts as out
+//   of view while any of it lies under what covers the list's top (see setCoveredTop).
 void installKeyboardRules();
 
-// The keys `control` acts on, for the rule above, where its kind says otherwise: a control that is no
-// button, list or field counts as acting on Space, Return, Enter, the arrows, Home and End.
-void setActingKeys(QWidget* control, const QList<int>& keys);
+// The keys `control` acts on, each with the modifiers it takes it with (a plain Qt::Key_Left is Left
+// alone), for the rule above, where its kind says otherwise: a control that is no button, list or
+// field counts as acting on Space, Return, Enter, the arrows, Home and End, without modifiers.
+void setActingKeys(QWidget* control, const QList<QKeyCombination>& keys);
+
+// Says that something painted over the top of `view`'s rows (a pinned section header) covers the
+// height `covered` gives at the time: a current row under it is out of view for the rule above.
+void setCoveredTop(QAbstractItemView* view, std::function<int()> covered);
 
 // Whether the user's last input (a key or a button press) came from the keyboard.
 bool lastInputFromKeyboard();

@@ -4,6 +4,7 @@
 #include "ui/Animations.h"
 #include "ui/FocusRing.h"
 #include "ui/FrameClock.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/PaintCache.h"
 
 #include <QKeyEvent>
@@ -79,6 +80,8 @@ PaintedList::PaintedList(QAbstractItemModel* model, Options options, QWidget* pa
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFocusPolicy(Qt::TabFocus);
     m_focusRing = new FocusRing(this);
+    // A row under whatever is pinned over the top counts as out of view for the keyboard's rule.
+    setCoveredTop(this, [this] { return topInset(); });
     setFrameShape(QFrame::NoFrame);
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover, false);

@@ -108,7 +108,8 @@ protected:
     // does not come in (it shows at once). By default 0.08 + 0.04 × row.
     virtual double entranceDelay(int row) const;
     // The height at the top of the viewport that something painted over the rows covers (a pinned
-    // section header): 0 by default.
+    // section header): 0 by default. A current row under it is out of view for the keyboard (a key
+    // only brings it out, see ui/KeyboardFocus).
     virtual int topInset() const;
     // Whether `row` can be current: enabled and selectable, with some height.
     bool isStop(int row) const;

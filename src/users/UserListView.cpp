@@ -493,4 +493,13 @@ QAbstractButton* UserListView::refreshButton() const { return m_refreshButton; }
 QAbstractButton* UserListView::clearFiltersButton() const { return m_empty->clearButton(); }
 QAbstractButton* UserListView::retryButton() const { return m_error->retryButton(); }
 
+users::ToolGridChip* UserListView::toolTile(AdminTool tool) const {
+    // The tiles stand in the tools' order.
+    const QList<ToolItem>& items = toolItems();
+    for (qsizetype i = 0; i < items.size() && i < m_tiles.size(); ++i)
+        if (items[i].tool == tool)
+            return m_tiles[i];
+    return nullptr;
+}
+
 }  // namespace quillmoor

@@ -97,6 +97,8 @@ public:
     QAbstractButton* clearFiltersButton() const;
     QAbstractButton* retryButton() const;
     QList<users::ToolGridChip*> toolTiles() const { return m_tiles; }
+    // The tile that opens `tool`.
+    users::ToolGridChip* toolTile(AdminTool tool) const;
     QList<users::UserListFilterChip*> roleChips() const { return m_roleChips; }
     users::UserListFilterChip* activeChip() const { return m_activeChip; }
     users::UserListFilterChip* restrictedChip() const { return m_restrictedChip; }

@@ -24,24 +24,37 @@
 #include "platform/Clock.h"
 #include "platform/NoticeSink.h"
 #include "platform/SettingsStore.h"
+#include "api/ServiceConfig.h"
+#include "api/SessionManager.h"
+#include "printondemand/OrderDetailsEditBody.h"
 #include "printondemand/PodButton.h"
+#include "printondemand/PrintOnDemandAddOrderView.h"
 #include "printondemand/PrintondemandOrderDetailView.h"
 #include "printondemand/PrintondemandOrderListView.h"
 #include "printondemand/PodOrderList.h"
+#include "printondemand/TrackingEditBody.h"
+#include "shell/UserListRootView.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
 #include "ui/Switch.h"
+#include "ui/TextButton.h"
 #include "users/ProToggleRow.h"
 #include "users/UserDetailView.h"
+#include "users/UserListModel.h"
+#include "users/UserListView.h"
+#include "users/UserRowPainter.h"
+#include "users/UserSectionList.h"
 #include "viewmodels/OrderViewModel.h"
 #include "viewmodels/PrintondemandViewModel.h"
 #include "viewmodels/SalesDashboardViewModel.h"
 #include "viewmodels/UserDetailViewModel.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -66,6 +79,8 @@ struct Screen {
     virtual QPoint clickPoint() const { return control()->rect().center(); }
     // Waits until what the control started is over (a call answered).
     virtual bool settle() { return true; }
+    // Once the screen shows: what the user does before the control is there (opens an edit).
+    virtual void shown() {}
 
     bool show(QSize size) {
         window()->resize(size);
@@ -134,13 +149,24 @@ struct OrderDetail final : Screen {
     bool settle() override { return QTest::qWaitFor([&] { return !vm->isUpdatingStatus(); }, 10000); }
 };
 
-// A print order out for delivery, its sheet open over the list: "Advance to Delivered".
+// What a field holds and where its caret and selection are, or what a date field shows.
+QString fieldState(const QWidget* field) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(field))
+        return line->text() + u'|' + QString::number(line->cursorPosition()) + u'|' + line->selectedText();
+    if (const auto* date = qobject_cast<const QDateEdit*>(field))
+        return date->text();
+    return {};
+}
+
+// A print order out for delivery, its sheet open over the list: "Advance to Delivered", or a field of
+// one of its edits ("Customer Name" in the details, "Tracking Number").
 struct PrintOrderDetail final : Screen {
     test::ScreenServices services;
     test::SampleServiceFixture& fx = services.fx;
     printondemand::PrintondemandOrderListView list{&services.pod};
+    QString field;
 
-    PrintOrderDetail() {
+    explicit PrintOrderDetail(QString field = {}) : field(std::move(field)) {
         QString id;
         fx->withData([&](sample::Data& d) {
             for (const QJsonValue& v : d.podOrders)
@@ -160,16 +186,56 @@ struct PrintOrderDetail final : Screen {
         if (list.detailSheet())
             list.detailSheet()->setMinimumSize(0, 0);
     }
+    void shown() override {
+        if (field.isEmpty())
+            return;
+        printondemand::PrintondemandOrderDetailView* sheet = list.detailSheet();
+        if (field == QLatin1String("Customer Name"))
+            sheet->detailsBody()->headerButton()->click();
+        else
+            sheet->trackingBody()->headerButton()->click();
+        // The edit's fields come in.
+        test::step(0);
+    }
     QWidget* window() const override { return list.detailSheet(); }
     QScrollArea* page() const override { return list.detailSheet()->scrollArea(); }
     QWidget* control() const override {
+        if (field == QLatin1String("Customer Name"))
+            return list.detailSheet()->detailsBody()->userNameField();
+        if (!field.isEmpty())
+            return list.detailSheet()->trackingBody()->trackingField();
         printondemand::PodButton* advance = list.detailSheet()->advanceButton();
         return advance->label() == QLatin1String("Advance to Delivered") ? advance : nullptr;
     }
-    QString done() override { return describeWrites(fx); }
+    QString done() override { return field.isEmpty() ? describeWrites(fx) : fieldState(control()) + u'\n' + describeWrites(fx); }
     bool settle() override {
         return QTest::qWaitFor([&] { return !list.viewModel().isLoading(); }, 10000);
     }
+};
+
+// The New Order sheet, its column scrolling as on a small screen: "Order ID", "Tracking Number" (one-line
+// fields, each holding a text) or the estimated delivery date.
+struct NewOrder final : Screen {
+    test::ScreenServices services;
+    std::unique_ptr<printondemand::PrintOnDemandAddOrderView> sheet =
+        std::make_unique<printondemand::PrintOnDemandAddOrderView>(services.podVm);
+    QString field;
+
+    explicit NewOrder(QString field) : field(std::move(field)) {
+        sheet->setMinimumSize(0, 0);
+        sheet->orderIDField()->field()->setText(QStringLiteral("QM 2044 B"));
+        sheet->trackingField()->field()->setText(QStringLiteral("1Z 999 AA1"));
+    }
+    QWidget* window() const override { return sheet.get(); }
+    QScrollArea* page() const override { return sheet->scrollArea(); }
+    QWidget* control() const override {
+        if (field == QLatin1String("Order ID"))
+            return sheet->orderIDField()->field();
+        if (field == QLatin1String("Tracking Number"))
+            return sheet->trackingField()->field();
+        return sheet->deliveryField();
+    }
+    QString done() override { return fieldState(control()); }
 };
 
 // The Sales page, loaded: the forecast picker and the Revenue Mix legend.
@@ -241,6 +307,10 @@ struct UserDetail final : Screen {
 std::unique_ptr<Screen> makeScreen(const QString& name) {
     if (name == QLatin1String("order detail"))
         return std::make_unique<OrderDetail>();
+    if (name.startsWith(QLatin1String("New Order ")))
+        return std::make_unique<NewOrder>(name.mid(10));
+    if (name.startsWith(QLatin1String("print order ")))
+        return std::make_unique<PrintOrderDetail>(name.mid(12));
     if (name == QLatin1String("print-order detail"))
         return std::make_unique<PrintOrderDetail>();
     if (name == QLatin1String("forecast picker"))
@@ -256,8 +326,10 @@ QSize sizeFor(const QString& name) {
         return {760, 420};
     if (name == QLatin1String("forecast picker") || name == QLatin1String("Revenue Mix legend"))
         return {1000, 520};
-    if (name == QLatin1String("print-order detail"))
+    if (name == QLatin1String("print-order detail") || name.startsWith(QLatin1String("print order ")))
         return {680, 480};
+    if (name.startsWith(QLatin1String("New Order ")))
+        return {520, 340};
     return {560, 300};
 }
 
@@ -269,14 +341,49 @@ bool loaded(Screen& s) {
 
 // Shows the screen at its size, loaded, its control on screen.
 bool opened(Screen& s, const QString& name) {
-    return s.window() && s.show(sizeFor(name)) && loaded(s) &&
-           QTest::qWaitFor([&] { return s.control() && s.control()->isVisible(); }, 5000);
+    if (!s.window() || !s.show(sizeFor(name)) || !loaded(s))
+        return false;
+    s.shown();
+    return QTest::qWaitFor([&] { return s.control() && s.control()->isVisible(); }, 5000);
 }
 
 // Whether the whole of `widget` shows in the page's viewport.
 bool wholeInView(const Screen& s, const QWidget* widget) {
     const QWidget* port = s.page()->viewport();
     return port->rect().contains(QRect(widget->mapTo(port, QPoint(0, 0)), widget->size()));
+}
+
+// The user loses sight of the focused control, which shows in view: the page goes to the end away from
+// it ("end": Home or End; "page": Page Up or Down; "wheel"), or a click acts on it and takes its ring
+// away ("click"). Empty when that went so; else what went otherwise.
+QString loseSight(Screen& s, const QString& away) {
+    QWidget* control = s.control();
+    QScrollBar* bar = s.page()->verticalScrollBar();
+    const QPoint at = control->mapTo(s.page()->widget(), QPoint(0, control->height() / 2));
+    const bool inUpperHalf = at.y() < s.page()->widget()->height() / 2;
+    if (away == QLatin1String("click")) {
+        const QString before = s.done();
+        QTest::mouseClick(control, Qt::LeftButton, {}, s.clickPoint());
+        if (!s.settle() || !QTest::qWaitFor([&] { return s.done() != before; }, 5000))
+            return QStringLiteral("the click did nothing");
+        if (!control->hasFocus())
+            return QStringLiteral("the click took the focus away");
+        if (!test::drawnRing(control).rect.isEmpty())
+            return QStringLiteral("the click left the ring");
+    } else if (away == QLatin1String("wheel")) {
+        bar->setValue(inUpperHalf ? bar->maximum() : bar->minimum());
+    } else {
+        const Qt::Key move = away == QLatin1String("end") ? (inUpperHalf ? Qt::Key_End : Qt::Key_Home)
+                                                          : (inUpperHalf ? Qt::Key_PageDown : Qt::Key_PageUp);
+        for (int i = 0; i < 20 && wholeInView(s, control); ++i)
+            QTest::keyClick(s.window()->windowHandle(), move);
+        if (QApplication::focusWidget() != control)
+            return QStringLiteral("the focus went to ") + test::describe(QApplication::focusWidget());
+    }
+    test::step(0);
+    if (away != QLatin1String("click") && wholeInView(s, control))
+        return QStringLiteral("the control still shows");
+    return {};
 }
 
 }  // namespace
@@ -290,28 +397,62 @@ private Q_SLOTS:
         ui::applyDarkTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     }
 
-    // The table: each screen's control, how the user lost sight of it, and the key that would act.
+    // The table: each screen's control, how the user lost sight of it, and the key that would act, with
+    // its modifiers. A key that the control takes with a modifier (a field's word moves, selections and
+    // word deletes, Ctrl+Space on a switch) is held back as a plain one is. The forecast picker takes
+    // Left and Right alone: with Ctrl, Alt or Shift they are none of its keys ("takes" false), so they
+    // do nothing at all: neither pick a granularity unseen, nor move the page, nor bring a ring.
     void aKeyOnAControlTheUserCannotSeeOnlyShowsIt_data() {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("away");  // "end": Home or End; "page": Page Up or Down; "wheel"; "click"
         QTest::addColumn<int>("key");
-        QTest::newRow("order detail, End, Space") << "order detail" << "end" << int(Qt::Key_Space);
-        QTest::newRow("order detail, Page Down, Return") << "order detail" << "page" << int(Qt::Key_Return);
-        QTest::newRow("print-order detail, Home, Space") << "print-order detail" << "end" << int(Qt::Key_Space);
-        QTest::newRow("print-order detail, wheel, Return") << "print-order detail" << "wheel" << int(Qt::Key_Return);
-        QTest::newRow("forecast picker, End, Left") << "forecast picker" << "end" << int(Qt::Key_Left);
-        QTest::newRow("forecast picker, click, Left") << "forecast picker" << "click" << int(Qt::Key_Left);
-        QTest::newRow("Revenue Mix legend, Page Down, Space") << "Revenue Mix legend" << "page" << int(Qt::Key_Space);
-        QTest::newRow("Revenue Mix legend, wheel, Down") << "Revenue Mix legend" << "wheel" << int(Qt::Key_Down);
-        QTest::newRow("Revenue Mix legend, click, Space") << "Revenue Mix legend" << "click" << int(Qt::Key_Space);
-        QTest::newRow("user detail, End, Space") << "user detail" << "end" << int(Qt::Key_Space);
-        QTest::newRow("user detail, click, Space") << "user detail" << "click" << int(Qt::Key_Space);
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("takes");
+        const auto row = [](const char* tag, const char* screen, const char* away, Qt::Key key,
+                            Qt::KeyboardModifiers modifiers = {}, bool takes = true) {
+            QTest::newRow(tag) << QString::fromUtf8(screen) << QString::fromUtf8(away) << int(key) << int(modifiers.toInt()) << takes;
+        };
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        const Qt::KeyboardModifiers alt = Qt::AltModifier;
+        const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+        row("order detail, End, Space", "order detail", "end", Qt::Key_Space);
+        row("order detail, Page Down, Return", "order detail", "page", Qt::Key_Return);
+        row("print-order detail, Home, Space", "print-order detail", "end", Qt::Key_Space);
+        row("print-order detail, wheel, Return", "print-order detail", "wheel", Qt::Key_Return);
+        row("forecast picker, End, Left", "forecast picker", "end", Qt::Key_Left);
+        row("forecast picker, click, Left", "forecast picker", "click", Qt::Key_Left);
+        row("Revenue Mix legend, Page Down, Space", "Revenue Mix legend", "page", Qt::Key_Space);
+        row("Revenue Mix legend, wheel, Down", "Revenue Mix legend", "wheel", Qt::Key_Down);
+        row("Revenue Mix legend, click, Space", "Revenue Mix legend", "click", Qt::Key_Space);
+        row("user detail, End, Space", "user detail", "end", Qt::Key_Space);
+        row("user detail, click, Space", "user detail", "click", Qt::Key_Space);
+        row("user detail, End, Ctrl+Space", "user detail", "end", Qt::Key_Space, ctrl);
+        // A one-line field acts on Home and End (its caret), a date field also on Page Up and Down.
+        row("New Order Order ID, wheel, Home", "New Order Order ID", "wheel", Qt::Key_Home);
+        row("New Order delivery date, wheel, Page Down", "New Order Est. Delivery", "wheel", Qt::Key_PageDown);
+        // A field's keys with modifiers.
+        row("New Order Order ID, wheel, Ctrl+Left", "New Order Order ID", "wheel", Qt::Key_Left, ctrl);
+        row("New Order Order ID, wheel, Ctrl+Shift+Left", "New Order Order ID", "wheel", Qt::Key_Left, ctrl | shift);
+        row("New Order Tracking Number, wheel, Ctrl+A", "New Order Tracking Number", "wheel", Qt::Key_A, ctrl);
+        row("New Order Tracking Number, wheel, Shift+Left", "New Order Tracking Number", "wheel", Qt::Key_Left, shift);
+        row("print order Customer Name, wheel, Ctrl+Backspace", "print order Customer Name", "wheel", Qt::Key_Backspace, ctrl);
+        row("print order Tracking Number, wheel, Ctrl+Left", "print order Tracking Number", "wheel", Qt::Key_Left, ctrl);
+        // The picker's arrows with modifiers (the click picks "Year", the last: only Left would move).
+        row("forecast picker, End, Ctrl+Left", "forecast picker", "end", Qt::Key_Left, ctrl, false);
+        row("forecast picker, End, Ctrl+Right", "forecast picker", "end", Qt::Key_Right, ctrl, false);
+        row("forecast picker, click, Ctrl+Left", "forecast picker", "click", Qt::Key_Left, ctrl, false);
+        row("forecast picker, wheel, Alt+Right", "forecast picker", "wheel", Qt::Key_Right, alt, false);
+        row("forecast picker, click, Alt+Left", "forecast picker", "click", Qt::Key_Left, alt, false);
+        row("forecast picker, End, Shift+Left", "forecast picker", "end", Qt::Key_Left, shift, false);
+        row("forecast picker, click, Shift+Left", "forecast picker", "click", Qt::Key_Left, shift, false);
     }
 
     void aKeyOnAControlTheUserCannotSeeOnlyShowsIt() {
         QFETCH(QString, screen);
         QFETCH(QString, away);
         QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, takes);
         std::unique_ptr<Screen> s = makeScreen(screen);
         QVERIFY(opened(*s, screen));
         QWidget* control = s->control();
@@ -320,48 +461,41 @@ private Q_SLOTS:
         QVERIFY2(bar->maximum() > 0, "the page must scroll");
 
         test::giveTabFocus(control);
+        // A field: the caret at the end of its text, nothing selected.
+        if (auto* line = qobject_cast<QLineEdit*>(control))
+            line->end(false);
         test::step(0);
         QVERIFY(wholeInView(*s, control));
-        QVERIFY(!test::drawnRing(control).rect.isEmpty());
+        // A field shows the focus by its caret.
+        QVERIFY(control->testAttribute(Qt::WA_InputMethodEnabled) || !test::drawnRing(control).rect.isEmpty());
 
         // The user loses sight of the control: the page goes to the end away from it, or a click
         // acts on it (and takes its ring away).
-        const QPoint at = control->mapTo(s->page()->widget(), QPoint(0, control->height() / 2));
-        const bool inUpperHalf = at.y() < s->page()->widget()->height() / 2;
-        if (away == QLatin1String("click")) {
-            const QString before = s->done();
-            QTest::mouseClick(control, Qt::LeftButton, {}, s->clickPoint());
-            QVERIFY(s->settle());
-            QTRY_VERIFY(s->done() != before);
-            QVERIFY(control->hasFocus());
-            QVERIFY(test::drawnRing(control).rect.isEmpty());
-        } else if (away == QLatin1String("wheel")) {
-            bar->setValue(inUpperHalf ? bar->maximum() : bar->minimum());
-        } else {
-            const Qt::Key move = away == QLatin1String("end") ? (inUpperHalf ? Qt::Key_End : Qt::Key_Home)
-                                                              : (inUpperHalf ? Qt::Key_PageDown : Qt::Key_PageUp);
-            for (int i = 0; i < 20 && wholeInView(*s, control); ++i)
-                QTest::keyClick(window, move);
-            QCOMPARE(QApplication::focusWidget(), control);
-        }
-        test::step(0);
-        QVERIFY(away == QLatin1String("click") || !wholeInView(*s, control));
+        const QString lost = loseSight(*s, away);
+        QVERIFY2(lost.isEmpty(), qPrintable(lost));
         const int scrolled = bar->value();
         const QString before = s->done();
 
         // The next key shows the control, ring and all, and does nothing else.
-        QTest::keyClick(window, Qt::Key(key));
+        QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         test::step(0);
         QVERIFY(s->settle());
         QCOMPARE(s->done(), before);
         QCOMPARE(QApplication::focusWidget(), control);
+        if (!takes) {
+            // None of the control's keys: nothing happens; the page stays where the user left it, and
+            // no ring comes that the next such key would not act under.
+            QCOMPARE(bar->value(), scrolled);
+            QVERIFY(away != QLatin1String("click") || test::drawnRing(control).rect.isEmpty());
+            return;
+        }
         QVERIFY(wholeInView(*s, control));
         QVERIFY(away != QLatin1String("click") || bar->value() == scrolled);
         QVERIFY2(test::stopFault(control).isEmpty(), qPrintable(test::stopFault(control)));
         test::saveScreenshot(s->window(), QStringLiteral("keys-in-view-") + QString(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
 
         // Seen now: the same key acts.
-        QTest::keyClick(window, Qt::Key(key));
+        QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QVERIFY(s->settle());
         QTRY_VERIFY(s->done() != before);
     }
@@ -375,6 +509,15 @@ private Q_SLOTS:
         QTest::newRow("forecast picker, Down") << "forecast picker" << int(Qt::Key_Down);
         QTest::newRow("forecast picker, Space") << "forecast picker" << int(Qt::Key_Space);
         QTest::newRow("user detail, Page Down") << "user detail" << int(Qt::Key_PageDown);
+        // A one-line field takes neither Up nor Down, nor the page keys.
+        QTest::newRow("New Order Order ID, Down") << "New Order Order ID" << int(Qt::Key_Down);
+        QTest::newRow("New Order Tracking Number, Up") << "New Order Tracking Number" << int(Qt::Key_Up);
+        QTest::newRow("New Order Tracking Number, Down") << "New Order Tracking Number" << int(Qt::Key_Down);
+        QTest::newRow("New Order Order ID, Page Down") << "New Order Order ID" << int(Qt::Key_PageDown);
+        QTest::newRow("print order Customer Name, Down") << "print order Customer Name" << int(Qt::Key_Down);
+        QTest::newRow("print order Customer Name, Up") << "print order Customer Name" << int(Qt::Key_Up);
+        QTest::newRow("print order Tracking Number, Down") << "print order Tracking Number" << int(Qt::Key_Down);
+        QTest::newRow("print order Tracking Number, Up") << "print order Tracking Number" << int(Qt::Key_Up);
     }
 
     void keysTheControlDoesNotTakeScrollThePageOnAndOn() {
@@ -384,21 +527,24 @@ private Q_SLOTS:
         QVERIFY(opened(*s, screen));
         QWidget* control = s->control();
         QScrollBar* bar = s->page()->verticalScrollBar();
-        bar->setValue(bar->minimum());
+        const bool up = key == Qt::Key_Up || key == Qt::Key_PageUp;
+        bar->setValue(up ? bar->maximum() : bar->minimum());
         test::giveTabFocus(control);
         test::step(0);
         const QString before = s->done();
-        // Down the page from the control: past it, then on to the end.
+        // Down (or up) the page from the control: past it, then on to the end.
+        const auto end = [&] { return up ? bar->minimum() : bar->maximum(); };
         int last = bar->value();
         bool passed = false;
-        for (int i = 0; i < 200 && bar->value() < bar->maximum(); ++i) {
+        for (int i = 0; i < 200 && bar->value() != end(); ++i) {
             QTest::keyClick(s->window()->windowHandle(), Qt::Key(key));
             test::step(0);
-            QVERIFY2(bar->value() > last, qPrintable(QStringLiteral("stuck at %1 of %2 on %3").arg(bar->value()).arg(bar->maximum()).arg(test::describe(QApplication::focusWidget()))));
+            QVERIFY2(up ? bar->value() < last : bar->value() > last,
+                     qPrintable(QStringLiteral("stuck at %1 of %2 on %3").arg(bar->value()).arg(bar->maximum()).arg(test::describe(QApplication::focusWidget()))));
             last = bar->value();
             passed = passed || !wholeInView(*s, control);
         }
-        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(bar->value(), end());
         QVERIFY(passed || wholeInView(*s, control));
         QCOMPARE(QApplication::focusWidget(), control);
         QCOMPARE(s->done(), before);
@@ -480,6 +626,78 @@ private Q_SLOTS:
         QCOMPARE(wholeInView(s, legend), kept);
         if (!kept)
             QCOMPARE(bar->value(), scrolled);
+    }
+
+    // The wheel slid the ringed user partly under the users' pinned section header: the next key on
+    // the list only brings the user whole below the header, ring and all (a Return would open a user
+    // whose name cannot be read); the key after that acts.
+    void aRowUnderThePinnedHeaderIsOutOfView_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Down") << int(Qt::Key_Down);
+    }
+
+    void aRowUnderThePinnedHeaderIsOutOfView() {
+        QFETCH(int, key);
+        test::SampleServiceFixture fx;
+        fx->withData([](sample::Data& d) {
+            d.users = QJsonArray();
+            for (int i = 0; i < 60; ++i) {
+                const QString name = QChar(char16_t(u'A' + i % 26)) + QStringLiteral("user %1").arg(i);
+                d.users.append(QJsonObject{{"ID", i + 1},
+                                           {"Name", name},
+                                           {"RoleType", "user"},
+                                           {"email", QStringLiteral("u%1@mail.example").arg(i + 1)},
+                                           {"phone", "+1 555 0100"},
+                                           {"isactive", 1},
+                                           {"isrestricted", 0}});
+            }
+        });
+        const ServiceConfig config = fx.config();
+        SessionManager session{config};
+        MemorySettingsStore settings;
+        ui::RemoteImageLoader images;
+        session.setIsLoggedIn(true);
+        std::unique_ptr<UserListRootView> root = test::mainWindow(session, config, settings, &images);
+        root->resize(900, 700);
+        root->show();
+        QVERIFY(QTest::qWaitForWindowExposed(root.get()));
+        root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(root.get()));
+        QVERIFY(QTest::qWaitFor([&] { return !root->viewModel().users().isEmpty() && !root->viewModel().isLoading() && !root->sidebar()->isRefreshing(); }, 10000));
+        users::UserSectionList* list = root->sidebar()->list();
+        test::giveTabFocus(list);
+        for (int i = 0; i < 8; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        const QPersistentModelIndex ringed = list->currentIndex();
+        QVERIFY(ringed.isValid());
+        const int header = int(users::kSectionHeaderHeight);
+        // As the wheel does: the row's top slides 10 pixels under the header.
+        QScrollBar* bar = list->verticalScrollBar();
+        bar->setValue(bar->value() + list->visualRect(ringed).top() - (header - 10));
+        QCOMPARE(list->visualRect(ringed).top(), header - 10);
+        test::step(0);
+
+        QTest::keyClick(list, Qt::Key(key));
+        test::step(0);
+        QVERIFY(!root->selectedUser());
+        QCOMPARE(list->currentIndex(), QModelIndex(ringed));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        QVERIFY2(list->visualRect(ringed).top() >= header, qPrintable(QString::number(list->visualRect(ringed).top())));
+        const test::DrawnRing ring = test::drawnRing(list);
+        QVERIFY(!ring.rect.isEmpty());
+        QCOMPARE(ring.part, ringed.data().toString());
+        test::saveScreenshot(root.get(), QStringLiteral("keys-in-view-row-below-header-") + QTest::currentDataTag());
+
+        // Seen now: the same key acts.
+        QTest::keyClick(list, Qt::Key(key));
+        if (key == Qt::Key_Down) {
+            QVERIFY(list->currentIndex() != QModelIndex(ringed));
+        } else {
+            QTRY_VERIFY(root->selectedUser());
+            QCOMPARE(root->selectedUser()->name, ringed.data().toString());
+        }
     }
 };
 

@@ -555,22 +555,30 @@ private Q_SLOTS:
     }
 
     // A screen closed from the keyboard hands the focus back to what opened it, ring and all: the user's
-    // row (also after the ring moved on in the list meanwhile), the Print on Demand tile. The next keys
-    // go on from there, not from the sidebar's toggle 16 stops away. Closed with the pointer, the focus
-    // goes to nothing.
+    // row (also after the ring moved on in the list meanwhile), the Print on Demand tile, whether the
+    // screen was opened by key or by a click (which leaves the focus where it was, often nowhere). The
+    // next keys go on from there, not from the sidebar's toggle 16 stops away. Closed with the pointer,
+    // the focus goes to nothing.
     void aKeyboardCloseReturnsTheFocusToTheOpener_data() {
-        QTest::addColumn<bool>("user");  // the user's detail, else the Print on Demand screen
-        QTest::addColumn<int>("key");    // what presses the close or back button; 0: a click
-        QTest::newRow("user, Return on Close") << true << int(Qt::Key_Return);
-        QTest::newRow("user, Space on Close") << true << int(Qt::Key_Space);
-        QTest::newRow("user, click on Close") << true << 0;
-        QTest::newRow("Print on Demand, Return on Back") << false << int(Qt::Key_Return);
-        QTest::newRow("Print on Demand, Space on Back") << false << int(Qt::Key_Space);
-        QTest::newRow("Print on Demand, click on Back") << false << 0;
+        QTest::addColumn<bool>("user");      // the user's detail, else the Print on Demand screen
+        QTest::addColumn<bool>("clicked");   // opened with a click, else by key
+        QTest::addColumn<int>("key");        // what presses the close or back button; 0: a click
+        QTest::newRow("user, Return on Close") << true << false << int(Qt::Key_Return);
+        QTest::newRow("user, Space on Close") << true << false << int(Qt::Key_Space);
+        QTest::newRow("user, click on Close") << true << false << 0;
+        QTest::newRow("user opened by a click, Return on Close") << true << true << int(Qt::Key_Return);
+        QTest::newRow("user opened by a click, Space on Close") << true << true << int(Qt::Key_Space);
+        QTest::newRow("user opened by a click, click on Close") << true << true << 0;
+        QTest::newRow("Print on Demand, Return on Back") << false << false << int(Qt::Key_Return);
+        QTest::newRow("Print on Demand, Space on Back") << false << false << int(Qt::Key_Space);
+        QTest::newRow("Print on Demand, click on Back") << false << false << 0;
+        QTest::newRow("Print on Demand opened by a click, Return on Back") << false << true << int(Qt::Key_Return);
+        QTest::newRow("Print on Demand opened by a click, Space on Back") << false << true << int(Qt::Key_Space);
     }
 
     void aKeyboardCloseReturnsTheFocusToTheOpener() {
         QFETCH(bool, user);
+        QFETCH(bool, clicked);
         QFETCH(int, key);
         Window w(kThreeUsers, true);
         QVERIFY(w.waitLoaded());
@@ -580,24 +588,34 @@ private Q_SLOTS:
         QAbstractButton* closer = nullptr;
         if (user) {
             users::UserSectionList* list = w.sidebar().list();
-            test::giveTabFocus(list);
-            QTest::keyClick(list, Qt::Key_Down);
-            QTest::keyClick(list, Qt::Key_Return);
+            if (clicked) {
+                w.clickUser(QStringLiteral("Ben"));
+            } else {
+                test::giveTabFocus(list);
+                QTest::keyClick(list, Qt::Key_Down);
+                QTest::keyClick(list, Qt::Key_Return);
+            }
             QTRY_VERIFY(w.detail());
             QCOMPARE(w.root->selectedUser()->name, QStringLiteral("Ben"));
-            QTest::keyClick(list, Qt::Key_Down);  // the ring moves on without opening Cleo
+            if (!clicked)
+                QTest::keyClick(list, Qt::Key_Down);  // the ring moves on without opening Cleo
             opener = list;
             closer = w.detail()->closeButton();
         } else {
             users::ToolGridChip* tile = w.sidebar().toolTiles().at(1);
             QCOMPARE(tile->label(), QStringLiteral("Print on Demand"));
-            test::giveTabFocus(tile);
-            QTest::keyClick(tile, Qt::Key_Return);
+            if (clicked) {
+                QTest::mouseClick(tile, Qt::LeftButton);
+            } else {
+                test::giveTabFocus(tile);
+                QTest::keyClick(tile, Qt::Key_Return);
+            }
             auto* pod = qobject_cast<printondemand::PrintondemandOrderListView*>(w.root->detailScreen());
             QVERIFY(pod);
             opener = tile;
             closer = pod->backButton();
         }
+        QVERIFY(!clicked || !opener->hasFocus());
         test::giveTabFocus(closer);
         if (key)
             QTest::keyClick(closer, Qt::Key(key));
@@ -619,7 +637,7 @@ private Q_SLOTS:
             QTRY_VERIFY(w.detail());
             QCOMPARE(w.root->selectedUser()->name, QStringLiteral("Ben"));
         }
-        test::saveScreenshot(w.root.get(), QStringLiteral("mainwindow-focus-back-%1").arg(user ? "user" : "pod"));
+        test::saveScreenshot(w.root.get(), QStringLiteral("mainwindow-focus-back-%1%2").arg(user ? "user" : "pod", clicked ? "-clicked" : ""));
     }
 
     void toolScreensComeFromTheirFactories() {
