@@ -20,10 +20,12 @@ struct GlowImage {
     QPointF origin;  // where the shape's top-left lies inside the pixmap
 };
 
-// Alpha mask of the shape, drawn into an image with `margin` on every side.
-QImage shapeMask(QSizeF shape, double cornerRadius, double margin) {
-    QImage img(QSize(int(std::ceil(shape.width() + 2 * margin)), int(std::ceil(shape.height() + 2 * margin + kOuterOffset))),
+// Alpha mask of the shape, drawn into an image with `margin` on every side, at `dpr` pixels a point.
+QImage shapeMask(QSizeF shape, double cornerRadius, double margin, qreal dpr) {
+    const QSizeF points(std::ceil(shape.width() + 2 * margin), std::ceil(shape.height() + 2 * margin + kOuterOffset));
+    QImage img(QSize(int(std::ceil(points.width() * dpr)), int(std::ceil(points.height() * dpr))),
                QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(dpr);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -40,23 +42,25 @@ void tint(QImage& img, const QColor& color, double opacity) {
     p.fillRect(img.rect(), c);
 }
 
-GlowImage render(QSizeF shape, double cornerRadius, const QColor& color) {
+// The glow made at `dpr` pixels a point (the screen's), so that it is drawn as it is, unscaled.
+GlowImage render(QSizeF shape, double cornerRadius, const QColor& color, qreal dpr) {
     const double margin = ui::blurMargin(kOuterRadius) + 2;
     // The first shadow: the shape's silhouette blurred, moved down, in colour.
-    QImage inner = shapeMask(shape, cornerRadius, margin);
-    ui::blurImage(inner, kInnerRadius);
+    QImage inner = shapeMask(shape, cornerRadius, margin, dpr);
+    ui::blurImage(inner, kInnerRadius * dpr);
     tint(inner, color, kInnerOpacity);
     // The second shadow is cast by the shape together with the first: their union's silhouette.
-    QImage both = shapeMask(shape, cornerRadius, margin);
+    QImage both = shapeMask(shape, cornerRadius, margin, dpr);
     {
         QPainter p(&both);
         p.setCompositionMode(QPainter::CompositionMode_DestinationOver);
         p.drawImage(QPointF(0, kInnerOffset), inner);
     }
-    ui::blurImage(both, kOuterRadius);
+    ui::blurImage(both, kOuterRadius * dpr);
     tint(both, color, kOuterOpacity);
     // Compose: outer shadow below the inner one.
     QImage out(both.size(), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(dpr);
     out.fill(Qt::transparent);
     {
         QPainter p(&out);
@@ -75,17 +79,19 @@ void GlowModifier::paint(QPainter& painter, const QRectF& shape, double cornerRa
         return;
     // Sizes are quantised to half points so an animated shape reuses a handful of images.
     const QSizeF size(std::round(shape.width() * 2) / 2, std::round(shape.height() * 2) / 2);
-    const QString key = QStringLiteral("%1x%2r%3c%4")
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QString key = QStringLiteral("%1x%2r%3c%4d%5")
                             .arg(qint64(size.width() * 2))
                             .arg(qint64(size.height() * 2))
                             .arg(qint64(std::lround(cornerRadius * 2)))
-                            .arg(m_color.rgba());
+                            .arg(m_color.rgba())
+                            .arg(dpr);
     static QHash<QString, GlowImage> cache;
     auto it = cache.find(key);
     if (it == cache.end()) {
         if (cache.size() > 256)
             cache.clear();
-        it = cache.insert(key, render(size, cornerRadius, m_color));
+        it = cache.insert(key, render(size, cornerRadius, m_color, dpr));
     }
     painter.drawPixmap(shape.topLeft() - it->origin, it->pixmap);
 }

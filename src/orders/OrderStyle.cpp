@@ -210,12 +210,10 @@ void paintCardFrame(QPainter& painter, const QRectF& card, const CardFrameLook& 
     // Whole-point blur radii keep the number of cached shadow pictures small while it eases.
     const double radius = std::round(look.restRadius + (look.hoverRadius - look.restRadius) * hover);
     const double y = look.restY + (look.hoverY - look.restY) * hover;
-    const QPixmap shadow = ui::blurredSilhouette(card.size(), look.radius, ui::Silhouette::RoundedRect,
-                                                 ui::withOpacity(look.shadowColor, 1.0), radius);
-    const double margin = ui::blurMargin(radius);
+    // At the pixels of the painter's device (a row's picture is made at the screen's pixel ratio).
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
-    painter.drawPixmap(QPointF(card.left() - margin, card.top() - margin + y), shadow);
+    ui::paintShadow(painter, card, look.radius, ui::ShadowSpec{ui::withOpacity(look.shadowColor, 1.0), radius, QPointF(0, y)});
     painter.restore();
     fillRounded(painter, card, look.radius, surface(), look.border);
 }

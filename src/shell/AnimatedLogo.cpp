@@ -64,11 +64,8 @@ QImage gradientCircle(int side, const QList<QColor>& colors, bool ring, double l
             p.drawEllipse(box);
         }
     }
-    QImage blurred = img;
-    blurred.setDevicePixelRatio(1.0);
-    ui::blurImage(blurred, radius * dpr);
-    blurred.setDevicePixelRatio(dpr);
-    return blurred;
+    ui::blurImage(img, radius * dpr);
+    return img;
 }
 
 // Source-over of premultiplied pixels (the raster engine's rounding).

@@ -96,7 +96,11 @@ void blurImage(QImage& image, double radius) {
     QImage t = transposed(image);
     for (int pass = 0; pass < 3; ++pass)
         boxBlurRows(t, r);
+    // The columns come back in a picture of their own: it keeps the pixel ratio the picture was made
+    // at, or a glow made at 2x would be drawn twice its size.
+    const qreal ratio = image.devicePixelRatio();
     image = transposed(t);
+    image.setDevicePixelRatio(ratio);
 }
 
 double blurMargin(double radius) { return std::ceil(std::max(0.0, radius) * 1.5) + 1.0; }

@@ -14,7 +14,8 @@ class QWidget;
 
 namespace quillmoor::ui {
 
-// Blurs `image` in place with a blur radius in pixels (the design's radius; sigma = radius / 2).
+// Blurs `image` in place with a blur radius in its pixels (the design's radius times the picture's
+// pixel ratio; sigma = radius / 2). The picture keeps its size and its pixel ratio.
 void blurImage(QImage& image, double radius);
 
 // How far a blur of `radius` spreads beyond its shape.
