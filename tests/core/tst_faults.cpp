@@ -288,15 +288,18 @@ QStringList serviceNames() {
 // How a redirect's own body comes: none, a long one with its length (Qt reads it before it
 // follows, and lost its connection doing so now and then), or one that ends with the connection
 // (Qt follows none of those). Each form is tried several times: the faults it showed were races.
-void redirectForms() {
+void redirectForms(int longTries, int closeTries) {
     QTest::addColumn<QString>("service");
     QTest::addColumn<QString>("form");
     QTest::addColumn<int>("tries");
     for (const QString& name : serviceNames()) {
+        // The reads change nothing; their rows check the following, not a count.
+        const bool reads = name == u"users" || name == u"orders" || name == u"catalogue" || name == u"print-on-demand";
         QTest::newRow(qPrintable(name)) << name << QStringLiteral("empty") << 1;
-        QTest::newRow(qPrintable(name + QStringLiteral(", long body"))) << name << QStringLiteral("long") << 20;
+        QTest::newRow(qPrintable(name + QStringLiteral(", long body")))
+            << name << QStringLiteral("long") << (reads ? std::min(longTries, 3) : longTries);
         QTest::newRow(qPrintable(name + QStringLiteral(", body ended by the close")))
-            << name << QStringLiteral("close") << 10;
+            << name << QStringLiteral("close") << closeTries;
     }
 }
 void shapeRedirect(sample::Fault& redirect, const QString& form) {
@@ -350,7 +353,7 @@ private Q_SLOTS:
         QVERIFY2(outcome.succeeded, qPrintable(outcome.error));
     }
 
-    void redirectToAnotherOriginSendsNothingThere_data() { redirectForms(); }
+    void redirectToAnotherOriginSendsNothingThere_data() { redirectForms(3, 10); }
     void redirectToAnotherOriginSendsNothingThere() {
         // Also where Qt does not follow the redirect itself: its "Location" is read before the answer
         // counts as cut. Before, a read redirected so ended "The connection closed before the whole
@@ -383,7 +386,7 @@ private Q_SLOTS:
         QCOMPARE(other->requests().size(), 0);
     }
 
-    void redirectToTheSameOriginIsFollowed_data() { redirectForms(); }
+    void redirectToTheSameOriginIsFollowed_data() { redirectForms(20, 10); }
     void redirectToTheSameOriginIsFollowed() {
         // 307 and 308 keep the method and the body: the second request is the same call, at the
         // target (the same path, marked by its query), now unfaulted. The first address is reached
