@@ -92,6 +92,25 @@ std::variant<AccountCallReply, AccountCallError> mapReply(int status, const QByt
 
 namespace {
 
+// The body of a 2xx says whether the service did the change ({"success": false, …} is a refusal),
+// so a 2xx whose body was lost after its status, or ended by a close without reading whole (an
+// empty or cut body ended so looks like one the service meant), says nothing: neither done nor
+// refused. A whole empty body with a length (or a 204) is still a success.
+bool answerLost(const Http::Result& result) {
+    if (result.status < 200 || result.status > 299)
+        return false;
+    if (result.answerCut)
+        return true;
+    if (!result.endedWithTheConnection)
+        return false;
+    try {
+        AccountCallReply::decode(result.body);
+        return false;
+    } catch (const JsonError&) {
+        return true;
+    }
+}
+
 // One subscription: its callbacks, and the object whose deletion aborts its request.
 struct Subscription {
     ReplySingle::SuccessFn onSuccess;
@@ -116,6 +135,11 @@ QCoro::Task<> exchange(std::shared_ptr<Subscription> sub, QNetworkAccessManager*
     }
     if (!result.hasStatus()) {
         onFailure(TransportError(0, QStringLiteral("The server's answer was not an HTTP response."), false));
+        co_return;
+    }
+    if (answerLost(result)) {
+        log::line(QStringLiteral("Status Code: %1").arg(result.status));
+        onFailure(TransportError::answerLost());
         co_return;
     }
     auto mapped = mapReply(result.status, result.body, logDecodingError);

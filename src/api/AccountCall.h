@@ -78,7 +78,9 @@ namespace accountcall {
 // Response: <body>") and mapped: 2xx with a body -> the lenient record, or (false, "Invalid server
 // response") when it is no JSON object (block also logs "Decoding Error: …"); 2xx without a body ->
 // (true, "Operation successful"); other statuses -> serverError(status); no HTTP answer -> the
-// TransportError. An address that may not be fetched fails at once with invalidURL.
+// TransportError. A 2xx whose body was lost after its status, or ended by the connection without
+// reading as a JSON object, fails with TransportError::answerLost(): what the service did is unknown.
+// An address that may not be fetched fails at once with invalidURL.
 Single<AccountCallReply, AccountCallFailure> send(const QString& urlText, const QByteArray& method,
                                                   const QJsonObject& body, const QString& proxyKey,
                                                   int requestTimeoutMs, int callDeadlineMs,

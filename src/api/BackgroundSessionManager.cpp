@@ -149,7 +149,7 @@ QCoro::Task<QByteArray> BackgroundSessionManager::perform(QByteArray method, QNe
 }
 
 void BackgroundSessionManager::startTask(TaskId taskId, const QByteArray& method, const QNetworkRequest& request,
-                                         const QString& file) {
+                                         const QString& file, int redirects) {
     auto* upload = new QFile(file);
     if (!upload->open(QIODevice::ReadOnly)) {
         const QString why = upload->errorString();
@@ -160,8 +160,10 @@ void BackgroundSessionManager::startTask(TaskId taskId, const QByteArray& method
     QNetworkReply* reply = Http::start(*m_manager, method, request, upload);
     upload->setParent(reply);
     m_running.insert(taskId, reply);
+    // After a redirect taken here, what the task buffered of the redirect's own answer is not its body.
+    const qsizetype bodyFrom = redirects > 0 ? m_store->bufferedData(taskId).size() : 0;
     connect(reply, &QNetworkReply::readyRead, this, [this, taskId, reply] { didReceiveData(taskId, reply->readAll()); });
-    connect(reply, &QNetworkReply::finished, this, [this, taskId, reply] {
+    connect(reply, &QNetworkReply::finished, this, [this, taskId, reply, method, request, file, redirects, bodyFrom] {
         m_running.remove(taskId);
         reply->deleteLater();
         if (reply->isOpen())  // an aborted reply is closed and has nothing to read
@@ -169,7 +171,15 @@ void BackgroundSessionManager::startTask(TaskId taskId, const QByteArray& method
                 didReceiveData(taskId, rest);
         // The same reading as every other call (redirects, cut-short bodies, time-outs). We never
         // cancel a task ourselves except when this manager goes.
-        const Http::Result result = Http::outcome(*reply, m_store->bufferedData(taskId), m_destroying);
+        Http::Result result = Http::outcome(*reply, m_store->bufferedData(taskId).mid(bodyFrom), m_destroying);
+        // A 307/308 within the origin, which Qt does not follow for a call that changes something:
+        // the same request goes to the target, once.
+        if (const std::optional<QUrl> next = Http::redirectToTake(*reply, result); next && redirects < Http::kOwnRedirects) {
+            QNetworkRequest again = request;
+            again.setUrl(*next);
+            startTask(taskId, method, again, file, redirects + 1);
+            return;
+        }
         std::exception_ptr transport;
         if (auto failure = TransportError::from(result))
             transport = std::make_exception_ptr(*failure);
@@ -177,7 +187,7 @@ void BackgroundSessionManager::startTask(TaskId taskId, const QByteArray& method
             transport = std::make_exception_ptr(AnswerCutAfterDone(result.status));
         const int status = result.status;
         std::optional<QByteArray> body;
-        if (!reply->rawHeader("Content-Encoding").isEmpty() || result.answerCut)
+        if (!reply->rawHeader("Content-Encoding").isEmpty() || result.answerCut || bodyFrom > 0)
             body = result.body;
         didComplete(taskId, status, transport, std::move(body));
         if (m_running.isEmpty())

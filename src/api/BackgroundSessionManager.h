@@ -116,7 +116,9 @@ public:
 
 private:
     struct Awaiter;
-    void startTask(TaskId taskId, const QByteArray& method, const QNetworkRequest& request, const QString& file);
+    // `redirects`: how many redirects this task has taken itself so far (Http::redirectToTake()).
+    void startTask(TaskId taskId, const QByteArray& method, const QNetworkRequest& request, const QString& file,
+                   int redirects = 0);
 
     QNetworkAccessManager* m_manager;
     TaskStore* m_store;

@@ -31,8 +31,12 @@ constexpr auto kDeadlineAttribute = QNetworkRequest::Attribute(QNetworkRequest::
 
 // A request body that can be read once. Qt's HTTP layer rewinds the body to send a request again
 // (after a lost connection, and for a 307/308 redirect); refusing the rewind makes the reply end with
-// ContentReSendError instead of reaching the service a second time. A 307/308 answer, which Qt
-// delivers before it rewinds, allows one rewind.
+// ContentReSendError instead of reaching the service a second time. It is never rewound, not even for
+// a 307/308: Qt rewinds for a lost connection also while it reads a redirect's own body, and a write
+// reached its first address twice so (6 of 15 tries of a long body); a read whose rewind Qt had not
+// used up for the redirect was sent again after part of its answer had arrived, and that part was
+// taken for the start of the new answer. A 307/308 so ends with its status, and the caller takes it
+// to the target itself, once (redirectToTake()).
 class OneShotBody final : public QIODevice {
 public:
     explicit OneShotBody(QByteArray bytes) : m_bytes(std::move(bytes)), m_size(m_bytes.size()) {
@@ -46,22 +50,13 @@ public:
     bool isSequential() const override { return false; }
     qint64 size() const override { return m_size; }
     bool seek(qint64 position) override {
-        if (position != pos() && !m_rewinding)
+        if (position != pos())
             return false;
         if (m_source && !m_source->seek(m_origin + position))
             return false;
         return QIODevice::seek(position);
     }
-    bool reset() override {
-        if (!m_rewindAllowed)
-            return false;
-        m_rewindAllowed = false;
-        m_rewinding = true;
-        const bool rewound = seek(0);
-        m_rewinding = false;
-        return rewound;
-    }
-    void allowOneRewind() { m_rewindAllowed = true; }
+    bool reset() override { return false; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override {
@@ -80,8 +75,6 @@ private:
     QIODevice* m_source = nullptr;
     qint64 m_origin = 0;
     qint64 m_size = 0;
-    bool m_rewindAllowed = false;
-    bool m_rewinding = false;
 };
 
 int effectivePort(const QUrl& url) {
@@ -151,21 +144,15 @@ QNetworkReply* startWith(QNetworkAccessManager& shared, const QByteArray& verb, 
     keepTransfersBehindTheWindow(nam, *reply);
     if (&nam != &shared)
         QObject::connect(reply, &QObject::destroyed, &nam, &QObject::deleteLater);
-    if (body) {
+    if (body)
         body->setParent(reply);
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, body, [reply, body] {
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (status == 307 || status == 308)
-                body->allowOneRewind();
-        });
-    }
     QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, origin](const QUrl& target) {
         const QUrl absolute = target.isRelative() ? reply->url().resolved(target) : target;
         if (sameOrigin(origin, absolute)) {
             Q_EMIT reply->redirectAllowed();
             return;
         }
-        reply->setProperty(refusedRedirectProperty, originText(absolute));
+        reply->setProperty(refusedRedirectProperty, absolute);
         reply->abort();
     });
     // The transfer time-out counts silence only; a trickle of bytes could keep a call alive for ever.
@@ -247,6 +234,19 @@ Received decoded(BodyDecoder& decoder) {
     return received;
 }
 
+// A redirect to another origin: nothing was sent there.
+void refuseRedirect(Result& result, const QUrl& target) {
+    result.redirectRefused = true;
+    result.error = QNetworkReply::InsecureRedirectError;
+    result.errorString = QStringLiteral("The server redirected the request to another address (%1); "
+                                        "the redirect was not followed.")
+                             .arg(originText(target));
+    result.body.clear();
+    result.cutShort = false;
+    result.answerCut = false;
+    result.timedOut = false;
+}
+
 void markCut(Result& result, const QString& text) {
     result.cutShort = true;
     result.error = QNetworkReply::RemoteHostClosedError;
@@ -265,12 +265,7 @@ Result readOutcome(const QNetworkReply& reply, Received received, bool cancelled
     result.cancelled = cancelled;
 
     if (const QVariant refused = reply.property(refusedRedirectProperty); refused.isValid() && !cancelled) {
-        result.redirectRefused = true;
-        result.error = QNetworkReply::InsecureRedirectError;
-        result.errorString = QStringLiteral("The server redirected the request to another address (%1); "
-                                            "the redirect was not followed.")
-                                 .arg(refused.toString());
-        result.body.clear();
+        refuseRedirect(result, refused.toUrl());
         return result;
     }
     // Qt reports a transfer time-out (and our deadline's abort) as OperationCanceledError; our own
@@ -289,6 +284,7 @@ Result readOutcome(const QNetworkReply& reply, Received received, bool cancelled
     }
     if (statusHasNoBody(result.status) || verbOf(reply) == "HEAD")
         return result;
+    result.endedWithTheConnection = endsWithTheConnection(reply);
 
     if (result.error == QNetworkReply::ContentReSendError || result.error == QNetworkReply::RemoteHostClosedError) {
         // The connection closed after the headers. A body with a length or chunks ended early: cut.
@@ -420,9 +416,9 @@ struct Attempt {
     // close that ends a body without a length for a lost request (and the answer is cut or whole:
     // outcomeOf() decides).
     bool resendRefused = false;
-    // A redirect within the call's origin that Qt did not follow because its connection ended so: where
-    // the call goes next.
-    QUrl redirectTo;
+    // A redirect within the call's origin that Qt did not follow (redirectToTake()): where the call
+    // goes next.
+    std::optional<QUrl> redirectTo;
 };
 
 QCoro::Task<Attempt> sendOnce(QNetworkAccessManager& nam, const QByteArray& verb, const QNetworkRequest& request,
@@ -456,11 +452,7 @@ QCoro::Task<Attempt> sendOnce(QNetworkAccessManager& nam, const QByteArray& verb
     // for, whichever error it names.
     attempt.resendRefused = reply->error() == QNetworkReply::ContentReSendError ||
                             (attempt.result.cutShort && attempt.result.hasStatus() && endsWithTheConnection(*reply));
-    if (attempt.resendRefused && attempt.result.status >= 300 && attempt.result.status < 400) {
-        const QUrl target = reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
-        if (target.isValid() && sameOrigin(request.url(), target))
-            attempt.redirectTo = target;
-    }
+    attempt.redirectTo = redirectToTake(*reply, attempt.result);
     co_return attempt;
 }
 
@@ -471,22 +463,54 @@ QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRe
     const QPointer<QObject> guard(owner);
     QCoro::Task<Attempt> first = sendOnce(nam, verb, request, body, guard);
     Attempt attempt = co_await first;
-    // What Qt itself would do for a reading call on a connection that broke before any answer (a kept-
-    // alive connection the server had just closed), or that Qt took for broken as a body without a
-    // length ended with it (and dropped that body's end): send it again, afresh, as often as Qt
-    // would have. Never for a call that changes something.
-    for (int sent = 1; sent < kReadingSends && attempt.resendRefused && attempt.result.error != QNetworkReply::NoError &&
-                       onlyReads(verb.toUpper()) && !attempt.result.cancelled && !(owner && !guard);
-         ++sent) {
+    int sent = 1;
+    int redirects = 0;
+    for (;;) {
+        if (attempt.result.cancelled || attempt.result.redirectRefused || (owner && !guard))
+            break;
+        // A redirect Qt ended the reply with goes where it points (another request, not this one
+        // again): each such address is reached once.
+        if (attempt.redirectTo) {
+            if (++redirects > kOwnRedirects)
+                break;
+            request.setUrl(*attempt.redirectTo);
+            QCoro::Task<Attempt> next = sendOnce(nam, verb, request, body, guard);
+            attempt = co_await next;
+            continue;
+        }
+        // What Qt itself would do for a reading call on a connection that broke before any answer (a
+        // kept-alive connection the server had just closed), or that Qt took for broken as a body
+        // without a length ended with it (and dropped that body's end): send it again, afresh, as often
+        // as Qt would have. Never for a call that changes something.
+        if (sent >= kReadingSends || !attempt.resendRefused || attempt.result.error == QNetworkReply::NoError ||
+            !onlyReads(verb.toUpper()))
+            break;
+        ++sent;
         // A body that ends with the connection, cut where Qt stopped at the read bound and dropped the
         // rest, comes again without the bound: Qt then holds nothing back to drop.
         const bool boundCutIt = attempt.result.cutShort && attempt.result.hasStatus();
-        if (attempt.redirectTo.isValid())
-            request.setUrl(attempt.redirectTo);
         QCoro::Task<Attempt> again = sendOnce(nam, verb, request, body, guard, !boundCutIt);
         attempt = co_await again;
     }
     co_return attempt.result;
+}
+
+std::optional<QUrl> redirectToTake(const QNetworkReply& reply, Result& result) {
+    const int status = result.status;
+    const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    if (!redirect || result.cancelled || result.redirectRefused || !reply.hasRawHeader("Location"))
+        return std::nullopt;
+    const QUrl target = reply.url().resolved(QUrl::fromEncoded(reply.rawHeader("Location").trimmed()));
+    if (!target.isValid())
+        return std::nullopt;
+    // Qt follows only within the origin, so the reply's own address is of the call's origin.
+    if (!sameOrigin(reply.url(), target)) {
+        refuseRedirect(result, target);
+        return std::nullopt;
+    }
+    if (onlyReads(verbOf(reply)) || status == 307 || status == 308)
+        return target;
+    return std::nullopt;
 }
 
 bool endsWithTheConnection(const QNetworkReply& reply) {

@@ -5,13 +5,15 @@
 //
 // Redirects: a call follows a redirect only to the same origin (scheme, host and port) as its own
 // address. A redirect anywhere else is not followed: nothing is sent there, and the call ends with a
-// transport failure (`redirectRefused`).
+// transport failure (`redirectRefused`). This holds also for a redirect Qt does not follow itself
+// (one whose own body ends with the connection): its "Location" is read before anything else.
 //
 // Nothing is sent twice. Qt's HTTP/1 layer quietly sends a request again when its connection breaks
 // before the answer's status arrives, and a create or update then reaches the service twice when
-// only the answer was lost. Every request body here can be read once only (a 307/308 redirect, which
-// asks for the same request at another address, may read it once more), so that re-sending fails
-// instead. A call that changes something and loses its connection (or its time) before any answer
+// only the answer was lost. Every request body here can be read once only, so that re-sending fails
+// instead; a 307/308 redirect (which asks for the same request at another address) is not followed by
+// Qt then, and the caller sends the call to the target itself (redirectToTake()), once: a call that
+// changes something reaches its first address exactly once and each target at most once. A call that changes something and loses its connection (or its time) before any answer
 // ends with a transport failure saying that its outcome is unknown (`outcomeUnknown`). Reading calls
 // (GET, HEAD) are sent again afresh (up to twice), wherever Qt would have sent them again and no
 // whole answer came: the connection broke before any answer, or Qt took the close that ends a body without a
@@ -91,6 +93,10 @@ struct Result {
     // body cut, the connection gone, the time out): the status decides, the body is empty. The service
     // has answered: a 2xx is done, whatever its body would have said.
     bool answerCut = false;
+    // The body had neither a length nor chunks: it ended where the connection did, and nothing on the
+    // wire tells whether that was its end. A caller for which the body decides what became of a change
+    // takes only a body that reads whole (a JSON object) as the answer.
+    bool endedWithTheConnection = false;
     QList<QNetworkReply::RawHeaderPair> headers;
 
     bool hasStatus() const { return status != 0; }
@@ -124,6 +130,16 @@ QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRe
 // reader could miss) and tells Qt that what it counted is gone. It stops with the headers of the next
 // answer, or the end of the reply.
 void letGoOfRedirectBodies(QNetworkReply& reply);
+
+// A finished reply whose status is a redirect that Qt did not follow: one whose own body ended with
+// the connection (Qt follows none of those), or a 307/308 (whose request body Qt may not send again).
+// To another origin, `result` becomes the refused redirect (`redirectRefused`) and nothing is sent
+// there. Within the origin, the address the call goes on to itself, once: a reading call after any
+// redirect, a call that changes something after a 307/308 (which asks for the same request there).
+// nullopt otherwise (a write's 301/302/303 that Qt did not follow is its status).
+std::optional<QUrl> redirectToTake(const QNetworkReply& reply, Result& result);
+// How many such redirects in a row a call takes itself.
+inline constexpr int kOwnRedirects = 5;
 
 // Whether the body of `reply` (its headers in) ends with the connection: no "Content-Length", not
 // chunked.

@@ -118,6 +118,12 @@ ReplyBody::ReplyBody(QNetworkReply& reply, bool bounded) : m_reply(reply), m_inP
         m_bounded = true;
         bound();
         letGoOfRedirectBodies(reply);
+        // A chunked body sent as it is, is read without the bound (see waitOnEmpty()).
+        QObject::connect(&reply, &QNetworkReply::metaDataChanged, &reply, [this] {
+            if (!endsWithTheConnection(m_reply) && !m_reply.hasRawHeader("Content-Length") &&
+                encodingDecodedHere(m_reply).isEmpty())
+                m_reply.setReadBufferSize(0);
+        });
     }
 }
 
@@ -242,7 +248,7 @@ void ReplyBody::readPieces() {
     }
     if (taken > 0)
         restUntilNextTurn();
-    if (m_bounded && m_reply.bytesAvailable() <= 0)
+    if (m_bounded && m_reply.readBufferSize() > 0 && m_reply.bytesAvailable() <= 0)
         waitOnEmpty();
 }
 
@@ -254,10 +260,13 @@ void ReplyBody::readPieces() {
 // at the socket once more (it reads on when its reader has room), which finds the close. So while
 // this reader waits on an empty reply, the bound is set again, first after 20 ms, then at growing
 // intervals up to a second (an answer that only pauses costs a handful of these); the bound itself
-// stays as it is. (Qt takes a close it finds so for the end of the body, whatever its framing, and
-// now and then finishes such a reply without an error: a compressed body's stream end is checked
-// here, and a JSON body cut short does not parse; a body with a declared length is checked against
-// it in Http::outcome().)
+// stays as it is.
+// But Qt takes a close it finds so for the end of the body, whatever its framing, and finishes the
+// reply without an error. That is sound only where the end is checked here: a body with a declared
+// length against it (Http::outcome()), a compressed one by its stream's end, one without either by
+// the rule of the close. A chunked body sent as it is has no such check (a cut one was taken whole in
+// 1 to 9 of 40 tries), so it is read without the bound and never told to look: Qt reads it off the
+// socket as it comes and meets the close itself, which it reports as an error.
 void ReplyBody::waitOnEmpty() {
     static constexpr int kFirstLookMs = 20;
     static constexpr int kLongestLookMs = 1000;
@@ -266,7 +275,7 @@ void ReplyBody::waitOnEmpty() {
         m_idle->setSingleShot(true);
         // The timer goes with the reply, and this object lives as long as the reply does.
         QObject::connect(m_idle, &QTimer::timeout, &m_reply, [this] {
-            if (m_reply.isFinished() || m_taken || m_reply.bytesAvailable() > 0)
+            if (m_reply.isFinished() || m_taken || m_reply.bytesAvailable() > 0 || m_reply.readBufferSize() == 0)
                 return;
             m_reply.setReadBufferSize(kLongBody);
             m_idle->start(std::min(m_idle->interval() * 2, kLongestLookMs));

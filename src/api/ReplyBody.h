@@ -20,7 +20,8 @@
 // reaches the reader; Qt counts it against the bound all the same, so it is let go of as it comes
 // (Http::letGoOfRedirectBodies). A bounded reply whose connection closes while this reader waits on
 // it empty is told to look again (waitOnEmpty()): Qt can miss that close, and would wait for the
-// transfer time-out.
+// transfer time-out. Qt then takes the close for the body's end, so a chunked body sent as it is
+// (whose end nothing here could check) is read without the bound, from its headers on.
 // Only where the pieces can be handed over (the main thread, with a worker); elsewhere the body is
 // read whole at the end and the reply is not bounded.
 

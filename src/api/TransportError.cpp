@@ -26,6 +26,14 @@ std::optional<TransportError> TransportError::from(const Http::Result& result) {
     return TransportError(code, text, result.timedOut);
 }
 
+TransportError TransportError::answerLost() {
+    Http::Result lost;
+    lost.error = QNetworkReply::RemoteHostClosedError;
+    lost.errorString = QString::fromLatin1(Http::kClosedBeforeAnswer);
+    lost.outcomeUnknown = true;
+    return *from(lost);
+}
+
 QString TransportError::caseText() const {
     return QStringLiteral("TransportError(code %1: \"%2\")").arg(m_code).arg(m_description);
 }

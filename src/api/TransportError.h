@@ -21,6 +21,10 @@ public:
 
     // nullopt when `result` holds a complete HTTP answer (whatever its status).
     static std::optional<TransportError> from(const Http::Result& result);
+    // A change whose status arrived but whose body, which says what became of the change, did not
+    // (cut, or ended by a close that proves nothing): its outcome is as unknown as when the whole
+    // answer was lost, and it says so in the same words.
+    static TransportError answerLost();
 
     int code() const { return m_code; }  // QNetworkReply::NetworkError
     bool timedOut() const { return m_timedOut; }

@@ -227,6 +227,82 @@ private Q_SLOTS:
         QVERIFY(std::holds_alternative<TransportError>(*dropped.failure));
     }
 
+    // A refusal answered 200 whose body is cut on its way, at several places and in every framing:
+    // nothing of it says what became of the change, so the call fails as a lost answer does (never
+    // "Operation successful", never the refusal the whole body would have been), and went out once.
+    // Before, 2xx bodies cut so read as empty: "Operation successful".
+    void aCutAnswerIsNeitherDoneNorRefused_data() {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("framing");
+        QTest::addColumn<qsizetype>("cutAt");  // bytes of the body as sent; negative: that many short of its end
+        const QList<qsizetype> cuts{0, 1, 20, -1};
+        for (const char* call : {"block", "unblock", "restrict", "unrestrict"}) {
+            for (const char* framing : {"length", "chunked", "proxy chunks", "gzip", "gzip, chunked", "close", "gzip, close"}) {
+                for (const qsizetype cut : cuts)
+                    QTest::addRow("%s, %s, at %lld", call, framing, qlonglong(cut)) << call << framing << cut;
+            }
+            // Every byte of the refusal but none of the last chunk.
+            QTest::addRow("%s, chunked, no last chunk", call) << call << "chunked" << qsizetype(-5);
+            QTest::addRow("%s, proxy chunks, no last chunk", call) << call << "proxy chunks" << qsizetype(-5);
+        }
+    }
+    void aCutAnswerIsNeitherDoneNorRefused() {
+        QFETCH(QString, call);
+        QFETCH(QString, framing);
+        QFETCH(qsizetype, cutAt);
+        test::SampleServiceFixture fx;
+        const QString path = call == u"block"        ? QStringLiteral("/api/block")
+                             : call == u"unblock"    ? QStringLiteral("/api/unblock")
+                             : call == u"restrict"   ? QStringLiteral("/api/restricted")
+                                                     : QStringLiteral("/api/unrestricted");
+        sample::Fault cut;
+        cut.status = 200;
+        cut.body = QByteArrayLiteral(R"({"success":false,"message":"Cannot block the last administrator"})");
+        cut.partialBody = true;
+        cut.cutAtByte = cutAt;
+        cut.gzip = framing.startsWith(u"gzip");
+        cut.chunked = framing.endsWith(u"chunked");
+        if (framing == u"proxy chunks")
+            cut.framing = sample::Framing::chunkedOneWrite;
+        if (framing.endsWith(u"close"))
+            cut.framing = sample::Framing::closeDelimited;
+        fx->setFault(path, cut);
+        const ServiceConfig config = fx.config();
+        const Outcome outcome = run(call == u"block"     ? BlockAPIService(config).block("1", "Admin", "Admin action")
+                                    : call == u"unblock" ? BlockAPIService(config).unblock("1", "Admin")
+                                    : call == u"restrict" ? RestrictAPIService(config).restrict("1")
+                                                          : RestrictAPIService(config).unrestrict("1"));
+        QVERIFY2(!outcome.reply, qPrintable(outcome.reply ? outcome.reply->message.value_or(QStringLiteral("<none>"))
+                                                          : QString()));
+        QVERIFY(outcome.failure.has_value());
+        QVERIFY(std::holds_alternative<TransportError>(*outcome.failure));
+        QCOMPARE(describe(*outcome.failure), TransportError::answerLost().description());
+        QCoreApplication::processEvents();
+        qsizetype sent = 0;
+        for (const sample::Request& r : fx->requests())
+            sent += r.path == path;
+        QCOMPARE(sent, 1);
+    }
+
+    // On the screen: the switch is not left at the change, and the message says that whether the
+    // service made it is unknown (the service's copy is taken on the next list).
+    void aCutRefusalOfABlockSaysTheOutcomeIsUnknown() {
+        test::SampleServiceFixture fx;
+        const User account = sampleUser(fx, UserType::user, true);
+        sample::Fault cut;
+        cut.status = 200;
+        cut.body = QByteArrayLiteral(R"({"success":false,"message":"Cannot block the last administrator"})");
+        cut.partialBody = true;
+        cut.chunked = true;
+        fx->setFault(QStringLiteral("/api/block"), cut);
+        UserDetailViewModel model(account, fx.config());
+        model.setUserActive(false);
+        QTRY_COMPARE(model.isLoading(), false);
+        QCOMPARE(model.successMessage(), Text());
+        QCOMPARE(model.errorMessage(), Text(TransportError::answerLost().description()));
+        QVERIFY(model.errorMessage()->contains(QStringLiteral("not known whether the service carried out the request")));
+    }
+
     // ---- user detail view model ----
 
     void blockShowsAtOnceAndKeepsOnSuccess() {

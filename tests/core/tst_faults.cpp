@@ -178,6 +178,9 @@ struct Write {
     std::function<QString(const sample::Data&)> path;
     std::function<Outcome(const ServiceConfig&, Env&, const sample::Data&)> run;
     std::function<bool(const sample::Data&)> done;
+    // What the service did is read from the 2xx body ({"success": false} is a refusal): a cut body
+    // leaves it unknown.
+    bool bodyDecides = false;
 };
 
 QString firstOrderID(const sample::Data& d) { return d.orders.at(0).toObject().value(QStringLiteral("Order_ID")).toString(); }
@@ -195,13 +198,13 @@ const std::map<QString, Write>& writes() {
           [](const ServiceConfig& c, Env& env, const sample::Data&) {
               return calls().at(QStringLiteral("block")).run(c, env);
           },
-          nullptr}},
+          nullptr, true}},
         {QStringLiteral("restrict"),
          {[](const sample::Data&) -> QString { return QStringLiteral("/api/restricted"); },
           [](const ServiceConfig& c, Env& env, const sample::Data&) {
               return calls().at(QStringLiteral("restrict")).run(c, env);
           },
-          nullptr}},
+          nullptr, true}},
         {QStringLiteral("order assign (active)"),
          {[](const sample::Data& d) -> QString { return QStringLiteral("/api/order/active/") + firstOrderID(d); },
           [](const ServiceConfig& c, Env& env, const sample::Data& d) {
@@ -282,6 +285,32 @@ QStringList serviceNames() {
     return names;
 }
 
+// How a redirect's own body comes: none, a long one with its length (Qt reads it before it
+// follows, and lost its connection doing so now and then), or one that ends with the connection
+// (Qt follows none of those). Each form is tried several times: the faults it showed were races.
+void redirectForms(int longTries, int closeTries) {
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("tries");
+    for (const QString& name : serviceNames()) {
+        // The reads change nothing; their rows check the following, not a count.
+        const bool reads = name == u"users" || name == u"orders" || name == u"catalogue" || name == u"print-on-demand";
+        QTest::newRow(qPrintable(name)) << name << QStringLiteral("empty") << 1;
+        QTest::newRow(qPrintable(name + QStringLiteral(", long body")))
+            << name << QStringLiteral("long") << (reads ? std::min(longTries, 3) : longTries);
+        QTest::newRow(qPrintable(name + QStringLiteral(", body ended by the close")))
+            << name << QStringLiteral("close") << closeTries;
+    }
+}
+void shapeRedirect(sample::Fault& redirect, const QString& form) {
+    if (form == u"long")
+        redirect.redirectBody = QByteArray(300 * 1024, 'r');
+    if (form == u"close") {
+        redirect.redirectBody = QByteArrayLiteral("<html><body>Moved</body></html>");
+        redirect.framing = sample::Framing::closeDelimited;
+    }
+}
+
 }  // namespace
 
 class FaultsTest : public QObject {
@@ -324,43 +353,80 @@ private Q_SLOTS:
         QVERIFY2(outcome.succeeded, qPrintable(outcome.error));
     }
 
-    void redirectToAnotherOriginSendsNothingThere_data() { everyServiceWorksWithoutFaults_data(); }
+    void redirectToAnotherOriginSendsNothingThere_data() { redirectForms(3, 10); }
     void redirectToAnotherOriginSendsNothingThere() {
+        // Also where Qt does not follow the redirect itself: its "Location" is read before the answer
+        // counts as cut. Before, a read redirected so ended "The connection closed before the whole
+        // reply arrived." after three sends.
         QFETCH(QString, service);
+        QFETCH(QString, form);
+        QFETCH(int, tries);
         Harness h(service);
         test::SampleServiceFixture other;  // another port: another origin
-        for (const int status : {302, 307}) {
-            sample::Fault redirect;
-            redirect.redirectTo = (other.siteRoot() + h.path).toUtf8();
-            redirect.redirectStatus = status;
-            h.fx->setFault(h.path, redirect);
-            const Outcome outcome = h.run(h.fx.config());
-            QVERIFY(!outcome.succeeded);
-            QVERIFY2(outcome.error.contains(QStringLiteral("redirected")), qPrintable(outcome.error));
-            // The text names the origin only, never the path (nor anything else of the target).
-            QVERIFY2(outcome.error.contains(other.siteRoot()) && !outcome.error.contains(other.siteRoot() + h.path),
-                     qPrintable(outcome.error));
+        for (int i = 0; i < tries; ++i) {
+            for (const int status : {302, 307, 308}) {
+                h.fx->clearRequests();
+                sample::Fault redirect;
+                redirect.redirectTo = (other.siteRoot() + h.path).toUtf8();
+                redirect.redirectStatus = status;
+                shapeRedirect(redirect, form);
+                h.fx->setFault(h.path, redirect);
+                const Outcome outcome = h.run(h.fx.config());
+                const QString at = QStringLiteral("try %1, %2: ").arg(i).arg(status);
+                QVERIFY(!outcome.succeeded);
+                QVERIFY2(outcome.error.contains(QStringLiteral("redirected")), qPrintable(at + outcome.error));
+                // The text names the origin only, never the path (nor anything else of the target).
+                QVERIFY2(outcome.error.contains(other.siteRoot()) && !outcome.error.contains(other.siteRoot() + h.path),
+                         qPrintable(at + outcome.error));
+                QCoreApplication::processEvents();
+                QVERIFY2(h.requestsTo(h.path) == 1, qPrintable(at + QString::number(h.requestsTo(h.path))));
+            }
         }
         QCoreApplication::processEvents();
         QCOMPARE(other->requests().size(), 0);
     }
 
-    void redirectToTheSameOriginIsFollowed_data() { everyServiceWorksWithoutFaults_data(); }
+    void redirectToTheSameOriginIsFollowed_data() { redirectForms(20, 10); }
     void redirectToTheSameOriginIsFollowed() {
-        // 307 keeps the method and the body: the second request is the same call, now unfaulted.
+        // 307 and 308 keep the method and the body: the second request is the same call, at the
+        // target (the same path, marked by its query), now unfaulted. The first address is reached
+        // exactly once, the target once. Before, a write behind a long body reached its first address
+        // twice in 6 of 15 tries, and one behind a body ended by the close failed with "Server error
+        // (code 307)" in half of them.
         QFETCH(QString, service);
+        QFETCH(QString, form);
+        QFETCH(int, tries);
         Harness h(service);
-        sample::Fault redirect;
-        redirect.redirectTo = (h.fx.siteRoot() + h.path).toUtf8();
-        redirect.times = 1;
-        h.fx->setFault(h.path, redirect);
-        const Outcome outcome = h.run(h.fx.config());
-        const QList<sample::Request> requests = h.fx->requests();
-        QVERIFY2(outcome.succeeded, qPrintable(outcome.error));
-        QCOMPARE(requests.size(), 2);
-        QCOMPARE(requests[1].method, requests[0].method);
-        QCOMPARE(requests[1].body, requests[0].body);
-        QCOMPARE(requests[1].header("X-Proxy-Key"), requests[0].header("X-Proxy-Key"));
+        for (int i = 0; i < tries; ++i) {
+            for (const int status : {307, 308}) {
+                h.fx->clearRequests();
+                sample::Fault redirect;
+                redirect.redirectTo = (h.fx.siteRoot() + h.path + QStringLiteral("?via=redirect")).toUtf8();
+                redirect.redirectStatus = status;
+                redirect.times = 1;
+                shapeRedirect(redirect, form);
+                h.fx->setFault(h.path, redirect);
+                const Outcome outcome = h.run(h.fx.config());
+                QCoreApplication::processEvents();
+                const QString at = QStringLiteral("try %1, %2: ").arg(i).arg(status);
+                QVERIFY2(outcome.succeeded, qPrintable(at + outcome.error));
+                QList<sample::Request> first;
+                QList<sample::Request> target;
+                for (const sample::Request& r : h.fx->requests())
+                    if (r.path == h.path)
+                        (r.query.hasQueryItem(QStringLiteral("via")) ? target : first).append(r);
+                // A reading call changes nothing, and may go out again where Qt would have sent it again.
+                const bool reads = !first.isEmpty() && first[0].method == "GET";
+                QVERIFY2(reads ? !first.isEmpty() && first.size() <= 3 && !target.isEmpty() && target.size() <= 3
+                               : first.size() == 1 && target.size() == 1,
+                         qPrintable(at + QStringLiteral("%1 to the first address, %2 to the target")
+                                             .arg(first.size())
+                                             .arg(target.size())));
+                QCOMPARE(target[0].method, first[0].method);
+                QCOMPARE(target[0].body, first[0].body);
+                QCOMPARE(target[0].header("X-Proxy-Key"), first[0].header("X-Proxy-Key"));
+            }
+        }
     }
 
     void replyCutShortIsATransportFailure_data() {
@@ -427,9 +493,10 @@ private Q_SLOTS:
     }
     void aWriteWhoseStatusArrivedFollowsIt() {
         // The service carries the write out and answers its status and headers; half of the body
-        // follows, then the connection closes. The status is the answer: a 2xx is done (the call
-        // succeeds, nothing to roll back), a refusal stays that refusal. Never a transport failure,
-        // never a decoding error, and never sent again.
+        // follows, then the connection closes. Where the status alone decides, it is the answer: a
+        // 2xx is done (the call succeeds, nothing to roll back), a refusal stays that refusal. Never
+        // a decoding error, and never sent again. Where the 2xx body says what became of the change
+        // (block, restrict), its outcome is unknown, as when the whole answer is lost.
         QFETCH(QString, write);
         QFETCH(int, status);
         QFETCH(bool, chunked);
@@ -459,6 +526,11 @@ private Q_SLOTS:
         for (const sample::Request& r : fx->requests())
             sent += r.path == path;
         QCOMPARE(sent, 1);
+        if (status == 0 && w.bodyDecides) {
+            QVERIFY(!outcome.succeeded);
+            QCOMPARE(outcome.error, TransportError::answerLost().description());
+            return;
+        }
         QVERIFY2(!outcome.error.contains(QStringLiteral("closed"), Qt::CaseInsensitive) &&
                      !outcome.error.contains(QStringLiteral("parse"), Qt::CaseInsensitive) &&
                      !outcome.error.contains(QStringLiteral("decod"), Qt::CaseInsensitive),
@@ -483,9 +555,10 @@ private Q_SLOTS:
     }
     void longChunkedAnswerCutMidBodyEndsAtOnce() {
         // A chunked answer of 10.9 MB whose connection closes halfway, read through the bounded reply
-        // buffer, time after time. Each ends at once; one that waited for the silence time-out (set
-        // short here, so that a wait fails the test instead of stalling it) comes back timed out.
-        // Before, 1-5 of 12 plain and 8-12 of 12 compressed tries waited so.
+        // buffer, time after time. Each ends at once as cut: a transport failure, never a body taken
+        // for whole (before, 1 to 9 of 40 plain tries ended with no error and half the body), and
+        // never the silence time-out (set short here, so that a wait fails the test instead of
+        // stalling it; before, 1-5 of 12 plain and 8-12 of 12 compressed tries waited so).
         QFETCH(bool, compressed);
         test::SampleServiceFixture fx;
         sample::Fault cut;
@@ -496,30 +569,31 @@ private Q_SLOTS:
         ServiceConfig config = fx.config();
         config.requestTimeoutMs = 4000;
         const QUrl url(config.apiBaseText() + QStringLiteral("/testing/long/11430000?chunked=1"));
-        constexpr int kTries = 10;
-        constexpr qsizetype kWhole = 11430000;
+        constexpr int kTries = 20;
         int timedOut = 0;
-        int endedWithoutError = 0;
+        int takenWhole = 0;
+        QString first;
         for (int i = 0; i < kTries; ++i) {
             const Http::Result result = QCoro::waitFor(
                 Http::send(Http::manager(), "GET", Http::request(url, Http::Header::ProxyKey, config)));
             timedOut += result.timedOut;
-            endedWithoutError += result.error == QNetworkReply::NoError;
-            // Qt takes a close it found late for the end of the body whatever its framing, and may
-            // finish without an error: the body is then short (and as JSON, never whole), never
-            // taken for the whole.
-            QVERIFY2(result.timedOut || result.cutShort || (result.error == QNetworkReply::NoError &&
-                                                             result.body.size() < kWhole),
-                     qPrintable(QStringLiteral("try %1: status %2, error %3: %4")
-                                    .arg(i)
-                                    .arg(result.status)
-                                    .arg(int(result.error))
-                                    .arg(result.errorString)));
+            const bool cut = result.cutShort && result.error != QNetworkReply::NoError && result.body.isEmpty();
+            takenWhole += !cut && !result.timedOut;
+            if (!cut && first.isEmpty())
+                first = QStringLiteral("try %1: status %2, error %3, %4 bytes: %5")
+                            .arg(i)
+                            .arg(result.status)
+                            .arg(int(result.error))
+                            .arg(result.body.size())
+                            .arg(result.errorString);
         }
-        if (timedOut > 0 || endedWithoutError > 0)
-            qInfo("%d of %d cut answers waited for the time-out, %d ended short without an error", timedOut, kTries,
-                  endedWithoutError);
-        QCOMPARE(timedOut, 0);
+        QVERIFY2(timedOut == 0 && takenWhole == 0,
+                 qPrintable(QStringLiteral("of %1 cut answers, %2 waited for the time-out and %3 ended without an "
+                                           "error; first: %4")
+                                .arg(kTries)
+                                .arg(timedOut)
+                                .arg(takenWhole)
+                                .arg(first)));
     }
 
     void compressedRepliesAreRead_data() {

@@ -195,6 +195,8 @@ private Q_SLOTS:
             path = QStringLiteral("/api/testing/long/70000");
             sample::Fault redirect;
             redirect.redirectTo = (fx.siteRoot() + target).toUtf8();
+            // One Qt follows itself, in the same reply (a 307/308 is followed by Http::send with a new one).
+            redirect.redirectStatus = 302;
             fx->setFault(path, redirect);
         }
         QSemaphore busy;

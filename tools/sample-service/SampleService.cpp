@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 #include <zlib.h>
@@ -157,6 +158,18 @@ QByteArray reasonPhrase(int status) {
 
 enum class Cut { none, close, reset };
 
+// Where a cut body stops: `at` bytes of it as it goes on the wire, or half of them when none is given.
+struct CutAt {
+    Cut cut = Cut::none;
+    std::optional<qsizetype> at;
+
+    QByteArray of(const QByteArray& wire) const {
+        if (!at)
+            return wire.left(wire.size() / 2);
+        return wire.left(std::clamp<qsizetype>(*at < 0 ? wire.size() + *at : *at, 0, wire.size()));
+    }
+};
+
 void endCut(QTcpSocket* socket, Cut cut) {
     socket->flush();
     if (cut == Cut::reset)
@@ -195,8 +208,9 @@ QByteArray framedChunks(const QList<QByteArray>& chunks) {
 
 constexpr qsizetype kProxyChunk = 8 * 1024;
 
-void writeResponse(QTcpSocket* socket, Response response, Cut cut, int closeAfterMs = -1,
+void writeResponse(QTcpSocket* socket, Response response, CutAt cutAt, int closeAfterMs = -1,
                    Framing framing = Framing::asRouted) {
+    const Cut cut = cutAt.cut;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty())
         head += "Content-Type: " + response.contentType + "\r\n";
@@ -213,7 +227,7 @@ void writeResponse(QTcpSocket* socket, Response response, Cut cut, int closeAfte
                 head += "Connection: close\r\n";
             head += "\r\n";
             socket->write(head);
-            socket->write(cut == Cut::none ? response.body : response.body.left(response.body.size() / 2));
+            socket->write(cut == Cut::none ? response.body : cutAt.of(response.body));
             endCut(socket, cut == Cut::reset ? Cut::reset : Cut::close);
             return;
         }
@@ -222,7 +236,8 @@ void writeResponse(QTcpSocket* socket, Response response, Cut cut, int closeAfte
             chunks.append(response.body.mid(at, kProxyChunk));
         head += "Transfer-Encoding: chunked\r\n\r\n";
         if (cut != Cut::none) {
-            socket->write(head + framedChunks(chunks.first(std::max<qsizetype>(1, chunks.size() / 2))));
+            socket->write(head + (cutAt.at ? cutAt.of(framedChunks(chunks) + "0\r\n\r\n")
+                                           : framedChunks(chunks.first(std::max<qsizetype>(1, chunks.size() / 2)))));
             endCut(socket, cut);
             return;
         }
@@ -236,7 +251,9 @@ void writeResponse(QTcpSocket* socket, Response response, Cut cut, int closeAfte
         head += "Transfer-Encoding: chunked\r\n\r\n";
         if (cut != Cut::none) {
             // Half of the chunks (at least the first), then the connection goes: no last chunk.
-            socket->write(head + framedChunks(response.chunks.first(std::max<qsizetype>(1, response.chunks.size() / 2))));
+            socket->write(head + (cutAt.at ? cutAt.of(framedChunks(response.chunks) + "0\r\n\r\n")
+                                           : framedChunks(response.chunks.first(
+                                                 std::max<qsizetype>(1, response.chunks.size() / 2)))));
             endCut(socket, cut);
             return;
         }
@@ -265,7 +282,7 @@ void writeResponse(QTcpSocket* socket, Response response, Cut cut, int closeAfte
     }
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
     if (cut != Cut::none) {
-        socket->write(head + response.body.left(response.body.size() / 2));
+        socket->write(head + cutAt.of(response.body));
         endCut(socket, cut);
         return;
     }
@@ -401,7 +418,7 @@ void SampleService::handle(const Request& request, QTcpSocket* socket) {
         // A fresh connection for the request that follows: a client may reuse this one otherwise
         // while the server still reads it.
         redirect.headers.append({QByteArrayLiteral("Connection"), QByteArrayLiteral("close")});
-        writeResponse(socket, redirect, Cut::none, -1, fault->framing == Framing::asRouted ? framing : fault->framing);
+        writeResponse(socket, redirect, CutAt{}, -1, fault->framing == Framing::asRouted ? framing : fault->framing);
         socket->disconnectFromHost();
         return;
     }
@@ -449,7 +466,11 @@ void SampleService::handle(const Request& request, QTcpSocket* socket) {
                                        : QList<QByteArray>{response.body};
         }
     }
-    const Cut cut = !fault ? Cut::none : fault->resetMidBody ? Cut::reset : fault->partialBody ? Cut::close : Cut::none;
+    CutAt cut;
+    if (fault) {
+        cut.cut = fault->resetMidBody ? Cut::reset : fault->partialBody ? Cut::close : Cut::none;
+        cut.at = fault->cutAtByte;
+    }
     if (fault && fault->held) {
         QPointer<QTcpSocket> guard(socket);
         m_held.append([guard, response, cut, closeAfterMs, framing] {

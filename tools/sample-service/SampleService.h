@@ -70,6 +70,10 @@ struct Fault {
     int delayMs = 0;                  // answer late
     bool partialBody = false;         // send half of the body (as sent: compressed, chunked), then close
     bool resetMidBody = false;        // send half of the body, then reset the connection
+    // With partialBody or resetMidBody: send this many bytes of the body as it goes on the wire
+    // (compressed, chunk sizes and the last chunk included) in place of half of it; a negative count
+    // leaves that many bytes off its end. Zero sends the head alone.
+    std::optional<qsizetype> cutAtByte;
     std::optional<QByteArray> redirectTo;  // answer `redirectStatus` with this "Location" instead
     int redirectStatus = 307;
     bool dropConnection = false;      // close without answering
