@@ -26,6 +26,7 @@
 #include "ui/Symbols.h"
 #include "ui/charts/ChartTimeline.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>

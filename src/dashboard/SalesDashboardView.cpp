@@ -243,6 +243,7 @@ void SalesDashboardView::build() {
 
     m_scroll->setWidget(content);
     // The content's minimum width is the page's: it changes as cards fill and are laid out again.
+    m_content = content;
     content->installEventFilter(this);
     // setWidget turns auto-fill on, which makes Qt take the content for opaque and scroll it by
     // copying pixels; the content paints nothing between its cards (the backdrop shows there), so
@@ -314,12 +315,11 @@ void SalesDashboardView::showEvent(QShowEvent* event) {
 }
 
 QSize SalesDashboardView::minimumSizeHint() const {
-    const QWidget* content = m_scroll ? m_scroll->widget() : nullptr;
-    return {content ? content->minimumSizeHint().width() : 0, 0};
+    return {m_content ? m_content->minimumSizeHint().width() : 0, 0};
 }
 
 bool SalesDashboardView::eventFilter(QObject* watched, QEvent* event) {
-    if (m_scroll && watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest)
+    if (event->type() == QEvent::LayoutRequest && watched == m_content)
         updateGeometry();
     return QWidget::eventFilter(watched, event);
 }

@@ -104,6 +104,9 @@ private:
     std::shared_ptr<const Clock> m_clock;
     BackgroundView* m_background = nullptr;
     QScrollArea* m_scroll = nullptr;
+    // The scrolled content, whose minimum width is the page's (watched for its layout requests; the
+    // scroll area may already be half destroyed when the content's last events come).
+    QPointer<QWidget> m_content;
     DashboardHeader* m_header = nullptr;
     AdaptiveGrid* m_kpiGrid = nullptr;
     QList<GlassKPICard*> m_kpiCards;
