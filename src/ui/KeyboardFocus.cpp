@@ -557,6 +557,47 @@ void handFocusTo(QWidget* target) {
         focus->clearFocus();
 }
 
+namespace {
+
+// Watches a sheet until it closes, then gives the focus back to its opener if the keyboard closed it.
+class FocusReturn final : public QObject {
+public:
+    FocusReturn(QWidget* sheet, std::function<QWidget*()> opener) : QObject(sheet), m_opener(std::move(opener)) {
+        sheet->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A window hidden by the window system (minimised with the window under it) stays open.
+        if (event->type() != QEvent::Hide || event->spontaneous() || watched != parent())
+            return QObject::eventFilter(watched, event);
+        watched->removeEventFilter(this);
+        const std::function<QWidget*()> opener = std::exchange(m_opener, nullptr);
+        deleteLater();
+        if (!lastInputFromKeyboard() || !opener)
+            return false;
+        // Once Qt has done with the close (it settles the focus of the window under the sheet as the
+        // sheet goes); also while that window is still to become active again: the focus and the ring
+        // come with its activation.
+        QTimer::singleShot(0, QCoreApplication::instance(), [opener] {
+            QWidget* target = opener();
+            if (target && target->isVisible() && target->isEnabled() && target->focusPolicy() != Qt::NoFocus)
+                FocusRing::giveKeyboardFocus(target);
+        });
+        return false;
+    }
+
+private:
+    std::function<QWidget*()> m_opener;
+};
+
+}  // namespace
+
+void returnFocusOnKeyboardClose(QWidget* sheet, std::function<QWidget*()> opener) {
+    if (sheet && opener)
+        new FocusReturn(sheet, std::move(opener));
+}
+
 QWidget* firstTabStop(QWidget* container) {
     if (!container)
         return nullptr;

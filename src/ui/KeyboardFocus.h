@@ -72,6 +72,14 @@ bool holdsStrayFocus(const QWidget* widget);
 // holds a focus it does not show. A null target clears the focus.
 void handFocusTo(QWidget* target);
 
+// Once `sheet` closes by the keyboard (Escape, Return or Space on its close or cancel button), hands
+// the focus to the control that `opener` gives (made ready by it: a list's row made current), with its
+// ring, as Qt gives it back to a control that opened the sheet by key and so held the focus. For a
+// sheet that a click opened: the click left the focus where it was (often nowhere), which is where Qt
+// would put it back. After a close by the pointer Qt puts the focus back as it does. Once: the next
+// opening says it again. A null or no longer focusable control leaves the focus to Qt.
+void returnFocusOnKeyboardClose(QWidget* sheet, std::function<QWidget*()> opener);
+
 // The first control inside `container` that Tab reaches (shown, enabled, taking Tab), or nullptr.
 QWidget* firstTabStop(QWidget* container);
 

@@ -6,6 +6,7 @@
 #include "ui/FrameClock.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/PaintCache.h"
+#include "ui/SheetActivation.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -245,6 +246,32 @@ bool PaintedList::setCurrentKey(const QVariant& key) {
     selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
     scrollTo(currentIndex());
     return true;
+}
+
+void PaintedList::clickRow(int row) {
+    QWidget* const sheetBefore = blockingSheet(window());
+    const QPersistentModelIndex index = model()->index(row, 0);
+    const QVariant key = index.data(m_options.keyRole);
+    QPointer<PaintedList> self(this);
+    Q_EMIT rowClicked(row);
+    QWidget* const sheet = self ? blockingSheet(window()) : nullptr;
+    if (!sheet || sheet == sheetBefore)
+        return;
+    // The row opened a sheet. Opened by a click, the focus stayed where it was (often nowhere), and that
+    // is where Qt puts it back when the sheet closes: after a keyboard close the row is current again
+    // and the list has the focus with its ring, as after a sheet the row opened by key. The record's
+    // row, wherever it is now; where the record has gone, the list as Tab reaches it.
+    returnFocusOnKeyboardClose(sheet, [self, index, key]() -> QWidget* {
+        if (!self)
+            return nullptr;
+        if (index.isValid() && self->isStop(index.row()) && index.data(self->m_options.keyRole) == key) {
+            self->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            self->scrollTo(index);
+        } else {
+            self->setCurrentKey(key);
+        }
+        return self;
+    });
 }
 
 int PaintedList::topInset() const { return 0; }
@@ -496,7 +523,7 @@ void PaintedList::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Space:
         if (currentIndex().isValid() && isStop(currentIndex().row()) &&
             (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            Q_EMIT rowClicked(currentIndex().row());
+            clickRow(currentIndex().row());
             event->accept();
             return;
         }
@@ -649,7 +676,7 @@ void PaintedList::mouseReleaseEvent(QMouseEvent* event) {
     updatePress();
     const int row = rowAt(event->position().toPoint());
     if (pressed >= 0 && row == pressed)
-        Q_EMIT rowClicked(row);
+        clickRow(row);
 }
 
 void PaintedList::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }

@@ -18,6 +18,8 @@
 //   focus ring while the focus came from the keyboard. Only rows that can be acted on (enabled and
 //   selectable in the model, and of some height) become current: headers and spacers are passed over,
 //   and a list without such rows is no Tab stop. A reset keeps the current row on its record.
+//   A sheet that a row opens (by click or key) and the keyboard closes gives the focus back to that
+//   row, made current, with its ring.
 //   Whatever lies pinned over the top of the rows (a section header, see topInset) is no room for the
 //   current row: it is scrolled to show whole below it, and the focus coming in picks a row that does.
 
@@ -180,6 +182,9 @@ private:
     // The first row from `row` on, going by `step` (1 or -1), that can be current; -1 if none.
     int nearestStop(int row, int step) const;
     void updateFocusPolicy();
+    // Emits rowClicked for `row` (by a click or a key); a sheet that it opens over the window gives the
+    // focus back to the row when the keyboard closes it.
+    void clickRow(int row);
 
     Options m_options;
     RowHoverAmounts m_hover;

@@ -19,8 +19,11 @@
 #include "dashboard/DonutChartView.h"
 #include "dashboard/ForecastCard.h"
 #include "dashboard/SalesDashboardView.h"
+#include "catalogue/ItemDetailView.h"
+#include "catalogue/ItemsListView.h"
 #include "orders/ItemActionButton.h"
 #include "orders/OrderDetailView.h"
+#include "orders/OrderListView.h"
 #include "platform/Clock.h"
 #include "platform/NoticeSink.h"
 #include "platform/SettingsStore.h"
@@ -36,6 +39,9 @@
 #include "shell/UserListRootView.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
+#include "ui/ListScreen.h"
+#include "ui/PaintedList.h"
+#include "ui/SheetActivation.h"
 #include "ui/RemoteImage.h"
 #include "ui/Switch.h"
 #include "ui/TextButton.h"
@@ -626,6 +632,127 @@ private Q_SLOTS:
         QCOMPARE(wholeInView(s, legend), kept);
         if (!kept)
             QCOMPARE(bar->value(), scrolled);
+    }
+
+    // A row of a tool's list opens its record's sheet; a keyboard close (Escape, Return on the sheet's
+    // close button) gives the focus back to that row, current and ringed, also when a click opened
+    // the sheet (a click leaves the focus where it was, often nowhere, which is where Qt would put it
+    // back). The next Tab then goes where it goes after a sheet the keyboard opened and closed. A close
+    // with the pointer leaves the focus where it was.
+    void aKeyboardCloseOfASheetGivesTheFocusBackToItsRow_data() {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<int>("key");  // what closes the sheet: Escape, Return on its close button; 0: a click on it
+        for (const char* tool : {"Orders", "Print on Demand", "Items"}) {
+            QTest::addRow("%s, Escape", tool) << QString::fromLatin1(tool) << int(Qt::Key_Escape);
+            QTest::addRow("%s, Return on Close", tool) << QString::fromLatin1(tool) << int(Qt::Key_Return);
+            QTest::addRow("%s, click on Close", tool) << QString::fromLatin1(tool) << 0;
+        }
+    }
+
+    void aKeyboardCloseOfASheetGivesTheFocusBackToItsRow() {
+        QFETCH(QString, tool);
+        QFETCH(int, key);
+        test::ScreenServices services;
+        std::unique_ptr<ui::ListScreen> made;
+        if (tool == QLatin1String("Orders"))
+            made = std::make_unique<orders::OrderListView>(*services.orderVm, &services.images);
+        else if (tool == QLatin1String("Print on Demand"))
+            made = std::make_unique<printondemand::PrintondemandOrderListView>(&services.pod);
+        else
+            made = std::make_unique<catalogue::ItemsListView>(services.itemVm, &services.images);
+        ui::ListScreen* screen = made.get();
+        screen->resize(900, 800);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen));
+        screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen));
+        ui::PaintedList* list = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (ui::PaintedList* l : screen->findChildren<ui::PaintedList*>())
+                    if (l->isVisible() && l->model()->rowCount() > 2)
+                        list = l;
+                return list && screen->content() == ui::ListContent::list && !screen->isRefreshing();
+            },
+            10000));
+        test::step(0);
+        // The second row that can be opened: a focus that merely came to the list would ring the first.
+        QList<int> stops;
+        for (int r = 0; r < list->model()->rowCount(); ++r) {
+            const Qt::ItemFlags flags = list->model()->flags(list->model()->index(r, 0));
+            if ((flags & Qt::ItemIsEnabled) && (flags & Qt::ItemIsSelectable))
+                stops.append(r);
+        }
+        QVERIFY(stops.size() >= 2);
+        const int row = stops.at(1);
+        const QString record = list->model()->index(row, 0).data().toString();
+
+        QVERIFY(QApplication::focusWidget() != list);
+        // Opens the row by a click, or by Return on it, and closes its sheet as the row says.
+        auto openAndClose = [&](bool byKey) {
+            if (byKey) {
+                QCOMPARE(list->currentIndex().row(), row);
+                QTest::keyClick(list, Qt::Key_Return);
+            } else {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+            }
+            QWidget* sheet = ui::blockingSheet(screen);
+            QVERIFY(sheet);
+            QVERIFY(QTest::qWaitForWindowActive(sheet));
+            QAbstractButton* closer = nullptr;
+            if (auto* orders = qobject_cast<orders::OrderDetailSheet*>(sheet))
+                closer = orders->detailView()->closeButton();
+            else if (auto* pod = qobject_cast<printondemand::PrintondemandOrderDetailView*>(sheet))
+                closer = pod->closeButton();
+            else if (auto* item = qobject_cast<catalogue::ItemDetailView*>(sheet))
+                closer = item->closeButton();
+            QVERIFY2(closer, qPrintable(test::describe(sheet)));
+            if (key == Qt::Key_Escape) {
+                QTest::keyClick(sheet->focusWidget() ? sheet->focusWidget() : sheet, Qt::Key_Escape);
+            } else if (key) {
+                test::giveTabFocus(closer);
+                QTest::keyClick(closer, Qt::Key(key));
+            } else {
+                QTest::mouseClick(closer, Qt::LeftButton);
+            }
+            QTRY_VERIFY(!ui::blockingSheet(screen));
+            // The window under the sheet becomes active again (the window manager's doing, whenever
+            // it comes): the focus comes back with it.
+            test::step(0);
+            screen->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(screen));
+            test::step(0);
+        };
+
+        openAndClose(false);
+        if (QTest::currentTestFailed())
+            return;
+        if (!key) {
+            QVERIFY(QApplication::focusWidget() != list);
+            QVERIFY(test::drawnRing(list).rect.isEmpty());
+            return;
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        QCOMPARE(list->currentIndex().row(), row);
+        const test::DrawnRing ring = test::drawnRing(list);
+        QVERIFY2(!ring.rect.isEmpty(), "the row shows no ring");
+        QCOMPARE(ring.part, record);
+        QVERIFY2(test::stopFault(list).isEmpty(), qPrintable(test::stopFault(list)));
+        test::saveScreenshot(screen, QStringLiteral("keys-in-view-sheet-focus-back-") + QTest::currentDataTag());
+        QTest::keyClick(list, Qt::Key_Tab);
+        QWidget* afterClickOpened = QApplication::focusWidget();
+        QVERIFY(afterClickOpened && afterClickOpened != list);
+
+        // The same row opened and closed by the keyboard: the next Tab goes to the same control.
+        QTest::keyClick(afterClickOpened, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        openAndClose(true);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        QCOMPARE(list->currentIndex().row(), row);
+        QTest::keyClick(list, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), afterClickOpened);
     }
 
     // The wheel slid the ringed user partly under the users' pinned section header: the next key on
