@@ -41,8 +41,8 @@
 #include "ui/DarkTheme.h"
 #include "ui/ListScreen.h"
 #include "ui/PaintedList.h"
-#include "ui/SheetActivation.h"
 #include "ui/RemoteImage.h"
+#include "ui/SheetActivation.h"
 #include "ui/Switch.h"
 #include "ui/TextButton.h"
 #include "users/ProToggleRow.h"
@@ -193,6 +193,11 @@ struct PrintOrderDetail final : Screen {
             list.detailSheet()->setMinimumSize(0, 0);
     }
     void shown() override {
+        // The product's picture comes in after the sheet shows and changes its height: the page is
+        // laid out for good once it is here (on a loaded machine it came after the focus was given,
+        // and took the field out of view before the test began).
+        QTest::qWaitFor([] { return ui::RemoteImageLoader::shared().pendingCount() == 0; }, 10000);
+        test::step(0);
         if (field.isEmpty())
             return;
         printondemand::PrintondemandOrderDetailView* sheet = list.detailSheet();
