@@ -196,7 +196,7 @@ struct PrintOrderDetail final : Screen {
         // The product's picture comes in after the sheet shows and changes its height: the page is
         // laid out for good once it is here (on a loaded machine it came after the focus was given,
         // and took the field out of view before the test began).
-        QTest::qWaitFor([] { return ui::RemoteImageLoader::shared().pendingCount() == 0; }, 10000);
+        static_cast<void>(QTest::qWaitFor([] { return ui::RemoteImageLoader::shared().pendingCount() == 0; }, 10000));
         test::step(0);
         if (field.isEmpty())
             return;
