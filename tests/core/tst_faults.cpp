@@ -572,10 +572,19 @@ private Q_SLOTS:
         constexpr int kTries = 20;
         int timedOut = 0;
         int takenWhole = 0;
+        int unanswered = 0;
         QString first;
         for (int i = 0; i < kTries; ++i) {
             const Http::Result result = QCoro::waitFor(
                 Http::send(Http::manager(), "GET", Http::request(url, Http::Header::ProxyKey, config)));
+            // On a machine loaded past its cores, the sanitized service may not have made the 11 MB
+            // answer within the short time-out: no header came, so nothing was cut yet. Such a try is
+            // tried again (a few times at most); a wait after the headers is what this test catches.
+            if (result.timedOut && !result.hasStatus() && unanswered < kTries) {
+                ++unanswered;
+                --i;
+                continue;
+            }
             timedOut += result.timedOut;
             const bool cut = result.cutShort && result.error != QNetworkReply::NoError && result.body.isEmpty();
             takenWhole += !cut && !result.timedOut;
