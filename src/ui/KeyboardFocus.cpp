@@ -31,6 +31,8 @@ const char* const kInertProperty = "quillmoorInert";
 const char* const kKeyScrollProperty = "quillmoorKeyScroll";
 // Set by setActingKeys: the keys a control acts on.
 const char* const kActingKeysProperty = "quillmoorActingKeys";
+// Set on the lists that setKeyPage names: a page of the window for the keys that reach the window.
+const char* const kKeyPageProperty = "quillmoorKeyPage";
 
 // Swallows what would press the control; everything else passes.
 class InertFilter final : public QObject {
@@ -75,12 +77,14 @@ bool isScrollKey(const QKeyEvent* key) {
     }
 }
 
-bool canScroll(const QScrollArea* area) {
+bool canScroll(const QAbstractScrollArea* area) {
+    if (const auto* scroll = qobject_cast<const QScrollArea*>(area); scroll && !scroll->widget())
+        return false;
     const QScrollBar* bar = area->verticalScrollBar();
-    return area->isVisible() && area->widget() && bar->maximum() > bar->minimum();
+    return area->isVisible() && bar->maximum() > bar->minimum();
 }
 
-void scrollByKey(QScrollArea* area, const QKeyEvent* key) {
+void scrollByKey(QAbstractScrollArea* area, const QKeyEvent* key) {
     QScrollBar* bar = area->verticalScrollBar();
     switch (key->key()) {
     case Qt::Key_Up: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
@@ -97,13 +101,28 @@ void scrollByKey(QScrollArea* area, const QKeyEvent* key) {
     }
 }
 
+// Held by a widget whose keys that no control takes scroll a list beside its controls (setKeyPage).
+class KeyPage final : public QObject {
+public:
+    KeyPage(QWidget* holder, QAbstractScrollArea* page) : QObject(holder), page(page) {}
+    QPointer<QAbstractScrollArea> page;
+};
+
+QAbstractScrollArea* keyPageOf(const QWidget* holder) {
+    for (QObject* child : holder->children())
+        if (const auto* known = dynamic_cast<const KeyPage*>(child))
+            return known->page;
+    return nullptr;
+}
+
 // The page of `window` that the keys scroll when they reach the window itself: the largest scroll
-// area shown there that follows the focus and has somewhere to scroll.
-QScrollArea* pageOf(QWidget* window) {
-    QScrollArea* best = nullptr;
+// area shown there that follows the focus, or list that is a page, and has somewhere to scroll.
+QAbstractScrollArea* pageOf(QWidget* window) {
+    QAbstractScrollArea* best = nullptr;
     qint64 bestArea = 0;
-    for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
-        if (!area->property(kKeyScrollProperty).toBool() || area->window() != window || !canScroll(area))
+    for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
+        const bool page = area->property(kKeyScrollProperty).toBool() || area->property(kKeyPageProperty).toBool();
+        if (!page || area->window() != window || !canScroll(area))
             continue;
         const QSize shown = area->viewport()->size();
         const qint64 size = qint64(shown.width()) * shown.height();
@@ -230,8 +249,11 @@ int coveredTopOf(const QAbstractItemView* view) {
     return 0;
 }
 
-// Whether `shown` holds `rect` whole along one axis, or as much of it as it has room for.
+// Whether `shown` holds `rect` whole along one axis, or as much of it as it has room for. No room
+// (a list lower than what covers its top) holds nothing.
 bool holdsSpan(int shownStart, int shownLength, int start, int length) {
+    if (shownLength <= 0)
+        return false;
     const int visible = std::min(shownStart + shownLength, start + length) - std::max(shownStart, start);
     return visible >= std::min(length, shownLength);
 }
@@ -270,7 +292,27 @@ bool shownInView(const QWidget* control) {
 // Defined with the scroll areas below.
 int focusMarginOf(QScrollArea* area);
 
-// Brings the focused `control` into view in every scroll area around it, innermost first.
+// Scrolls `bar` of a view `view` long so that the span from `start`, `length` long, shows whole with
+// `margin` to spare where there is room for it; a span longer than the view fills it.
+void showSpan(QScrollBar* bar, int view, int start, int length, int margin) {
+    int value = bar->value();
+    if (length <= view) {
+        const int spare = std::min(margin, (view - length) / 2);
+        if (start - spare < value)
+            value = start - spare;
+        else if (start + length + spare > value + view)
+            value = start + length + spare - view;
+    } else if (value < start) {
+        value = start;
+    } else if (value + view > start + length) {
+        value = start + length - view;
+    }
+    bar->setValue(value);
+}
+
+// Brings the focused `control` into view in every scroll area around it, innermost first: the whole
+// of it, as shownInView asks (the area's own ensureWidgetVisible brings only a field's caret, which
+// would leave a field cut at an edge out of view for good).
 void bringIntoView(QWidget* control) {
     QPointer<QWidget> guarded(control);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -280,13 +322,15 @@ void bringIntoView(QWidget* control) {
         view->scrollTo(view->currentIndex());
     for (QScrollArea* area : areasAround(control)) {
         const int margin = focusMarginOf(area);
-        area->ensureWidgetVisible(control, margin, margin);
+        const QRect rect(control->mapTo(area->widget(), QPoint(0, 0)), control->size());
+        showSpan(area->horizontalScrollBar(), area->viewport()->width(), rect.left(), rect.width(), margin);
+        showSpan(area->verticalScrollBar(), area->viewport()->height(), rect.top(), rect.height(), margin);
     }
 }
 
 // Defined with the scroll areas below.
 void keyActedOn(QWidget* focus);
-void userScrolled(QScrollArea* area);
+void userScrolled(QAbstractScrollArea* area);
 
 class KeyboardRules final : public QObject {
 public:
@@ -302,9 +346,10 @@ public:
     bool keyboard = false;
     QPointer<QWidget> stray;
 
-    // Whether the focus that `widget` just received only came back with its window (the user went to
-    // another window and returned): nothing moved, so neither does the page.
-    bool cameBack(const QWidget* widget) const { return widget && m_cameBack == widget; }
+    // Whether the focus that `widget` just received came with its window: back with it (the user went
+    // to another window and returned: nothing moved, so neither does the page), or as the window
+    // opened (it opens at its top, whatever its first control; a key brings that into view).
+    bool cameWithWindow(const QWidget* widget) const { return widget && m_cameWithWindow == widget; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -320,6 +365,10 @@ protected:
                 focusOut(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event));
             break;
         case QEvent::FocusIn: focusIn(watched, static_cast<QFocusEvent*>(event)); break;
+        case QEvent::Show:
+            if (watched->isWidgetType() && !event->spontaneous())
+                windowShown(static_cast<QWidget*>(watched));
+            break;
         default: break;
         }
         return false;
@@ -372,9 +421,17 @@ private:
             key->ignore();
             return true;
         }
+        if (QAbstractScrollArea* page = widget != QApplication::focusWidget() ? keyPageOf(widget) : nullptr;
+            page && canScroll(page)) {
+            // On its way up from a control beside the list that is this part's page (its search field).
+            userScrolled(page);
+            scrollByKey(page, key);
+            key->accept();
+            return true;
+        }
         if (widget->isWindow()) {
             // Nothing in the window took the key (or nothing has the focus): the page scrolls.
-            if (QScrollArea* page = pageOf(widget)) {
+            if (QAbstractScrollArea* page = pageOf(widget)) {
                 userScrolled(page);
                 scrollByKey(page, key);
                 key->accept();
@@ -441,6 +498,16 @@ private:
         return true;
     }
 
+    // A window (a sheet, a dialog, the main window) is shown anew: the focus it opens with is yet to come.
+    void windowShown(QWidget* widget) {
+        const Qt::WindowType type = widget->windowType();
+        if (!widget->isWindow() || (type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet))
+            return;
+        m_opening.removeIf([](const QPointer<QWidget>& w) { return !w; });
+        if (!m_opening.contains(widget))
+            m_opening.append(widget);
+    }
+
     void focusOut(QWidget* widget, const QFocusEvent* focus) {
         m_lastFocusOut = widget;
         // Its window went to the background (or a menu opened over it): the focus will come back here.
@@ -456,7 +523,13 @@ private:
             return;
         auto* widget = static_cast<QWidget*>(watched);
         const bool returning = focus->reason() == Qt::ActiveWindowFocusReason || focus->reason() == Qt::PopupFocusReason;
-        m_cameBack = returning && m_leftWithWindow.contains(widget) ? widget : nullptr;
+        // The first focus a window shown anew gives (a dialog being shown tells its focus widget before
+        // the window has the focus: not yet).
+        const bool opening = widget->hasFocus() && m_opening.removeAll(widget->window()) > 0;
+        m_cameWithWindow = (returning && m_leftWithWindow.contains(widget)) ||
+                                   (opening && focus->reason() == Qt::ActiveWindowFocusReason)
+                               ? widget
+                               : nullptr;
         m_leftWithWindow.removeIf([widget](const QPointer<QWidget>& w) { return !w || w->window() == widget->window(); });
         // The control that lost the focus just before (each focus change sends the one, then the other).
         const QWidget* before = std::exchange(m_lastFocusOut, nullptr);
@@ -479,9 +552,11 @@ private:
     }
 
     QPointer<QWidget> m_lastFocusOut;
-    // The focus each window had when it went to the background, and the one that just came back so.
+    // The focus each window had when it went to the background; the windows shown whose focus is yet
+    // to come; the focus that just came with its window.
     QList<QPointer<QWidget>> m_leftWithWindow;
-    QPointer<QWidget> m_cameBack;
+    QList<QPointer<QWidget>> m_opening;
+    QPointer<QWidget> m_cameWithWindow;
     // The key that only revealed the focus, while it is held.
     QPointer<QWidget> m_held;
     int m_heldKey = 0;
@@ -491,9 +566,9 @@ private:
     std::shared_ptr<bool> m_awaitedPassed;
 };
 
-bool focusCameBack(const QWidget* widget) {
+bool focusCameWithWindow(const QWidget* widget) {
     const KeyboardRules* rules = KeyboardRules::instance();
-    return rules && rules->cameBack(widget);
+    return rules && rules->cameWithWindow(widget);
 }
 
 }  // namespace
@@ -527,6 +602,17 @@ void setActingKeys(QWidget* control, const QList<QKeyCombination>& keys) {
     for (const QKeyCombination& key : keys)
         combined.append(key.toCombined());
     control->setProperty(kActingKeysProperty, QVariant::fromValue(combined));
+}
+
+void setKeyPage(QWidget* holder, QAbstractScrollArea* page) {
+    installKeyboardRules();
+    page->setProperty(kKeyPageProperty, true);
+    for (QObject* child : holder->children())
+        if (auto* known = dynamic_cast<KeyPage*>(child)) {
+            known->page = page;
+            return;
+        }
+    new KeyPage(holder, page);
 }
 
 void setCoveredTop(QAbstractItemView* view, std::function<int()> covered) {
@@ -731,9 +817,10 @@ void keyActedOn(QWidget* focus) {
     }
 }
 
-void userScrolled(QScrollArea* area) {
-    if (ContentWatcher* watcher = watcherOf(area))
-        watcher->unpin();
+void userScrolled(QAbstractScrollArea* area) {
+    if (auto* scroll = qobject_cast<QScrollArea*>(area))
+        if (ContentWatcher* watcher = watcherOf(scroll))
+            watcher->unpin();
 }
 
 }  // namespace
@@ -754,8 +841,9 @@ void scrollToFocus(QScrollArea* area, int margin) {
         // The content may have been set after this call.
         watcher->watch(scroll->widget());
         // A focus Qt handed on after a click took its holder away is about to go: nothing to show. A
-        // focus that only came back with its window leaves the page where the user left it.
-        if (holdsStrayFocus(now) || focusCameBack(now))
+        // focus that only came back with its window leaves the page where the user left it; one that
+        // came as the window opened leaves it at its top (the first key brings the control into view).
+        if (holdsStrayFocus(now) || focusCameWithWindow(now))
             return;
         watcher->unpin();
         showFocus(scroll, margin);

@@ -21,6 +21,7 @@
 #include <functional>
 
 class QAbstractItemView;
+class QAbstractScrollArea;
 class QScrollArea;
 class QWidget;
 
@@ -40,7 +41,8 @@ bool looksEnabled(const QWidget* widget);
 //   acted goes to nothing: no control is left holding a focus that shows no ring, which the next
 //   Space would press unseen. After the keyboard acted, the control Qt chose shows its ring;
 // - Up, Down, Page Up, Page Down, Home, End and Space that no control takes scroll the window's page:
-//   the scroll area (one made with scrollToFocus) that holds the focus, else the largest one shown;
+//   the scroll area (one made with scrollToFocus) that holds the focus, or the list that the part
+//   holding the focus names its page (setKeyPage), else the largest of them shown;
 // - a key acts only on a control whose ring the user sees. A key that would act on the focused
 //   control while it is scrolled out of view (wholly or in part), or while it shows no ring (a click
 //   gave it the focus), first brings it into view and shows its ring, and does nothing else; the next
@@ -48,13 +50,21 @@ bool looksEnabled(const QWidget* widget);
 //   field's Ctrl+Left, Shift+Right or Ctrl+A); keys the control does not take (a button's arrows, a
 //   one-line field's Up, Down, Page Up and Page Down) scroll the page as before, on and on.
 //   A text field counts as shown by its caret once it is in view. A list's current row counts as out
-//   of view while any of it lies under what covers the list's top (see setCoveredTop).
+//   of view while any of it lies under what covers the list's top (see setCoveredTop); in a list no
+//   higher than that, no row shows.
+// - a window opens at its top: the focus it opens with (a sheet's first field) moves no page, and
+//   the first key on it, where it lies out of view, brings it into view as above.
 void installKeyboardRules();
 
 // The keys `control` acts on, each with the modifiers it takes it with (a plain Qt::Key_Left is Left
 // alone), for the rule above, where its kind says otherwise: a control that is no button, list or
 // field counts as acting on Space, Return, Enter, the arrows, Home and End, without modifiers.
 void setActingKeys(QWidget* control, const QList<QKeyCombination>& keys);
+
+// Names `page` (a list) the page of `holder` (the screen around it): the keys that no control inside
+// `holder` takes scroll it (a list screen's search field: its Up, Down, Page Up and Page Down move the
+// rows, the focus staying in the field). Keys the list itself takes stay its own.
+void setKeyPage(QWidget* holder, QAbstractScrollArea* page);
 
 // Says that something painted over the top of `view`'s rows (a pinned section header) covers the
 // height `covered` gives at the time: a current row under it is out of view for the rule above.
@@ -86,7 +96,8 @@ QWidget* firstTabStop(QWidget* container);
 // Takes `area` out of the Tab chain, scrolls it to each widget inside it that takes the focus, with
 // `margin` pixels to spare where there is room, and lets the keys that no control takes scroll it.
 // The view moves when the focus moves, never because the content changed size, nor when the focus
-// only comes back with its window (the user went to another window and returned) or after a menu.
+// only comes back with its window (the user went to another window and returned) or after a menu,
+// nor when it comes as the window opens (the page stays at its top).
 // A control that acted on a key is kept in view while what it did settles (a key it ignored, such as
 // Escape or a letter on a button, keeps nothing).
 void scrollToFocus(QScrollArea* area, int margin = 16);

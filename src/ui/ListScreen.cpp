@@ -1,6 +1,7 @@
 #include "ui/ListScreen.h"
 
 #include "records/WireText.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Labels.h"
 #include "ui/PaintCache.h"
 #include "ui/PaintedList.h"
@@ -179,6 +180,9 @@ void ListScreen::setContentPages(QWidget* empty, QWidget* noMatch, PaintedList* 
     for (QWidget* page : {empty, noMatch, static_cast<QWidget*>(list)})
         if (m_pages->indexOf(page) < 0)
             m_pages->addWidget(page);
+    // The rows are the screen's page: the keys that no control takes (the search field's Up, Down and
+    // page keys) scroll them.
+    setKeyPage(this, list);
     setContent(m_content);
 }
 

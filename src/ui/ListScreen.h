@@ -9,6 +9,7 @@
 // - the content: exactly one of the first-load spinner, the empty state, the no-match state and
 //   the list (ListContent), the list dimmed while a load runs;
 // - behind it all the background with a glow of the accent at the top edge.
+// The list is the screen's page for the keys: those that no control takes scroll its rows.
 // The header, the search field and the chips come in one after another when the screen first
 // appears (springs of 0.5 s, 0.8, after 0.02, 0.06 and 0.09 s), and the list's rows after them.
 // The screen keeps only what is its own: its chips, texts, state pages, row painter and actions.

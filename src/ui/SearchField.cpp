@@ -1,6 +1,7 @@
 #include "ui/SearchField.h"
 
 #include "ui/FocusRing.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Palette.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
@@ -115,6 +116,13 @@ SearchField::SearchField(const Look& look, QWidget* parent) : QWidget(parent) {
     });
     connect(m_field, &QLineEdit::textEdited, this, &SearchField::textEdited);
     connect(m_clear, &QAbstractButton::clicked, this, [this] {
+        // The user goes on in the field: the focus goes there first (the button goes with the text,
+        // and Qt would hand the focus of a hidden button on to the next control, where the next
+        // typing would be lost). From the keyboard with the ring around the box.
+        if (lastInputFromKeyboard())
+            FocusRing::giveKeyboardFocus(m_field);
+        else
+            m_field->setFocus(Qt::MouseFocusReason);
         m_field->clear();
         Q_EMIT textEdited(QString());
     });

@@ -3,7 +3,7 @@
 // a clear button, in a rounded box of the surface colour with a hairline ring; 16 points of room at
 // the sides and 8 below. The whole box is the field: a click anywhere on it (the magnifier, the
 // room around the text) puts the caret in the field, and the field's keyboard focus ring runs around
-// the box.
+// the box. The clear button empties the field and puts the focus in it.
 
 #include <QColor>
 #include <QWidget>

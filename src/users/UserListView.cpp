@@ -21,6 +21,7 @@
 #include "users/ToolGridChip.h"
 #include "users/UserListFilterChip.h"
 #include "users/UserListModel.h"
+#include "users/UserRowPainter.h"
 #include "users/UserSectionList.h"
 #include "users/UserStyle.h"
 #include "viewmodels/UserListViewModel.h"
@@ -38,6 +39,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillmoor {
@@ -132,6 +134,9 @@ UserListView::UserListView(UserListViewModel& viewModel, SessionManager& session
     m_scrubber->setGraphicsEffect(scrubberFade);
     connect(m_scrubberOpacity, &ui::AnimatedValue::valueChanged, scrubberFade, &QGraphicsOpacityEffect::setOpacity);
 
+    // The users are the sidebar's page: the keys that no control takes (the search field's Up, Down
+    // and page keys) scroll them.
+    ui::setKeyPage(this, m_list);
     connect(m_list, &UserSectionList::userRowClicked, this, &UserListView::userRowClicked);
     connect(m_scrubber, &AlphaScrubber::letterSelected, this, &UserListView::jumpToLetter);
     // Both buttons go with the state they belong to: the focus they had goes to the search field
@@ -388,6 +393,15 @@ void UserListView::updateBody() {
     m_scrubber->setLetters(letters);
     m_scrubber->setVisible(!letters.isEmpty() && !loading);
     m_scrubber->raise();
+    // Never lower than what it shows needs: the pinned header over a whole row, or the empty or
+    // error state whole. Where the window is lower, the window scrolls: a list with no room would
+    // take the focus and act on rows nobody sees.
+    int need = int(kSectionHeaderHeight) + int(std::ceil(rowMetrics(false).cardHeight() + 2 * kRowInsetV));
+    if (state == UserListLogic::BodyState::Empty)
+        need = std::max(need, m_empty->minimumSizeHint().height());
+    if (state == UserListLogic::BodyState::Error)
+        need = std::max(need, m_error->minimumSizeHint().height());
+    m_listArea->setMinimumHeight(need);
     layoutListArea();
 
     const bool showLine = m_lastError.has_value() && !m_vm.users().isEmpty();

@@ -4,6 +4,10 @@
 // list with its sections, loading rows, empty and error states and the letter scrubber. What the
 // list shows is decided by UserListLogic; the filters live in UserListViewModel.
 //
+// The list's area is never lower than what it shows needs (the pinned header over a whole row, the
+// empty or error state whole): in a lower window the window scrolls. The list is the sidebar's page
+// for the keys that no control takes (the search field's Up, Down and page keys scroll the users).
+//
 // A failed fetch with no users ever loaded shows the error text with a retry button; with users
 // loaded, a one-line error stays above the list until the next successful fetch.
 

@@ -4,7 +4,9 @@
 // focused control (Home, End, Page Up or Page Down, the wheel) or a click took its ring away, the next
 // key only brings it into view with its ring; the key after that acts. And the page moves with the
 // focus only when the focus moves: not when the focus comes back with its window, nor when a key the
-// control ignored was pressed before the content changed size.
+// control ignored was pressed before the content changed size. A list screen's search field takes no
+// Up, Down or page keys: they scroll its rows; its clear button leaves the focus in the field. A users
+// list keeps room for a whole user in a low window, and one lower than its pinned header shows none.
 #include "AnimationTime.h"
 #include "FocusWalk.h"
 #include "MainWindow.h"
@@ -26,6 +28,7 @@
 #include "orders/OrderListView.h"
 #include "platform/Clock.h"
 #include "platform/NoticeSink.h"
+#include "platform/ReachabilitySource.h"
 #include "platform/SettingsStore.h"
 #include "api/ServiceConfig.h"
 #include "api/SessionManager.h"
@@ -36,16 +39,21 @@
 #include "printondemand/PrintondemandOrderListView.h"
 #include "printondemand/PodOrderList.h"
 #include "printondemand/TrackingEditBody.h"
+#include "shell/NetworkMonitor.h"
+#include "shell/RootView.h"
 #include "shell/UserListRootView.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
 #include "ui/ListScreen.h"
 #include "ui/PaintedList.h"
 #include "ui/RemoteImage.h"
+#include "ui/SearchField.h"
 #include "ui/SheetActivation.h"
+#include "ui/SymbolButton.h"
 #include "ui/Switch.h"
 #include "ui/TextButton.h"
 #include "users/ProToggleRow.h"
+#include "users/UserListFilterChip.h"
 #include "users/UserDetailView.h"
 #include "users/UserListModel.h"
 #include "users/UserListView.h"
@@ -64,6 +72,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <cmath>
+#include <optional>
 
 namespace tst_keysinview {
 
@@ -348,6 +359,136 @@ bool loaded(Screen& s) {
     if (auto* sales = dynamic_cast<Sales*>(&s))
         return sales->loaded();
     return true;
+}
+
+// The main window signed in on the sample service, its tools' screens made against the same service
+// (the sample users, or `users` in their place).
+struct MainWindow {
+    test::ScreenServices services;
+    SessionManager session{services.fx.config()};
+    std::unique_ptr<UserListRootView> root;
+
+    explicit MainWindow(std::optional<QJsonArray> users = std::nullopt) {
+        if (users)
+            services.fx->withData([&](sample::Data& d) { d.users = *users; });
+        session.setIsLoggedIn(true);
+        root = test::mainWindow(session, services.fx.config(), services.settings, &services.images);
+        root->setToolScreen(AdminTool::orders, [this](UserListRootView&, QWidget* parent) -> QWidget* {
+            return new orders::OrderListView(*services.orderVm, &services.images, parent);
+        });
+        root->setToolScreen(AdminTool::printOnDemand, [this](UserListRootView&, QWidget* parent) -> QWidget* {
+            return new printondemand::PrintondemandOrderListView(&services.pod, parent);
+        });
+        root->setToolScreen(AdminTool::items, [this](UserListRootView&, QWidget* parent) -> QWidget* {
+            return new catalogue::ItemsListView(services.itemVm, &services.images, parent);
+        });
+    }
+
+    // Shown at `size`, active, its users loaded.
+    bool show(QSize size) {
+        root->resize(size);
+        root->show();
+        if (!QTest::qWaitForWindowExposed(root.get()))
+            return false;
+        root->activateWindow();
+        return QTest::qWaitForWindowActive(root.get()) &&
+               QTest::qWaitFor([&] { return !root->viewModel().users().isEmpty() && !root->viewModel().isLoading() &&
+                                            !root->sidebar()->isRefreshing(); },
+                               10000);
+    }
+
+    // Shown at 900 × 600 with the list screen `name` ("Users": the sidebar; or a tool's, then in
+    // `tool`), its rows loaded.
+    bool showList(const QString& name) {
+        if (!show(QSize(900, 600)))
+            return false;
+        if (name == QLatin1String("Users"))
+            return true;
+        root->showTool(name == QLatin1String("Orders") ? AdminTool::orders
+                       : name == QLatin1String("Items") ? AdminTool::items
+                                                         : AdminTool::printOnDemand);
+        tool = root->findChild<ui::ListScreen*>();
+        const bool loaded = tool && QTest::qWaitFor([&] { return tool->content() == ui::ListContent::list && !tool->isRefreshing(); }, 10000);
+        test::step(0);
+        return loaded;
+    }
+    ui::ListScreen* tool = nullptr;
+
+    // The rows of a tool's screen, or of the sidebar.
+    ui::PaintedList* rows(ui::ListScreen* screen) const {
+        if (!screen)
+            return root->sidebar()->list();
+        for (ui::PaintedList* list : screen->findChildren<ui::PaintedList*>())
+            if (list->isVisible())
+                return list;
+        return nullptr;
+    }
+    QLineEdit* searchField(ui::ListScreen* screen) const {
+        return screen ? screen->searchField() : root->sidebar()->searchField();
+    }
+    QAbstractButton* clearButton(ui::ListScreen* screen) const {
+        if (screen)
+            return screen->findChild<ui::SearchField*>()->clearButton();
+        return root->sidebar()->clearSearchButton();
+    }
+};
+
+// The program's window, as low as a 1600 × 1000 screen at 3× leaves it (531 × 322 points), signed in
+// on the sample service: the main window inside it scrolls.
+struct LowWindow {
+    test::ScreenServices services;
+    SessionManager session{services.fx.config()};
+    FakeReachabilitySource reachability;
+    NetworkMonitor network{reachability};
+    test::QuietServices shell;
+    RootView gate{session, network, shell};
+    UserListRootView* window = nullptr;
+
+    // Shown, signed in, its users loaded.
+    bool signIn() {
+        gate.setConfigureWindow([](bool) {});
+        gate.setMainWindowFactory([this](SessionManager& s, QWidget* parent) -> QWidget* {
+            UserListRootView* made = test::mainWindow(s, services.fx.config(), services.settings, &services.images).release();
+            made->setParent(parent);
+            return made;
+        });
+        gate.resize(531, 322);
+        gate.show();
+        if (!QTest::qWaitForWindowExposed(&gate))
+            return false;
+        gate.activateWindow();
+        if (!QTest::qWaitForWindowActive(&gate))
+            return false;
+        session.setToken(QStringLiteral("t"));
+        session.setIsLoggedIn(true);
+        window = qobject_cast<UserListRootView*>(gate.currentScreen());
+        const bool loaded = window && QTest::qWaitFor([&] { return !window->viewModel().users().isEmpty() &&
+                                                                   !window->viewModel().isLoading() &&
+                                                                   !window->sidebar()->isRefreshing(); },
+                                                      10000);
+        test::step(0);
+        return loaded;
+    }
+    // What scrolls the main window in the window.
+    QScrollArea* page() const {
+        for (QWidget* w = window->parentWidget(); w; w = w->parentWidget())
+            if (auto* scroll = qobject_cast<QScrollArea*>(w))
+                return scroll;
+        return nullptr;
+    }
+};
+
+// The list screens: the users sidebar and the tools' lists.
+const QStringList kListScreens{"Users", "Orders", "Print on Demand", "Items"};
+
+// A table of each of `screens` (a QString column named `column`) with each of `keys` (an int column
+// "key": a key, or 0 for a click), tagged "screen, key name".
+void screenKeyRows(const char* column, const QStringList& screens, std::initializer_list<std::pair<const char*, int>> keys) {
+    QTest::addColumn<QString>(column);
+    QTest::addColumn<int>("key");
+    for (const QString& screen : screens)
+        for (const auto& [name, key] : keys)
+            QTest::addRow("%s, %s", qPrintable(screen), name) << screen << key;
 }
 
 // Shows the screen at its size, loaded, its control on screen.
@@ -645,13 +786,9 @@ private Q_SLOTS:
     // back). The next Tab then goes where it goes after a sheet the keyboard opened and closed. A close
     // with the pointer leaves the focus where it was.
     void aKeyboardCloseOfASheetGivesTheFocusBackToItsRow_data() {
-        QTest::addColumn<QString>("tool");
-        QTest::addColumn<int>("key");  // what closes the sheet: Escape, Return on its close button; 0: a click on it
-        for (const char* tool : {"Orders", "Print on Demand", "Items"}) {
-            QTest::addRow("%s, Escape", tool) << QString::fromLatin1(tool) << int(Qt::Key_Escape);
-            QTest::addRow("%s, Return on Close", tool) << QString::fromLatin1(tool) << int(Qt::Key_Return);
-            QTest::addRow("%s, click on Close", tool) << QString::fromLatin1(tool) << 0;
-        }
+        // What closes the sheet: Escape, Return on its close button; 0: a click on it.
+        screenKeyRows("tool", {"Orders", "Print on Demand", "Items"},
+                      {{"Escape", Qt::Key_Escape}, {"Return on Close", Qt::Key_Return}, {"click on Close", 0}});
     }
 
     void aKeyboardCloseOfASheetGivesTheFocusBackToItsRow() {
@@ -772,32 +909,20 @@ private Q_SLOTS:
 
     void aRowUnderThePinnedHeaderIsOutOfView() {
         QFETCH(int, key);
-        test::SampleServiceFixture fx;
-        fx->withData([](sample::Data& d) {
-            d.users = QJsonArray();
-            for (int i = 0; i < 60; ++i) {
-                const QString name = QChar(char16_t(u'A' + i % 26)) + QStringLiteral("user %1").arg(i);
-                d.users.append(QJsonObject{{"ID", i + 1},
-                                           {"Name", name},
-                                           {"RoleType", "user"},
-                                           {"email", QStringLiteral("u%1@mail.example").arg(i + 1)},
-                                           {"phone", "+1 555 0100"},
-                                           {"isactive", 1},
-                                           {"isrestricted", 0}});
-            }
-        });
-        const ServiceConfig config = fx.config();
-        SessionManager session{config};
-        MemorySettingsStore settings;
-        ui::RemoteImageLoader images;
-        session.setIsLoggedIn(true);
-        std::unique_ptr<UserListRootView> root = test::mainWindow(session, config, settings, &images);
-        root->resize(900, 700);
-        root->show();
-        QVERIFY(QTest::qWaitForWindowExposed(root.get()));
-        root->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(root.get()));
-        QVERIFY(QTest::qWaitFor([&] { return !root->viewModel().users().isEmpty() && !root->viewModel().isLoading() && !root->sidebar()->isRefreshing(); }, 10000));
+        QJsonArray users;
+        for (int i = 0; i < 60; ++i) {
+            const QString name = QChar(char16_t(u'A' + i % 26)) + QStringLiteral("user %1").arg(i);
+            users.append(QJsonObject{{"ID", i + 1},
+                                     {"Name", name},
+                                     {"RoleType", "user"},
+                                     {"email", QStringLiteral("u%1@mail.example").arg(i + 1)},
+                                     {"phone", "+1 555 0100"},
+                                     {"isactive", 1},
+                                     {"isrestricted", 0}});
+        }
+        MainWindow w(users);
+        QVERIFY(w.show(QSize(900, 700)));
+        UserListRootView* root = w.root.get();
         users::UserSectionList* list = root->sidebar()->list();
         test::giveTabFocus(list);
         for (int i = 0; i < 8; ++i)
@@ -820,7 +945,7 @@ private Q_SLOTS:
         const test::DrawnRing ring = test::drawnRing(list);
         QVERIFY(!ring.rect.isEmpty());
         QCOMPARE(ring.part, ringed.data().toString());
-        test::saveScreenshot(root.get(), QStringLiteral("keys-in-view-row-below-header-") + QTest::currentDataTag());
+        test::saveScreenshot(root, QStringLiteral("keys-in-view-row-below-header-") + QTest::currentDataTag());
 
         // Seen now: the same key acts.
         QTest::keyClick(list, Qt::Key(key));
@@ -830,6 +955,196 @@ private Q_SLOTS:
             QTRY_VERIFY(root->selectedUser());
             QCOMPARE(root->selectedUser()->name, ringed.data().toString());
         }
+    }
+
+    // A users list no higher than its pinned header shows no user: no key acts on it however often it
+    // is pressed (Return and Space open nobody, Down moves no ring unseen).
+    void aListLowerThanItsPinnedHeaderShowsNoRow_data() { aRowUnderThePinnedHeaderIsOutOfView_data(); }
+
+    void aListLowerThanItsPinnedHeaderShowsNoRow() {
+        QFETCH(int, key);
+        MainWindow w;
+        QVERIFY(w.show(QSize(900, 700)));
+        users::UserSectionList* list = w.root->sidebar()->list();
+        test::giveTabFocus(list);
+        test::step(0);
+        const QPersistentModelIndex ringed = list->currentIndex();
+        QVERIFY(ringed.isValid());
+        list->setGeometry(QRect(list->pos(), QSize(list->width(), int(users::kSectionHeaderHeight) - 8)));
+        test::step(0);
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(list, Qt::Key(key));
+            test::step(0);
+        }
+        QVERIFY(!w.root->selectedUser());
+        QCOMPARE(list->currentIndex(), QModelIndex(ringed));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+    }
+
+    // A window lower than the sidebar (531 × 322 points signed in: a 1600 × 1000 screen at 3×): the
+    // users list keeps room for its pinned header over a whole user, and the window scrolls. Tab from
+    // the last chip reaches the list with its ring on a user in view, and Return opens that user.
+    void inALowWindowTheUsersListShowsTheUserItActsOn() {
+        LowWindow low;
+        QVERIFY(low.signIn());
+        QWidget& gate = low.gate;
+        UserListRootView* window = low.window;
+        users::UserSectionList* list = window->sidebar()->list();
+        const int room = int(users::kSectionHeaderHeight) +
+                         int(std::ceil(users::rowMetrics(false).cardHeight() + 2 * users::kRowInsetV));
+        QVERIFY2(list->viewport()->height() >= room,
+                 qPrintable(QStringLiteral("the list is %1 high, a user needs %2").arg(list->viewport()->height()).arg(room)));
+
+        test::giveTabFocus(window->sidebar()->restrictedChip());
+        QTest::keyClick(gate.windowHandle(), Qt::Key_Tab);
+        test::step(0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list));
+        const QPersistentModelIndex ringed = list->currentIndex();
+        QVERIFY(ringed.isValid());
+        const test::DrawnRing ring = test::drawnRing(list);
+        QVERIFY2(!ring.rect.isEmpty(), "the list shows no ring");
+        QCOMPARE(ring.part, ringed.data().toString());
+        // The ringed user shows whole in the window, below the pinned header.
+        QVERIFY(list->visualRect(ringed).top() >= int(users::kSectionHeaderHeight));
+        QVERIFY(list->visualRect(ringed).bottom() < list->viewport()->height());
+        QVERIFY(gate.rect().contains(QRect(list->viewport()->mapTo(&gate, list->visualRect(ringed).topLeft()),
+                                           list->visualRect(ringed).size())));
+        QVERIFY2(test::stopFault(list).isEmpty(), qPrintable(test::stopFault(list)));
+        test::saveScreenshot(&gate, QStringLiteral("keys-in-view-low-window-users-ringed"));
+
+        QTest::keyClick(gate.windowHandle(), Qt::Key_Return);
+        QTRY_VERIFY(window->selectedUser());
+        QCOMPARE(window->selectedUser()->name, ringed.data().toString());
+
+        // A search that finds nobody: the empty state keeps its whole height, "Clear filters" in it.
+        window->viewModel().setSearchText(QStringLiteral("nobody by this name"));
+        test::step(0);
+        QWidget* empty = window->sidebar()->emptyState();
+        QAbstractButton* clear = window->sidebar()->clearFiltersButton();
+        QVERIFY(empty->isVisible() && clear->isVisible());
+        QVERIFY2(empty->height() >= empty->minimumSizeHint().height(),
+                 qPrintable(QStringLiteral("%1 high of %2").arg(empty->height()).arg(empty->minimumSizeHint().height())));
+        QVERIFY(empty->rect().contains(QRect(clear->mapTo(empty, QPoint(0, 0)), clear->size())));
+    }
+
+    // In the low window the Items screen's search field lies cut at the window's right edge, its caret
+    // in view: the first key brings the whole field into view (the window scrolls), the next types.
+    void inALowWindowAFieldCutAtAnEdgeIsBroughtWholeIntoView() {
+        LowWindow low;
+        QVERIFY(low.signIn());
+        low.window->setToolScreen(AdminTool::items, [&](UserListRootView&, QWidget* parent) -> QWidget* {
+            return new catalogue::ItemsListView(low.services.itemVm, &low.services.images, parent);
+        });
+        low.window->showTool(AdminTool::items);
+        auto* items = low.window->findChild<catalogue::ItemsListView*>();
+        QVERIFY(items);
+        QVERIFY(QTest::qWaitFor([&] { return items->content() == ui::ListContent::list && !items->isRefreshing(); }, 10000));
+        QLineEdit* field = items->searchField();
+        QScrollArea* page = low.page();
+        QVERIFY(page);
+        page->horizontalScrollBar()->setValue(0);
+        page->verticalScrollBar()->setValue(0);
+        test::giveTabFocus(field);
+        test::step(0);
+        const auto shown = [&] {
+            return QRect(QPoint(0, 0), page->viewport()->size())
+                .contains(QRect(field->mapTo(page->viewport(), QPoint(0, 0)), field->size()));
+        };
+        const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QRect caret(field->mapTo(page->viewport(), cursor.topLeft()), cursor.size());
+        QVERIFY2(!shown() && QRect(QPoint(0, 0), page->viewport()->size()).contains(caret), "the field must be cut, its caret in view");
+
+        QTest::keyClick(low.gate.windowHandle(), Qt::Key_W);
+        test::step(0);
+        QCOMPARE(field->text(), QString());
+        QVERIFY(shown());
+        test::saveScreenshot(&low.gate, QStringLiteral("keys-in-view-low-window-items-search"));
+        QTest::keyClick(low.gate.windowHandle(), Qt::Key_W);
+        QCOMPARE(field->text(), QStringLiteral("w"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+    }
+
+    // On every list screen the search field takes no Up, Down, Page Up or Page Down: they scroll the
+    // rows beside it by a line or a page, as the keys that no control takes scroll a page, on and on.
+    // The focus stays in the field, no row becomes current, and the window's other list stays.
+    void aSearchFieldsUpDownAndPageKeysScrollItsList_data() {
+        screenKeyRows("screen", kListScreens,
+                      {{"Down", Qt::Key_Down}, {"Up", Qt::Key_Up}, {"Page Down", Qt::Key_PageDown}, {"Page Up", Qt::Key_PageUp}});
+    }
+
+    void aSearchFieldsUpDownAndPageKeysScrollItsList() {
+        QFETCH(QString, screen);
+        QFETCH(int, key);
+        MainWindow w;
+        QVERIFY(w.showList(screen));
+        ui::ListScreen* tool = w.tool;
+        ui::PaintedList* list = w.rows(tool);
+        QLineEdit* field = w.searchField(tool);
+        QVERIFY(list && field);
+        ui::PaintedList* other = tool ? w.root->sidebar()->list() : nullptr;
+        QScrollBar* bar = list->verticalScrollBar();
+        QVERIFY2(bar->maximum() > 2 * bar->pageStep(), "the rows must scroll");
+
+        test::giveTabFocus(field);
+        const bool up = key == Qt::Key_Up || key == Qt::Key_PageUp;
+        const int step = key == Qt::Key_Up || key == Qt::Key_Down ? bar->singleStep() : bar->pageStep();
+        bar->setValue(up ? bar->maximum() : bar->minimum());
+        test::step(0);
+        const QModelIndex current = list->currentIndex();
+        const int otherAt = other ? other->verticalScrollBar()->value() : 0;
+        for (int i = 1; i <= 2; ++i) {
+            const int before = bar->value();
+            QTest::keyClick(w.root->windowHandle(), Qt::Key(key));
+            test::step(0);
+            QCOMPARE(bar->value(), up ? std::max(bar->minimum(), before - step) : std::min(bar->maximum(), before + step));
+        }
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(list->currentIndex(), current);
+        if (other)
+            QCOMPARE(other->verticalScrollBar()->value(), otherAt);
+    }
+
+    // The search field's clear button, pressed by Space or Return once Tab has reached it, or clicked,
+    // empties the field and leaves the focus in it (after the keyboard with the field's ring): the
+    // next letter typed lands there. Qt handed the focus of the button, hidden with the text, on to
+    // the next control (the users' "Artists" chip), which took the typing.
+    void theClearButtonLeavesTheFocusInTheSearchField_data() {
+        screenKeyRows("screen", kListScreens, {{"Space", Qt::Key_Space}, {"Return", Qt::Key_Return}, {"click", 0}});
+    }
+
+    void theClearButtonLeavesTheFocusInTheSearchField() {
+        QFETCH(QString, screen);
+        QFETCH(int, key);
+        MainWindow w;
+        QVERIFY(w.showList(screen));
+        ui::ListScreen* tool = w.tool;
+        QLineEdit* field = w.searchField(tool);
+        QAbstractButton* clear = w.clearButton(tool);
+        test::giveTabFocus(field);
+        QTest::keyClick(w.root->windowHandle(), Qt::Key_A);
+        QCOMPARE(field->text(), QStringLiteral("a"));
+        QVERIFY(clear->isVisible());
+
+        if (key) {
+            test::giveTabFocus(clear);
+            QTest::keyClick(w.root->windowHandle(), Qt::Key(key));
+        } else {
+            field->clearFocus();
+            QTest::mouseClick(clear, Qt::LeftButton);
+        }
+        test::step(0);
+        QCOMPARE(field->text(), QString());
+        QVERIFY(!clear->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        QCOMPARE(test::drawnRing(field).rect.isEmpty(), key == 0);
+        test::saveScreenshot(w.root.get(), QStringLiteral("keys-in-view-search-cleared-") +
+                                               QString(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
+
+        QTest::keyClick(w.root->windowHandle(), Qt::Key_B);
+        QCOMPARE(field->text(), QStringLiteral("b"));
+        if (!tool)
+            QCOMPARE(w.root->viewModel().searchText(), QStringLiteral("b"));
     }
 };
 

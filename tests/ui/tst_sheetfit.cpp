@@ -2,7 +2,7 @@
 // taller: on a 1366 × 768 laptop, and on a 1600 × 1000 screen at 1.3× and 2× (the screen as the
 // program sees it then: 1231 × 769 and 800 × 500 points). Each sheet opens over the main window as
 // the program fits it to that screen; its frame must lie on the screen's available area, and its
-// lowest control, reached by Tab, must show whole inside the sheet.
+// lowest control, reached by Tab, must show whole inside the sheet. Each opens at its top.
 #include "CoroSupport.h"
 #include "SampleServiceFixture.h"
 #include "OffscreenScreen.h"
@@ -24,7 +24,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QScreen>
+#include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -53,6 +55,75 @@ QWidget* lowestControl(QWidget* sheet) {
     return lowest;
 }
 
+// A sheet opened as the program opens it, over the main window (or, for the demo, the sign-in
+// window) fitted to the screen as the program fits it; null when its data did not come.
+struct Opened {
+    test::ScreenServices s;
+    QWidget window;
+    std::unique_ptr<orders::OrderDetailSheet> orderSheet;
+    QDialog* sheet = nullptr;
+
+    explicit Opened(Sheet which) {
+        applyWindowConfiguration(&window, which != Sheet::demo);
+        if (!QTest::qWaitForWindowExposed(&window))
+            return;
+        QDialog* made = nullptr;
+        switch (which) {
+        case Sheet::order:
+        case Sheet::assign: {
+            s.orderVm->fetchOrders();
+            if (!QTest::qWaitFor([&] { return !s.orderVm->orders().isEmpty(); }, 10000))
+                return;
+            // The order with the most items: the longest page.
+            OrderPtr longest = s.orderVm->orders().first();
+            for (const OrderPtr& o : s.orderVm->orders())
+                if (o->items().size() > longest->items().size())
+                    longest = o;
+            orderSheet = std::make_unique<orders::OrderDetailSheet>(longest, *s.orderVm, &s.images, &window);
+            made = orderSheet.get();
+            if (which == Sheet::assign) {
+                orderSheet->open();
+                made = new orders::AssignArtistSheet(*orderSheet->detailView(), false, orderSheet.get());
+            }
+            break;
+        }
+        case Sheet::printOrder:
+            test::await(s.podVm.syncOrders());
+            if (s.podVm.orders().isEmpty())
+                return;
+            made = new printondemand::PrintondemandOrderDetailView(s.podVm, s.podVm.orders().first().orderID, &window);
+            break;
+        case Sheet::addPrintOrder: made = new printondemand::PrintOnDemandAddOrderView(s.podVm, &window); break;
+        case Sheet::item:
+            test::await(s.itemVm.syncItems());
+            if (s.itemVm.items().isEmpty())
+                return;
+            made = new catalogue::ItemDetailView(s.itemVm.items().first(), s.itemVm, &window);
+            break;
+        case Sheet::addItem: made = new catalogue::ItemAddView(s.itemVm, &window); break;
+        case Sheet::demo: made = new DemoSheet(&window); break;
+        }
+        made->setAttribute(Qt::WA_DeleteOnClose, false);  // owned by the window it opens over
+        made->open();
+        sheet = made;
+    }
+};
+
+// The sheets with their names, and the screens they open on.
+const struct {
+    const char* name;
+    Sheet sheet;
+} kSheets[] = {{"order", Sheet::order},         {"assign artist", Sheet::assign}, {"print order", Sheet::printOrder},
+               {"new print order", Sheet::addPrintOrder}, {"item", Sheet::item}, {"new item", Sheet::addItem},
+               {"demo", Sheet::demo}};
+const struct {
+    const char* name;
+    QSize points;
+    double dpr;
+} kScreens[] = {{"1366x768 at 1x", QSize(1366, 768), 1.0},
+                {"1600x1000 at 1.3x", QSize(1231, 769), 1.3},
+                {"1600x1000 at 2x", QSize(800, 500), 2.0}};
+
 }  // namespace
 
 class TestSheetFit : public QObject {
@@ -65,25 +136,8 @@ private Q_SLOTS:
         QTest::addColumn<Sheet>("sheet");
         QTest::addColumn<QSize>("points");
         QTest::addColumn<double>("dpr");
-        const struct {
-            const char* name;
-            QSize points;
-            double dpr;
-        } screens[] = {{"1366x768 at 1x", QSize(1366, 768), 1.0},
-                       {"1600x1000 at 1.3x", QSize(1231, 769), 1.3},
-                       {"1600x1000 at 2x", QSize(800, 500), 2.0}};
-        const struct {
-            const char* name;
-            Sheet sheet;
-        } sheets[] = {{"order", Sheet::order},
-                      {"assign artist", Sheet::assign},
-                      {"print order", Sheet::printOrder},
-                      {"new print order", Sheet::addPrintOrder},
-                      {"item", Sheet::item},
-                      {"new item", Sheet::addItem},
-                      {"demo", Sheet::demo}};
-        for (const auto& s : sheets)
-            for (const auto& screen : screens)
+        for (const auto& s : kSheets)
+            for (const auto& screen : kScreens)
                 QTest::addRow("%s, %s", s.name, screen.name) << s.sheet << screen.points << screen.dpr;
     }
     void sheetKeepsItsFrameOnTheScreen() {
@@ -93,48 +147,9 @@ private Q_SLOTS:
         test::setOffscreenScreen(points, dpr);
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
 
-        test::ScreenServices s;
-        // The main window (or, for the demo, the sign-in window) as the program fits it to the screen.
-        QWidget window;
-        applyWindowConfiguration(&window, sheet != Sheet::demo);
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-        std::unique_ptr<orders::OrderDetailSheet> orderSheet;
-        QDialog* opened = nullptr;
-        switch (sheet) {
-        case Sheet::order:
-        case Sheet::assign: {
-            s.orderVm->fetchOrders();
-            QVERIFY(QTest::qWaitFor([&] { return !s.orderVm->orders().isEmpty(); }, 10000));
-            // The order with the most items: the longest page.
-            OrderPtr longest = s.orderVm->orders().first();
-            for (const OrderPtr& o : s.orderVm->orders())
-                if (o->items().size() > longest->items().size())
-                    longest = o;
-            orderSheet = std::make_unique<orders::OrderDetailSheet>(longest, *s.orderVm, &s.images, &window);
-            opened = orderSheet.get();
-            if (sheet == Sheet::assign) {
-                orderSheet->open();
-                opened = new orders::AssignArtistSheet(*orderSheet->detailView(), false, orderSheet.get());
-            }
-            break;
-        }
-        case Sheet::printOrder:
-            test::await(s.podVm.syncOrders());
-            QVERIFY(!s.podVm.orders().isEmpty());
-            opened = new printondemand::PrintondemandOrderDetailView(s.podVm, s.podVm.orders().first().orderID, &window);
-            break;
-        case Sheet::addPrintOrder: opened = new printondemand::PrintOnDemandAddOrderView(s.podVm, &window); break;
-        case Sheet::item:
-            test::await(s.itemVm.syncItems());
-            QVERIFY(!s.itemVm.items().isEmpty());
-            opened = new catalogue::ItemDetailView(s.itemVm.items().first(), s.itemVm, &window);
-            break;
-        case Sheet::addItem: opened = new catalogue::ItemAddView(s.itemVm, &window); break;
-        case Sheet::demo: opened = new DemoSheet(&window); break;
-        }
-        opened->setAttribute(Qt::WA_DeleteOnClose, false);  // owned by the window it opens over
-        opened->open();
+        Opened o(sheet);
+        QVERIFY(o.sheet);
+        QDialog* opened = o.sheet;
         QVERIFY(QTest::qWaitForWindowExposed(opened));
         QCoreApplication::processEvents();
 
@@ -167,6 +182,53 @@ private Q_SLOTS:
             if (auto* scroll = qobject_cast<QScrollArea*>(w))
                 QVERIFY(QRect(scroll->viewport()->mapTo(opened, QPoint(0, 0)), scroll->viewport()->size()).contains(shown));
         test::saveScreenshot(opened, QStringLiteral("sheetfit-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
+    }
+
+    // Each sheet opens at its top, its title in view, however low the screen: the focus it opens with
+    // (the first field of New Order and of the new item, the artist field) moves no page. Where that
+    // field lies out of view, the first key only brings it into view; the next one types.
+    void sheetOpensAtItsTop_data() { sheetKeepsItsFrameOnTheScreen_data(); }
+    void sheetOpensAtItsTop() {
+        QFETCH(Sheet, sheet);
+        QFETCH(QSize, points);
+        QFETCH(double, dpr);
+        test::setOffscreenScreen(points, dpr);
+        Opened o(sheet);
+        QVERIFY(o.sheet);
+        QVERIFY(QTest::qWaitForWindowActive(o.sheet));
+        QCoreApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus && (focus == o.sheet || o.sheet->isAncestorOf(focus)));
+        for (QScrollArea* page : o.sheet->findChildren<QScrollArea*>())
+            if (page->isVisible())
+                QVERIFY2(page->verticalScrollBar()->value() == page->verticalScrollBar()->minimum(),
+                         qPrintable(QStringLiteral("%1 opened scrolled to %2 of %3, the focus on %4")
+                                        .arg(QString::fromLatin1(page->metaObject()->className()))
+                                        .arg(page->verticalScrollBar()->value())
+                                        .arg(page->verticalScrollBar()->maximum())
+                                        .arg(QString::fromLatin1(focus->metaObject()->className()))));
+        test::saveScreenshot(o.sheet, QStringLiteral("sheetfit-opened-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
+
+        auto* field = qobject_cast<QLineEdit*>(focus);
+        if (!field)
+            return;
+        const auto inView = [&] {
+            for (QWidget* w = field->parentWidget(); w && w != o.sheet; w = w->parentWidget())
+                if (auto* page = qobject_cast<QScrollArea*>(w);
+                    page && !QRect(QPoint(0, 0), page->viewport()->size())
+                                 .contains(QRect(field->mapTo(page->viewport(), QPoint(0, 0)), field->size())))
+                    return false;
+            return true;
+        };
+        const QString before = field->text();
+        if (!inView()) {
+            QTest::keyClick(o.sheet->windowHandle(), Qt::Key_Q);
+            QCoreApplication::processEvents();
+            QCOMPARE(field->text(), before);
+            QVERIFY(inView());
+        }
+        QTest::keyClick(o.sheet->windowHandle(), Qt::Key_Q);
+        QCOMPARE(field->text(), before + u'q');
     }
 };
 
