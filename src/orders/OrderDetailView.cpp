@@ -27,6 +27,7 @@
 #include "ui/Reveal.h"
 #include "ui/SymbolButton.h"
 #include "ui/SheetFit.h"
+#include "ui/WrappedText.h"
 #include "viewmodels/OrderDetailLogic.h"
 #include "viewmodels/OrderViewModel.h"
 
@@ -176,7 +177,9 @@ QWidget* OrderDetailView::buildToolbar() {
     connect(m_close, &QAbstractButton::clicked, this, &OrderDetailView::dismissRequested);
     row->addWidget(m_close);
     row->addStretch(1);
-    row->addWidget(makeLabel(m_order->orderID(), typeface(13, QFont::Bold), textPrimary(), bar));
+    // The order number as served, on one line: elided where it is longer than the bar has room for.
+    row->addWidget(new ui::WrappedText(m_order->orderID(), typeface(13, QFont::Bold), textPrimary(), 1,
+                                       Qt::AlignCenter, bar));
     row->addStretch(1);
     m_badge = new OrderStatusBadge(m_order->status(), bar);
     row->addWidget(m_badge);
