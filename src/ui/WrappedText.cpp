@@ -168,7 +168,7 @@ const std::vector<WrappedText::Line>& WrappedText::linesAt(int width) const {
 }
 
 const WrappedText::Shown& WrappedText::shownNow() const {
-    const int w = width();
+    const int w = contentsRect().width();
     if (m_shown.width == w)
         return m_shown;
     m_shown.lines = linesAt(w);
@@ -196,7 +196,7 @@ const WrappedText::Shown& WrappedText::shownNow() const {
 
 QStringList WrappedText::lines() const {
     QStringList shown;
-    for (const Line& line : linesAt(width()))
+    for (const Line& line : linesAt(contentsRect().width()))
         shown.append(line.text);
     return shown;
 }
@@ -205,16 +205,19 @@ double WrappedText::lineHeight() const { return QFontMetricsF(m_font).height(); 
 
 double WrappedText::firstLineTop(qsizetype lines) const {
     const double total = double(lines) * lineHeight() + double(lines - 1) * m_lineSpacing;
+    const QRect room = contentsRect();
     if (m_alignment & Qt::AlignVCenter)
-        return (height() - total) / 2.0;
+        return room.top() + (room.height() - total) / 2.0;
     if (m_alignment & Qt::AlignBottom)
-        return height() - total;
-    return 0.0;
+        return room.bottom() + 1 - total;
+    return room.top();
 }
 
 int WrappedText::heightForWidth(int width) const {
-    const qsizetype n = qsizetype(linesAt(width).size());
-    return int(std::ceil(double(n) * lineHeight() + double(n - 1) * m_lineSpacing));
+    const QMargins margins = contentsMargins();
+    const qsizetype n = qsizetype(linesAt(width - margins.left() - margins.right()).size());
+    return int(std::ceil(double(n) * lineHeight() + double(n - 1) * m_lineSpacing)) + margins.top() +
+           margins.bottom();
 }
 
 QSize WrappedText::sizeHint() const {
@@ -225,13 +228,17 @@ QSize WrappedText::sizeHint() const {
         double widest = 0.0;
         for (const QString& part : laidOut().split(QChar::LineSeparator))
             widest = std::max(widest, metrics.horizontalAdvance(part));
-        m_preferredWidth = int(std::ceil(std::min(widest, 80 * metrics.averageCharWidth()))) + 1;
+        const QMargins margins = contentsMargins();
+        m_preferredWidth = int(std::ceil(std::min(widest, 80 * metrics.averageCharWidth()))) + 1 + margins.left() +
+                           margins.right();
     }
     return {m_preferredWidth, heightForWidth(m_preferredWidth)};
 }
 
 QSize WrappedText::minimumSizeHint() const {
-    return {m_maxLines == 1 ? 10 : 40, int(std::ceil(lineHeight()))};
+    const QMargins margins = contentsMargins();
+    return {(m_maxLines == 1 ? 10 : 40) + margins.left() + margins.right(),
+            int(std::ceil(lineHeight())) + margins.top() + margins.bottom()};
 }
 
 void WrappedText::paintEvent(QPaintEvent*) {
@@ -262,7 +269,7 @@ void WrappedText::paintEvent(QPaintEvent*) {
         }
         // Each line in the middle of its line's height, as one line of text is drawn.
         const double inset = (lineHeight() - layout.lineAt(0).height()) / 2.0;
-        layout.draw(&p, QPointF(0, y + inset), selection);
+        layout.draw(&p, QPointF(contentsRect().left(), y + inset), selection);
     }
 }
 
@@ -279,7 +286,7 @@ WrappedText::Spot WrappedText::spotAt(const QPointF& point) const {
     const QTextLayout& layout = *shown.layouts[std::size_t(line)];
     if (layout.lineCount() == 0)
         return Spot{line, 0};
-    return Spot{line, layout.lineAt(0).xToCursor(point.x())};
+    return Spot{line, layout.lineAt(0).xToCursor(point.x() - contentsRect().left())};
 }
 
 void WrappedText::setSelectable(bool selectable) {
@@ -411,6 +418,14 @@ void WrappedText::focusOutEvent(QFocusEvent* event) {
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
         clearSelection();
     QWidget::focusOutEvent(event);
+}
+
+void WrappedText::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ContentsRectChange) {
+        m_preferredWidth = -1;
+        updateGeometry();
+    }
+    QWidget::changeEvent(event);
 }
 
 void WrappedText::resizeEvent(QResizeEvent* event) {

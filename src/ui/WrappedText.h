@@ -4,7 +4,8 @@
 // given (an address or a number of a hundred characters without a space breaks like any other). At
 // most `maxLines` lines, the last one elided (0: as many lines as the text needs), or one line,
 // elided, when `maxLines` is 1. Its height follows its width; its minimum width never depends on the
-// text, and its preferred width is the text's on one line, at most about 80 characters.
+// text, and its preferred width is the text's on one line, at most about 80 characters. The text lies
+// inside the widget's contents margins.
 //
 // Each line shows isolated (wire::isolated): text from the service cannot reorder itself or what
 // stands around it. What is laid out is bounded (wire::bounded: to wire::kShownLine on one line,
@@ -43,7 +44,7 @@ public:
     void setTextFont(const QFont& font);
     void setTextColor(const QColor& color) { m_color = color; update(); }
     const QFont& textFont() const { return m_font; }
-    // Shown lines at the current width.
+    // Shown lines at the current width (inside the contents margins).
     QStringList lines() const;
 
     void setSelectable(bool selectable);
@@ -68,6 +69,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // One shown line: its text as laid out (before isolation) and what the wrap after it fell on
