@@ -18,6 +18,7 @@
 #include "catalogue/ItemDetailView.h"
 #include "catalogue/ItemRowPainter.h"
 #include "orders/ImageThumbnailCell.h"
+#include "orders/AssignArtistSheet.h"
 #include "orders/ImageViewerSheet.h"
 #include "orders/ImagesCard.h"
 #include "orders/OrderDetailView.h"
@@ -25,6 +26,7 @@
 #include "orders/OrderRowPainter.h"
 #include "printondemand/PodOrderCard.h"
 #include "printondemand/PodOrderList.h"
+#include "printondemand/PrintOnDemandAddOrderView.h"
 #include "printondemand/PrintondemandOrderDetailView.h"
 #include "printondemand/PrintondemandOrderListView.h"
 #include "records/WireText.h"
@@ -34,9 +36,11 @@
 #include "ui/InfoRow.h"
 #include "ui/MessageBanner.h"
 #include "ui/WrappedText.h"
+#include "users/ErrorStateView.h"
 #include "users/UserDetailView.h"
 #include "users/UserRowPainter.h"
 #include "viewmodels/ItemViewModel.h"
+#include "viewmodels/OrderDetailLogic.h"
 #include "viewmodels/OrderViewModel.h"
 #include "viewmodels/PrintondemandViewModel.h"
 #include "viewmodels/UserDetailViewModel.h"
@@ -46,9 +50,12 @@
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QLineEdit>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
@@ -61,9 +68,10 @@ using namespace quillmoor;
 
 namespace {
 
-// The sheets that show served text (the image viewer is the order's, opened on its first picture),
-// and the orders list, whose banner quotes a served text it could not read.
-enum class Sheet { printOrder, order, imageViewer, item, user, orderList };
+// The sheets that show served text (the image viewer and the assign-artist sheet are the order's,
+// opened on its first picture and for its first item), and the orders list, whose banner quotes a
+// served text it could not read.
+enum class Sheet { printOrder, order, imageViewer, assignArtist, item, user, orderList };
 
 // `record` with `key` set to `value`; "items.<key>" sets it in every element of the record's items.
 void setValue(QJsonObject& record, const QString& key, const QJsonValue& value) {
@@ -96,6 +104,7 @@ QJsonArray& listOf(Sheet sheet, sample::Data& d) {
     case Sheet::printOrder: return d.podOrders;
     case Sheet::order:
     case Sheet::imageViewer:
+    case Sheet::assignArtist:
     case Sheet::orderList: return d.orders;
     case Sheet::item: return d.items;
     case Sheet::user: return d.users;
@@ -136,7 +145,8 @@ struct OpenSheet {
             break;
         }
         case Sheet::order:
-        case Sheet::imageViewer: {
+        case Sheet::imageViewer:
+        case Sheet::assignArtist: {
             services.orderVm->fetchOrders();
             if (!QTest::qWaitFor([&] { return !services.orderVm->orders().isEmpty(); }, 10000))
                 return;
@@ -147,7 +157,24 @@ struct OpenSheet {
                     sheet.reset(view);
                 }
             if (kind == Sheet::imageViewer && sheet)
-                openViewer();
+                openFromTheOrder([](orders::OrderDetailView* order) {
+                    for (orders::ImageThumbnailCell* cell : order->imagesCard()->cells())
+                        if (cell->isEnabled()) {
+                            order->scrollArea()->ensureWidgetVisible(cell);
+                            QTest::mouseClick(cell, Qt::LeftButton);
+                            break;
+                        }
+                    return QTest::qWaitFor([&] { return order->imageViewer() != nullptr; }, 5000)
+                               ? static_cast<QWidget*>(order->imageViewer())
+                               : nullptr;
+                });
+            if (kind == Sheet::assignArtist && sheet)
+                openFromTheOrder([](orders::OrderDetailView* order) {
+                    order->runItemAction(int(orderdetail::ItemAction::setActive), order->selectedItem());
+                    return QTest::qWaitFor([&] { return order->assignSheet() != nullptr; }, 5000)
+                               ? static_cast<QWidget*>(order->assignSheet())
+                               : nullptr;
+                });
             break;
         }
         case Sheet::orderList: {
@@ -185,25 +212,18 @@ struct OpenSheet {
         }
     }
 
-    // The order's sheet opens the viewer on its first picture; the viewer is the sheet then.
-    void openViewer() {
+    // The order's sheet, shown, opens a sheet of its own (`open` gives it, null when none came), which is
+    // the sheet then; the order's sheet keeps it.
+    void openFromTheOrder(const std::function<QWidget*(orders::OrderDetailView*)>& open) {
         showAt(760);
-        auto* order = static_cast<orders::OrderDetailView*>(sheet.get());
-        for (orders::ImageThumbnailCell* cell : order->imagesCard()->cells())
-            if (cell->isEnabled()) {
-                order->scrollArea()->ensureWidgetVisible(cell);
-                QTest::mouseClick(cell, Qt::LeftButton);
-                break;
-            }
-        if (!QTest::qWaitFor([&] { return order->imageViewer() != nullptr; }, 5000))
-            return;
+        QWidget* child = open(static_cast<orders::OrderDetailView*>(sheet.get()));
         m_owner = std::move(sheet);
-        sheet.reset(order->imageViewer());
+        sheet.reset(child);
         page = nullptr;
     }
 
     ~OpenSheet() {
-        if (m_owner)  // the viewer goes with the order's sheet
+        if (m_owner)  // the order's sheet deletes its own
             (void)sheet.release();
     }
 
@@ -365,6 +385,7 @@ private Q_SLOTS:
         row("order: every text", Sheet::order, QString(), sample);
         row("order: the service's message", Sheet::order, "!message", message, shortMessage);
         row("order's picture: number", Sheet::imageViewer, "Order_ID", tracking);
+        row("order's assign sheet: number", Sheet::assignArtist, "Order_ID", tracking);
         row("orders list: a date it cannot read", Sheet::orderList, "start_date", tracking,
             QJsonValue(QStringLiteral("someday")));
         row("item: name", Sheet::item, "name", name);
@@ -396,7 +417,6 @@ private Q_SLOTS:
                     setValue(record, key, ordinary);
             });
             QVERIFY(plain.sheet);
-            QVERIFY(sheet != Sheet::imageViewer || qobject_cast<orders::ImageViewerSheet*>(plain.sheet.get()));
             if (message)
                 plain.sayError(ordinary.toString());
             plain.showAt(plain.narrowest());
@@ -421,7 +441,6 @@ private Q_SLOTS:
             record = changed.last().toObject();
         });
         QVERIFY(open.sheet);
-        QVERIFY(sheet != Sheet::imageViewer || qobject_cast<orders::ImageViewerSheet*>(open.sheet.get()));
         if (message)
             open.sayError(value.toString());
         for (const int width : {open.narrowest(), 760}) {
@@ -432,6 +451,72 @@ private Q_SLOTS:
             if (width == open.narrowest())
                 test::saveScreenshot(open.sheet.get(), shotName(QTest::currentDataTag()));
         }
+    }
+
+    // The new print order's sheet when the service refuses the order with a long message: the message
+    // shows inside the form, which keeps its width.
+    void newOrderSheetKeepsItsWidthWithTheServicesMessage() {
+        test::ScreenServices services;
+        printondemand::PrintondemandOrderListView list(&services.pod);
+        list.resize(720, 820);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !list.viewModel().orders().isEmpty() && !list.viewModel().isLoading(); }, 10000));
+        list.openAddOrder();
+        printondemand::PrintOnDemandAddOrderView* sheet = list.addOrderSheet();
+        QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
+        QTemporaryDir dir;
+        QImage picture(QSize(160, 100), QImage::Format_ARGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(picture.save(dir.filePath(QStringLiteral("mug.png")), "PNG"));
+        QVERIFY(sheet->importImageFile(dir.filePath(QStringLiteral("mug.png"))));
+        QVERIFY(QTest::qWaitFor([&] { return sheet->selectedImageData().has_value(); }, 10000));
+        const auto fill = [](printondemand::AddField* field, const QString& text) {
+            field->field()->clear();
+            QTest::keyClicks(field->field(), text);
+        };
+        fill(sheet->orderIDField(), QStringLiteral("POD-7001"));
+        fill(sheet->userNameField(), QStringLiteral("Ana Ruiz"));
+        fill(sheet->emailField(), QStringLiteral("ana@example.com"));
+        fill(sheet->priceField(), QStringLiteral("20"));
+        fill(sheet->shippingField(), QStringLiteral("4.5"));
+        sheet->resize(sheet->minimumWidth(), sheet->height());
+        test::step(1500);
+        QApplication::processEvents();
+        const int least = sheet->scrollArea()->widget()->minimumSizeHint().width();
+
+        sample::Fault refused;
+        refused.status = 422;
+        refused.body = QJsonDocument(QJsonObject{{QStringLiteral("error"), QString(QStringLiteral("Rejected: ") +
+                                                                                   sample::longTrackingNumber())}})
+                           .toJson(QJsonDocument::Compact);
+        services.fx->setFault(QStringLiteral("/api/printondemand/create"), refused);
+        sheet->saveOrder();
+        QVERIFY(QTest::qWaitFor([&] { return !sheet->isBusy(); }, 10000));
+        QVERIFY(sheet->saveError().endsWith(sample::longTrackingNumber()));
+        test::step(1500);
+        QApplication::processEvents();
+        QVERIFY(sheet->saveErrorLabel()->isVisible());
+        QCOMPARE(sheet->scrollArea()->widget()->minimumSizeHint().width(), least);
+        const QStringList clipped = clippedAtTheRight(sheet, sheet->scrollArea());
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
+        sheet->scrollArea()->ensureWidgetVisible(sheet->saveErrorLabel());
+        QApplication::processEvents();
+        test::saveScreenshot(sheet, QStringLiteral("longvalues-new-print-order-the-services-message"));
+    }
+
+    // The users list's failed first load says why in its column, however long the service's words.
+    void usersErrorKeepsItsColumn() {
+        users::ErrorStateView error;
+        error.setMessage(QStringLiteral("The service answered: ") + sample::longTrackingNumber());
+        error.resize(360, 600);
+        error.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&error));
+        QApplication::processEvents();
+        const QStringList clipped = clippedAtTheRight(&error, nullptr);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
+        test::saveScreenshot(&error, QStringLiteral("longvalues-users-error"));
     }
 
     // A print order's card gives its order number, customer and courier at most two lines, and its
