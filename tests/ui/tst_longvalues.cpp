@@ -54,6 +54,8 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -517,6 +519,69 @@ private Q_SLOTS:
         const QStringList clipped = clippedAtTheRight(&error, nullptr);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
         test::saveScreenshot(&error, QStringLiteral("longvalues-users-error"));
+    }
+
+    // A confirmation that names the order, the item or the catalogue item by its served number or
+    // name quotes it shortened in the middle: the box is whole, narrower than all its screen would give
+    // it, and as wide (but for a few points of other letters) as with a text of a hundred characters.
+    void confirmationKeepsItsWidth_data() {
+        QTest::addColumn<int>("sheetCase");  // a Sheet
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("box");  // 0: cancel the order, 1: cancel the item, 2: delete the item
+        QTest::newRow("cancel order") << int(Sheet::order) << "Order_ID" << sample::longTrackingNumber() << 0;
+        QTest::newRow("cancel item") << int(Sheet::order) << "Order_ID" << sample::longTrackingNumber() << 1;
+        QTest::newRow("delete item") << int(Sheet::item) << "name" << sample::longName() << 2;
+    }
+
+    void confirmationKeepsItsWidth() {
+        QFETCH(int, sheetCase);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(int, box);
+        // The box over the sheet, opened and laid out: its least width, and what is cut of it.
+        int room = 0;  // the widest a box may be on its screen
+        const auto confirm = [&](const QString& text) -> std::pair<int, QStringList> {
+            OpenSheet open(Sheet(sheetCase), [&](QJsonObject& record) {
+                if (!text.isEmpty())
+                    setValue(record, key, text);
+            });
+            if (!open.sheet)
+                return {-1, {QStringLiteral("no sheet")}};
+            open.showAt(760);
+            QMessageBox* shown = nullptr;
+            if (auto* order = qobject_cast<orders::OrderDetailView*>(open.sheet.get())) {
+                if (box == 0)
+                    order->askCancelOrder();
+                else
+                    order->runItemAction(int(orderdetail::ItemAction::cancelItem), order->selectedItem());
+                QTest::qWaitFor([&] { return (shown = box == 0 ? order->cancelOrderDialog() : order->cancelItemDialog()); });
+            } else if (auto* item = qobject_cast<catalogue::ItemDetailView*>(open.sheet.get())) {
+                item->showDeleteConfirmation();
+                shown = item->deleteConfirmation();
+            }
+            if (!shown || !QTest::qWaitForWindowExposed(shown))
+                return {-1, {QStringLiteral("no confirmation")}};
+            QApplication::processEvents();
+            room = shown->screen()->availableGeometry().width() - 40;
+            if (!text.isEmpty())
+                test::saveScreenshot(shown, shotName(QTest::currentDataTag()));
+            const std::pair<int, QStringList> seen{shown->width(), clippedAtTheRight(shown, nullptr)};
+            shown->reject();
+            return seen;
+        };
+        const auto [ordinaryWidth, ordinaryCut] = confirm(QString());
+        QVERIFY2(ordinaryCut.isEmpty(), qPrintable(ordinaryCut.join(u'\n')));
+        const auto [shorterWidth, shorterCut] = confirm(value.left(100));
+        QVERIFY2(shorterCut.isEmpty(), qPrintable(shorterCut.join(u'\n')));
+        const auto [width, cut] = confirm(value);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        const QString widths = QStringLiteral("%1; %2 for a hundred characters, %3 for an ordinary text, %4 at most")
+                                   .arg(width)
+                                   .arg(shorterWidth)
+                                   .arg(ordinaryWidth)
+                                   .arg(room);
+        QVERIFY2(width < room && std::abs(width - shorterWidth) <= 12, qPrintable(widths));
     }
 
     // A print order's card gives its order number, customer and courier at most two lines, and its
