@@ -7,6 +7,7 @@
 // lines, however long. Saves a picture of each sheet and list with the long values.
 #include "AnimationTime.h"
 #include "CoroSupport.h"
+#include "OffscreenScreen.h"
 #include "SampleLongValues.h"
 #include "SampleServiceFixture.h"
 #include "ScreenServices.h"
@@ -450,9 +451,12 @@ private Q_SLOTS:
             QCOMPARE(open.minimumWidths(), ordinaryWidths);
             const QStringList past = clippedAtTheRight(open.sheet.get(), open.page);
             QVERIFY2(past.isEmpty(), qPrintable(QStringLiteral("at %1 wide:\n").arg(width) + past.join(u'\n')));
-            if (width == open.narrowest())
-                test::saveScreenshot(open.sheet.get(), shotName(QTest::currentDataTag()));
         }
+        // A picture at the narrowest width, of the whole page where there is one.
+        if (open.page)
+            open.sheet->resize(open.narrowest(), 2400);
+        open.showAt(open.narrowest());
+        test::saveScreenshot(open.sheet.get(), shotName(QTest::currentDataTag()));
     }
 
     // The new print order's sheet when the service refuses the order with a long message: the message
@@ -539,7 +543,12 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(int, box);
-        // The box over the sheet, opened and laid out: its least width, and what is cut of it.
+        // On a laptop's screen at twice its pixels a point (the box may take its width less 40 points).
+        test::setOffscreenScreen(QSize(1366, 768), 2.0);
+        const struct Restore {
+            ~Restore() { test::setOffscreenScreen(QSize(800, 800), 1.0); }
+        } restore;
+        // The box over the sheet, opened and laid out: its width, and what is cut of it.
         int room = 0;  // the widest a box may be on its screen
         const auto confirm = [&](const QString& text) -> std::pair<int, QStringList> {
             OpenSheet open(Sheet(sheetCase), [&](QJsonObject& record) {
