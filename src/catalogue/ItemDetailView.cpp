@@ -668,7 +668,7 @@ QCoro::Task<> ItemDetailView::saveEdit(Field field) {
 void ItemDetailView::showDeleteConfirmation() {
     if (m_deleteBox)
         return;
-    const QString title = QStringLiteral("Delete \"") + wire::isolated(liveItem().name) + QStringLiteral("\"?");
+    const QString title = QStringLiteral("Delete \"") + wire::isolated(ui::quotedInTitle(liveItem().name)) + QStringLiteral("\"?");
     auto* box = new QMessageBox(this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);

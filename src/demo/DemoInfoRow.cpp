@@ -1,6 +1,7 @@
 #include "demo/DemoInfoRow.h"
 
 #include "ui/Palette.h"
+#include "ui/WrappedText.h"
 
 namespace quillmoor::demo {
 

@@ -8,6 +8,7 @@
 #include "ui/TextButton.h"
 #include "ui/TintedBox.h"
 #include "ui/SheetFit.h"
+#include "ui/WrappedText.h"
 #include "viewmodels/OrderDetailLogic.h"
 
 #include <QHBoxLayout>
@@ -71,9 +72,9 @@ AssignArtistSheet::AssignArtistSheet(OrderDetailView& screen, bool itemMode, QWi
     barRow->addSpacing(m_cancel->sizeHint().width());
     column->addWidget(bar);
 
-    m_prompt = makeLabel(QString(), typeface(13), textSecondary(), this);
-    m_prompt->setAlignment(Qt::AlignCenter);
-    m_prompt->setWordWrap(true);
+    // The prompt names the item by its number, which comes from the service: it breaks inside a word
+    // rather than widen the sheet.
+    m_prompt = new ui::WrappedText(QString(), typeface(13), textSecondary(), 0, Qt::AlignHCenter | Qt::AlignVCenter, this);
     m_prompt->setContentsMargins(16, 16, 16, 0);
     column->addWidget(m_prompt);
 

@@ -7,8 +7,11 @@
 #include <QAbstractButton>
 #include <QDialog>
 
-class QLabel;
 class QLineEdit;
+
+namespace quillmoor::ui {
+class WrappedText;
+}  // namespace quillmoor::ui
 
 namespace quillmoor::orders {
 
@@ -33,7 +36,7 @@ protected:
 private:
     OrderDetailView& m_screen;
     bool m_itemMode;
-    QLabel* m_prompt;
+    ui::WrappedText* m_prompt;
     QLineEdit* m_field;
     QAbstractButton* m_confirm;
     QAbstractButton* m_cancel;

@@ -2,7 +2,6 @@
 
 #include "orders/OrderStyle.h"
 #include "orders/RemotePicture.h"
-#include "records/WireText.h"
 #include "ui/Animations.h"
 #include "ui/Colors.h"
 #include "ui/Cursor.h"
@@ -13,6 +12,7 @@
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
 #include "ui/SheetFit.h"
+#include "ui/WrappedText.h"
 #include "viewmodels/OrderDetailLogic.h"
 
 #include <QGestureEvent>
@@ -205,7 +205,10 @@ ImageViewerSheet::ImageViewerSheet(OrderItemPtr item, Binding imageKey, ui::Remo
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     m_title = makeLabel(QString(), typeface(15, QFont::Bold), Qt::white, m_titleBar);
-    m_itemID = makeLabel(m_item->itemID(), monoFont(11, QFont::Normal), ui::white(0.55), m_titleBar);
+    // The item's number comes from the service: on one line, elided, so the buttons beside it stay
+    // in the bar however long it is.
+    m_itemID = new ui::WrappedText(m_item->itemID(), monoFont(11, QFont::Normal), ui::white(0.55), 1,
+                                   Qt::AlignLeft | Qt::AlignVCenter, m_titleBar);
     titles->addWidget(m_title);
     titles->addWidget(m_itemID);
     bar->addLayout(titles);
@@ -257,7 +260,7 @@ void ImageViewerSheet::refresh() {
     m_picture->setUrl(url);
     m_layer->setVisible(url.has_value());
     m_title->setText(od::slotName(key));
-    m_itemID->setText(wire::isolated(m_item->itemID()));
+    m_itemID->setText(m_item->itemID());
     m_download->setVisible(url.has_value());
     rebuildChips();
     m_layer->sync();

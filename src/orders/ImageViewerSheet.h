@@ -19,6 +19,7 @@ class QHBoxLayout;
 namespace quillmoor::ui {
 class RemoteImageLoader;
 class SpringAnimation;
+class WrappedText;
 }  // namespace quillmoor::ui
 
 namespace quillmoor::orders {
@@ -76,7 +77,7 @@ private:
     ImageLayer* m_layer;
     QWidget* m_titleBar;
     QLabel* m_title;
-    QLabel* m_itemID;
+    ui::WrappedText* m_itemID;
     QAbstractButton* m_download;
     QAbstractButton* m_close;
     QWidget* m_chipBar;

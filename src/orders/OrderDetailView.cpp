@@ -27,6 +27,7 @@
 #include "ui/Reveal.h"
 #include "ui/SymbolButton.h"
 #include "ui/SheetFit.h"
+#include "ui/WrappedText.h"
 #include "viewmodels/OrderDetailLogic.h"
 #include "viewmodels/OrderViewModel.h"
 
@@ -176,7 +177,9 @@ QWidget* OrderDetailView::buildToolbar() {
     connect(m_close, &QAbstractButton::clicked, this, &OrderDetailView::dismissRequested);
     row->addWidget(m_close);
     row->addStretch(1);
-    row->addWidget(makeLabel(m_order->orderID(), typeface(13, QFont::Bold), textPrimary(), bar));
+    // The order number as served, on one line: elided where it is longer than the bar has room for.
+    row->addWidget(new ui::WrappedText(m_order->orderID(), typeface(13, QFont::Bold), textPrimary(), 1,
+                                       Qt::AlignCenter, bar));
     row->addStretch(1);
     m_badge = new OrderStatusBadge(m_order->status(), bar);
     row->addWidget(m_badge);
@@ -541,7 +544,7 @@ void OrderDetailView::askCancelOrder() {
         return;
     m_state.showCancelConfirm = true;
     QAbstractButton* cancel = nullptr;
-    m_cancelOrderBox = confirmation(this, od::cancelOrderTitle(m_order->orderID()),
+    m_cancelOrderBox = confirmation(this, od::cancelOrderTitle(ui::quotedInTitle(m_order->orderID())),
                                     QStringLiteral("This will cancel all items and trigger a full Stripe refund."),
                                     QStringLiteral("Cancel Order"), QStringLiteral("Keep Order"), &cancel);
     connect(cancel, &QAbstractButton::clicked, this, [this] { m_vm.cancelOrder(m_order); });
@@ -554,7 +557,8 @@ void OrderDetailView::presentCancelItem() {
         return;
     const OrderItemPtr item = m_state.actioningItem;
     QAbstractButton* cancel = nullptr;
-    m_cancelItemBox = confirmation(this, od::cancelItemTitle(item ? std::optional<QString>(item->itemID()) : std::nullopt),
+    m_cancelItemBox = confirmation(this,
+                                   od::cancelItemTitle(item ? std::optional(ui::quotedInTitle(item->itemID())) : std::nullopt),
                                    QStringLiteral("This item will be marked cancelled. Remaining items continue."),
                                    QStringLiteral("Cancel Item"), QStringLiteral("Keep Item"), &cancel);
     QAbstractButton* keep = m_cancelItemBox->escapeButton();

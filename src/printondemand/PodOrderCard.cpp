@@ -35,18 +35,32 @@ constexpr double kBadgeHeight = 18;
 constexpr double kChevronGap = 16;
 
 // The wrapping texts break at word boundaries, inside a word only when the word alone is wider than
-// the line. The same layout measures them and draws them.
+// the line, and take at most kWrapLines lines: the last one shows the rest, elided, so however long a
+// served name is, its card keeps the height of those lines. The same layout measures them and draws
+// them.
+constexpr int kWrapLines = 2;
+
 struct WrappedSize {
     double height = 0;
     double width = 0;  // the widest line
 };
 
-// Lays `text` out in lines of `width` (one line at least) and, when `painter` is given, draws it
-// with its first line's top-left at `origin`. The text comes from the service: it is laid out
-// isolated (wire::isolated), so it can neither read backwards nor reorder what follows it, and bounded
-// as a line is (wire::kShownLine), so it costs no more than a line to lay out.
-WrappedSize layOutWrapped(const QFont& font, const QString& text, double width, QPainter* painter = nullptr,
-                          QPointF origin = {}, QStringList* lines = nullptr) {
+// Whether `shown` has more to show from `from` on than the white space and direction controls a line
+// ends with.
+bool goesOn(const QString& shown, qsizetype from) {
+    for (qsizetype i = from; i < shown.size(); ++i)
+        if (!shown.at(i).isSpace() && !wire::isDirectionControl(shown.at(i).unicode()))
+            return true;
+    return false;
+}
+
+// Lays `text` out in lines of `width` (one line at least, at most `maxLines` unless that is 0) and,
+// when `painter` is given, draws it with its first line's top-left at `origin`. The text comes from
+// the service: it is laid out isolated (wire::isolated), so it can neither read backwards nor reorder
+// what follows it, and bounded as a line is (wire::kShownLine), so it costs no more than a line to lay
+// out.
+WrappedSize layOutWrapped(const QFont& font, const QString& text, double width, int maxLines,
+                          QPainter* painter = nullptr, QPointF origin = {}, QStringList* lines = nullptr) {
     QString shown = wire::isolated(text, wire::kShownLine);
     shown.replace(u'\n', QChar::LineSeparator);
     QTextLayout layout(shown, font);
@@ -54,18 +68,39 @@ WrappedSize layOutWrapped(const QFont& font, const QString& text, double width, 
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     WrappedSize size;
+    // The last line a limit leaves, when text remains beyond it: it shows that rest elided.
+    QString elided;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
         line.setPosition(QPointF(0, size.height));
         size.height += line.height();
+        if (maxLines > 0 && layout.lineCount() == maxLines && goesOn(shown, line.textStart() + line.textLength())) {
+            // (What it keeps of the isolation's controls is isolated again: it closes what it opens.)
+            QString rest = shown.mid(line.textStart());
+            rest.replace(QChar::LineSeparator, u' ');
+            const QFontMetricsF metrics(font);
+            elided = wire::isolated(metrics.elidedText(rest, Qt::ElideRight, width), wire::kShownLine);
+            size.width = std::max(size.width, std::min(width, metrics.horizontalAdvance(elided)));
+            if (lines)
+                lines->append(elided);
+            break;
+        }
         size.width = std::max(size.width, line.naturalTextWidth());
         if (lines)
             lines->append(shown.mid(line.textStart(), line.textLength()));
     }
     layout.endLayout();
-    if (painter)
-        layout.draw(painter, origin);
+    if (painter) {
+        const int drawn = layout.lineCount() - (elided.isEmpty() ? 0 : 1);
+        for (int i = 0; i < drawn; ++i)
+            layout.lineAt(i).draw(painter, origin);
+        if (!elided.isEmpty()) {
+            const QTextLine last = layout.lineAt(drawn);
+            painter->drawText(QRectF(origin.x(), origin.y() + last.y(), width, last.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, elided);
+        }
+    }
     return size;
 }
 
@@ -82,7 +117,7 @@ struct CardFont {
         : font(f),
           metrics(f),
           height(metrics.height()),
-          wrappedLine(layOutWrapped(f, QStringLiteral("Xg"), 1e6).height) {}
+          wrappedLine(layOutWrapped(f, QStringLiteral("Xg"), 1e6, 1).height) {}
 
     // The advance of a text that repeats; remembered (a few thousand at most).
     double advance(const QString& text) {
@@ -162,7 +197,7 @@ double wrappedHeight(Face face, const QString& text, double width, bool repeats 
     // ligature glyph could defeat the first test; order numbers, names and couriers do not carry them.)
     if (fitsOnOneLine(face, text, width, repeats))
         return std::max(f.height, std::ceil(f.wrappedLine));
-    return std::max(f.height, std::ceil(layOutWrapped(f.font, text, width).height));
+    return std::max(f.height, std::ceil(layOutWrapped(f.font, text, width, kWrapLines).height));
 }
 
 // Where everything of a card goes, for its width (its top-left at 0, 0).
@@ -256,7 +291,7 @@ void layoutDetails(const PrintondemandOrder& order, double y, CardLayout& l) {
         // A name that wraps takes the width of its widest line (breaking at words may leave room).
         const double natural = advance <= room && !hasLineBreak(order.courierName)
                                    ? advance
-                                   : layOutWrapped(small.font, order.courierName, room).width;
+                                   : layOutWrapped(small.font, order.courierName, room, kWrapLines).width;
         const double used = std::min(room, std::ceil(natural) + 1);
         l.courierSymbol = QRectF(x, y, sym10, smallLine);
         l.courier = QRectF(x + sym10 + 4, y, used, courierHeight);
@@ -307,7 +342,7 @@ void paintSwipeAction(QPainter& p, const QRectF& card, const PrintondemandOrder&
 void drawWrapped(QPainter& p, const QRectF& rect, const QFont& font, const QColor& color, const QString& text) {
     p.setFont(font);
     p.setPen(color);
-    layOutWrapped(font, text, rect.width(), &p, rect.topLeft());
+    layOutWrapped(font, text, rect.width(), kWrapLines, &p, rect.topLeft());
 }
 
 void drawOneLine(QPainter& p, const QRectF& rect, const QFont& font, const QColor& color, const QString& text,
@@ -324,7 +359,7 @@ int cardLayoutHeight(const PrintondemandOrder& order, double width) { return int
 
 QStringList wrappedLines(const QString& text, const QFont& font, double width) {
     QStringList lines;
-    layOutWrapped(font, text, width, nullptr, {}, &lines);
+    layOutWrapped(font, text, width, 0, nullptr, {}, &lines);
     return lines;
 }
 

@@ -3,8 +3,10 @@
 // order number and status badge, customer, e-mail, courier, tracking number and last update, the
 // chevron; hover lifts it, a press shrinks it a little, and while it is swiped towards the trailing
 // edge the next status's action shows at its leading side. The order number, the customer's name
-// and the courier wrap onto further lines, between words; the e-mail and the tracking number stay on
-// one line, shortened in the middle. The card is as tall as its lines at its width.
+// and the courier wrap onto a second line, between words (inside a word too long for the line), the
+// second elided when the text goes on; the e-mail and the tracking number stay on one line, shortened
+// in the middle. The card is as tall as its lines at its width, so no served text makes it taller
+// than two lines of each.
 
 #include "records/PrintondemandOrder.h"
 
@@ -31,7 +33,8 @@ int cardHeight(const PrintondemandOrder& order, double width, bool* oneLine = nu
 // measuring what cannot change it.
 int cardLayoutHeight(const PrintondemandOrder& order, double width);
 // The lines a wrapping text of the card takes at `width` in `font`: broken at word boundaries, inside
-// a word only when the word alone is wider than the line (each line with its trailing space).
+// a word only when the word alone is wider than the line (each line with its trailing space), without
+// the card's limit of lines.
 QStringList wrappedLines(const QString& text, const QFont& font, double width);
 // The card in `card` (its own rectangle); the swipe action beside it when swiped.
 void paintOrderCard(QPainter& painter, const QRectF& card, const PrintondemandOrder& order, const CardLook& look);

@@ -25,6 +25,7 @@
 #include "ui/Symbols.h"
 #include "ui/TintedBox.h"
 #include "ui/SheetFit.h"
+#include "ui/WrappedText.h"
 #include "viewmodels/PrintondemandViewModel.h"
 
 #include <QApplication>
@@ -448,10 +449,10 @@ PrintOnDemandAddOrderView::PrintOnDemandAddOrderView(PrintondemandViewModel& vm,
     m_banner->parentWidget()->hide();
     m_bannerPresence = new ui::Presence(m_banner->parentWidget(), {true, 1.0, 0.2, ui::easeInOut()});
 
-    // This save's error.
-    m_saveErrorLabel = makeLabel(QString(), ui::Fonts::font(12), themeColor(Theme::red()), formHost);
-    m_saveErrorLabel->setWordWrap(true);
-    m_saveErrorLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // This save's error (it may quote the service: it breaks inside a word rather than widen the sheet).
+    m_saveErrorLabel = new ui::WrappedText(QString(), ui::Fonts::font(12), themeColor(Theme::red()), 0,
+                                           Qt::AlignLeft | Qt::AlignVCenter, formHost);
+    m_saveErrorLabel->setSelectable(true);
     form->addWidget(padded(m_saveErrorLabel, formHost, 16, 0, 16, 0));
     m_saveErrorLabel->parentWidget()->hide();
 

@@ -35,6 +35,7 @@ namespace ui {
 class AnimatedValue;
 class Presence;
 class SymbolLabel;
+class WrappedText;
 }
 
 namespace printondemand {
@@ -139,7 +140,7 @@ public:
     PodButton* chooseButton() const { return m_choose; }
     QAbstractButton* removeImageButton() const { return m_remove; }
     QFileDialog* fileDialog() const;
-    QLabel* saveErrorLabel() const { return m_saveErrorLabel; }
+    ui::WrappedText* saveErrorLabel() const { return m_saveErrorLabel; }
     QScrollArea* scrollArea() const { return m_scroll; }
 
 protected:
@@ -186,7 +187,7 @@ private:
     ui::Presence* m_bannerPresence = nullptr;
     ui::Presence* m_notePresence = nullptr;
     QVBoxLayout* m_bannerLines = nullptr;
-    QLabel* m_saveErrorLabel = nullptr;
+    ui::WrappedText* m_saveErrorLabel = nullptr;
     PodButton* m_save = nullptr;
     PodButton* m_close = nullptr;
     QPointer<QFileDialog> m_fileDialog;

@@ -232,11 +232,6 @@ constexpr char16_t kPopDirectionalIsolate = 0x2069;
 // neutral, and no direction control lies below it either.
 constexpr char16_t kFirstRightToLeft = 0x0590;
 
-bool isDirectionControl(char32_t c) {
-    return (c >= kLeftToRightEmbedding && c <= kRightToLeftOverride) ||
-           (c >= kLeftToRightIsolate && c <= kPopDirectionalIsolate);
-}
-
 // Bidi class B: the bidi algorithm ends a paragraph (and every embedding and isolate) here.
 bool endsParagraph(char32_t c) {
     return c == 0x000A || c == 0x000D || (c >= 0x001C && c <= 0x001E) || c == 0x0085 || c == 0x2029;
@@ -284,6 +279,11 @@ bool stacks(char32_t c) {
 }
 
 }  // namespace
+
+bool isDirectionControl(char32_t c) {
+    return (c >= kLeftToRightEmbedding && c <= kRightToLeftOverride) ||
+           (c >= kLeftToRightIsolate && c <= kPopDirectionalIsolate);
+}
 
 QString bounded(const QString& text, qsizetype limit) {
     limit = std::max<qsizetype>(limit, 1);

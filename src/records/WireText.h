@@ -72,6 +72,10 @@ inline constexpr int kShownStack = 30;
 // edit fields and requests keep the text as it came.
 QString bounded(const QString& text, qsizetype limit = kShownBlock);
 
+// The direction controls: the embeddings and overrides (U+202A–U+202E) and the isolates and their
+// closer (U+2066–U+2069). They show nothing; what isolated() keeps of them or adds orders the text.
+bool isDirectionControl(char32_t c);
+
 // Text from outside (the service, a reply, an address) as it is shown on screen or in a desktop notice,
 // next to other text: inside a first-strong isolate (U+2068 … U+2069), so that its direction, its
 // right-to-left letters and numbers and any control it carries end where it ends and cannot reorder

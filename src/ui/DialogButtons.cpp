@@ -1,10 +1,12 @@
 #include "ui/DialogButtons.h"
 
+#include "records/WireText.h"
 #include "ui/Colors.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -40,6 +42,11 @@ int naturalWidth(const QString& text, Qt::TextFormat format, const QFont& font) 
 }
 
 }  // namespace
+
+QString quotedInTitle(const QString& served) {
+    const QFontMetricsF metrics(QApplication::font("QMessageBox"));
+    return metrics.elidedText(wire::bounded(served, wire::kShownLine), Qt::ElideMiddle, kWidestText * 2 / 3.0);
+}
 
 void styleDestructiveButton(QAbstractButton* button) {
     if (!button)

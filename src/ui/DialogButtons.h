@@ -2,6 +2,8 @@
 // Buttons of confirmation dialogs: the destructive action ("Log Out", "Delete", "Cancel Order") is drawn
 // in the system red so it reads as the dangerous choice, as the platform's confirmation dialogs do.
 
+#include <QString>
+
 class QAbstractButton;
 class QMessageBox;
 
@@ -14,5 +16,11 @@ void styleDestructiveButton(QAbstractButton* button);
 // narrow column: call it once its title and texts are set, before it is shown. Never wider than its
 // screen.
 void fitMessageBoxToTexts(QMessageBox* box);
+
+// A served name or number as a message box's title quotes it ("Cancel Order …?", "Delete "…"?"): on
+// one line of at most two thirds of the widest text (about 45 characters), shortened in the middle, so
+// that however long it is the box keeps to a title's width and shows it whole. Bounded as a line is (wire::bounded), not yet
+// isolated: the title that quotes it isolates it where it is composed.
+QString quotedInTitle(const QString& served);
 
 }  // namespace quillmoor::ui

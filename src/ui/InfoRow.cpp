@@ -1,7 +1,5 @@
 #include "ui/InfoRow.h"
 
-#include "records/WireText.h"
-
 #include "ui/Labels.h"
 #include "ui/Palette.h"
 #include "ui/Symbols.h"
@@ -21,7 +19,7 @@ InfoRowLook InfoRowLook::sheet() {
 
 InfoRow::InfoRow(const QString& icon, const QColor& color, const QString& label, const QString& value,
                  const InfoRowLook& look, QWidget* parent)
-    : QWidget(parent), m_valueText(value) {
+    : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(look.margins);
     row->setSpacing(look.spacing);
@@ -34,31 +32,17 @@ InfoRow::InfoRow(const QString& icon, const QColor& color, const QString& label,
         m_label->setFixedWidth(look.labelWidth);
     row->addWidget(m_label);
     row->addStretch(1);
-    if (look.valueLines > 0) {
-        m_value = new WrappedText(value, look.valueFont, textPrimary(), look.valueLines, Qt::AlignRight | Qt::AlignVCenter,
-                                  this);
-    } else {
-        QLabel* text = makeLabel(value, look.valueFont, textPrimary(), this);
-        text->setWordWrap(true);
-        text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (look.valueSelectable)
-            text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        m_value = text;
-    }
+    m_value = new WrappedText(value, look.valueFont, textPrimary(), look.valueLines, Qt::AlignRight | Qt::AlignVCenter,
+                              this);
+    m_value->setSelectable(look.valueSelectable);
     row->addWidget(m_value, look.valueStretch);
 }
 
 QString InfoRow::label() const { return m_label->text(); }
 
-QString InfoRow::value() const { return m_valueText; }
+QString InfoRow::value() const { return m_value->text(); }
 
-void InfoRow::setValue(const QString& value) {
-    m_valueText = value;
-    if (auto* wrapped = qobject_cast<WrappedText*>(m_value))
-        wrapped->setText(value);
-    else
-        static_cast<QLabel*>(m_value)->setText(wire::isolated(value));
-}
+void InfoRow::setValue(const QString& value) { m_value->setText(value); }
 
 void InfoRow::setIcon(const QString& icon) { m_icon->setName(icon); }
 

@@ -1,7 +1,9 @@
 #pragma once
 // One labelled line of a detail card: the symbol in a fixed column, the label, flexible space, and the
-// value against the trailing edge, wrapping onto further lines (right-aligned). Each screen gives its
-// own look: insets, spacing, fonts, the label's column and how many lines the value may take.
+// value against the trailing edge, wrapping onto further lines (right-aligned), inside a word where a
+// word alone is wider than its room: however long the value, the row is never wider than its card.
+// Each screen gives its own look: insets, spacing, fonts, the label's column and how many lines the
+// value may take.
 
 #include <QColor>
 #include <QFont>
@@ -13,6 +15,7 @@ class QLabel;
 namespace quillmoor::ui {
 
 class SymbolLabel;
+class WrappedText;
 
 struct InfoRowLook {
     QMargins margins{16, 10, 16, 10};
@@ -28,6 +31,7 @@ struct InfoRowLook {
     int valueLines = 0;
     // The value's share of the free width against the flexible space (1 each by default).
     int valueStretch = 1;
+    // The mouse selects the value (and Copy copies it).
     bool valueSelectable = false;
 
     // The sheets' rows: inset 16 and 10, a 12-point label, a 13-point medium value without line limit.
@@ -45,14 +49,13 @@ public:
     QString value() const;
     void setValue(const QString& value);
     void setIcon(const QString& icon);
-    // The value's widget (a QLabel, or a WrappedText when the value has a line limit).
-    QWidget* valueWidget() const { return m_value; }
+    // The value's widget.
+    WrappedText* valueWidget() const { return m_value; }
 
 private:
     SymbolLabel* m_icon;
     QLabel* m_label;
-    QWidget* m_value;
-    QString m_valueText;  // as given; it shows isolated (wire::isolated)
+    WrappedText* m_value;
 };
 
 }  // namespace quillmoor::ui

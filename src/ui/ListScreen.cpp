@@ -1,6 +1,5 @@
 #include "ui/ListScreen.h"
 
-#include "records/WireText.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/Labels.h"
 #include "ui/PaintCache.h"
@@ -13,6 +12,7 @@
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
 #include "ui/TintedBox.h"
+#include "ui/WrappedText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,12 +72,12 @@ ListScreen::ListScreen(const Look& look, QWidget* parent)
     bannerRow->setContentsMargins(16, 8, 16, 8);
     bannerRow->setSpacing(8);
     bannerRow->addWidget(new SymbolLabel(u"exclamationmark.circle.fill", 13, red(), banner), 0, Qt::AlignTop);
-    QLabel* bannerText = makeLabel(QString(), typeface(12), red(), banner);
-    bannerText->setWordWrap(true);
+    // Its message may quote the service: it wraps inside a word rather than widen the screen.
+    auto* bannerText = new WrappedText(QString(), typeface(12), red(), 0, Qt::AlignLeft | Qt::AlignVCenter, banner);
     bannerRow->addWidget(bannerText, 1);
     bannerRoom->addWidget(banner);
     m_banner = banner;
-    m_setBannerText = [bannerText](const QString& text) { bannerText->setText(wire::isolated(text)); };
+    m_setBannerText = [bannerText](const QString& text) { bannerText->setText(text); };
     m_bannerHost->hide();
     if (m_look.bannerAboveStrip) {
         m_column->addWidget(m_bannerHost);

@@ -1,14 +1,11 @@
 #include "ui/MessageBanner.h"
 
-#include "records/WireText.h"
-
-#include "ui/Labels.h"
 #include "ui/Palette.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
+#include "ui/WrappedText.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 
 namespace quillmoor::ui {
@@ -19,10 +16,9 @@ MessageBanner::MessageBanner(const MessageBannerLook& look, QWidget* parent) : Q
     row->setContentsMargins(look.margins);
     row->setSpacing(8);
     row->addWidget(new SymbolLabel(look.symbol, look.symbolSize, look.accent, this), 0, Qt::AlignVCenter);
-    m_text = makeLabel(QString(), typeface(12), look.textColor.isValid() ? look.textColor : look.accent, this);
-    m_text->setWordWrap(true);
-    if (look.selectable)
-        m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_text = new WrappedText(QString(), typeface(12), look.textColor.isValid() ? look.textColor : look.accent, 0,
+                             Qt::AlignLeft | Qt::AlignVCenter, this);
+    m_text->setSelectable(look.selectable);
     row->addWidget(m_text, 1);
     if (!look.closeFrame.isEmpty()) {
         m_close = new SymbolButton(QStringLiteral("xmark"), look.closeSize,
@@ -36,10 +32,9 @@ MessageBanner::MessageBanner(const MessageBannerLook& look, QWidget* parent) : Q
 }
 
 void MessageBanner::setText(const QString& text) {
-    m_message = text;
-    m_text->setText(wire::isolated(text));
+    m_text->setText(text);
 }
-QString MessageBanner::text() const { return m_message; }
+QString MessageBanner::text() const { return m_text->text(); }
 QAbstractButton* MessageBanner::closeButton() const { return m_close; }
 
 void MessageBanner::paintEvent(QPaintEvent*) {

@@ -1,7 +1,8 @@
 #pragma once
-// A message strip: a symbol, the message (wrapping, shown verbatim) and, where the screen has one, a
-// close button, on the accent at 10 % inside a ring of it. Each screen gives its own look: accent,
-// symbol, insets, corner radius, text colour and the close button's size and colour.
+// A message strip: a symbol, the message (shown verbatim, wrapping; inside a word where a word alone
+// is wider than the strip, so a message quoting a long served text never widens it) and, where the
+// screen has one, a close button, on the accent at 10 % inside a ring of it. Each screen gives its own
+// look: accent, symbol, insets, corner radius, text colour and the close button's size and colour.
 
 #include <QColor>
 #include <QMargins>
@@ -9,11 +10,11 @@
 #include <QWidget>
 
 class QAbstractButton;
-class QLabel;
 
 namespace quillmoor::ui {
 
 class SymbolButton;
+class WrappedText;
 
 struct MessageBannerLook {
     QColor accent;
@@ -53,8 +54,7 @@ protected:
 
 private:
     MessageBannerLook m_look;
-    QLabel* m_text;
-    QString m_message;
+    WrappedText* m_text;
     SymbolButton* m_close = nullptr;
 };
 

@@ -4,7 +4,10 @@
 #include <QWidget>
 
 class QAbstractButton;
-class QLabel;
+
+namespace quillmoor::ui {
+class WrappedText;
+}  // namespace quillmoor::ui
 
 namespace quillmoor::users {
 
@@ -21,7 +24,7 @@ Q_SIGNALS:
     void retry();
 
 private:
-    QLabel* m_message;
+    ui::WrappedText* m_message;
     QAbstractButton* m_retry;
 };
 

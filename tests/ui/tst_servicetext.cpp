@@ -25,6 +25,7 @@
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
+#include "ui/WrappedText.h"
 #include "users/ProInfoRow.h"
 #include "users/ToolGridChip.h"
 #include "users/UserDetailView.h"
@@ -120,11 +121,11 @@ struct Window {
     }
 };
 
-// The visual text of the orders list's error banner (the label inside it, as it paints).
+// The visual text of the orders list's error banner (the text inside it, as it paints).
 QString bannerShows(orders::OrderListView* list) {
-    for (QLabel* label : list->errorBanner()->findChildren<QLabel*>())
-        if (!label->text().isEmpty())
-            return test::ShownText::ofWidget(label).visual();
+    for (ui::WrappedText* text : list->errorBanner()->findChildren<ui::WrappedText*>())
+        if (!text->text().isEmpty())
+            return test::ShownText::ofWidget(text).visual();
     return QString();
 }
 

@@ -13,7 +13,11 @@
 //   --gzip              compress every JSON and text body with gzip where the client accepts it
 //   --odd-names         rename the users after the sample administrator with names of 300,000
 //                       characters (direction controls, letters, combining marks; see withOddNames)
+//   --long-values       give the first record of each list texts without a break: a 93-character
+//                       e-mail address, a 200-character tracking number, 1,000-letter names (see
+//                       SampleLongValues.h)
 #include "SampleItems.h"
+#include "SampleLongValues.h"
 #include "SampleOrders.h"
 #include "SamplePrintOnDemand.h"
 #include "SampleService.h"
@@ -70,6 +74,11 @@ int main(int argc, char** argv) {
         QStringLiteral("Rename the users after the sample administrator with names of 300,000 characters: direction "
                        "controls, one letter, combining marks, and \"Aaron\" followed by direction controls."));
     parser.addOption(oddNamesOption);
+    QCommandLineOption longValuesOption(
+        QStringLiteral("long-values"),
+        QStringLiteral("Give the first record of each list texts without a break: a 93-character e-mail address, a "
+                       "200-character tracking number, 1,000-letter names."));
+    parser.addOption(longValuesOption);
     parser.addOption(framingOption);
     parser.addOption(gzipOption);
     parser.addOption(portOption);
@@ -135,6 +144,12 @@ int main(int argc, char** argv) {
                 d.*lists[i].list = lists[i].repeat(d.*lists[i].list, *counts[i]);
         if (parser.isSet(oddNamesOption))
             d.users = withOddNames(d.users);
+        if (parser.isSet(longValuesOption)) {
+            d.users = withLongUserValues(d.users);
+            d.orders = withLongOrderValues(d.orders);
+            d.podOrders = withLongPrintOnDemandValues(d.podOrders);
+            d.items = withLongItemValues(d.items);
+        }
     });
     QString admin, password;
     service.withData([&](Data& d) {
