@@ -169,12 +169,12 @@ bool mayHaveArrived(QNetworkReply::NetworkError error) {
     }
 }
 
-// Whether this program asked for the reply's encodings (so that Qt left the body as sent).
+// Whether this program asked for the reply's encodings (so that the body came as sent).
 bool decodedHere(const QNetworkReply& reply) {
     return reply.request().rawHeader("Accept-Encoding") == BodyDecoder::acceptedEncodings();
 }
 
-// The declared body length, when the body arrives as it was sent (not decompressed by Qt).
+// The declared body length, when the body arrives as it was sent (not decompressed on its way).
 std::optional<qint64> declaredLength(const QNetworkReply& reply) {
     if (!decodedHere(reply)) {
         const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed();
@@ -236,7 +236,7 @@ Result readOutcome(const QNetworkReply& reply, Received received, bool cancelled
         result.body.clear();
         return result;
     }
-    // Qt reports a transfer time-out (and our deadline's abort) as OperationCanceledError; our own
+    // A transfer time-out (and the deadline's abort) ends a reply with OperationCanceledError; our own
     // aborts set `cancelled`.
     result.timedOut = result.error == QNetworkReply::OperationCanceledError && !cancelled;
 

@@ -177,7 +177,7 @@ void ReplyBody::readPieces() {
             const qsizetype longFrom = m_encoding.isEmpty() ? kLongBody : kLongCompressed;
             const qint64 declared = declaredLength(m_reply);
             if (declared < longFrom && m_head.size() + m_reply.bytesAvailable() < longFrom) {
-                // Short so far: kept here, so that Qt reads on.
+                // Short so far: kept here, so that the reply reads on.
                 m_head.append(m_reply.readAll());
                 break;
             }

@@ -11,6 +11,7 @@
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkProxy>
+#include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
@@ -146,6 +147,10 @@ WireReply::WireReply(QNetworkAccessManager& manager, const QByteArray& verb, con
         withVerb.setAttribute(QNetworkRequest::CustomVerbAttribute, m_verb);
         setRequest(withVerb);
     }
+    // A connection is shared between replies of one origin that trust the same: a request with TLS
+    // settings of its own has a connection of its own.
+    m_shares = !ownConnection && (request.url().scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) != 0 ||
+                                  request.sslConfiguration() == QSslConfiguration::defaultConfiguration());
     if (m_body)
         m_bodyLeft = std::max<qint64>(0, m_body->size() - m_body->pos());
     m_bodySize = m_bodyLeft;
@@ -178,7 +183,7 @@ void WireReply::begin() {
         return;
     }
     restartSilence();
-    if (!m_ownConnection && m_manager) {
+    if (m_shares && m_manager) {
         if (QAbstractSocket* socket = ConnectionPool::of(*m_manager).take(m_originKey)) {
             m_socket = socket;
             m_socket->setParent(this);
@@ -298,7 +303,7 @@ void WireReply::writeBody() {
 }
 
 bool WireReply::mayTryAgain() const {
-    return m_reused && !m_triedAgain && m_reader->answerBytes() == 0 && m_bodySize == 0 && !m_ownConnection;
+    return m_reused && !m_triedAgain && m_reader->answerBytes() == 0 && m_bodySize == 0 && m_shares;
 }
 
 bool WireReply::roomForMore() const { return readBufferSize() <= 0 || unread() < readBufferSize(); }
@@ -339,7 +344,7 @@ void WireReply::readSocket() {
                 Q_EMIT readyRead();
             if (!self || m_done)
                 return;
-            releaseSocket(m_reader->keepsTheConnection() && !extra && !m_ownConnection && !m_peerClosed);
+            releaseSocket(m_reader->keepsTheConnection() && !extra && m_shares && !m_peerClosed);
             finish();
             return;
         }

@@ -23,8 +23,9 @@
 // opens a new one and closes it after the answer: a kept-alive connection the server closes just as a
 // request goes out loses the request, and a change is never sent twice. Other replies take an idle
 // kept-alive connection of the manager's when there is one, and leave theirs for the next after a
-// whole answer that keeps it; when a kept-alive connection turns out closed before any answer, the
-// request (which has no body) goes once more, on a new one.
+// whole answer that keeps it (a request with TLS settings of its own keeps to a connection of its
+// own); when a kept-alive connection turns out closed before any answer, the request (which has no
+// body) goes once more, on a new one.
 //
 // The read bound (setReadBufferSize): no more than that many body bytes wait in the reply; the socket
 // is not read meanwhile, and the service's sending waits in the network.
@@ -92,6 +93,7 @@ private:
     qint64 m_bodyLeft = 0;
     qint64 m_bodySize = 0;
     bool m_ownConnection = false;
+    bool m_shares = false;  // takes and leaves kept-alive connections
     QString m_originKey;
 
     QAbstractSocket* m_socket = nullptr;
