@@ -149,7 +149,9 @@ QCoro::Task<QByteArray> BackgroundSessionManager::perform(QByteArray method, QNe
 }
 
 void BackgroundSessionManager::startTask(TaskId taskId, const QByteArray& method, const QNetworkRequest& request,
-                                         const QString& file, int redirects) {
+                                         const QString& file, std::shared_ptr<Http::RedirectTrail> trail) {
+    if (!trail)
+        trail = std::make_shared<Http::RedirectTrail>(request.url());
     auto* upload = new QFile(file);
     if (!upload->open(QIODevice::ReadOnly)) {
         const QString why = upload->errorString();
@@ -161,9 +163,9 @@ void BackgroundSessionManager::startTask(TaskId taskId, const QByteArray& method
     upload->setParent(reply);
     m_running.insert(taskId, reply);
     // After a redirect taken here, what the task buffered of the redirect's own answer is not its body.
-    const qsizetype bodyFrom = redirects > 0 ? m_store->bufferedData(taskId).size() : 0;
+    const qsizetype bodyFrom = m_store->bufferedData(taskId).size();
     connect(reply, &QNetworkReply::readyRead, this, [this, taskId, reply] { didReceiveData(taskId, reply->readAll()); });
-    connect(reply, &QNetworkReply::finished, this, [this, taskId, reply, method, request, file, redirects, bodyFrom] {
+    connect(reply, &QNetworkReply::finished, this, [this, taskId, reply, method, request, file, trail, bodyFrom] {
         m_running.remove(taskId);
         reply->deleteLater();
         if (reply->isOpen())  // an aborted reply is closed and has nothing to read
@@ -172,12 +174,12 @@ void BackgroundSessionManager::startTask(TaskId taskId, const QByteArray& method
         // The same reading as every other call (redirects, cut-short bodies, time-outs). We never
         // cancel a task ourselves except when this manager goes.
         Http::Result result = Http::outcome(*reply, m_store->bufferedData(taskId).mid(bodyFrom), m_destroying);
-        // A 307/308 within the origin, which Qt does not follow for a call that changes something:
-        // the same request goes to the target, once.
-        if (const std::optional<QUrl> next = Http::redirectToTake(*reply, result); next && redirects < Http::kOwnRedirects) {
+        // A 307/308 within the origin: the same request goes to the target, once, unless the task
+        // was sent there before.
+        if (const std::optional<QUrl> next = Http::redirectToTake(*reply, result); next && trail->follow(*next, result)) {
             QNetworkRequest again = request;
             again.setUrl(*next);
-            startTask(taskId, method, again, file, redirects + 1);
+            startTask(taskId, method, again, file, trail);
             return;
         }
         std::exception_ptr transport;
@@ -185,6 +187,8 @@ void BackgroundSessionManager::startTask(TaskId taskId, const QByteArray& method
             transport = std::make_exception_ptr(*failure);
         else if (result.answerCut && result.status >= 200 && result.status <= 299)
             transport = std::make_exception_ptr(AnswerCutAfterDone(result.status));
+        else if (result.answerMayBeCut())
+            transport = std::make_exception_ptr(TransportError::answerLost());
         const int status = result.status;
         std::optional<QByteArray> body;
         if (!reply->rawHeader("Content-Encoding").isEmpty() || result.answerCut || bodyFrom > 0)

@@ -25,6 +25,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,9 @@ class QNetworkReply;
 namespace quillmoor {
 
 class TaskStore;
+namespace Http {
+class RedirectTrail;
+}
 
 class BackgroundSessionError : public std::exception {
 public:
@@ -116,9 +120,9 @@ public:
 
 private:
     struct Awaiter;
-    // `redirects`: how many redirects this task has taken itself so far (Http::redirectToTake()).
+    // `trail`: the addresses this task has been sent to (Http::RedirectTrail); none for its first.
     void startTask(TaskId taskId, const QByteArray& method, const QNetworkRequest& request, const QString& file,
-                   int redirects = 0);
+                   std::shared_ptr<Http::RedirectTrail> trail = nullptr);
 
     QNetworkAccessManager* m_manager;
     TaskStore* m_store;

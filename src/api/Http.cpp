@@ -4,13 +4,13 @@
 #include "api/ReplyBody.h"
 #include "api/ServiceConfig.h"
 #include "api/TransportError.h"
+#include "api/WireReply.h"
 #include "platform/KnownSecrets.h"
 #include "platform/ThreadPriority.h"
+#include "records/Json.h"
 
 #include <QIODevice>
 #include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
-#include <QNetworkProxy>
 #include <QPointer>
 #include <QTimer>
 
@@ -24,19 +24,10 @@ namespace quillmoor::Http {
 
 namespace {
 
-// Set on a reply whose redirect was refused: the origin it pointed to, for the error text.
-constexpr const char* refusedRedirectProperty = "quillmoorRefusedRedirect";
 // The overall deadline of a request in milliseconds (0: none), carried from request() to start().
 constexpr auto kDeadlineAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 31);
 
-// A request body that can be read once. Qt's HTTP layer rewinds the body to send a request again
-// (after a lost connection, and for a 307/308 redirect); refusing the rewind makes the reply end with
-// ContentReSendError instead of reaching the service a second time. It is never rewound, not even for
-// a 307/308: Qt rewinds for a lost connection also while it reads a redirect's own body, and a write
-// reached its first address twice so (6 of 15 tries of a long body); a read whose rewind Qt had not
-// used up for the redirect was sent again after part of its answer had arrived, and that part was
-// taken for the start of the new answer. A 307/308 so ends with its status, and the caller takes it
-// to the target itself, once (redirectToTake()).
+// A request body, read once from where its source stood (WireReply reads it as it sends it).
 class OneShotBody final : public QIODevice {
 public:
     explicit OneShotBody(QByteArray bytes) : m_bytes(std::move(bytes)), m_size(m_bytes.size()) {
@@ -95,33 +86,12 @@ QString originText(const QUrl& url) {
 
 bool onlyReads(const QByteArray& verb) { return verb == "GET" || verb == "HEAD" || verb == "OPTIONS"; }
 
-// The manager a request goes out through. A call that changes something is sent on a connection of
-// its own: a manager made for it alone (its own connection pool), which goes with the reply. On a
-// kept-alive connection the server may close just as the request is sent; the request is then lost
-// before it arrives, and since a change is never sent twice, the call would end as of unknown
-// outcome although the service never saw it. Reading calls keep sharing `shared`'s kept-alive
-// connections (such a loss is answered by sending them again). The new manager takes over what
-// `shared` was given: its proxy, redirect and transport-security settings and its cookie jar.
-QNetworkAccessManager& managerFor(QNetworkAccessManager& shared, const QByteArray& verb) {
-    if (onlyReads(verb.toUpper()))
-        return shared;
-    auto* own = new QNetworkAccessManager();
-    own->setProxy(shared.proxy());
-    own->setRedirectPolicy(shared.redirectPolicy());
-    own->setStrictTransportSecurityEnabled(shared.isStrictTransportSecurityEnabled());
-    own->setTransferTimeout(shared.transferTimeout());
-    if (QNetworkCookieJar* jar = shared.cookieJar()) {
-        QObject* owner = jar->parent();
-        own->setCookieJar(jar);  // makes itself the jar's parent: given back, the jar stays shared
-        jar->setParent(owner);
-    }
-    return *own;
-}
-
 // A manager reads and writes on a thread of its own, started with its first request. A poll's reply
 // of megabytes keeps it busy for tens of milliseconds, and on a core it shares with the window a
 // frame waited for it: once the first answer is in (the thread runs by then), the thread runs behind
 // the window like the program's own background threads.
+}  // namespace
+
 void keepTransfersBehindTheWindow(QNetworkAccessManager& nam, QNetworkReply& reply) {
     constexpr const char* behindProperty = "quillmoorThreadBehind";
     if (nam.property(behindProperty).toBool())
@@ -132,31 +102,31 @@ void keepTransfersBehindTheWindow(QNetworkAccessManager& nam, QNetworkReply& rep
     }, Qt::SingleShotConnection);
 }
 
-QNetworkReply* startWith(QNetworkAccessManager& shared, const QByteArray& verb, QNetworkRequest request,
+namespace {
+
+// Set on a reply whose answer was a redirect: the reply was ended at its headers, its body never read.
+constexpr const char* redirectAnswerProperty = "quillmoorRedirectAnswer";
+
+QNetworkReply* startWith(QNetworkAccessManager& manager, const QByteArray& verb, QNetworkRequest request,
                          OneShotBody* body) {
-    const QUrl origin = request.url();
     const int deadlineMs = request.attribute(kDeadlineAttribute).toInt();
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    // Asking for the encodings ourselves keeps Qt from decompressing: outcome() sees the body as sent.
+    // Asking for the encodings ourselves: outcome() sees the body as sent, and decompresses it.
     request.setRawHeader("Accept-Encoding", BodyDecoder::acceptedEncodings());
-    QNetworkAccessManager& nam = managerFor(shared, verb);
-    QNetworkReply* reply = nam.sendCustomRequest(request, verb, body);
-    keepTransfersBehindTheWindow(nam, *reply);
-    if (&nam != &shared)
-        QObject::connect(reply, &QObject::destroyed, &nam, &QObject::deleteLater);
+    // A call that changes something goes out on a connection of its own (WireReply).
+    auto* reply = new WireReply(manager, verb, request, body, !onlyReads(verb.toUpper()), &manager);
     if (body)
         body->setParent(reply);
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, origin](const QUrl& target) {
-        const QUrl absolute = target.isRelative() ? reply->url().resolved(target) : target;
-        if (sameOrigin(origin, absolute)) {
-            Q_EMIT reply->redirectAllowed();
-            return;
+    // A redirect's own body says nothing the call needs: the reply ends with its headers, whatever
+    // the body's size or framing, and the connection goes with it.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (isRedirectStatus(status) && reply->hasRawHeader("Location") && !reply->isFinished()) {
+            reply->setProperty(redirectAnswerProperty, true);
+            reply->abort();
         }
-        reply->setProperty(refusedRedirectProperty, absolute);
-        reply->abort();
     });
     // The transfer time-out counts silence only; a trickle of bytes could keep a call alive for ever.
-    // Qt reports this abort like its own time-out (OperationCanceledError without our cancelling).
+    // This abort reads like that time-out (OperationCanceledError without our cancelling).
     if (deadlineMs > 0)
         QTimer::singleShot(deadlineMs, reply, [reply] {
             if (!reply->isFinished())
@@ -165,10 +135,6 @@ QNetworkReply* startWith(QNetworkAccessManager& shared, const QByteArray& verb, 
     return reply;
 }
 
-// The longest body of a refusal kept without a declared length (Qt may have stopped reading it).
-constexpr qint64 kLongestErrorText = 64 * 1024;
-// A body without a length that Qt ended with the close (see outcomeOf()) is whole below this size.
-constexpr qint64 kSurelyWholeBeforeAClose = ReplyBody::kLongBody / 2;
 
 // Statuses that carry no body whatever their headers say.
 bool statusHasNoBody(int status) { return (status >= 100 && status < 200) || status == 204 || status == 304; }
@@ -191,7 +157,6 @@ QByteArray verbOf(const QNetworkReply& reply) {
 bool mayHaveArrived(QNetworkReply::NetworkError error) {
     switch (error) {
     case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::ContentReSendError:
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError:
     case QNetworkReply::ProxyConnectionClosedError:
@@ -204,12 +169,12 @@ bool mayHaveArrived(QNetworkReply::NetworkError error) {
     }
 }
 
-// Whether this program asked for the reply's encodings (so that Qt left the body as sent).
+// Whether this program asked for the reply's encodings (so that the body came as sent).
 bool decodedHere(const QNetworkReply& reply) {
     return reply.request().rawHeader("Accept-Encoding") == BodyDecoder::acceptedEncodings();
 }
 
-// The declared body length, when the body arrives as it was sent (not decompressed by Qt).
+// The declared body length, when the body arrives as it was sent (not decompressed on its way).
 std::optional<qint64> declaredLength(const QNetworkReply& reply) {
     if (!decodedHere(reply)) {
         const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed();
@@ -264,20 +229,20 @@ Result readOutcome(const QNetworkReply& reply, Received received, bool cancelled
     platform::rememberSetCookies(result.headers);  // no cookie the service sets is ever logged
     result.cancelled = cancelled;
 
-    if (const QVariant refused = reply.property(refusedRedirectProperty); refused.isValid() && !cancelled) {
-        refuseRedirect(result, refused.toUrl());
+    if (reply.property(redirectAnswerProperty).toBool() && !cancelled) {
+        // Ended here at its headers: its status and "Location" are the answer (redirectToTake()).
+        result.error = QNetworkReply::NoError;
+        result.errorString.clear();
+        result.body.clear();
         return result;
     }
-    // Qt reports a transfer time-out (and our deadline's abort) as OperationCanceledError; our own
+    // A transfer time-out (and the deadline's abort) ends a reply with OperationCanceledError; our own
     // aborts set `cancelled`.
     result.timedOut = result.error == QNetworkReply::OperationCanceledError && !cancelled;
 
     if (!result.hasStatus()) {
-        // Qt tried to send the request again on a new connection, and the body refused.
-        if (result.error == QNetworkReply::ContentReSendError) {
-            result.error = QNetworkReply::RemoteHostClosedError;
+        if (result.error == QNetworkReply::RemoteHostClosedError)
             result.errorString = QString::fromLatin1(kClosedBeforeAnswer);
-        }
         result.outcomeUnknown = !cancelled && mayHaveArrived(result.error) && !onlyReads(verbOf(reply));
         result.body.clear();
         return result;
@@ -286,41 +251,15 @@ Result readOutcome(const QNetworkReply& reply, Received received, bool cancelled
         return result;
     result.endedWithTheConnection = endsWithTheConnection(reply);
 
-    if (result.error == QNetworkReply::ContentReSendError || result.error == QNetworkReply::RemoteHostClosedError) {
-        // The connection closed after the headers. A body with a length or chunks ended early: cut.
-        // A body without either ends there by HTTP's own rule (the close is its last byte; nothing
-        // in the protocol tells a whole one from a cut one, a reset included, which Qt does not
-        // report apart). Qt, meeting that close before it has read the answer, often takes it for a
-        // connection lost while sending and wants to send the request again; the body device
-        // refuses, and the reply ends with ContentReSendError although the answer was in (measured:
-        // a third to a half of such answers on a busy machine). What Qt had read and not yet handed
-        // over is dropped then: what it held back at the reply's read bound (ReplyBody::kLongBody),
-        // which it does only once it has handed over about that much. So the body is whole when the
-        // reply had no bound, or arrived shorter than half of it (a compressed one still has its
-        // stream's end checked below); else it may have lost its end and counts as cut (a reading
-        // call is then sent again, without the bound).
-        // A redirect that ended so was never followed: its own body was let go of as it came, and the
-        // answer the call asked for is still to come.
-        const bool nothingHeldBack = reply.readBufferSize() == 0 || received.wireBytes < kSurelyWholeBeforeAClose;
-        const bool unfollowedRedirect = result.status >= 300 && result.status < 400 && reply.hasRawHeader("Location");
-        if (!endsWithTheConnection(reply) || !nothingHeldBack || unfollowedRedirect) {
-            markCut(result, QStringLiteral("The connection closed before the whole reply arrived."));
-            return result;
-        }
-        result.error = QNetworkReply::NoError;
-        result.errorString.clear();
-    }
-    if (result.error == QNetworkReply::AuthenticationRequiredError ||
-        result.error == QNetworkReply::ProxyAuthenticationRequiredError) {
-        // Qt keeps the body of a refusal (401, 407) to itself until it has read all of it, and stops
-        // reading at the reply's bound (ReplyBody::kLongBody): a longer one reaches this reader cut,
-        // although the service answered in full. The refusal is the status; its body is kept only
-        // when it is known whole (its declared length, or no longer than an error text is).
+    if (result.error == QNetworkReply::RemoteHostClosedError) {
+        // The connection closed after the head and before the body's end: a body with a length ended
+        // short of it, a chunked one before its last chunk (a body without either ends with the
+        // connection, and is whole).
         const std::optional<qint64> declared = declaredLength(reply);
-        const bool whole = received.state == BodyDecoder::State::complete &&
-                           (declared ? received.wireBytes >= *declared : received.wireBytes <= kLongestErrorText);
-        if (!whole)
-            result.body.clear();
+        markCut(result, declared ? QStringLiteral("The connection closed before the whole reply arrived (%1 of %2 bytes).")
+                                       .arg(received.wireBytes)
+                                       .arg(*declared)
+                                 : QStringLiteral("The connection closed before the whole reply arrived."));
         return result;
     }
     if (TransportError::from(result))
@@ -406,23 +345,17 @@ Result outcome(const QNetworkReply& reply, QByteArray body, bool cancelled) {
 
 namespace {
 
-// How often a reading call goes out at most, where Qt wanted to send it again each time (Qt itself
-// tries three times).
+// How often a reading call goes out at most, where its connection broke before any answer.
 constexpr int kReadingSends = 3;
 
 struct Attempt {
     Result result;
-    // Qt wanted to send the request again: its connection broke before any answer, or it took the
-    // close that ends a body without a length for a lost request (and the answer is cut or whole:
-    // outcomeOf() decides).
-    bool resendRefused = false;
-    // A redirect within the call's origin that Qt did not follow (redirectToTake()): where the call
-    // goes next.
+    // A redirect within the call's origin (redirectToTake()): where the call goes next.
     std::optional<QUrl> redirectTo;
 };
 
 QCoro::Task<Attempt> sendOnce(QNetworkAccessManager& nam, const QByteArray& verb, const QNetworkRequest& request,
-                              const QByteArray& body, QPointer<QObject> owner, bool bounded = true) {
+                              const QByteArray& body, QPointer<QObject> owner) {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(start(nam, verb, request, body),
                                                                    [](QNetworkReply* r) { r->deleteLater(); });
     auto cancelled = std::make_shared<bool>(false);
@@ -438,7 +371,7 @@ QCoro::Task<Attempt> sendOnce(QNetworkAccessManager& nam, const QByteArray& verb
     // The body is taken out as it arrives (ReplyBody): a long one is joined, and a compressed one
     // inflated, on the background worker; a short one is read where the reply finishes.
     QNetworkReply* raw = reply.get();
-    const auto arriving = std::make_shared<ReplyBody>(*raw, bounded);
+    const auto arriving = std::make_shared<ReplyBody>(*raw);
     QObject::connect(raw, &QNetworkReply::readyRead, raw, [arriving] { arriving->readAvailable(); });
     if (!reply->isFinished())
         co_await qCoro(raw).waitForFinished(std::chrono::milliseconds{-1});
@@ -448,10 +381,6 @@ QCoro::Task<Attempt> sendOnce(QNetworkAccessManager& nam, const QByteArray& verb
     QCoro::Task<Received> reading = arriving->take();  // nothing for an aborted reply
     Received received = co_await reading;
     attempt.result = outcomeOf(*reply, std::move(received), *cancelled);
-    // A body without a length that the close cut (see outcomeOf()) is what Qt would have sent again
-    // for, whichever error it names.
-    attempt.resendRefused = reply->error() == QNetworkReply::ContentReSendError ||
-                            (attempt.result.cutShort && attempt.result.hasStatus() && endsWithTheConnection(*reply));
     attempt.redirectTo = redirectToTake(*reply, attempt.result);
     co_return attempt;
 }
@@ -461,35 +390,32 @@ QCoro::Task<Attempt> sendOnce(QNetworkAccessManager& nam, const QByteArray& verb
 QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRequest request, QByteArray body,
                          QObject* owner) {
     const QPointer<QObject> guard(owner);
+    RedirectTrail trail(request.url());
     QCoro::Task<Attempt> first = sendOnce(nam, verb, request, body, guard);
     Attempt attempt = co_await first;
     int sent = 1;
-    int redirects = 0;
     for (;;) {
         if (attempt.result.cancelled || attempt.result.redirectRefused || (owner && !guard))
             break;
-        // A redirect Qt ended the reply with goes where it points (another request, not this one
-        // again): each such address is reached once.
+        // A redirect goes where it points (another request, not this one again): each address is
+        // reached once, and the call ends before it would reach one a second time.
         if (attempt.redirectTo) {
-            if (++redirects > kOwnRedirects)
+            if (!trail.follow(*attempt.redirectTo, attempt.result))
                 break;
             request.setUrl(*attempt.redirectTo);
+            sent = 1;
             QCoro::Task<Attempt> next = sendOnce(nam, verb, request, body, guard);
             attempt = co_await next;
             continue;
         }
-        // What Qt itself would do for a reading call on a connection that broke before any answer (a
-        // kept-alive connection the server had just closed), or that Qt took for broken as a body
-        // without a length ended with it (and dropped that body's end): send it again, afresh, as often
-        // as Qt would have. Never for a call that changes something.
-        if (sent >= kReadingSends || !attempt.resendRefused || attempt.result.error == QNetworkReply::NoError ||
-            !onlyReads(verb.toUpper()))
+        // A reading call whose connection broke before any answer goes again, on a new connection,
+        // a few times: it changes nothing. Never a call that changes something.
+        const bool brokeBeforeAnswer =
+            !attempt.result.hasStatus() && attempt.result.error == QNetworkReply::RemoteHostClosedError;
+        if (sent >= kReadingSends || !brokeBeforeAnswer || !onlyReads(verb.toUpper()))
             break;
         ++sent;
-        // A body that ends with the connection, cut where Qt stopped at the read bound and dropped the
-        // rest, comes again without the bound: Qt then holds nothing back to drop.
-        const bool boundCutIt = attempt.result.cutShort && attempt.result.hasStatus();
-        QCoro::Task<Attempt> again = sendOnce(nam, verb, request, body, guard, !boundCutIt);
+        QCoro::Task<Attempt> again = sendOnce(nam, verb, request, body, guard);
         attempt = co_await again;
     }
     co_return attempt.result;
@@ -497,20 +423,75 @@ QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRe
 
 std::optional<QUrl> redirectToTake(const QNetworkReply& reply, Result& result) {
     const int status = result.status;
-    const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-    if (!redirect || result.cancelled || result.redirectRefused || !reply.hasRawHeader("Location"))
+    if (!isRedirectStatus(status) || result.cancelled || result.redirectRefused || !reply.hasRawHeader("Location"))
         return std::nullopt;
     const QUrl target = reply.url().resolved(QUrl::fromEncoded(reply.rawHeader("Location").trimmed()));
     if (!target.isValid())
         return std::nullopt;
-    // Qt follows only within the origin, so the reply's own address is of the call's origin.
+    // Every address the call goes to is of its first address's origin.
     if (!sameOrigin(reply.url(), target)) {
         refuseRedirect(result, target);
         return std::nullopt;
     }
+    // A 301, 302 or 303 asks for a read of the target: a reading call goes on, a call that changes
+    // something ends with that status (the change was not made where it was sent, and reading the
+    // target would report it as done). A 307 or 308 asks for the same request there.
     if (onlyReads(verbOf(reply)) || status == 307 || status == 308)
         return target;
     return std::nullopt;
+}
+
+namespace {
+
+// An address as the trail compares it: its origin with the default port spelled out, path and query
+// as sent, no fragment.
+QString trailKey(const QUrl& url) {
+    const QUrl plain = url.adjusted(QUrl::RemoveFragment | QUrl::RemoveUserInfo | QUrl::NormalizePathSegments);
+    return url.scheme().toLower() + QStringLiteral("://") + url.host().toLower() + u':' +
+           QString::number(effectivePort(url)) + plain.path(QUrl::FullyEncoded) + u'?' + plain.query(QUrl::FullyEncoded);
+}
+
+}  // namespace
+
+bool Result::answerMayBeCut() const {
+    if (!endedWithTheConnection || answerCut || status < 200 || status > 299 || error != QNetworkReply::NoError)
+        return false;
+    try {
+        JsonDocument whole(body);
+        return false;
+    } catch (const JsonError&) {
+        return true;
+    }
+}
+
+bool isRedirectStatus(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+RedirectTrail::RedirectTrail(const QUrl& first) { m_seen.insert(trailKey(first)); }
+
+bool RedirectTrail::follow(const QUrl& target) {
+    if (m_seen.contains(trailKey(target)) || m_seen.size() > kOwnRedirects)
+        return false;
+    m_seen.insert(trailKey(target));
+    return true;
+}
+
+bool RedirectTrail::follow(const QUrl& target, Result& result) {
+    const bool loop = m_seen.contains(trailKey(target));
+    if (follow(target))
+        return true;
+    result.error = QNetworkReply::TooManyRedirectsError;
+    result.errorString =
+        loop ? QStringLiteral("The server redirected the request back to an address it had already been sent to; "
+                              "the redirect was not followed.")
+             : QStringLiteral("The server redirected the request more than %1 times; the last redirect was not "
+                              "followed.")
+                   .arg(kOwnRedirects);
+    result.body.clear();
+    result.answerCut = false;
+    result.cutShort = false;
+    return false;
 }
 
 bool endsWithTheConnection(const QNetworkReply& reply) {
@@ -520,27 +501,6 @@ bool endsWithTheConnection(const QNetworkReply& reply) {
         if (coding.trimmed().compare("chunked", Qt::CaseInsensitive) == 0)
             return false;
     return true;
-}
-
-void letGoOfRedirectBodies(QNetworkReply& reply) {
-    auto* drain = new QTimer(&reply);
-    drain->setInterval(2);
-    QObject::connect(drain, &QTimer::timeout, &reply, [&reply, drain] {
-        if (reply.isFinished() || !reply.isOpen()) {
-            drain->stop();
-            return;
-        }
-        char byte = 0;
-        reply.peek(&byte, 1);
-    });
-    QObject::connect(&reply, &QNetworkReply::metaDataChanged, drain, [&reply, drain] {
-        const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status >= 300 && status < 400)
-            drain->start();
-        else
-            drain->stop();
-    });
-    QObject::connect(&reply, &QNetworkReply::finished, drain, &QTimer::stop);
 }
 
 std::optional<QString> pathSegment(const QString& identifier) {

@@ -1,46 +1,44 @@
 #pragma once
-// Plumbing shared by every service: the one QNetworkAccessManager, requests with the configured
-// transfer time-out, overall deadline and exact header sets, the redirect rule, a coroutine that sends
-// and collects one reply, and the encoding of identifiers into URL paths.
+// Plumbing shared by every service: the one QNetworkAccessManager (its cookie jar, its proxy),
+// requests with the configured transfer time-out, overall deadline and exact header sets, the
+// redirect rule, a coroutine that sends and collects one reply, and the encoding of identifiers into
+// URL paths. The exchange itself is the program's own HTTP/1.1 (WireReply): where an answer ends is
+// its framing's say, never a guess of the network layer's.
 //
-// Redirects: a call follows a redirect only to the same origin (scheme, host and port) as its own
+// Redirects: each is taken here (redirectToTake(), RedirectTrail), so that a redirect's own body is
+// never read nor joined to anything, whatever its size or framing (the reply ends with the redirect's
+// head). A call follows a redirect only to the same origin (scheme, host and port) as its own
 // address. A redirect anywhere else is not followed: nothing is sent there, and the call ends with a
-// transport failure (`redirectRefused`). This holds also for a redirect Qt does not follow itself
-// (one whose own body ends with the connection): its "Location" is read before anything else.
+// transport failure (`redirectRefused`). Within the origin, a reading call follows any redirect (301,
+// 302, 303, 307, 308); a call that changes something follows a 307 or 308 (which ask for the same
+// request at the target) and ends with the status of a 301, 302 or 303 (which ask for a read of the
+// target: the change was not made there, and reading the target would pass for it). A call ends
+// before it would reach an address a second time (a loop), and after kOwnRedirects redirects, with a
+// transport failure saying so.
 //
-// Nothing is sent twice. Qt's HTTP/1 layer quietly sends a request again when its connection breaks
-// before the answer's status arrives, and a create or update then reaches the service twice when
-// only the answer was lost. Every request body here can be read once only, so that re-sending fails
-// instead; a 307/308 redirect (which asks for the same request at another address) is not followed by
-// Qt then, and the caller sends the call to the target itself (redirectToTake()), once: a call that
-// changes something reaches its first address exactly once and each target at most once. A call that changes something and loses its connection (or its time) before any answer
-// ends with a transport failure saying that its outcome is unknown (`outcomeUnknown`). Reading calls
-// (GET, HEAD) are sent again afresh (up to twice), wherever Qt would have sent them again and no
-// whole answer came: the connection broke before any answer, or Qt took the close that ends a body without a
-// length for a broken one and dropped that body's end.
+// Nothing is sent twice: a call that changes something reaches its first address exactly once and
+// each target at most once. It goes out on a new connection of its own, never on a kept-alive one (a
+// server closes an idle connection when it likes, and a request sent just then is lost before it
+// arrives). When it loses its connection (or its time) before any answer, it ends with a transport
+// failure saying that its outcome is unknown (`outcomeUnknown`). Reading calls share kept-alive
+// connections, and one whose connection broke before any answer goes again on a new one (up to three
+// times in all): it changes nothing.
 //
-// A body without a length or chunks ends with the connection. Where Qt reports the close as an error
-// after the headers, the body is whole when it is short enough that Qt cannot have dropped any of it
-// (Http.cpp, outcomeOf()).
-//
-// A call that changes something goes out on a new connection of its own, never on a kept-alive one:
-// a server closes an idle connection when it likes, and a request sent just then is lost before it
-// arrives (it would end as of unknown outcome, never sent again, although the service never saw it).
-// Reading calls share the kept-alive connections.
-//
-// Cut-short replies: a body shorter than its "Content-Length", a chunked body whose connection broke
-// before its last chunk, and a compressed body whose stream stops early are transport failures
-// (`cutShort`) for a reading call, whatever the status. A call that changes something and got its
-// status is never a transport failure: its status decides, without the body (`answerCut`); a 2xx is
-// done. But a refusal (401, 407) whose body Qt cut at the read bound is
-// that status, without the body. Compressed bodies ("gzip", "deflate") are decompressed here as they
-// arrive (ReplyBody: a long one on the background worker), not by Qt, so that an early end is
-// seen; one that expands beyond 40 times its size (past 10 MiB) is refused.
+// Where a body ends: with a "Content-Length", there; a chunked body, at its last chunk; a body with
+// neither, with the connection (`endedWithTheConnection`: nothing on the wire tells a whole one from
+// a cut one). Cut-short replies (a body shorter than its length, a chunked body whose connection
+// ended anywhere before its last chunk, a compressed body whose stream stops early) are transport
+// failures (`cutShort`) for a reading call, whatever the status. A call that changes something and
+// got its status is never a transport failure: its status decides, without the body (`answerCut`);
+// a 2xx is done. Compressed bodies ("gzip", "deflate") are decompressed here as they arrive
+// (ReplyBody: a long one on the background worker), so that an early end is seen; one that expands
+// beyond 40 times its size (past 10 MiB) is refused.
 
 #include <QByteArray>
 #include <QFlags>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSet>
 #include <QString>
 #include <QUrl>
 
@@ -100,6 +98,11 @@ struct Result {
     QList<QNetworkReply::RawHeaderPair> headers;
 
     bool hasStatus() const { return status != 0; }
+    // A 2xx answer of a call that changes something whose body ended with the connection and does not
+    // read as one whole JSON value (an empty one included): the close that ended it may have cut it
+    // anywhere, so what it would have said is as unknown as when the whole answer is lost
+    // (TransportError::answerLost()). Only for callers whose answers are JSON.
+    bool answerMayBeCut() const;
     // A transport failure (no HTTP answer at all, or the connection broke).
     bool transportFailed() const { return error != QNetworkReply::NoError && !hasStatus(); }
 };
@@ -122,24 +125,35 @@ Result outcome(const QNetworkReply& reply, QByteArray body, bool cancelled);
 QCoro::Task<Result> send(QNetworkAccessManager& nam, QByteArray verb, QNetworkRequest request,
                          QByteArray body = {}, QObject* owner = nullptr);
 
-// For a reply whose read buffer is bounded (QNetworkReply::setReadBufferSize): Qt keeps the body of
-// a redirect it is going to follow to itself (no readyRead, nothing to read) but counts it against
-// the bound, and its network thread stops at the bound until the reply is read from; it says that it
-// follows the redirect only once that body has ended. So from the headers of a 3xx answer on, the
-// reply is read from every few milliseconds: the read finds nothing (a peek would not take anything a
-// reader could miss) and tells Qt that what it counted is gone. It stops with the headers of the next
-// answer, or the end of the reply.
-void letGoOfRedirectBodies(QNetworkReply& reply);
-
-// A finished reply whose status is a redirect that Qt did not follow: one whose own body ended with
-// the connection (Qt follows none of those), or a 307/308 (whose request body Qt may not send again).
-// To another origin, `result` becomes the refused redirect (`redirectRefused`) and nothing is sent
-// there. Within the origin, the address the call goes on to itself, once: a reading call after any
-// redirect, a call that changes something after a 307/308 (which asks for the same request there).
-// nullopt otherwise (a write's 301/302/303 that Qt did not follow is its status).
+// A finished reply whose status is a redirect (301, 302, 303, 307, 308) with a "Location": to another
+// origin, `result` becomes the refused redirect (`redirectRefused`) and nothing is sent there. Within
+// the origin, the address the call goes on to: a reading call after any redirect, a call that changes
+// something after a 307/308 (which asks for the same request there). nullopt otherwise (a write's 301,
+// 302 or 303 is its status).
 std::optional<QUrl> redirectToTake(const QNetworkReply& reply, Result& result);
-// How many such redirects in a row a call takes itself.
+// How many redirects in a row a call takes at most.
 inline constexpr int kOwnRedirects = 5;
+// 301, 302, 303, 307 and 308: the statuses whose "Location" a call may go on to.
+bool isRedirectStatus(int status);
+
+// The addresses one call has been sent to, from its first.
+class RedirectTrail {
+public:
+    explicit RedirectTrail(const QUrl& first);
+    // Whether the call goes on to `target` (then counted as reached). It does not when it was sent
+    // there before (a loop) or has taken kOwnRedirects redirects already: `result` then becomes a
+    // transport failure (TooManyRedirectsError) that says so, and nothing is sent.
+    bool follow(const QUrl& target, Result& result);
+    // The same, for a caller that says why itself.
+    bool follow(const QUrl& target);
+
+private:
+    QSet<QString> m_seen;
+};
+
+// Qt's network thread (the pictures' downloads) runs behind the window once `reply`, the manager's
+// first, has its answer's head: a reply of megabytes keeps that thread busy for tens of milliseconds.
+void keepTransfersBehindTheWindow(QNetworkAccessManager& nam, QNetworkReply& reply);
 
 // Whether the body of `reply` (its headers in) ends with the connection: no "Content-Length", not
 // chunked.

@@ -167,6 +167,13 @@ QCoro::Task<QByteArray> PrintondemandAPIService::execute(QByteArray method, QNet
     QCoro::Task<bool> logging = calls::logReplyAndCheckFailed(result, QStringLiteral("   ↓ Response: "));
     if (co_await logging)
         throw PrintondemandAPIError::serverError(result.status, serverMessage(result.body));
+    // A write's answer carries the record it made or changed: one that may have been cut leaves the
+    // outcome unknown (neither done, which could hand back a wrong record, nor a decoding failure,
+    // after which a user would create the order again).
+    if (method != "GET" && result.answerMayBeCut()) {
+        const TransportError lost = TransportError::answerLost();
+        throw PrintondemandAPIError::networkError(lost.description(), lost.code());
+    }
     log::line(QStringLiteral("✅ [POD] ") + verb + u' ' + address + QStringLiteral(" succeeded"));
     co_return result.body;
 }

@@ -107,24 +107,9 @@ struct ReplyBody::Joined {
     }
 };
 
-ReplyBody::ReplyBody(QNetworkReply& reply, bool bounded) : m_reply(reply), m_inPieces(background::canHandOver()) {
-    // A followed redirect's answer is not the body; what comes after it is.
-    m_redirected = QObject::connect(&reply, &QNetworkReply::redirected, &reply, [this] {
-        m_joined.reset();
-        m_head.clear();
-        m_encodingKnown = false;
-    });
-    if (m_inPieces && bounded) {
-        m_bounded = true;
-        bound();
-        letGoOfRedirectBodies(reply);
-        // A chunked body sent as it is, is read without the bound (see waitOnEmpty()).
-        QObject::connect(&reply, &QNetworkReply::metaDataChanged, &reply, [this] {
-            if (!endsWithTheConnection(m_reply) && !m_reply.hasRawHeader("Content-Length") &&
-                encodingDecodedHere(m_reply).isEmpty())
-                m_reply.setReadBufferSize(0);
-        });
-    }
+ReplyBody::ReplyBody(QNetworkReply& reply) : m_reply(reply), m_inPieces(background::canHandOver()) {
+    if (m_inPieces)
+        m_reply.setReadBufferSize(kLongBody);
 }
 
 // Not disconnecting here: this object may go with the reply itself (Http::send keeps it in a
@@ -139,29 +124,6 @@ QByteArray ReplyBody::encodingDecodedHere(const QNetworkReply& reply) {
 }
 
 void ReplyBody::readAvailable() { readPieces(); }
-
-// Qt passes the bound on to the network thread's side of the request only while that exists, and
-// makes it anew for every start: a request with a body (even an empty one) starts on the next turn of
-// the event loop, a redirect that is followed later still. Qt's reply says when it hands a start to
-// the network thread (a signal of its own, found by name); the bound is set again on the turn after,
-// so that it arrives behind the start. A Qt without that signal gets it once, queued behind the first
-// start (before any answer can have been read); a redirect's body is then not bounded.
-void ReplyBody::bound() {
-    const auto set = [reply = &m_reply] { reply->setReadBufferSize(kLongBody); };
-    set();
-    const QMetaObject& meta = *m_reply.metaObject();
-    const int started = meta.indexOfSignal("startHttpRequest()");
-    if (started < 0) {
-        QMetaObject::invokeMethod(&m_reply, set, Qt::QueuedConnection);
-        return;
-    }
-    auto* again = new QTimer(&m_reply);
-    again->setSingleShot(true);
-    again->setInterval(0);
-    QObject::connect(again, &QTimer::timeout, &m_reply, set);
-    const QMetaObject& timerMeta = *again->metaObject();
-    QObject::connect(&m_reply, meta.method(started), again, timerMeta.method(timerMeta.indexOfSlot("start()")));
-}
 
 void ReplyBody::restUntilNextTurn() {
     m_resting = true;
@@ -215,7 +177,7 @@ void ReplyBody::readPieces() {
             const qsizetype longFrom = m_encoding.isEmpty() ? kLongBody : kLongCompressed;
             const qint64 declared = declaredLength(m_reply);
             if (declared < longFrom && m_head.size() + m_reply.bytesAvailable() < longFrom) {
-                // Short so far: kept here, so that Qt reads on.
+                // Short so far: kept here, so that the reply reads on.
                 m_head.append(m_reply.readAll());
                 break;
             }
@@ -248,42 +210,6 @@ void ReplyBody::readPieces() {
     }
     if (taken > 0)
         restUntilNextTurn();
-    if (m_bounded && m_reply.readBufferSize() > 0 && m_reply.bytesAvailable() <= 0)
-        waitOnEmpty();
-}
-
-// Qt's network thread stops reading the socket while the reply holds its bound and waits for the
-// reader; a connection that closes meanwhile is then not always seen (its socket is not watched
-// again until Qt reads from it), and the reply, whose last bytes this reader has already taken,
-// waits for the transfer time-out although its end has come: a chunked body cut by the server
-// hung so in a third to all of the tries. Setting the bound again makes the network thread look
-// at the socket once more (it reads on when its reader has room), which finds the close. So while
-// this reader waits on an empty reply, the bound is set again, first after 20 ms, then at growing
-// intervals up to a second (an answer that only pauses costs a handful of these); the bound itself
-// stays as it is.
-// But Qt takes a close it finds so for the end of the body, whatever its framing, and finishes the
-// reply without an error. That is sound only where the end is checked here: a body with a declared
-// length against it (Http::outcome()), a compressed one by its stream's end, one without either by
-// the rule of the close. A chunked body sent as it is has no such check (a cut one was taken whole in
-// 1 to 9 of 40 tries), so it is read without the bound and never told to look: Qt reads it off the
-// socket as it comes and meets the close itself, which it reports as an error.
-void ReplyBody::waitOnEmpty() {
-    static constexpr int kFirstLookMs = 20;
-    static constexpr int kLongestLookMs = 1000;
-    if (!m_idle) {
-        m_idle = new QTimer(&m_reply);
-        m_idle->setSingleShot(true);
-        // The timer goes with the reply, and this object lives as long as the reply does.
-        QObject::connect(m_idle, &QTimer::timeout, &m_reply, [this] {
-            if (m_reply.isFinished() || m_taken || m_reply.bytesAvailable() > 0 || m_reply.readBufferSize() == 0)
-                return;
-            m_reply.setReadBufferSize(kLongBody);
-            m_idle->start(std::min(m_idle->interval() * 2, kLongestLookMs));
-        });
-    }
-    if (m_reply.isFinished() || m_taken)
-        return;
-    m_idle->start(kFirstLookMs);  // data came since the last look: from the start
 }
 
 ReplyBody::Received ReplyBody::takeShort() {
@@ -310,7 +236,6 @@ ReplyBody::Received ReplyBody::takeShort() {
 }
 
 QCoro::Task<ReplyBody::Received> ReplyBody::take() {
-    QObject::disconnect(m_redirected);
     if (!m_reply.isOpen()) {  // an aborted reply is closed and has nothing to read
         m_taken = true;
         m_joined.reset();

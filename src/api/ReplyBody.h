@@ -11,17 +11,9 @@
 // twice, as pieces and joined), and the worker asks for more once it has caught up. No more than one
 // piece is taken in one turn of the event loop.
 //
-// The reply holds at most kLongBody bytes: Qt's network thread reads that much, hands it over and
-// waits until it has been taken out. Unbounded, it read megabytes from the socket in one go (17 ms
-// on its core, with the window waiting behind it). So whatever has arrived is taken out at once,
-// however the body is framed: Qt may stop well short of the bound (at whole chunks of a chunked
-// body) and wait for the reader, and a reader that waited for more would wait for ever. A short
-// body is kept here until it finishes or grows long. The body of a redirect that is followed never
-// reaches the reader; Qt counts it against the bound all the same, so it is let go of as it comes
-// (Http::letGoOfRedirectBodies). A bounded reply whose connection closes while this reader waits on
-// it empty is told to look again (waitOnEmpty()): Qt can miss that close, and would wait for the
-// transfer time-out. Qt then takes the close for the body's end, so a chunked body sent as it is
-// (whose end nothing here could check) is read without the bound, from its headers on.
+// The reply holds at most kLongBody bytes of the body (its read bound: WireReply reads the socket no
+// further meanwhile), so whatever has arrived is taken out at once, however the body is framed. A
+// short body is kept here until it finishes or grows long.
 // Only where the pieces can be handed over (the main thread, with a worker); elsewhere the body is
 // read whole at the end and the reply is not bounded.
 
@@ -56,11 +48,9 @@ public:
         QString problem;  // why the body cannot be used, when state says so
     };
 
-    // For `reply` (a redirect that is followed starts the body again), before its first readyRead.
-    // Lives no longer than the reply. `bounded`: the reply's read buffer is bounded (see above);
-    // unbounded, Qt reads on as fast as the body comes and the pieces are still taken out as they
-    // arrive.
-    explicit ReplyBody(QNetworkReply& reply, bool bounded = true);
+    // For `reply`, before its first readyRead. Lives no longer than the reply. Where the pieces can be
+    // handed over, the reply's read buffer is bounded (see above).
+    explicit ReplyBody(QNetworkReply& reply);
     ~ReplyBody();
     ReplyBody(const ReplyBody&) = delete;
     ReplyBody& operator=(const ReplyBody&) = delete;
@@ -82,8 +72,6 @@ private:
     // Hands the body to the worker from here on (what was kept here first).
     void startJoining(qint64 declared);
     void restUntilNextTurn();
-    // Bounds what the reply holds (see above).
-    void bound();
     // The short body kept here, with the rest the reply holds, decompressed.
     Received takeShort();
 
@@ -96,11 +84,6 @@ private:
     bool m_taken = false;              // take() has run: a late wake-up finds nothing to read
     bool m_resting = false;            // a window was taken this turn; the rest waits for m_nextTurn
     QTimer* m_nextTurn = nullptr;      // a child of the reply
-    bool m_bounded = false;            // bound() was applied
-    QTimer* m_idle = nullptr;          // a child of the reply: see waitOnEmpty()
-    // The reader has taken everything the reply holds, and the reply goes on (see ReplyBody.cpp).
-    void waitOnEmpty();
-    QMetaObject::Connection m_redirected;
 };
 
 }  // namespace quillmoor::Http

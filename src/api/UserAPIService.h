@@ -23,7 +23,7 @@ public:
     // Base URL = the configuration's site root (without "/api"); its proxy key and time-out.
     explicit UserAPIService(const ServiceConfig& config, QNetworkAccessManager* manager = nullptr);
     // `baseURL` is used as given and "/api/user" appended; a trailing slash gives "//api" in the address,
-    // which Qt's HTTP client sends as a single slash.
+    // which goes out as a single slash.
     UserAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager = nullptr,
                    int requestTimeoutMs = ServiceConfig::defaultRequestTimeoutMs,
                    int callDeadlineMs = ServiceConfig::defaultCallDeadlineMs);

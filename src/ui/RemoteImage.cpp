@@ -37,6 +37,7 @@ struct Received {
     std::shared_ptr<QByteArray> joined = std::make_shared<QByteArray>();  // touched on that lane only
     qint64 size = 0;
     bool refused = false;
+    std::optional<QUrl> redirectTo;  // the answer was a redirect to this address
 
     // Room for a declared length, made on the pictures' lane. Nothing once refused: Qt may still report
     // the headers of a reply it has been told to abort.
@@ -142,29 +143,25 @@ void RemoteImageLoader::startWaiting() {
     }
 }
 
-void RemoteImageLoader::start(const QUrl& url, const QString& key) {
+void RemoteImageLoader::start(const QUrl& url, const QString& key, std::shared_ptr<Http::RedirectTrail> trail) {
+    if (!trail)
+        trail = std::make_shared<Http::RedirectTrail>(url);
     ++m_loading;
     const ServiceConfig& config = ServiceConfig::shared();
     const ImageBounds bounds = m_bounds ? m_bounds->first : ImageBounds::from(config);
     const int deadlineMs = m_bounds ? m_bounds->second : config.callDeadlineMs;
     QNetworkRequest request(url);
     request.setTransferTimeout(config.requestTimeoutMs);
-    // Every redirect target passes the same address rule as the first address (https, or plain http to
-    // this computer only); anything else ends the download.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Redirects are taken below, each target passing the same address rule as the first address
+    // (https, or plain http to this computer only); anything else ends the download.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     ++m_downloads;
     QNetworkReply* reply = m_manager->get(request);
+    Http::keepTransfersBehindTheWindow(*m_manager, *reply);
     m_replies.removeIf([](const QPointer<QNetworkReply>& r) { return r.isNull(); });
     m_replies.append(reply);
     // The network thread hands the bytes over a little at a time: no single large copy here.
     reply->setReadBufferSize(kReadPiece);
-    Http::letGoOfRedirectBodies(*reply);
-    connect(reply, &QNetworkReply::redirected, reply, [reply](const QUrl& target) {
-        if (isFetchableUrl(target))
-            Q_EMIT reply->redirectAllowed();
-        else
-            reply->abort();
-    });
     // The bytes are taken as they arrive and counted: a reply beyond the cap (declared or received)
     // or past the deadline is aborted, and only what was received is ever held. They are joined on
     // the pictures' lane (where the picture is decoded and the bytes are freed): the main thread only
@@ -179,6 +176,13 @@ void RemoteImageLoader::start(const QUrl& url, const QString& key) {
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, received, maxBytes, refuse] {
         if (received->refused)
             return;
+        // A redirect's own body is never read: the download ends here and goes on to its target.
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (Http::isRedirectStatus(status) && reply->hasRawHeader("Location")) {
+            received->redirectTo = reply->url().resolved(QUrl::fromEncoded(reply->rawHeader("Location").trimmed()));
+            refuse();
+            return;
+        }
         bool known = false;
         const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         if (known && declared > maxBytes)
@@ -199,8 +203,14 @@ void RemoteImageLoader::start(const QUrl& url, const QString& key) {
             if (!reply->isFinished())
                 refuse();
         });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, key, received, bounds] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, key, received, bounds, trail] {
         reply->deleteLater();
+        if (const std::optional<QUrl> target = received->redirectTo;
+            target && target->isValid() && isFetchableUrl(*target) && isWanted(key) && trail->follow(*target)) {
+            --m_loading;
+            start(*target, key, trail);
+            return;
+        }
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (received->refused || reply->error() != QNetworkReply::NoError ||
             !(status == 0 || (status >= 200 && status < 300)) || !isWanted(key)) {

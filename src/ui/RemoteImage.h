@@ -13,6 +13,11 @@
 // the others wait their turn, the address asked for last first (the rows a list shows now). An
 // address whose askers have all gone by its turn is not fetched, a download whose askers have gone is
 // ended at its next piece, and one that ends with nobody waiting is not decoded.
+//
+// Redirects are taken here, not by Qt (which joined what it read of a redirect's own body to the
+// picture now and then): the download ends at a redirect's headers and goes on to its target when
+// that passes the same address rule, at most Http::kOwnRedirects times, and never to an address it
+// has been sent to before.
 
 #include <QCache>
 #include <QHash>
@@ -25,10 +30,15 @@
 #include "ui/BoundedImages.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
+
+namespace quillmoor::Http {
+class RedirectTrail;
+}
 
 namespace quillmoor::ui {
 
@@ -64,7 +74,8 @@ private:
     // True while someone asking for `key` is still there.
     bool isWanted(const QString& key) const;
     void startWaiting();
-    void start(const QUrl& url, const QString& key);
+    // `trail`: the addresses this download has been sent to; none for its first.
+    void start(const QUrl& url, const QString& key, std::shared_ptr<Http::RedirectTrail> trail = nullptr);
     void finish(const QString& key, const QImage& image);
 
     QNetworkAccessManager* m_manager;

@@ -195,7 +195,6 @@ private Q_SLOTS:
             path = QStringLiteral("/api/testing/long/70000");
             sample::Fault redirect;
             redirect.redirectTo = (fx.siteRoot() + target).toUtf8();
-            // One Qt follows itself, in the same reply (a 307/308 is followed by Http::send with a new one).
             redirect.redirectStatus = 302;
             fx->setFault(path, redirect);
         }
@@ -209,9 +208,16 @@ private Q_SLOTS:
         QCoro::Task<Http::Result> sending = Http::send(
             Http::manager(), "GET",
             Http::request(QUrl(fx.siteRoot() + path), Http::Header::ProxyKey, fx.config()));
-        const QList<QNetworkReply*> replies = Http::manager().findChildren<QNetworkReply*>();
-        QCOMPARE(replies.size(), 1);
-        QNetworkReply* reply = replies.first();
+        // The reply that carries the long body (after a redirect, the second the call made).
+        QNetworkReply* reply = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (QNetworkReply* r : Http::manager().findChildren<QNetworkReply*>())
+                    if (!r->isFinished() && r->url().path() == QUrl(fx.siteRoot() + target).path())
+                        reply = r;
+                return reply != nullptr;
+            }(),
+            60000);
         int arrivals = 0;
         const QMetaObject::Connection watching =
             connect(reply, &QNetworkReply::readyRead, this, [&arrivals] { ++arrivals; });

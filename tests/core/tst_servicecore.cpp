@@ -147,8 +147,8 @@ private Q_SLOTS:
     }
 
 #ifdef __linux__
-    // A manager's network thread (started with its first request) runs behind the window once an
-    // answer is in; the thread that asked keeps its priority.
+    // A manager's network thread (started with its first request: the pictures' downloads) runs
+    // behind the window once an answer is in; the thread that asked keeps its priority.
     void networkThreadRunsBehindTheWindow() {
         const auto niceOf = [](const QString& prefix) {
             QList<int> found;
@@ -162,9 +162,10 @@ private Q_SLOTS:
         const int own = getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)));
         test::SampleServiceFixture fx;
         QNetworkAccessManager nam;
-        const auto result = await(Http::send(nam, "GET", Http::request(QUrl(fx.siteRoot() + QStringLiteral("/api/x")),
-                                                                           Http::Header::ProxyKey, fx.config())));
-        Q_UNUSED(result);
+        QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(fx.siteRoot() + QStringLiteral("/api/x"))));
+        Http::keepTransfersBehindTheWindow(nam, *reply);
+        QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 20000));
+        reply->deleteLater();
         const QList<int> network = niceOf(QStringLiteral("QNetworkAccessM"));
         QVERIFY(!network.isEmpty());
         for (int nice : network)

@@ -231,8 +231,9 @@ private Q_SLOTS:
             {"chunked", sample::Framing::chunkedOneWrite},
             {"close-delimited", sample::Framing::closeDelimited},
         };
+        // The refusal's own text, however long and however framed (a screen bounds what it shows).
         for (const auto& [name, framing] : framings) {
-            QTest::addRow("%s, 300 kB", name) << int(framing) << qsizetype(300'000) << false;
+            QTest::addRow("%s, 300 kB", name) << int(framing) << qsizetype(300'000) << true;
             QTest::addRow("%s, 40 kB", name) << int(framing) << qsizetype(40'000) << true;
         }
     }

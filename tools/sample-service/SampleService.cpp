@@ -209,7 +209,7 @@ QByteArray framedChunks(const QList<QByteArray>& chunks) {
 constexpr qsizetype kProxyChunk = 8 * 1024;
 
 void writeResponse(QTcpSocket* socket, Response response, CutAt cutAt, int closeAfterMs = -1,
-                   Framing framing = Framing::asRouted) {
+                   Framing framing = Framing::asRouted, qsizetype chunkBytes = kProxyChunk) {
     const Cut cut = cutAt.cut;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
     if (!response.contentType.isEmpty())
@@ -232,8 +232,9 @@ void writeResponse(QTcpSocket* socket, Response response, CutAt cutAt, int close
             return;
         }
         QList<QByteArray> chunks;
-        for (qsizetype at = 0; at < response.body.size(); at += kProxyChunk)
-            chunks.append(response.body.mid(at, kProxyChunk));
+        chunkBytes = std::max<qsizetype>(1, chunkBytes);
+        for (qsizetype at = 0; at < response.body.size(); at += chunkBytes)
+            chunks.append(response.body.mid(at, chunkBytes));
         head += "Transfer-Encoding: chunked\r\n\r\n";
         if (cut != Cut::none) {
             socket->write(head + (cutAt.at ? cutAt.of(framedChunks(chunks) + "0\r\n\r\n")
@@ -389,6 +390,7 @@ void SampleService::handle(const Request& request, QTcpSocket* socket) {
     Response response;
     int closeAfterMs = -1;
     Framing framing = Framing::asRouted;
+    qsizetype chunkBytes = kProxyChunk;
     bool gzip = false;
     {
         QMutexLocker lock(&m_mutex);
@@ -418,7 +420,8 @@ void SampleService::handle(const Request& request, QTcpSocket* socket) {
         // A fresh connection for the request that follows: a client may reuse this one otherwise
         // while the server still reads it.
         redirect.headers.append({QByteArrayLiteral("Connection"), QByteArrayLiteral("close")});
-        writeResponse(socket, redirect, CutAt{}, -1, fault->framing == Framing::asRouted ? framing : fault->framing);
+        writeResponse(socket, redirect, CutAt{}, -1, fault->framing == Framing::asRouted ? framing : fault->framing,
+                      fault->chunkBytes);
         socket->disconnectFromHost();
         return;
     }
@@ -447,6 +450,7 @@ void SampleService::handle(const Request& request, QTcpSocket* socket) {
         }
         if (fault->framing != Framing::asRouted)
             framing = fault->framing;
+        chunkBytes = fault->chunkBytes;
         gzip = gzip || fault->gzip;
         if (fault->chunked)
             framing = Framing::asRouted;
@@ -473,21 +477,21 @@ void SampleService::handle(const Request& request, QTcpSocket* socket) {
     }
     if (fault && fault->held) {
         QPointer<QTcpSocket> guard(socket);
-        m_held.append([guard, response, cut, closeAfterMs, framing] {
+        m_held.append([guard, response, cut, closeAfterMs, framing, chunkBytes] {
             if (guard)
-                writeResponse(guard, response, cut, closeAfterMs, framing);
+                writeResponse(guard, response, cut, closeAfterMs, framing, chunkBytes);
         });
         return;
     }
     if (fault && fault->delayMs > 0) {
         QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(fault->delayMs, socket, [guard, response, cut, closeAfterMs, framing] {
+        QTimer::singleShot(fault->delayMs, socket, [guard, response, cut, closeAfterMs, framing, chunkBytes] {
             if (guard)
-                writeResponse(guard, response, cut, closeAfterMs, framing);
+                writeResponse(guard, response, cut, closeAfterMs, framing, chunkBytes);
         });
         return;
     }
-    writeResponse(socket, response, cut, closeAfterMs, framing);
+    writeResponse(socket, response, cut, closeAfterMs, framing, chunkBytes);
 }
 
 Response SampleService::dispatch(const Request& request) {

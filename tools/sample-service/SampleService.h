@@ -80,6 +80,7 @@ struct Fault {
     bool dropAfterHandling = false;   // carry the request out, then close without answering
     bool chunked = false;             // send the body in two chunks (chunked transfer encoding)
     Framing framing = Framing::asRouted;  // how the body goes, when `chunked` is not set
+    qsizetype chunkBytes = 8 * 1024;      // the size of each chunk with Framing::chunkedOneWrite
     std::optional<QByteArray> redirectBody;  // the body of a `redirectTo` answer (none by default)
     bool gzip = false;                // send the body gzip-compressed ("Content-Encoding: gzip")
     bool noAnswer = false;            // keep the connection open and never answer
