@@ -47,6 +47,9 @@
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QEventLoop>
+#include <QChildEvent>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -110,12 +113,30 @@ void timeFetches(benchmark::State& state, ViewModel& viewModel, Signal doneSigna
     QElapsedTimer wall;
     double wallSeconds = 0;
     QObject context;
-    QObject::connect(&Http::manager(), &QNetworkAccessManager::finished, &context, [&] {
+    // The replies of the service's calls are children of the manager: the first to finish is the
+    // arrival.
+    const auto arrive = [&] {
         if (arrived < 0) {
             arrived = mainThreadCpuSeconds();
             wall.start();
         }
-    });
+    };
+    struct ReplyWatch : QObject {
+        std::function<void()> finished;
+        bool eventFilter(QObject*, QEvent* event) override {
+            // Told while the child is being made: looked at once it is whole.
+            if (event->type() == QEvent::ChildAdded) {
+                QPointer<QObject> child = static_cast<QChildEvent*>(event)->child();
+                QTimer::singleShot(0, this, [this, child] {
+                    if (auto* reply = qobject_cast<QNetworkReply*>(child.data()))
+                        QObject::connect(reply, &QNetworkReply::finished, this, [this] { finished(); });
+                });
+            }
+            return false;
+        }
+    } watch;
+    watch.finished = arrive;
+    Http::manager().installEventFilter(&watch);
     QEventLoop loop;  // sleeps while nothing happens: a busy wait would count as main-thread time
     QObject::connect(&viewModel, doneSignal, &context, [&] {
         if (arrived >= 0 && published < 0 && finished()) {

@@ -24,8 +24,9 @@ for round in $(seq "$rounds"); do
   for which in A B; do
     build=$a; [ $which = B ] && build=$b
     ms=$(QUILLMOOR_BENCH_SITE_ROOT=$root QT_QPA_PLATFORM=offscreen "$build/bench/bench_chunkedreads" \
-           --benchmark_repetitions=3 --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
-         grep '_median"' | cut -d, -f3)
+           --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null |
+         awk '/manual_time_median/ {print $2}')
+    [ -n "$ms" ] || { echo "round $round: $which did not read the list whole"; exit 1; }
     all[$which]+="$ms "
     line+=" $which ${ms} ms"
   done
