@@ -61,7 +61,8 @@ GranularityPicker::GranularityPicker(QWidget* parent)
     ui::setActingKeys(this, {Qt::Key_Left, Qt::Key_Right});
     setAccessibleName(QStringLiteral("Forecast granularity"));
     connect(m_pill, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
-    ui::setPointingHandCursor(this);
+    // The pointing hand over the capsule only, not over the room kept around it (mouseMoveEvent).
+    setMouseTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
 }
@@ -104,6 +105,14 @@ QSize GranularityPicker::sizeHint() const {
     const QList<QRectF> rects = segmentRects();
     return {int(std::ceil(rects.last().right() + kOuterPadding)) + kPillRoom,
             int(std::ceil(segmentHeight() + 2 * kOuterPadding)) + 2 * kPillRoom};
+}
+
+void GranularityPicker::mouseMoveEvent(QMouseEvent* event) {
+    if (capsuleRect().contains(event->position()))
+        ui::setPointingHandCursor(this);
+    else
+        unsetCursor();
+    QWidget::mouseMoveEvent(event);
 }
 
 void GranularityPicker::mousePressEvent(QMouseEvent* event) {
