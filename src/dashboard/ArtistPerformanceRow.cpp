@@ -45,7 +45,7 @@ void ArtistPerformanceRow::paintEvent(QPaintEvent*) {
         return;
     const double fill = timeline().spring(d + 0.2, kArtistBarSpring);
     const QColor accent = ui::toQColor(m_artist.accentColor());
-    const QRectF r = QRectF(rect()).adjusted(4, 8, -4, -8);
+    const QRectF r = QRectF(rect()).adjusted(4 + kGlowRoom, 8, -4 - kGlowRoom, -8);
     const double mid = r.center().y();
 
     // Avatar.

@@ -14,6 +14,9 @@ class ArtistPerformanceRow final : public RankedRow {
     Q_OBJECT
 public:
     static constexpr double kBarWidth = 80.0;
+    // Room the row keeps at its sides, inside itself, for its avatar's glow, which spreads further
+    // than the row's own 4-point inset: the card that lists the rows gives it back.
+    static constexpr int kGlowRoom = 10;
 
     ArtistPerformanceRow(ArtistPerformance artist, int rank, double maxRevenue, QWidget* parent = nullptr);
 
@@ -22,8 +25,8 @@ public:
     // The fill's width once the entrance has run.
     double barFillWidth() const;
 
-    QSize sizeHint() const override { return {360, 58}; }
-    QSize minimumSizeHint() const override { return {240, 58}; }
+    QSize sizeHint() const override { return {360 + 2 * kGlowRoom, 58}; }
+    QSize minimumSizeHint() const override { return {240 + 2 * kGlowRoom, 58}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -97,6 +97,11 @@ void DashboardCard::setContent(QWidget* content) {
         m_holder->layout()->addWidget(content);
 }
 
+void DashboardCard::setContentRoom(const QMargins& room) {
+    m_holder->layout()->setContentsMargins(kContentPadding - room.left(), kContentPadding - room.top(), kContentPadding - room.right(),
+                                           kContentPadding - room.bottom());
+}
+
 void DashboardCard::setSubtitle(std::optional<QString> subtitle) {
     if (subtitle == m_subtitle)
         return;

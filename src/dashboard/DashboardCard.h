@@ -14,6 +14,7 @@
 #include "ui/PaintCache.h"
 
 #include <QColor>
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -47,6 +48,10 @@ public:
 
     // Replaces the content (the old one is deleted).
     void setContent(QWidget* content);
+    // Room the content keeps inside itself at its edges for what it paints beyond its look (a glow
+    // that spreads past a row or a control): the card's padding less that room is left around it, and
+    // the content pads its look by as much, so the look stays where it was. None at first.
+    void setContentRoom(const QMargins& room);
     // A subtitle that comes or goes fades while moving in from (out to) the bottom edge.
     void setSubtitle(std::optional<QString> subtitle);
 

@@ -22,7 +22,7 @@
 namespace quillmoor::dashboard {
 
 namespace {
-constexpr double kInset = 20;
+constexpr double kInset = kPageInset;
 QFont greetingFont() { return ui::Fonts::font(13, QFont::Medium); }
 QFont headerTitleFont() { return ui::Fonts::font(26, QFont::Bold, ui::FontDesign::Rounded); }
 QFont liveFont() { return ui::Fonts::font(12, QFont::DemiBold); }

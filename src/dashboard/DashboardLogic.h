@@ -15,6 +15,10 @@ struct PODKPIs;
 
 namespace quillmoor::dashboard {
 
+// How far the page's content stands from its sides (the toolkit's standard inset): the page pads its
+// elements by as much, and the header pads itself by as much.
+constexpr int kPageInset = 20;
+
 // "Good morning" for hours 0–11, "Good afternoon" for 12–16, "Good evening" for 17–23.
 QString greetingText(int hour);
 // The greeting for the current hour of `clock` in the user's calendar and time zone.

@@ -61,7 +61,8 @@ GranularityPicker::GranularityPicker(QWidget* parent)
     ui::setActingKeys(this, {Qt::Key_Left, Qt::Key_Right});
     setAccessibleName(QStringLiteral("Forecast granularity"));
     connect(m_pill, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
-    ui::setPointingHandCursor(this);
+    // The pointing hand over the capsule only, not over the room kept around it (mouseMoveEvent).
+    setMouseTracking(true);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
 }
@@ -83,10 +84,10 @@ QList<QRectF> GranularityPicker::segmentRects() const {
     // Measured with the selected weight, so segments keep their places when the selection moves.
     const QFont font = segmentFont(true);
     const double h = segmentHeight();
-    double x = kOuterPadding;
+    double x = kPillRoom + kOuterPadding;
     for (ForecastGranularity g : allCases<ForecastGranularity>()) {
         const double w = 12.0 + symbolBox() + 5.0 + textWidth(font, segmentLabel(g)) + 12.0;
-        rects.append(QRectF(x, kOuterPadding, std::ceil(w), h));
+        rects.append(QRectF(x, kPillRoom + kOuterPadding, std::ceil(w), h));
         x += std::ceil(w) + kSegmentSpacing;
     }
     return rects;
@@ -98,9 +99,20 @@ QRectF GranularityPicker::segmentRect(ForecastGranularity granularity) const {
     return index >= 0 && index < rects.size() ? rects[index] : QRectF();
 }
 
+QRectF GranularityPicker::capsuleRect() const { return QRectF(rect()).adjusted(kPillRoom, kPillRoom, -kPillRoom, -kPillRoom); }
+
 QSize GranularityPicker::sizeHint() const {
     const QList<QRectF> rects = segmentRects();
-    return {int(std::ceil(rects.last().right() + kOuterPadding)), int(std::ceil(segmentHeight() + 2 * kOuterPadding))};
+    return {int(std::ceil(rects.last().right() + kOuterPadding)) + kPillRoom,
+            int(std::ceil(segmentHeight() + 2 * kOuterPadding)) + 2 * kPillRoom};
+}
+
+void GranularityPicker::mouseMoveEvent(QMouseEvent* event) {
+    if (capsuleRect().contains(event->position()))
+        ui::setPointingHandCursor(this);
+    else
+        unsetCursor();
+    QWidget::mouseMoveEvent(event);
 }
 
 void GranularityPicker::mousePressEvent(QMouseEvent* event) {
@@ -129,7 +141,8 @@ void GranularityPicker::mouseReleaseEvent(QMouseEvent* event) {
 void GranularityPicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF capsule = capsuleRect();
+    const QRectF bounds = capsule.adjusted(0.5, 0.5, -0.5, -0.5);
     ui::charts::paintCapsule(painter, bounds, ui::toQColor(Theme::surface()), ui::toQColor(Theme::hairline()));
 
     // The pill slides between segments.
@@ -158,7 +171,7 @@ void GranularityPicker::paintEvent(QPaintEvent*) {
         paintText(painter, QRectF(x, rects[i].top(), textWidth(font, label) + 2.0, rects[i].height()),
                   Qt::AlignLeft | Qt::AlignVCenter, label, font, color);
     }
-    m_focusRing->paint(painter, QRectF(rect()), height() / 2.0);
+    m_focusRing->paint(painter, capsule, capsule.height() / 2.0);
 }
 
 void GranularityPicker::keyPressEvent(QKeyEvent* event) {
@@ -184,17 +197,24 @@ ForecastCard::ForecastCard(SalesDashboardViewModel* vm, QWidget* parent) : QWidg
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_content = new QWidget;
+    // The picker's room for its pill's shadow spreads into the card's padding and the 16 points
+    // between the picker and the chart; the chart stands where it would without it.
+    constexpr int room = GranularityPicker::kPillRoom;
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(16 - room);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
     m_picker = new GranularityPicker;
     row->addWidget(m_picker);
     column->addLayout(row);
+    m_chartSlot = new QVBoxLayout;
+    m_chartSlot->setContentsMargins(room, 0, room, 0);
+    column->addLayout(m_chartSlot);
     m_card = new DashboardCard(QStringLiteral("Revenue Forecast"), charts::forecastSubtitle(m_picker->selected()),
                                ui::toQColor(Theme::amber()), 0.52, m_content);
+    m_card->setContentRoom(QMargins(room, room, room, 0));
     outer->addWidget(m_card);
     connect(m_picker, &GranularityPicker::picked, this, [this](ForecastGranularity granularity) {
         if (m_vm)
@@ -230,7 +250,7 @@ void ForecastCard::refresh() {
 
 void ForecastCard::rebuildChart() {
     const bool granular = m_vm && !m_vm->forecastPoints().isEmpty();
-    auto* column = static_cast<QVBoxLayout*>(m_content->layout());
+    QVBoxLayout* column = m_chartSlot;
     if (granular) {
         if (m_paged) {
             delete m_paged;

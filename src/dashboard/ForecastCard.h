@@ -23,6 +23,8 @@ class AnimatedValue;
 class FocusRing;
 }
 
+class QVBoxLayout;
+
 namespace quillmoor::dashboard {
 
 class DashboardCard;
@@ -32,6 +34,10 @@ class GranularForecastChart;
 class GranularityPicker final : public QWidget {
     Q_OBJECT
 public:
+    // Room the picker keeps around its capsule, inside itself, for the selection pill's shadow (which
+    // spreads past the capsule): whoever lays the picker out gives it back.
+    static constexpr int kPillRoom = 12;
+
     explicit GranularityPicker(QWidget* parent = nullptr);
 
     ForecastGranularity selected() const { return m_selected; }
@@ -47,6 +53,7 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     // Left and Right pick the segment before or after the selected one (Up and Down go on to the page).
@@ -54,6 +61,8 @@ protected:
 
 private:
     QList<QRectF> segmentRects() const;
+    // The capsule, inside the picker's room.
+    QRectF capsuleRect() const;
     ForecastGranularity m_selected = ForecastGranularity::month;
     ui::AnimatedValue* m_pill;  // x position of the pill, in segments (spring)
     ui::FocusRing* m_focusRing;
@@ -83,6 +92,7 @@ private:
     DashboardCard* m_card = nullptr;
     QWidget* m_content = nullptr;
     GranularityPicker* m_picker = nullptr;
+    QVBoxLayout* m_chartSlot = nullptr;
     GranularForecastChart* m_granular = nullptr;
     ForecastChart* m_paged = nullptr;
 };

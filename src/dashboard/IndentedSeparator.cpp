@@ -9,14 +9,17 @@
 
 namespace quillmoor::dashboard {
 
-IndentedSeparator::IndentedSeparator(int indent, QWidget* parent) : QWidget(parent), m_indent(indent) {
+IndentedSeparator::IndentedSeparator(int indent, QWidget* parent) : IndentedSeparator(indent, 0, parent) {}
+
+IndentedSeparator::IndentedSeparator(int indent, int trailing, QWidget* parent)
+    : QWidget(parent), m_indent(indent), m_trailing(trailing) {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedHeight(1);
 }
 
 void IndentedSeparator::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(QRect(m_indent, 0, std::max(0, width() - m_indent), 1), ui::toQColor(Theme::hairline()));
+    p.fillRect(QRect(m_indent, 0, std::max(0, width() - m_indent - m_trailing), 1), ui::toQColor(Theme::hairline()));
 }
 
 }  // namespace quillmoor::dashboard

@@ -335,36 +335,51 @@ double PODDashboardSection::headerGlowPulse() const { return static_cast<Section
 
 PODDashboardSection::PODDashboardSection(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
+    // The KPI cards' shadows spread past the cards: their grid keeps the gaps above and below it
+    // inside itself (and the section's side room, if any), where the shadows have room.
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kGap);
+    column->setSpacing(0);
+    m_above = new QVBoxLayout;
+    m_above->setSpacing(kGap);
+    column->addLayout(m_above);
 
     auto* header = new SectionHeader(this);
     m_header = header;
-    column->addWidget(header);
+    m_above->addWidget(header);
 
     m_banner = new ErrorBanner(this);
     m_banner->hide();
-    column->addWidget(m_banner);
+    m_above->addWidget(m_banner);
     // The banner slides in from (out to) the top edge while fading.
     m_bannerPresence = new ui::Presence(m_banner, ui::PresenceLook{true, 1.0, 0.35, ui::easeInOut()});
 
     m_grid = new AdaptiveGrid(155, 260, kGap, this);
     column->addWidget(m_grid);
 
+    m_below = new QVBoxLayout;
+    m_below->setSpacing(kGap);
+    column->addLayout(m_below);
     m_chartRow = new AdaptiveHStack(kGap, this);
     m_trendCard = new DashboardCard(QStringLiteral("Order Trend"), QStringLiteral("Monthly volume + forecast"), violet(), 0.3);
     m_statusCard = new DashboardCard(QStringLiteral("Status Mix"), QStringLiteral("Current breakdown"), ui::toQColor(Theme::pink()), 0.36);
     m_chartRow->addWidget(m_trendCard);
     m_chartRow->addWidget(m_statusCard);
-    column->addWidget(m_chartRow);
+    m_below->addWidget(m_chartRow);
 
     m_recentCard = new DashboardCard(QStringLiteral("Recent POD Orders"), QStringLiteral("Latest 5 orders"), ui::toQColor(Theme::green()), 0.42);
-    column->addWidget(m_recentCard);
+    m_below->addWidget(m_recentCard);
+    setSideRoom(0);
 
     rebuildGrid();
     rebuildCharts();
     rebuildRecent();
+}
+
+void PODDashboardSection::setSideRoom(int room) {
+    m_above->setContentsMargins(room, 0, room, 0);
+    m_below->setContentsMargins(room, 0, room, 0);
+    m_grid->setBleed(QMargins(room, kGap, room, kGap));
 }
 
 PODTrendChart* PODDashboardSection::trendChart() const { return qobject_cast<PODTrendChart*>(m_trendCard->content()); }

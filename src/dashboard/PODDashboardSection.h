@@ -47,6 +47,10 @@ public:
     void setLoading(bool loading);
     void setError(const std::optional<QString>& error);
 
+    // Room the section keeps at its sides, inside itself: its blocks stand that far in, and the KPI
+    // cards' shadows spread into it (the page gives the section its inset this way). 0 at first.
+    void setSideRoom(int room);
+
     bool isLoading() const { return m_loading; }
     QWidget* header() const { return m_header; }
     // The header's glow, beneath the section on its parent (nullptr before the first showing, and for
@@ -75,6 +79,8 @@ private:
     bool m_loading = false;
     std::optional<QString> m_error;
 
+    QVBoxLayout* m_above;  // header and banner
+    QVBoxLayout* m_below;  // chart row and recent orders
     QWidget* m_header;
     QWidget* m_banner;
     ui::Presence* m_bannerPresence;

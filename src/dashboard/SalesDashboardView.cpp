@@ -38,15 +38,15 @@ namespace quillmoor::dashboard {
 namespace {
 
 constexpr int kElementSpacing = 22;
-constexpr int kInset = 20;
 constexpr double kRevealOffset = 18.0;
 
 // Keeps the rows of a ranked card in step with its list. Rows are identified by position: a row
 // whose position still exists takes the new element and keeps its state; rows past the new end
 // go; new positions get new rows that reveal themselves (base delay + 0.06 s per position).
-// Separators stand under every row but the last.
+// Separators stand under every row but the last, `indent` from the rows' look (which stands `room`
+// inside the rows) to its end.
 template <typename Row, typename Item, typename Update>
-void syncRankedRows(QVBoxLayout* layout, QList<Row*>& rows, const QList<Item>& items, int indent, double baseDelay,
+void syncRankedRows(QVBoxLayout* layout, QList<Row*>& rows, const QList<Item>& items, int indent, int room, double baseDelay,
                     Update update) {
     const double largest = largestRevenue(items);
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -68,7 +68,7 @@ void syncRankedRows(QVBoxLayout* layout, QList<Row*>& rows, const QList<Item>& i
         layout->addWidget(rows[p]);
         rows[p]->show();
         if (p < items.size() - 1)
-            layout->addWidget(new IndentedSeparator(indent, owner));
+            layout->addWidget(new IndentedSeparator(room + indent, room, owner));
     }
 }
 
@@ -139,16 +139,22 @@ void SalesDashboardView::build() {
     content->setObjectName(QStringLiteral("salesDashboardContent"));
     content->setAttribute(Qt::WA_TranslucentBackground);
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(kInset, 8, kInset, 0);
-    // The gaps are laid explicitly: the headline grid keeps its gap inside itself, where the cards'
-    // glows spread into it instead of being cut off at the grid's edge.
+    column->setContentsMargins(0, 8, 0, 0);
+    // The gaps and insets are laid explicitly. The elements stand at the page's inset from its sides,
+    // except the header, which pads itself by as much, and the two card grids, whose cards' glows
+    // spread into the inset and the gaps beside them: those keep that room inside themselves.
     column->setSpacing(0);
     const auto gap = [column] { column->addSpacing(kElementSpacing); };
+    const auto addInset = [column](QWidget* element) {
+        auto* inset = new QVBoxLayout;
+        inset->setContentsMargins(kPageInset, 0, kPageInset, 0);
+        inset->addWidget(element);
+        column->addLayout(inset);
+    };
 
     // 1. Header.
     m_header = new DashboardHeader(m_clock, m_vm->isLoading(), content);
     column->addWidget(m_header);
-    gap();
 
     // 2. Headline figures.
     m_kpiGrid = new AdaptiveGrid(155, 260, 14, content);
@@ -179,12 +185,12 @@ void SalesDashboardView::build() {
         m_kpiGrid->addWidget(card);
     }
     syncKpis();
-    m_kpiGrid->setBottomBleed(kElementSpacing);
+    m_kpiGrid->setBleed(QMargins(kPageInset, kElementSpacing, kPageInset, kElementSpacing));
     column->addWidget(m_kpiGrid);
 
     // 3. Forecast.
     m_forecast = new ForecastCard(m_vm.get(), content);
-    column->addWidget(m_forecast);
+    addInset(m_forecast);
     gap();
 
     // 4. Revenue trend.
@@ -193,7 +199,7 @@ void SalesDashboardView::build() {
     trend->setData(m_vm->monthlyRevenue());
     m_trendCard = new DashboardCard(QStringLiteral("Revenue Trend"), QStringLiteral("Last 6 months"), ui::toQColor(Theme::green()), 0.25,
                                     trend, content);
-    column->addWidget(m_trendCard);
+    addInset(m_trendCard);
     gap();
 
     // 5. Weekly revenue and revenue mix.
@@ -208,24 +214,25 @@ void SalesDashboardView::build() {
     m_mixCard = new DashboardCard(QStringLiteral("Revenue Mix"), QStringLiteral("By category"), ui::toQColor(Theme::pink()), 0.36, mix);
     m_revenueRow->addWidget(m_weeklyCard);
     m_revenueRow->addWidget(m_mixCard);
-    column->addWidget(m_revenueRow);
+    addInset(m_revenueRow);
     gap();
 
     // 6, 7. Ranked rows.
     m_customersCard = new DashboardCard(QStringLiteral("Top Customers"), QStringLiteral("By lifetime value"), ui::toQColor(Theme::amber()), 0.4,
                                         rowList(m_customerList), content);
-    column->addWidget(m_customersCard);
+    addInset(m_customersCard);
     gap();
     m_artistsCard = new DashboardCard(QStringLiteral("Artist Performance"), QStringLiteral("Top earners"), ui::toQColor(Theme::purple()), 0.46,
                                       rowList(m_artistList), content);
-    column->addWidget(m_artistsCard);
+    m_artistsCard->setContentRoom(QMargins(ArtistPerformanceRow::kGlowRoom, 0, ArtistPerformanceRow::kGlowRoom, 0));
+    addInset(m_artistsCard);
     gap();
     syncCustomers();
     syncArtists();
 
     // 8, 9. Print on demand.
     m_divider = new AnimatedPODDivider(content);
-    column->addWidget(m_divider);
+    addInset(m_divider);
     gap();
     m_pod = new PODDashboardSection(content);
     m_pod->setKpis(m_vm->podKPIs());
@@ -234,6 +241,7 @@ void SalesDashboardView::build() {
     m_pod->setRecentOrders(m_vm->podRecentOrders());
     m_pod->setLoading(m_vm->podIsLoading());
     m_pod->setError(m_vm->podError());
+    m_pod->setSideRoom(kPageInset);
     column->addWidget(m_pod);
 
     // 10. Room at the end.
@@ -359,12 +367,12 @@ void SalesDashboardView::syncKpis() {
 }
 
 void SalesDashboardView::syncCustomers() {
-    syncRankedRows(m_customerList, m_customerRows, m_vm->topCustomers(), 76, 0.42,
+    syncRankedRows(m_customerList, m_customerRows, m_vm->topCustomers(), 76, 0, 0.42,
                    [](TopCustomerRow* row, const TopCustomer& item, double largest) { row->setCustomer(item, largest); });
 }
 
 void SalesDashboardView::syncArtists() {
-    syncRankedRows(m_artistList, m_artistRows, m_vm->artistPerformances(), 56, 0.48,
+    syncRankedRows(m_artistList, m_artistRows, m_vm->artistPerformances(), 56, ArtistPerformanceRow::kGlowRoom, 0.48,
                    [](ArtistPerformanceRow* row, const ArtistPerformance& item, double largest) { row->setArtist(item, largest); });
 }
 

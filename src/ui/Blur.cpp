@@ -66,6 +66,11 @@ QImage stretched(const QImage& cut, QSize size, int keepX, int dropX, int keepY,
     return out;
 }
 
+ShadowWatcher& shadowWatcher() {
+    static ShadowWatcher watcher;
+    return watcher;
+}
+
 QImage transposed(const QImage& img) {
     QImage out(img.height(), img.width(), img.format());
     const int w = img.width(), h = img.height();
@@ -197,7 +202,11 @@ void paintShadow(QPainter& painter, const QRectF& shapeRect, double cornerRadius
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !plain);
     painter.drawPixmap(target, pm, QRectF(pm.rect()));
     painter.restore();
+    if (const ShadowWatcher& watcher = shadowWatcher())
+        watcher(painter, target, pm);
 }
+
+void setShadowWatcher(ShadowWatcher watcher) { shadowWatcher() = std::move(watcher); }
 
 QImage blurredBackdrop(const QWidget& overlay, double radius) {
     const QWidget* parent = overlay.parentWidget();

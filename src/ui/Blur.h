@@ -9,6 +9,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <functional>
+
 class QPainter;
 class QWidget;
 
@@ -39,6 +41,12 @@ struct ShadowSpec {
 // Paints the shadow (or glow) of a rounded rectangle or ellipse placed at `shapeRect`.
 void paintShadow(QPainter& painter, const QRectF& shapeRect, double cornerRadius, const ShadowSpec& shadow,
                  Silhouette kind = Silhouette::RoundedRect);
+
+// Told of every shadow and glow as paintShadow draws it: the painter as it is then (its device,
+// transform and clip), the blurred picture and the rectangle it covers, in the painter's coordinates.
+// Tests that look for a shadow cut short by what holds it set one; an empty function stops it.
+using ShadowWatcher = std::function<void(const QPainter& painter, const QRectF& target, const QPixmap& picture)>;
+void setShadowWatcher(ShadowWatcher watcher);
 
 // The translucent material of an overlay: what lies under `overlay` in its parent (the siblings
 // stacked below it, with their children) rendered and blurred with `radius`, as an image of the

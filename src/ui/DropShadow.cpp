@@ -2,8 +2,10 @@
 
 #include "ui/Reveal.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPainter>
+#include <QSplitter>
 
 #include <cmath>
 
@@ -21,7 +23,6 @@ DropShadow::DropShadow(QWidget* target, const ShadowSpec& spec, double cornerRad
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    target->installEventFilter(this);
     connect(target, &QObject::destroyed, this, &QObject::deleteLater);
     follow();
 }
@@ -46,34 +47,65 @@ double DropShadow::extent() const {
     return blurMargin(m_spec.radius) + std::max(std::abs(m_spec.offset.x()), std::abs(m_spec.offset.y())) + 24.0;
 }
 
+QWidget* DropShadow::hostFor(QWidget* target, QList<QPointer<QWidget>>* chain) {
+    chain->clear();
+    chain->append(target);
+    QWidget* holder = target->parentWidget();
+    // Up through holders that paint nothing and carry no effect but an entrance's; never out of a
+    // window, a scroll area's content (it scrolls) or its viewport, nor into a splitter (which would
+    // take the shadow for one of its panes).
+    while (holder && !holder->isWindow() && paintsNothing(holder) &&
+           (!holder->graphicsEffect() || qobject_cast<RevealEffect*>(holder->graphicsEffect()))) {
+        QWidget* up = holder->parentWidget();
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(up ? up->parentWidget() : nullptr);
+        const auto* scroller = qobject_cast<const QAbstractScrollArea*>(up);
+        if (!up || (area && area->viewport() == up) || (scroller && scroller->viewport() == holder) || qobject_cast<QSplitter*>(up))
+            break;
+        chain->append(holder);
+        holder = up;
+    }
+    return holder;
+}
+
 void DropShadow::follow() {
-    if (!m_target)
+    if (!m_target || !m_target->parentWidget())
         return;
+    QList<QPointer<QWidget>> chain;
+    QWidget* host = hostFor(m_target, &chain);
+    if (chain != m_chain) {
+        for (const QPointer<QWidget>& w : std::as_const(m_chain))
+            if (w)
+                w->removeEventFilter(this);
+        m_chain = chain;
+        for (const QPointer<QWidget>& w : std::as_const(m_chain))
+            w->installEventFilter(this);
+    }
+    if (parentWidget() != host)
+        setParent(host);
     const int e = int(std::ceil(extent()));
-    setGeometry(m_target->geometry().adjusted(-e, -e, e, e));
-    setVisible(m_target->isVisibleTo(parentWidget()));
-    stackUnder(m_target);
+    setGeometry(QRect(m_target->mapTo(host, QPoint(0, 0)), m_target->size()).adjusted(-e, -e, e, e));
+    setVisible(m_target->isVisibleTo(host));
+    stackUnder(m_chain.last());
     update();
 }
 
 bool DropShadow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_target) {
-        switch (event->type()) {
-        case QEvent::Move:
-        case QEvent::Resize:
-        case QEvent::Show:
-        case QEvent::Hide:
-        case QEvent::ZOrderChange:
-            follow();
-            break;
-        case QEvent::UpdateRequest:
-        case QEvent::Paint:
-            if (qobject_cast<RevealEffect*>(m_target->graphicsEffect()))
-                update();
-            break;
-        default:
-            break;
-        }
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ZOrderChange:
+    case QEvent::ParentChange:
+        follow();
+        break;
+    case QEvent::UpdateRequest:
+    case QEvent::Paint:
+        if (qobject_cast<RevealEffect*>(static_cast<QWidget*>(watched)->graphicsEffect()))
+            update();
+        break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -84,9 +116,15 @@ void DropShadow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const int e = int(std::ceil(extent()));
     QRectF shape = QRectF(e, e, m_target->width(), m_target->height()).adjusted(m_inset, m_inset, -m_inset, -m_inset);
-    if (auto* reveal = qobject_cast<RevealEffect*>(m_target->graphicsEffect())) {
-        p.setOpacity(reveal->opacity());
-        const QPointF c = shape.center();
+    // The entrances of the target and of the holders between: each moves, scales and fades what it
+    // holds, the outermost first.
+    for (qsizetype i = m_chain.size() - 1; i >= 0; --i) {
+        const QWidget* w = m_chain[i];
+        const auto* reveal = w ? qobject_cast<RevealEffect*>(w->graphicsEffect()) : nullptr;
+        if (!reveal)
+            continue;
+        p.setOpacity(p.opacity() * reveal->opacity());
+        const QPointF c = QRectF(w->mapTo(parentWidget(), QPoint(0, 0)) - pos(), QSizeF(w->size())).center();
         p.translate(reveal->offsetX(), reveal->offsetY());
         p.translate(c);
         p.scale(reveal->scale(), reveal->scale());

@@ -53,13 +53,12 @@ void RevealEffect::draw(QPainter* painter) {
     painter->restore();
 }
 
-namespace {
-
-// A container whose look is only its children's: a plain QWidget that fills no background.
 bool paintsNothing(const QWidget* widget) {
     return widget->metaObject() == &QWidget::staticMetaObject && !widget->autoFillBackground() &&
            !widget->testAttribute(Qt::WA_StyledBackground) && widget->styleSheet().isEmpty();
 }
+
+namespace {
 
 void removeEffectLater(QWidget* widget, RevealEffect* effect) {
     if (!widget || !effect)

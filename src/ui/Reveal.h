@@ -19,6 +19,8 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace quillmoor::ui {
 
 class RevealEffect : public QGraphicsEffect {
@@ -43,6 +45,9 @@ private:
     double m_scale = 1.0;
     double m_offsetX = 0.0;
 };
+
+// A container whose look is only its children's: a plain QWidget that fills no background.
+bool paintsNothing(const QWidget* widget);
 
 struct RevealStep {
     double delay = 0.0;      // seconds after start()

@@ -334,6 +334,12 @@ private Q_SLOTS:
         QCOMPARE(forecast->subtitle(), QStringLiteral("Next 3 months projected"));
 
         GranularityPicker* picker = forecast->picker();
+        // The pointing hand over the segments, not over the room the picker keeps around its capsule
+        // for the pill's shadow.
+        QTest::mouseMove(picker, picker->segmentRect(ForecastGranularity::week).center().toPoint());
+        QCOMPARE(picker->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseMove(picker, QPoint(2, 2));
+        QCOMPARE(picker->cursor().shape(), Qt::ArrowCursor);
         QTest::mouseClick(picker, Qt::LeftButton, {}, picker->segmentRect(ForecastGranularity::year).center().toPoint());
         QCOMPARE(vm.forecastGranularity(), ForecastGranularity::year);
         QCOMPARE(spy.count(), 1);

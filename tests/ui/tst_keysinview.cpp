@@ -10,6 +10,7 @@
 #include "AnimationTime.h"
 #include "FocusWalk.h"
 #include "MainWindow.h"
+#include "SalesPage.h"
 #include "SampleServiceFixture.h"
 #include "ScreenServices.h"
 #include "Screenshots.h"
@@ -261,23 +262,12 @@ struct NewOrder final : Screen {
 };
 
 // The Sales page, loaded: the forecast picker and the Revenue Mix legend.
-struct Sales final : Screen {
-    static sample::SampleService::Options options() {
-        sample::SampleService::Options o;
-        o.now = kNow;
-        return o;
-    }
-    test::SampleServiceFixture fx{options()};
-    std::unique_ptr<PrintondemandAPIService> pod = std::make_unique<PrintondemandAPIService>(fx.config());
-    std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(kNow);
-    std::unique_ptr<dashboard::SalesDashboardView> view = std::make_unique<dashboard::SalesDashboardView>(
-        new SalesDashboardViewModel(fx.config(), pod.get(), clock), clock);
+struct Sales final : Screen, test::SalesPage {
     bool legend;
 
-    explicit Sales(bool legend) : legend(legend) {}
+    explicit Sales(bool legend) : SalesPage(kNow), legend(legend) {}
     bool loaded() {
-        return QTest::qWaitFor([&] { return !view->viewModel().isLoading() && !view->viewModel().podIsLoading(); }, 15000) &&
-               test::stepUntil([&] { return !view->loadingOverlay() && donut() && !donut()->data().isEmpty(); }, 5000);
+        return SalesPage::loaded() && test::stepUntil([&] { return donut() && !donut()->data().isEmpty(); }, 5000);
     }
     dashboard::DonutChartView* donut() const { return view->revenueRow()->findChild<dashboard::DonutChartView*>(); }
     QWidget* window() const override { return view.get(); }

@@ -257,6 +257,7 @@ Footprint footprint(const QImage& picture) {
 QImage pictureAt(Producer producer, double dpr) {
     test::setOffscreenScreen(QSize(1000, 800), dpr);
     QWidget window;
+    window.setAttribute(Qt::WA_TranslucentBackground);
     window.resize(kStage + QSize(40, 40));
     auto* stage = new QWidget(&window);
     stage->setAttribute(Qt::WA_TranslucentBackground);
@@ -266,7 +267,9 @@ QImage pictureAt(Producer producer, double dpr) {
     if (!QTest::qWaitForWindowExposed(&window))
         return {};
     test::step(0);
-    const QPixmap grab = stage->grab();
+    // What the window paints over the stage: a shadow lives where it has room, which may be in the
+    // window rather than on the stage that holds its target.
+    const QPixmap grab = window.grab(stage->geometry());
     if (std::abs(grab.devicePixelRatio() - dpr) > 1e-3)
         return {};
     return grab.toImage();

@@ -143,6 +143,13 @@ struct Page {
         QFAIL("no such tile");
     }
     SalesDashboardView* dashboard() const { return qobject_cast<SalesDashboardView*>(root->detailScreen()); }
+    // The Sales page in the window `windowWidth` points wide, loaded and uncovered (null if it was not).
+    SalesDashboardView* openSales(int windowWidth) {
+        root->resize(windowWidth, 700);
+        clickTool(QStringLiteral("Sales"));
+        SalesDashboardView* page = waitLoaded() ? dashboard() : nullptr;
+        return page && QTest::qWaitFor([&] { return !page->loadingOverlay(); }, 10000) ? page : nullptr;
+    }
     int requestsTo(const QString& path) {
         int n = 0;
         for (const auto& r : fx->requests())
@@ -547,11 +554,8 @@ private Q_SLOTS:
     void pageEndsBelowItsLastCard() {
         QFETCH(int, windowWidth);
         Page w;
-        w.root->resize(windowWidth, 700);
-        w.clickTool(QStringLiteral("Sales"));
-        QVERIFY(w.waitLoaded());
-        SalesDashboardView* page = w.dashboard();
-        QVERIFY(QTest::qWaitFor([&] { return !page->loadingOverlay(); }, 10000));
+        SalesDashboardView* page = w.openSales(windowWidth);
+        QVERIFY(page);
         test::step(0);
         QWidget* content = page->scrollArea()->widget();
         QCOMPARE(content->height() - lastCardBottom(page), 62);
@@ -560,6 +564,45 @@ private Q_SLOTS:
         page->scrollArea()->verticalScrollBar()->setValue(page->scrollArea()->verticalScrollBar()->maximum());
         QWidget* last = page->podSection()->recentCard();
         QCOMPARE(page->height() - (last->mapTo(page, QPoint(0, last->height())).y()), 62);
+    }
+
+    // The header's greeting, title and "Live" badge stand as far from the page's sides as the cards
+    // do, at every width: what the header paints begins where the cards begin and ends where they end.
+    void theHeaderStandsAtTheCardsInset_data() { pageEndsBelowItsLastCard_data(); }
+    void theHeaderStandsAtTheCardsInset() {
+        QFETCH(int, windowWidth);
+        Page w;
+        SalesDashboardView* page = w.openSales(windowWidth);
+        QVERIFY(page);
+        test::step(kCountUpMs);
+        QWidget* content = page->scrollArea()->widget();
+        // The columns where the header paints (alpha above an eighth), in the content's coordinates.
+        const QImage header = page->header()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const double dpr = header.devicePixelRatio();
+        int left = header.width(), right = -1;
+        for (int y = 0; y < header.height(); ++y)
+            for (int x = 0; x < header.width(); ++x)
+                if (qAlpha(header.pixel(x, y)) > 32) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        QVERIFY(right >= 0);
+        const int headerX = page->header()->mapTo(content, QPoint(0, 0)).x();
+        const double paintedLeft = headerX + left / dpr, paintedRight = headerX + (right + 1) / dpr;
+        const QWidget* card = page->revenueTrendCard();
+        const QRect cardRect(card->mapTo(content, QPoint(0, 0)), card->size());
+        const QString seen = QStringLiteral("header paints from %1 to %2; the cards stand from %3 to %4 of %5")
+                                 .arg(paintedLeft)
+                                 .arg(paintedRight)
+                                 .arg(cardRect.left())
+                                 .arg(cardRect.right() + 1)
+                                 .arg(content->width());
+        test::saveScreenshot(content, QStringLiteral("salesdashboard-header-%1").arg(windowWidth));
+        QCOMPARE(cardRect.left(), content->width() - cardRect.right() - 1);
+        // The greeting's first letter begins within its side bearing of the inset; the badge's capsule
+        // ends at it.
+        QVERIFY2(paintedLeft >= cardRect.left() && paintedLeft <= cardRect.left() + 3, qPrintable(seen));
+        QVERIFY2(std::abs(paintedRight - (cardRect.right() + 1)) <= 1, qPrintable(seen));
     }
 
     void entrancesRunOnceAndLeaveNoEffectsBehind() {
@@ -621,7 +664,10 @@ private Q_SLOTS:
             QVERIFY(!pod->kpiGrid()->visibleRegion().isEmpty());
             for (dashboard::FadingPicture* picture : pod->findChildren<dashboard::FadingPicture*>())
                 QVERIFY2(picture->visibleRegion().isEmpty(), "a placeholder's picture over the section");
-            const QRect figures = inWindow(pod->kpiGrid(), pod->kpiGrid()->rect()) | inWindow(pod->chartRow(), pod->chartRow()->rect());
+            // The cards and charts (not the room the card grid keeps around its cards, into which the
+            // header's breathing glow spreads).
+            dashboard::AdaptiveGrid* grid = pod->kpiGrid();
+            const QRect figures = inWindow(grid, grid->rect().marginsRemoved(grid->bleed())) | inWindow(pod->chartRow(), pod->chartRow()->rect());
             const QImage first = shownByWindow(w.root.get()).copy(figures);
             test::saveScreenshot(w.root.get(), QStringLiteral("salesdashboard-pod-first-frame"));
             test::step(1500);

@@ -109,8 +109,9 @@ int requestsFor(test::SampleServiceFixture& fx, const QString& path) {
     return n;
 }
 
+// The shadow of `target`, wherever in its window it lives.
 ui::DropShadow* shadowOf(QWidget* target) {
-    for (auto* shadow : target->parentWidget()->findChildren<ui::DropShadow*>())
+    for (auto* shadow : target->window()->findChildren<ui::DropShadow*>())
         if (shadow->target() == target)
             return shadow;
     return nullptr;
@@ -537,6 +538,63 @@ private Q_SLOTS:
         QVERIFY(first.findChildren<ui::DropShadow*>().isEmpty());
         QVERIFY(shadowOf(button));
         QCOMPARE(shadowOf(button)->spec().offset, QPointF(0, 4));
+    }
+
+    // A shadow lives where it has room: above the boxes that hold its target and paint nothing of
+    // their own (a box no taller than its button cuts nothing off), but never above a holder that
+    // paints (the shadow would lie under its fill) nor out of a scroll area's content. It follows the
+    // box's moves and visibility and fades and moves with the box's entrance.
+    void aShadowLivesAboveTheBoxesThatHoldItsTarget() {
+        QWidget window;
+        window.setAttribute(Qt::WA_TranslucentBackground);  // only what is painted has alpha
+        window.resize(400, 300);
+        auto* page = new QWidget(&window);
+        page->setGeometry(0, 0, 400, 300);
+        auto* box = new QWidget(page);
+        box->setGeometry(40, 60, 200, 40);
+        auto* button = new ui::PaintedButton(ui::PaintedButton::Look{}, box);
+        button->setGeometry(0, 0, 200, 40);
+        button->setShadow(ui::black(0.6), 10, QPointF(0, 4));
+        auto* card = new ui::Card(&window);
+        card->setGeometry(260, 160, 120, 100);
+        auto* inCard = new ui::PaintedButton(ui::PaintedButton::Look{}, card);
+        inCard->setGeometry(20, 20, 80, 30);
+        inCard->setShadow(ui::black(0.6), 10, QPointF(0, 4));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ui::DropShadow* shadow = shadowOf(button);
+        QVERIFY(shadow);
+        QCOMPARE(shadow->parentWidget(), &window);
+        QCOMPARE(shadowOf(inCard)->parentWidget(), card);
+        // The paint under the button's bottom edge, 8 points below it, in the window.
+        const auto below = [&] {
+            const QPoint at = button->mapTo(&window, QPoint(button->width() / 2, button->height() + 8));
+            return qAlpha(window.grab(QRect(at, QSize(1, 1))).toImage().pixel(0, 0));
+        };
+        QVERIFY2(below() > 20, qPrintable(QString::number(below())));
+        box->move(40, 120);
+        QCOMPARE(shadow->geometry().center().y(), button->mapTo(&window, button->rect().center()).y());
+        box->hide();
+        QVERIFY(!shadow->isVisible());
+        box->show();
+        QVERIFY(shadow->isVisible());
+        // Its box's entrance: hidden, then half in and 10 points low.
+        auto* entrance = new ui::RevealEffect(box);
+        box->setGraphicsEffect(entrance);
+        entrance->setState(0.0, 0.0, 1.0);
+        QCOMPARE(below(), 0);
+        entrance->setState(1.0, 10.0, 1.0);
+        const QPoint under = button->mapTo(&window, QPoint(button->width() / 2, button->height() + 8));
+        const int lowered = qAlpha(window.grab(QRect(under + QPoint(0, 10), QSize(1, 1))).toImage().pixel(0, 0));
+        box->setGraphicsEffect(nullptr);
+        QCOMPARE(lowered, below());
+        // Never out of a scroll area's content.
+        QScrollArea area;
+        auto* content = new QWidget;
+        auto* scrolled = new ui::PaintedButton(ui::PaintedButton::Look{}, new QWidget(content));
+        scrolled->setShadow(ui::black(0.6), 10, QPointF(0, 4));
+        area.setWidget(content);
+        QCOMPARE(shadowOf(scrolled)->parentWidget(), content);
     }
 
     void textButtonTakesTheSizeOfItsText() {

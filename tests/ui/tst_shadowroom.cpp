@@ -1,0 +1,431 @@
+// Every glow and shadow shows whole: on each screen, at 1×, 1.3× and 2×, every shadow the kit paints
+// (ui::paintShadow: DropShadows, cards, buttons, rows, chart marks, cached layers) must fit in what it
+// is painted on. A shadow pixel that the kit draws with visible paint (alpha of 4 or more in 255) must
+// lie inside its widget, inside every widget that holds it, and inside the painter's clip; or, painted
+// into a picture kept for later (a cached layer, a glow's frames), inside that picture. Only a scroll
+// area (at its viewport, where every scroll view clips what it scrolls) and the window's edges
+// may cut a shadow. Each screen is grabbed whole (the content of each scroll area too) and saved.
+#include "AnimationTime.h"
+#include "OffscreenScreen.h"
+#include "SalesPage.h"
+#include "ScreenServices.h"
+#include "Screenshots.h"
+#include "TestMain.h"
+#include "TestSupport.h"
+#include "api/SessionManager.h"
+#include "catalogue/ItemAddField.h"
+#include "catalogue/ItemAddView.h"
+#include "catalogue/ItemDetailView.h"
+#include "catalogue/ItemsListView.h"
+#include "demo/DemoModeView.h"
+#include "orders/OrderDetailView.h"
+#include "orders/OrderListView.h"
+#include "printondemand/PrintOnDemandAddOrderView.h"
+#include "printondemand/PrintondemandOrderDetailView.h"
+#include "printondemand/PrintondemandOrderListView.h"
+#include "shell/LoginView.h"
+#include "shell/UserListRootView.h"
+#include "ui/Animations.h"
+#include "ui/Blur.h"
+#include "ui/DarkTheme.h"
+#include "ui/DropShadow.h"
+#include "viewmodels/DemoLogic.h"
+#include "viewmodels/UserListViewModel.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QBuffer>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace tst_shadowroom {
+
+using namespace quillmoor;
+
+namespace {
+
+const QDateTime kNow = QDateTime::fromString(QStringLiteral("2026-03-15T18:30:00Z"), Qt::ISODate);
+// Paint a cut must not take away: alpha of this much or more (of 255).
+constexpr int kVisibleAlpha = 4;
+
+// A screen to look at: its window, shown, loaded and at rest.
+struct Scene {
+    virtual ~Scene() = default;
+    virtual QWidget* window() const = 0;
+    virtual QSize size() const { return {1000, 760}; }
+    // Waits until what the screen shows has come (replies answered, pictures in).
+    virtual bool ready() { return true; }
+};
+
+bool settled(const std::function<bool()>& done) { return QTest::qWaitFor(done, 15000); }
+
+// The items list, loaded, with its "Add Item" glow; its detail sheet.
+struct ItemsList final : Scene {
+    test::ScreenServices services;
+    catalogue::ItemsListView view{services.itemVm, &services.images};
+    bool detail;
+    explicit ItemsList(bool detail) : detail(detail) {}
+    QWidget* window() const override {
+        return detail && view.detailSheet() ? static_cast<QWidget*>(view.detailSheet()) : const_cast<catalogue::ItemsListView*>(&view);
+    }
+    bool ready() override {
+        if (!settled([&] { return !services.itemVm.items().isEmpty() && !services.itemVm.isLoading(); }))
+            return false;
+        if (detail) {
+            view.showDetail(services.itemVm.items().first());
+            if (!view.detailSheet() || !QTest::qWaitForWindowExposed(view.detailSheet()))
+                return false;
+        }
+        return settled([&] { return services.images.pendingCount() == 0; });
+    }
+};
+
+// The new item sheet with a valid form: "Save Item" green, with its glow.
+struct NewItem final : Scene {
+    test::ScreenServices services;
+    std::unique_ptr<catalogue::ItemAddView> sheet = std::make_unique<catalogue::ItemAddView>(services.itemVm);
+    NewItem() {
+        sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+        sheet->nameField()->input()->setText(QStringLiteral("Mug"));
+        sheet->priceField()->input()->setText(QStringLiteral("12.50"));
+    }
+    QWidget* window() const override { return sheet.get(); }
+    QSize size() const override { return {460, 900}; }
+};
+
+// The print-order list, loaded, with its "Add Order" glow; an order's detail sheet; the new order
+// sheet filled in (its "Save Order" glow).
+struct PrintOrders final : Scene {
+    enum class Shown { list, detail, newOrder };
+    test::ScreenServices services;
+    printondemand::PrintondemandOrderListView list{&services.pod};
+    Shown shown;
+    explicit PrintOrders(Shown shown) : shown(shown) {}
+    QWidget* window() const override {
+        switch (shown) {
+        case Shown::detail:
+            if (list.detailSheet())
+                return list.detailSheet();
+            break;
+        case Shown::newOrder:
+            if (list.addOrderSheet())
+                return list.addOrderSheet();
+            break;
+        case Shown::list: break;
+        }
+        return const_cast<printondemand::PrintondemandOrderListView*>(&list);
+    }
+    bool ready() override {
+        if (!settled([&] { return !list.viewModel().orders().isEmpty() && !list.viewModel().isLoading(); }))
+            return false;
+        if (shown == Shown::detail)
+            list.openOrder(0);
+        if (shown == Shown::newOrder) {
+            list.openAddOrder();
+            printondemand::PrintOnDemandAddOrderView* sheet = list.addOrderSheet();
+            if (!sheet)
+                return false;
+            QImage picture(64, 48, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG");
+            sheet->orderIDField()->field()->setText(QStringLiteral("QM-2044"));
+            sheet->userNameField()->field()->setText(QStringLiteral("Fern Olsen"));
+            sheet->emailField()->field()->setText(QStringLiteral("fern@mail.example"));
+            sheet->priceField()->field()->setText(QStringLiteral("24.00"));
+            sheet->shippingField()->field()->setText(QStringLiteral("4.50"));
+            if (!sheet->importImageData(png) || !settled([&] { return sheet->values().isValid(); }))
+                return false;
+        }
+        QWidget* w = window();
+        return w && QTest::qWaitForWindowExposed(w) && settled([] { return ui::RemoteImageLoader::shared().pendingCount() == 0; });
+    }
+};
+
+// The orders list, loaded; an order's detail.
+struct Orders final : Scene {
+    test::ScreenServices services;
+    orders::OrderListView list{*services.orderVm, &services.images};
+    bool detail;
+    explicit Orders(bool detail) : detail(detail) {}
+    QWidget* window() const override {
+        return detail && list.detailSheet() ? static_cast<QWidget*>(list.detailSheet()) : const_cast<orders::OrderListView*>(&list);
+    }
+    bool ready() override {
+        if (!settled([&] { return !services.orderVm->orders().isEmpty() && services.orderVm->viewState().isLoaded(); }))
+            return false;
+        if (detail) {
+            list.openOrder(services.orderVm->orders().first());
+            if (!list.detailSheet() || !QTest::qWaitForWindowExposed(list.detailSheet()))
+                return false;
+        }
+        return settled([&] { return services.images.pendingCount() == 0; });
+    }
+};
+
+// The main window signed in: the users sidebar with its tool tiles, then a user's detail.
+struct MainWindow final : Scene {
+    test::SampleServiceFixture fx;
+    ServiceConfig config = fx.config();
+    SessionManager session{config};
+    MemorySettingsStore settings;
+    ui::RemoteImageLoader images;
+    std::unique_ptr<UserListRootView> root;
+    bool detail;
+    explicit MainWindow(bool detail) : detail(detail) {
+        session.setToken(QStringLiteral("t"));
+        session.setIsLoggedIn(true);
+        root = test::mainWindow(session, config, settings, &images);
+    }
+    QWidget* window() const override { return root.get(); }
+    QSize size() const override { return {1200, 800}; }
+    bool ready() override {
+        if (!settled([&] { return !root->viewModel().users().isEmpty() && !root->viewModel().isLoading(); }))
+            return false;
+        if (detail)
+            root->setSelectedUser(root->viewModel().users().first());
+        return settled([&] { return images.pendingCount() == 0; });
+    }
+};
+
+// The sign-in window.
+struct SignIn final : Scene {
+    test::SampleServiceFixture fx;
+    SessionManager session{fx.config()};
+    LoginView view{session};
+    QWidget* window() const override { return const_cast<LoginView*>(&view); }
+    QSize size() const override { return {600, 800}; }
+};
+
+// A tab of the demo.
+struct Demo final : Scene {
+    demo::DemoModeView view;
+    explicit Demo(DemoTab tab) : view(tab) {}
+    QWidget* window() const override { return const_cast<demo::DemoModeView*>(&view); }
+    QSize size() const override { return {900, 760}; }
+};
+
+// The Sales page, loaded: the headline cards and the print-on-demand section with their shadows.
+struct Sales final : Scene, test::SalesPage {
+    int width;
+    explicit Sales(int width) : SalesPage(kNow), width(width) {}
+    QWidget* window() const override { return view.get(); }
+    QSize size() const override { return {width, 900}; }
+    bool ready() override { return loaded(); }
+};
+
+const QStringList& sceneNames() {
+    static const QStringList names{QStringLiteral("sign-in"),        QStringLiteral("users"),          QStringLiteral("user detail"),
+                                   QStringLiteral("orders"),         QStringLiteral("order detail"),   QStringLiteral("print orders"),
+                                   QStringLiteral("print order"),    QStringLiteral("new print order"), QStringLiteral("items"),
+                                   QStringLiteral("item detail"),    QStringLiteral("new item"),       QStringLiteral("sales wide"),
+                                   QStringLiteral("sales narrow"),   QStringLiteral("demo users"),     QStringLiteral("demo orders"),
+                                   QStringLiteral("demo print orders"), QStringLiteral("demo sales")};
+    return names;
+}
+
+std::unique_ptr<Scene> makeScene(const QString& name) {
+    using Shown = PrintOrders::Shown;
+    if (name == QLatin1String("sign-in"))
+        return std::make_unique<SignIn>();
+    if (name == QLatin1String("users") || name == QLatin1String("user detail"))
+        return std::make_unique<MainWindow>(name == QLatin1String("user detail"));
+    if (name == QLatin1String("orders") || name == QLatin1String("order detail"))
+        return std::make_unique<Orders>(name == QLatin1String("order detail"));
+    if (name == QLatin1String("print orders"))
+        return std::make_unique<PrintOrders>(Shown::list);
+    if (name == QLatin1String("print order"))
+        return std::make_unique<PrintOrders>(Shown::detail);
+    if (name == QLatin1String("new print order"))
+        return std::make_unique<PrintOrders>(Shown::newOrder);
+    if (name == QLatin1String("items") || name == QLatin1String("item detail"))
+        return std::make_unique<ItemsList>(name == QLatin1String("item detail"));
+    if (name == QLatin1String("new item"))
+        return std::make_unique<NewItem>();
+    if (name.startsWith(QLatin1String("sales ")))
+        return std::make_unique<Sales>(name == QLatin1String("sales wide") ? 1100 : 640);
+    for (DemoTab tab : allDemoTabs())
+        if (name == QStringLiteral("demo ") + rawValue(tab).toLower())
+            return std::make_unique<Demo>(tab);
+    return nullptr;
+}
+
+// Who painted: the widget and the chain that holds it, by class (and object name where it has one).
+QString describe(const QWidget* widget) {
+    QStringList chain;
+    for (const QWidget* w = widget; w && chain.size() < 4; w = w->parentWidget()) {
+        QString name = QString::fromLatin1(w->metaObject()->className());
+        if (!w->objectName().isEmpty())
+            name += u'#' + w->objectName();
+        if (const auto* shadow = qobject_cast<const ui::DropShadow*>(w); shadow && shadow->target())
+            name = QStringLiteral("shadow of ") + describe(shadow->target());
+        chain.append(name);
+        if (qobject_cast<const ui::DropShadow*>(w))
+            break;
+    }
+    return chain.join(QStringLiteral(" in "));
+}
+
+QString describe(const QRectF& r) {
+    return QStringLiteral("(%1, %2) to (%3, %4)")
+        .arg(r.left(), 0, 'f', 1)
+        .arg(r.top(), 0, 'f', 1)
+        .arg(r.right(), 0, 'f', 1)
+        .arg(r.bottom(), 0, 'f', 1);
+}
+
+// Where paint on `device` can show, in its own coordinates, and what bounds it there first: a picture
+// kept for later bounds it at its edges; a widget at its own, then at each holder's, up to (not
+// including) its window or the content of a scroll area. A scroll area clips what scrolls in it at
+// its viewport, as every scroll view does, and a window at its edges: no fault of a holder.
+// A viewport that paints rows itself is no bound either (only the painter's clip is).
+QRectF roomOn(const QPaintDevice* device, QString* bound) {
+    if (device->devType() != QInternal::Widget) {
+        const qreal dpr = device->devicePixelRatioF();
+        *bound = QStringLiteral("its picture");
+        return QRectF(0, 0, device->width() / dpr, device->height() / dpr);
+    }
+    const auto* widget = static_cast<const QWidget*>(device);
+    *bound = QStringLiteral("itself");
+    const auto isScrollContent = [](const QWidget* w) {
+        const QWidget* parent = w->parentWidget();
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(parent ? parent->parentWidget() : nullptr);
+        return area && area->viewport() == parent;
+    };
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget->parentWidget());
+    if (widget->isWindow() || isScrollContent(widget) || (area && area->viewport() == widget))
+        return QRectF(-1e6, -1e6, 2e6, 2e6);
+    QRectF room(widget->rect());
+    QPointF origin;  // of `w`, in the painting widget's coordinates
+    for (const QWidget* w = widget; w->parentWidget();) {
+        const QWidget* parent = w->parentWidget();
+        if (parent->isWindow() || isScrollContent(parent))
+            break;
+        origin -= QPointF(w->pos());
+        const QRectF before = room;
+        room &= QRectF(parent->rect()).translated(origin);
+        if (room != before && *bound == QLatin1String("itself"))
+            *bound = describe(parent);
+        w = parent;
+    }
+    return room;
+}
+
+struct Cut {
+    QString who;
+    QString where;
+    int alpha = 0;  // the most paint cut away
+};
+
+QList<Cut>& cuts() {
+    static QList<Cut> list;
+    return list;
+}
+
+// Looks at one painted shadow: any pixel of visible paint outside the room on its device is cut.
+void look(const QPainter& painter, const QRectF& target, const QPixmap& picture) {
+    const QPaintDevice* device = painter.device();
+    if (!device)
+        return;
+    QString bound;
+    QRectF room = roomOn(device, &bound);
+    if (painter.hasClipping()) {
+        const QRectF clip = painter.worldTransform().mapRect(painter.clipBoundingRect());
+        if (!clip.contains(room)) {
+            room &= clip;
+            bound = QStringLiteral("the painter's clip");
+        }
+    }
+    const QTransform& world = painter.worldTransform();
+    if (room.contains(world.mapRect(target)))
+        return;
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const double sx = target.width() / image.width(), sy = target.height() / image.height();
+    int worst = 0;
+    QRectF lost;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = qAlpha(line[x]);
+            if (alpha < kVisibleAlpha)
+                continue;
+            const QPointF at = world.map(QPointF(target.left() + (x + 0.5) * sx, target.top() + (y + 0.5) * sy));
+            if (room.contains(at))
+                continue;
+            worst = std::max(worst, alpha);
+            lost |= QRectF(at - QPointF(0.5 * sx, 0.5 * sy), QSizeF(sx, sy));
+        }
+    }
+    if (worst == 0)
+        return;
+    const QString who = device->devType() == QInternal::Widget ? describe(static_cast<const QWidget*>(device))
+                                                                 : QStringLiteral("a picture of %1 × %2 px").arg(device->width()).arg(device->height());
+    Cut cut{who, QStringLiteral("paint at %1 cut by %2 at %3").arg(describe(lost), bound, describe(room)), worst};
+    for (const Cut& c : cuts())
+        if (c.who == cut.who && c.where == cut.where)
+            return;
+    cuts().append(cut);
+}
+
+}  // namespace
+
+class TestShadowRoom : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        test::useEnglishUSLocale();
+        ui::Animations::setEnabled(false);
+        ui::applyDarkTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+        ui::setShadowWatcher(look);
+    }
+    void cleanupTestCase() {
+        ui::setShadowWatcher({});
+        test::setOffscreenScreen(QSize(800, 800), 1.0);
+    }
+
+    void everyShadowShowsWhole_data() {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<double>("dpr");
+        for (const QString& scene : sceneNames())
+            for (double dpr : {1.0, 1.3, 2.0})
+                QTest::addRow("%s at %gx", qPrintable(scene), dpr) << scene << dpr;
+    }
+    void everyShadowShowsWhole() {
+        QFETCH(QString, scene);
+        QFETCH(double, dpr);
+        test::setOffscreenScreen(QSize(1600, 1000), dpr);
+        const std::unique_ptr<Scene> s = makeScene(scene);
+        QVERIFY(s);
+        s->window()->resize(s->size());
+        s->window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(s->window()));
+        QVERIFY(s->ready());
+        test::step(3000);
+        QWidget* window = s->window();
+
+        // Every widget painted, the whole content of each scroll area included.
+        cuts().clear();
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        window->grab().save(test::screenshotPath(QStringLiteral("shadowroom-%1").arg(tag)));
+        int page = 0;
+        for (QScrollArea* area : window->findChildren<QScrollArea*>())
+            if (area->isVisible() && area->widget())
+                area->widget()->grab().save(test::screenshotPath(QStringLiteral("shadowroom-%1-page%2").arg(tag).arg(++page)));
+        for (const Cut& c : cuts())
+            qInfo("%s: %s (alpha up to %d)", qPrintable(c.who), qPrintable(c.where), c.alpha);
+        QVERIFY2(cuts().isEmpty(), qPrintable(QStringLiteral("%1 shadows cut short (listed above)").arg(cuts().size())));
+    }
+};
+
+QUILLMOOR_TEST_MAIN(TestShadowRoom)
+}  // namespace tst_shadowroom
+
+#include "tst_shadowroom.moc"
