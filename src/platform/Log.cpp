@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -120,8 +121,8 @@ void write(Output& output, const Entry& entry, Sink sink, void* context) {
 }
 
 // The queue of lines and the thread that writes them. Made on the first line and never destroyed
-// (a destructor may still log while the program ends); at exit it writes what is queued, for
-// kLongestExitWait at most, and stops, and later lines are written by their callers. Texts held
+// (a destructor may still log while the program ends); at exit it writes what is queued, as long as
+// it keeps writing, and stops, and later lines are written by their callers. Texts held
 // back by the stream (LineJoin) are written as they stand once no line has come for kLongestHold.
 class Writer {
 public:
@@ -169,7 +170,7 @@ public:
 private:
     static constexpr qsizetype kMostQueuedBytes = 64 * 1024 * 1024;
     static constexpr std::chrono::milliseconds kLongestHold{1500};
-    static constexpr std::chrono::seconds kLongestExitWait{5};
+    static constexpr std::chrono::seconds kLongestExitStall{10};
 
     Writer() : m_thread([this] { run(); }) {
         pthread_setname_np(m_thread.native_handle(), "log writer");
@@ -252,6 +253,7 @@ private:
                     return;  // the program ends without waiting for the rest
                 write(m_output, entry, sink, context);
                 ++count;
+                m_progress.fetch_add(1, std::memory_order_relaxed);
             }
             // The texts are let go here, off the callers' threads (a long body may be the last reference).
             taken.clear();
@@ -268,9 +270,17 @@ private:
         std::unique_lock lock(m_mutex);
         m_stopping = true;
         m_wake.notify_one();
-        // The program's end waits for the lines logged before it, but not for long: what a writer
-        // still busy then has not written is lost, never written unread.
-        if (!m_drained.wait_for(lock, kLongestExitWait, [this] { return m_finished; })) {
+        // The program's end waits for the lines logged before it while they are being written, but
+        // not on a writer that writes nothing for kLongestExitStall (one line that takes long, an
+        // output that takes nothing): what it has not written then is lost, never written unread.
+        for (std::uint64_t written = m_progress.load(std::memory_order_relaxed);;) {
+            if (m_drained.wait_for(lock, kLongestExitStall, [this] { return m_finished; }))
+                break;
+            const std::uint64_t now = m_progress.load(std::memory_order_relaxed);
+            if (now != written) {
+                written = now;
+                continue;
+            }
             m_abandoned = true;
             m_abandonedFlag.store(true, std::memory_order_relaxed);
             m_thread.detach();
@@ -297,6 +307,7 @@ private:
     bool m_stopped = false;
     bool m_abandoned = false;
     std::atomic<bool> m_abandonedFlag{false};
+    std::atomic<std::uint64_t> m_progress{0};  // entries the writer has written
     Sink m_sink = nullptr;
     void* m_context = nullptr;
     std::thread m_thread;
