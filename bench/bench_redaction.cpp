@@ -9,6 +9,10 @@
 //   …/known                  the same while the program knows secrets (a proxy key, a password, a
 //                            session token, two cookies) that the texts do not hold: what the value
 //                            rule costs a line without secrets
+//   BM_RedactRun/<kind>      4.4 MB of one byte or pattern, the secrets known: backslashes (0), line
+//                            feeds (1), lines ending in the password's first bytes (2), "@" signs (3),
+//                            opening brackets (4); each costs as much as an ordinary text of its
+//                            length (tests/core/tst_logredactioncost guards the growth)
 //
 // Build with -DQUILLMOOR_BUILD_BENCH=ON; run build/bench/bench_redaction.
 
@@ -24,6 +28,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+
 using namespace quillmoor;
 
 namespace {
@@ -36,10 +42,10 @@ const QByteArray& list() {
     return body;
 }
 
-// Secrets known while a benchmark runs (its argument 1), forgotten after it.
+// Secrets known while a benchmark runs (when `known`: its argument 1), forgotten after it.
 class KnownSecrets {
 public:
-    explicit KnownSecrets(const benchmark::State& state) : m_known(state.range(0) == 1) {
+    explicit KnownSecrets(bool known) : m_known(known) {
         if (!m_known)
             return;
         for (const char* value : {"pk-7f3a9c2d-41be-4e0f-9a1d-5c8e2b7f6a30", "Portrait&Admin 2026!", "tQ8zR2mW5yH7xK1pL4nB",
@@ -61,7 +67,7 @@ void report(benchmark::State& state, const QByteArray& text) {
 }
 
 void BM_RedactList(benchmark::State& state) {
-    const KnownSecrets known(state);
+    const KnownSecrets known(state.range(0) == 1);
     const QByteArray& body = list();
     for (auto _ : state) {
         const std::optional<QByteArray> out = log::redacted(body);
@@ -88,7 +94,7 @@ void BM_RedactListWithSecret(benchmark::State& state) {
 BENCHMARK(BM_RedactListWithSecret)->Unit(benchmark::kMillisecond);
 
 void BM_RedactListInAText(benchmark::State& state) {
-    const KnownSecrets known(state);
+    const KnownSecrets known(state.range(0) == 1);
     const QByteArray body =
         QJsonDocument(QJsonObject{{QStringLiteral("log"), QString::fromUtf8(list())}}).toJson(QJsonDocument::Compact);
     for (auto _ : state)
@@ -98,7 +104,7 @@ void BM_RedactListInAText(benchmark::State& state) {
 BENCHMARK(BM_RedactListInAText)->ArgName("known")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RedactLines(benchmark::State& state) {
-    const KnownSecrets known(state);
+    const KnownSecrets known(state.range(0) == 1);
     QList<QByteArray> lines;
     qsizetype bytes = 0;
     for (int i = 0; i < 10000; ++i) {
@@ -116,6 +122,20 @@ void BM_RedactLines(benchmark::State& state) {
     state.counters["lines"] = double(lines.size());
 }
 BENCHMARK(BM_RedactLines)->ArgName("known")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_RedactRun(benchmark::State& state) {
+    const KnownSecrets known(true);
+    static const std::array<QByteArray, 5> kUnits{"\\", "\n", "Portrait&Ad\n", "@", "["};
+    const QByteArray& unit = kUnits[size_t(state.range(0))];
+    QByteArray text;
+    text.reserve(4400000 + unit.size());
+    while (text.size() < 4400000)
+        text += unit;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(log::redacted(text));
+    report(state, text);
+}
+BENCHMARK(BM_RedactRun)->ArgName("kind")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,7 +10,8 @@
 //  - a planted secret that holds no digit (letters after a prose label), or one the program knows
 //    (kKnownSecret, remembered by the target) written encoded (percent, JSON escapes, base64 at any
 //    of the three offsets from the encoding's groups) or split over two lines, never reaches the
-//    output in the form it was written (`mustGo`).
+//    output in the form it was written (`mustGo`);
+//  - the known secret's first part ending a line that no rest follows stays.
 
 #include <QByteArray>
 #include <QList>
@@ -153,11 +154,12 @@ inline PlantedText plantedShape(const uint8_t* data, size_t size) {
         planted.mustGo = {letters};
         break;
     }
-    // The known secret where no name tells it: as it is, percent-encoded, JSON-escaped, split over
-    // two lines.
+    // The known secret where no name tells it: as it is, percent-encoded (once or twice),
+    // JSON-escaped, written with HTML references, split over two or three lines; and its first part
+    // ending a line with no rest after it, which stays.
     case 24: {
         const QByteArray known(kKnownSecret);
-        switch (in.next() % 5) {
+        switch (in.next() % 9) {
         case 0: t = "note " + known + " end"; break;
         case 1: {
             QByteArray encoded;
@@ -176,6 +178,39 @@ inline PlantedText plantedShape(const uint8_t* data, size_t size) {
                 escaped += in.next() & 1 ? QByteArray(1, c) : QByteArray("\\u00" + QByteArray::number(uint8_t(c), 16));
             t = "{\"note\":\"" + escaped + "\"}";
             planted.mustGo = {escaped};
+            break;
+        }
+        case 5: {
+            QByteArray encoded;
+            for (const char c : known)
+                encoded += in.next() & 1 ? QByteArray("%25" + QByteArray::number(uint8_t(c), 16)) : QByteArray(1, c);
+            t = "GET /x?next=%2Fy%3Fq%3D" + encoded + "&page=x";
+            planted.mustGo = {encoded};
+            break;
+        }
+        case 6: {
+            QByteArray referenced;
+            for (const char c : known) {
+                switch (in.next() % 3) {
+                case 0: referenced += QByteArray(1, c); break;
+                case 1: referenced += "&#" + QByteArray::number(uint8_t(c)) + ";"; break;
+                default: referenced += "&#x" + QByteArray::number(uint8_t(c), 16) + ";"; break;
+                }
+            }
+            t = "<p>" + referenced + "</p>";
+            planted.mustGo = {referenced};
+            break;
+        }
+        case 7: {
+            const qsizetype at = 4 + in.next() % (known.size() - 6);
+            const qsizetype second = at + 1 + in.next() % (known.size() - at - 1);
+            t = "part " + known.left(at) + br + in.pick(std::array{"", " ", "  "}) + known.mid(at, second - at) + br + known.mid(second) + " next";
+            break;
+        }
+        case 8: {
+            const qsizetype at = 4 + in.next() % (known.size() - 5);
+            t = in.pick(std::array{"Sort by ", "Order QM-", "part "}) + known.left(at) + br + "next";
+            planted.secret = false;
             break;
         }
         default: {

@@ -13,12 +13,13 @@ namespace quillmoor {
 
 namespace {
 
-// The values remembered, newest last, and what the log reads of them: made again on each new value
-// (a few times a session), read by every line written. A thread takes the pointer under the lock
-// only when the values changed since it last did (`generation`).
+// The values remembered, newest last (those the program holds, then those seen), and what the log
+// reads of them: made again on each new value, read by every line written. A thread takes the
+// pointer under the lock only when the values changed since it last did (`generation`).
 struct Registry {
     std::mutex mutex;
-    QList<QByteArray> values;
+    QList<QByteArray> held;
+    QList<QByteArray> seen;
     std::shared_ptr<const log::redaction::SecretValues> compiled;
     std::atomic<std::uint64_t> generation{0};
 };
@@ -28,26 +29,34 @@ Registry& registry() {
     return *instance;
 }
 
+// Remembers `utf8Value` among the values the program holds (`held`) or among those seen.
+void remember(QByteArrayView utf8Value, bool held) {
+    const QByteArray value = utf8Value.trimmed().toByteArray();
+    if (value.size() < platform::kShortestRemembered || log::redaction::isNoValue(value))
+        return;
+    Registry& r = registry();
+    const std::lock_guard lock(r.mutex);
+    if (r.held.contains(value) || (!held && r.seen.contains(value)))
+        return;
+    if (held) {
+        r.seen.removeOne(value);
+        r.held.append(value);
+    } else {
+        r.seen.append(value);
+        if (r.seen.size() > platform::kMostSeen)
+            r.seen.removeFirst();
+    }
+    r.compiled = std::make_shared<const log::redaction::SecretValues>(r.held + r.seen);
+    r.generation.fetch_add(1, std::memory_order_release);
+}
+
 }  // namespace
 
 namespace platform {
 
-void rememberSecret(QStringView value) { rememberSecret(QByteArrayView(value.toUtf8())); }
+void rememberSecret(QStringView value) { remember(QByteArrayView(value.toUtf8()), true); }
 
-void rememberSecret(QByteArrayView utf8Value) {
-    const QByteArray value = utf8Value.trimmed().toByteArray();
-    if (value.size() < kShortestRemembered || log::redaction::isNoValue(value))
-        return;
-    Registry& r = registry();
-    const std::lock_guard lock(r.mutex);
-    if (r.values.contains(value))
-        return;
-    r.values.append(value);
-    if (r.values.size() > kMostRemembered)
-        r.values.removeFirst();
-    r.compiled = std::make_shared<const log::redaction::SecretValues>(r.values);
-    r.generation.fetch_add(1, std::memory_order_release);
-}
+void rememberSecret(QByteArrayView utf8Value) { remember(utf8Value, true); }
 
 void rememberSetCookies(const QList<QPair<QByteArray, QByteArray>>& replyHeaders) {
     for (const auto& [name, value] : replyHeaders) {
@@ -64,7 +73,7 @@ void rememberSetCookies(const QList<QPair<QByteArray, QByteArray>>& replyHeaders
             cookie = cookie.trimmed();
             if (cookie.size() >= 2 && cookie.front() == '"' && cookie.back() == '"')
                 cookie = cookie.sliced(1, cookie.size() - 2);
-            rememberSecret(cookie);
+            remember(cookie, false);
         }
     }
 }
@@ -72,7 +81,8 @@ void rememberSetCookies(const QList<QPair<QByteArray, QByteArray>>& replyHeaders
 void forgetSecretsForTests() {
     Registry& r = registry();
     const std::lock_guard lock(r.mutex);
-    r.values.clear();
+    r.held.clear();
+    r.seen.clear();
     r.compiled.reset();
     r.generation.fetch_add(1, std::memory_order_release);
 }

@@ -5,10 +5,12 @@
 // secret the shape rules cannot tell from prose still never reaches the log.
 //
 // Remember a value where the program takes it in, before anything may log it. Any thread may call
-// these. A value is never forgotten (hiding a value no longer in use does no harm); the last
-// kMostRemembered distinct values are kept. Values shorter than kShortestRemembered bytes of UTF-8,
-// and words that hold no credential ("none", "true", "null"), are not remembered: they would hide
-// ordinary text and protect nothing.
+// these. The secrets the program holds itself (rememberSecret: the password typed, the proxy key, the
+// session token) are never forgotten, however many values replies bring; those replies set
+// (rememberSetCookies: a cookie a load balancer renews with every answer) have a room of their own,
+// the last kMostSeen distinct ones (hiding an older one would do no harm, but the room must end).
+// Values shorter than kShortestRemembered bytes of UTF-8, and words that hold no credential ("none",
+// "true", "null"), are not remembered: they would hide ordinary text and protect nothing.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -19,11 +21,12 @@
 namespace quillmoor::platform {
 
 constexpr qsizetype kShortestRemembered = 4;
-constexpr qsizetype kMostRemembered = 64;
+constexpr qsizetype kMostSeen = 64;
 
+// A secret the program holds itself: never forgotten.
 void rememberSecret(QStringView value);
 void rememberSecret(QByteArrayView utf8Value);
-// The value of every cookie a reply sets (its "Set-Cookie" header lines).
+// The value of every cookie a reply sets (its "Set-Cookie" header lines), in the room of those seen.
 void rememberSetCookies(const QList<QPair<QByteArray, QByteArray>>& replyHeaders);
 // Tests only: forgets every value remembered.
 void forgetSecretsForTests();

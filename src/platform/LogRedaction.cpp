@@ -7,6 +7,7 @@
 #include "platform/LogRedactionValues.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace quillmoor::log {
 
@@ -37,15 +38,23 @@ void settle(Edits& edits) {
 
 namespace {
 
-std::optional<QByteArray> redactedJoined(QByteArrayView text, std::vector<redaction::OpenRest>* rests) {
+// The edits a text needs: its shapes, and the values the program knows (`stream`: what the texts
+// before it left open).
+redaction::Edits editsOf(QByteArrayView text, redaction::StreamState* stream) {
     using namespace redaction;
-    if (text.isEmpty())
-        return std::nullopt;
     Edits edits;
-    Shared shared;
-    Redactor(text, edits, shared, 0).run();
+    if (!text.isEmpty()) {
+        Shared shared;
+        Redactor(text, edits, shared, 0).run();
+    }
     if (const SecretValues* values = SecretValues::current())
-        values->find(text, edits, rests);
+        values->find(text, edits, stream);
+    return edits;
+}
+
+// `text` with its edits made; nullopt when there are none.
+std::optional<QByteArray> applied(QByteArrayView text, redaction::Edits& edits) {
+    using namespace redaction;
     if (edits.empty())
         return std::nullopt;
     settle(edits);
@@ -63,11 +72,11 @@ std::optional<QByteArray> redactedJoined(QByteArrayView text, std::vector<redact
 
 }  // namespace
 
-std::optional<QByteArray> redacted(QByteArrayView text) { return redactedJoined(text, nullptr); }
-
-std::optional<QByteArray> LineJoin::redacted(QByteArrayView text) {
-    const std::lock_guard lock(m_mutex);
-    return redactedJoined(text, &m_rests);
+std::optional<QByteArray> redacted(QByteArrayView text) {
+    if (text.isEmpty())
+        return std::nullopt;
+    redaction::Edits edits = editsOf(text, nullptr);
+    return applied(text, edits);
 }
 
 QString redactedText(const QString& text) {
@@ -75,6 +84,71 @@ QString redactedText(const QString& text) {
     if (std::optional<QByteArray> out = redacted(utf8))
         return QString::fromUtf8(*out);
     return text;
+}
+
+// The texts held back, each with its edits so far, numbered as the stream's reading numbers them.
+struct LineJoin::State {
+    struct Held {
+        QByteArray text;
+        redaction::Edits edits;
+    };
+    redaction::StreamState stream;
+    std::deque<Held> held;  // held[i] is text number `firstHeld + i`
+    std::uint64_t firstHeld = 0;
+    qsizetype heldBytes = 0;
+};
+
+// Past this many bytes held back, the oldest texts are written as they stand.
+constexpr qsizetype kMostHeldBytes = 16 * 1024 * 1024;
+
+LineJoin::LineJoin() : m_state(std::make_unique<State>()) {}
+LineJoin::~LineJoin() = default;
+
+std::vector<QByteArray> LineJoin::add(const QByteArray& text) {
+    const std::lock_guard lock(m_mutex);
+    State& state = *m_state;
+    redaction::Edits edits = editsOf(text, &state.stream);
+    // The parts of earlier texts whose rest this one holds go where they stand (if still held).
+    for (const redaction::SplitPart& part : state.stream.found)
+        if (part.text >= state.firstHeld && part.text < state.firstHeld + state.held.size())
+            state.held[size_t(part.text - state.firstHeld)].edits.push_back(
+                redaction::Edit{part.from, part.to, QByteArray::fromRawData(redaction::kRedacted.data(), redaction::kRedacted.size())});
+    state.stream.found.clear();
+    state.held.push_back(State::Held{text, std::move(edits)});
+    state.heldBytes += text.size();
+    ++state.stream.text;
+    return decided(state.heldBytes > kMostHeldBytes);
+}
+
+std::vector<QByteArray> LineJoin::release() {
+    const std::lock_guard lock(m_mutex);
+    return decided(true);
+}
+
+bool LineJoin::holds() const {
+    const std::lock_guard lock(m_mutex);
+    return !m_state->held.empty();
+}
+
+// The texts no part waiting for its rest stands in (or all): out of the hold, edited.
+std::vector<QByteArray> LineJoin::decided(bool all) {
+    State& state = *m_state;
+    std::uint64_t waiting = state.stream.text;  // the first text a part waiting for its rest stands in
+    if (!all)
+        for (const redaction::OpenRest& open : state.stream.open)
+            for (const redaction::SplitPart& part : open.parts)
+                if (part.text >= state.firstHeld)  // (one written already waits for nothing)
+                    waiting = std::min(waiting, part.text);
+    std::vector<QByteArray> out;
+    while (!state.held.empty() && state.firstHeld < waiting) {
+        State::Held& held = state.held.front();
+        std::optional<QByteArray> edited = applied(held.text, held.edits);
+        state.heldBytes -= held.text.size();
+        out.push_back(edited ? std::move(*edited) : std::move(held.text));
+        state.held.pop_front();
+        ++state.firstHeld;
+    }
+    return out;
 }
 
 }  // namespace quillmoor::log

@@ -46,14 +46,34 @@
 // letters drawn at random ("Key: zqkxwvjmtpla") nor a user and password ("Credentials: admin:v").
 // Lines break at CR, LF, VT, FF, NUL, NEL, U+2028 and U+2029, raw or escaped as in a JSON text.
 //
+// Shapes written for a page (an HTML error page, a sign-in form a proxy answers with) are read too:
+//  - JSON escaped for HTML: the value after a secret name and its sign between "&quot;" (or "&#34;")
+//    quotes, "{&quot;token&quot;:&quot;…&quot;}";
+//  - an element's attributes that name a secret and give its value: `name="csrf_token" value="…"`,
+//    `<meta name="api-key" content="…">` (in either order, "id" or "property" for "name");
+//  - a table's cell after a cell that names a secret: "<td>password</td><td>…</td>" (the name in a
+//    "th" or "dt" too, the value in a "td" or "dd").
+//
 // The secrets the program knows (the password typed, the proxy key, the session token, the tokens
 // and cookies replies gave it: platform/KnownSecrets.h) are hidden by their value as well, wherever
-// they stand and whatever surrounds them: as they are, percent-encoded, JSON-escaped, base64-encoded
-// (inside a longer base64 text too), and split over lines or over two texts written one after the
-// other (LineJoin). See LogRedactionValues.h.
+// they stand and whatever surrounds them: as they are, percent-encoded (twice too), JSON-escaped,
+// written with HTML character references, base64-encoded (inside a longer base64 text too), and split
+// over lines or over texts written one after the other (LineJoin), in two parts or more. See
+// LogRedactionValues.h.
+//
+// What the rule does not read, by decision: a value disguised on purpose. Hex or base32 text of a
+// known value, its UTF-16 or other encodings than UTF-8, a compressed, encrypted or hashed form, the
+// value reversed, in another letter case, with invisible or other characters put inside it, or cut
+// into parts that do not end and begin lines, are written as they come. Whoever writes such a form
+// means to carry the value past a reader, and no rule of a log can undo every disguise; reading some
+// would hide ordinary text (hex digits, words in capitals) and cost a pass for each form. The rule is
+// there to keep what a service, a proxy or the program itself writes in the ordinary course (texts,
+// JSON, addresses, headers, pages) out of the log.
 //
 // Speed: one pass over the bytes as they are (UTF-8, never decoded but for JSON texts holding
-// escapes); nothing is copied unless something is found.
+// escapes); nothing is copied unless something is found. Every text costs time in proportion to its
+// length, whatever it holds: runs of one byte or of one pattern too (backslashes, line feeds, lines
+// ending in a known value's first bytes, brackets, "@" signs).
 //
 // The rule's parts: the secret names (LogRedactionNames), one reading of a text (LogRedactionReader:
 // its plain rules in LogRedactionPlain.cpp, its JSON reader in LogRedactionJson.cpp).
@@ -62,6 +82,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -69,12 +90,7 @@
 namespace quillmoor::log {
 
 namespace redaction {
-// The rest of a known value whose first part ended a line, looked for at the words of the lines
-// after it.
-struct OpenRest {
-    QByteArray rest;
-    int linesLeft;
-};
+struct StreamState;
 }  // namespace redaction
 
 // Whether `name` (a JSON member's name, a header's, a query or form field's) names a secret. Its
@@ -96,16 +112,33 @@ std::optional<QByteArray> redacted(QByteArrayView utf8Text);
 // The same for a text in hand (tests, and texts that are not written at once).
 QString redactedText(const QString& text);
 
-// A stream of texts written one after the other (standard output): a known secret whose first part
-// ends one text and whose rest begins a word of a later one (a reply logged in two parts, other
-// lines between them) goes from both.
+// A stream of texts written one after the other (standard output). A known secret whose parts end
+// texts and whose rest begins a word of a later one (a reply logged in two or three parts, other
+// lines between them) goes from every one of them; and a text whose end is only what such a first
+// part would be ("Sort by portrait", the password being "portrait1") is written as it is once it is
+// known that no rest follows. So a text that ends in a known value's first part is held back, and the
+// texts after it with it, until its rest comes or its lines run out (LogRedactionValues.h), or until
+// release() is called: the log calls it when the stream has been quiet for a moment, at flush() and
+// at exit. A rest that comes after its first part was released still goes.
 class LineJoin {
 public:
-    std::optional<QByteArray> redacted(QByteArrayView utf8Text);
+    LineJoin();
+    ~LineJoin();
+
+    // Takes the next text of the stream. Returns the texts that may be written now, oldest first, as
+    // they are to be written: those held before it that are now decided, and this one unless it is
+    // held. Every text given comes back once, in the order given.
+    std::vector<QByteArray> add(const QByteArray& utf8Text);
+    // Every text held, as it stands: the rests they wait for are taken as not coming.
+    std::vector<QByteArray> release();
+    bool holds() const;
 
 private:
-    std::mutex m_mutex;
-    std::vector<redaction::OpenRest> m_rests;
+    struct State;
+    std::vector<QByteArray> decided(bool all);
+
+    mutable std::mutex m_mutex;
+    std::unique_ptr<State> m_state;
 };
 
 }  // namespace quillmoor::log

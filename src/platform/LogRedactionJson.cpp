@@ -100,6 +100,10 @@ Escape escapeAt(const char* s, qsizetype p, qsizetype to) {
     } else {
         code = first >= 0xDC00 && first < 0xE000 ? 0xFFFD : char32_t(first);
     }
+    return utf8Of(code, length);
+}
+
+Escape utf8Of(char32_t code, qsizetype length) {
     Escape out{{}, 0, length};
     const auto put = [&](unsigned byte) { out.bytes[out.count++] = char(byte); };
     if (code < 0x80) {
@@ -233,6 +237,10 @@ Redactor::JsonEnd Redactor::jsonValue(const qsizetype start, const qsizetype to,
         case Want::firstValue:
         case Want::value: {
             if (c == '{' || c == '[') {
+                // Deeper than any reply nests (and than JSON readers read): no JSON here, so that
+                // a run of brackets costs no memory for each.
+                if (frames.size() >= kDeepestJson)
+                    return invalid(p);
                 Frame f;
                 f.start = p;
                 f.object = c == '{';

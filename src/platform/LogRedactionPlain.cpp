@@ -300,6 +300,7 @@ qsizetype Redactor::signBetweenBlanks(qsizetype at, const Span& r) const {
 // ">" at `at`: after an element's start tag naming a secret ("<password>", "<apiKey>"), its content
 // goes, to the next "<", quote or line's end.
 qsizetype Redactor::afterTag(qsizetype at, const Span& r) {
+    cellAfterName(at, r);
     const qsizetype from = lookBackTo(r);
     qsizetype begin = at;
     while (begin > from && (isNameChar(s[begin - 1]) || s[begin - 1] == ':') && at - begin <= 48)
@@ -318,6 +319,123 @@ qsizetype Redactor::afterTag(qsizetype at, const Span& r) {
         return std::max(end, at + 1);
     hide(content, end, kRedacted);
     return end;
+}
+
+// ">" at `at`, ending a table's cell ("</td>", "</th>", "</dt>") whose text names a secret
+// ("<td>password</td>"): the next cell's text goes ("<td>…</td>", "<dd>…</dd>"; a header's next
+// header, "<th>Password</th><th>Updated</th>", stays).
+void Redactor::cellAfterName(qsizetype at, const Span& r) {
+    const qsizetype from = lookBackTo(r);
+    if (at - 4 < from || !equalsOneOf(QByteArrayView(s + at - 4, 4), {"</td", "</th", "</dt"}))
+        return;
+    qsizetype nameEnd = at - 4;
+    while (nameEnd > from && blankAt(nameEnd - 1, r) > 0)
+        --nameEnd;
+    qsizetype nameBegin = nameEnd;
+    while (nameBegin > from && s[nameBegin - 1] != '>' && nameEnd - nameBegin <= 64)
+        --nameBegin;
+    while (nameBegin < nameEnd && blankAt(nameBegin, r) > 0)
+        ++nameBegin;
+    if (nameBegin == nameEnd || nameBegin == from || s[nameBegin - 1] != '>' ||
+        !isSecretName(QByteArrayView(s + nameBegin, nameEnd - nameBegin)))
+        return;
+    // The next cell's start tag, its attributes too ("<td class=\"v\">").
+    qsizetype q = skipBlanks(at + 1, r, true);
+    if (q + 3 >= r.to || s[q] != '<' || !equalsOneOf(QByteArrayView(s + q + 1, 2), {"td", "dd"}) ||
+        !(s[q + 3] == '>' || s[q + 3] == ' '))
+        return;
+    const qsizetype tagEnd = q + 3;
+    q = tagEnd;
+    while (q < r.to && s[q] != '>' && s[q] != '<' && q - tagEnd < 256)
+        ++q;
+    if (q >= r.to || s[q] != '>')
+        return;
+    const qsizetype content = skipBlanks(q + 1, r, true);
+    qsizetype end = content;
+    while (end < r.to && s[end] != '<' && s[end] != '"' && (s[end] != '\\' || escapesItself(end, r)))
+        end += s[end] == '\\' ? 2 : 1;
+    end = std::min(end, r.to);
+    while (end > content && blankAt(end - 1, r) > 0)
+        --end;
+    if (end > content && !isNoValue(QByteArrayView(s + content, end - content)) && !startsWith(content, r, kRedacted))
+        hide(content, end, kRedacted);
+}
+
+// "=" at `sign` after an element's attribute that names (name="…", id="…", property="…"): when the
+// name is a secret's, the element's "value" or "content" attribute goes (before it or after it in
+// the element: `name="csrf_token" value="…"`, `<meta name="api-key" content="…">`).
+void Redactor::attributePair(qsizetype sign, const Span& r) {
+    const qsizetype open = sign + 1;
+    if (open >= r.to || (s[open] != '"' && s[open] != '\''))
+        return;
+    const char quote = s[open];
+    qsizetype close = open + 1;
+    while (close < r.to && s[close] != quote && isNameChar(s[close]) && close - open <= 64)
+        ++close;
+    if (close >= r.to || s[close] != quote || !isSecretName(QByteArrayView(s + open + 1, close - open - 1)))
+        return;
+    // The element around it: to its "<" and its ">", not past a line of its own.
+    constexpr qsizetype kLongestElement = 1024;
+    qsizetype begin = sign;
+    while (begin > r.from && s[begin - 1] != '<' && s[begin - 1] != '>' && sign - begin < kLongestElement)
+        --begin;
+    qsizetype end = close;
+    while (end < r.to && s[end] != '>' && s[end] != '<' && end - close < kLongestElement)
+        ++end;
+    // Its attributes, one by one: a name, "=", a value quoted or bare.
+    qsizetype q = begin;
+    while (q < end) {
+        while (q < end && !isNameChar(s[q]))
+            ++q;
+        const qsizetype nameFrom = q;
+        while (q < end && (isNameChar(s[q]) || s[q] == ':'))
+            ++q;
+        const QByteArrayView attribute(s + nameFrom, q - nameFrom);
+        if (q >= end || s[q] != '=')
+            continue;
+        ++q;
+        qsizetype valueFrom = q;
+        qsizetype valueTo = q;
+        if (q < end && (s[q] == '"' || s[q] == '\'')) {
+            const char c = s[q];
+            valueFrom = ++q;
+            while (q < end && s[q] != c)
+                ++q;
+            valueTo = q;
+            q = std::min(q + 1, end);
+        } else {
+            while (q < end && s[q] != ' ' && s[q] != '\t' && s[q] != '/')
+                ++q;
+            valueTo = q;
+        }
+        if (valueTo > valueFrom && equalsOneOf(attribute, {"value", "content"}) &&
+            !isNoValue(QByteArrayView(s + valueFrom, valueTo - valueFrom)) && !startsWith(valueFrom, r, kRedacted))
+            hide(valueFrom, valueTo, kRedacted);
+    }
+}
+
+// The length of a double quote written as an HTML reference at `p` ("&quot;", "&#34;", "&#x22;");
+// 0 when none.
+inline qsizetype Redactor::htmlQuoteAt(qsizetype p, const Span& r) const {
+    if (p >= r.to || s[p] != '&')
+        return 0;
+    for (const std::string_view quote : {std::string_view("&quot;"), std::string_view("&#34;"), std::string_view("&#x22;")})
+        if (r.to - p >= qsizetype(quote.size()) && equalsNoCase(QByteArrayView(s + p, qsizetype(quote.size())), quote))
+            return qsizetype(quote.size());
+    return 0;
+}
+
+// A value quoted by HTML references to quotes, from `from`: to its closing one, a double quote, a
+// "<" or the end of its line.
+qsizetype Redactor::htmlQuoted(qsizetype from, const Span& r) {
+    qsizetype end = from;
+    while (end < r.to && s[end] != '"' && s[end] != '<' && !isLineBreak(s[end]) && htmlQuoteAt(end, r) == 0 &&
+           (s[end] != '\\' || escapesItself(end, r)))
+        end += s[end] == '\\' ? 2 : 1;
+    end = std::min(end, r.to);
+    if (end > from && !isNoValue(QByteArrayView(s + from, end - from)))
+        hide(from, end, kRedacted);
+    return end + htmlQuoteAt(end, r);
 }
 
 // The word after "password" (and its kin) from `next`: it goes unless it is a word of a sentence
@@ -413,6 +531,15 @@ QByteArrayView Redactor::nameBefore(qsizetype sign, const Span& r, QByteArray& d
             --end;
     } else if (end - 3 >= from && s[end - 3] == '%' && s[end - 2] == '2' && (s[end - 1] == '2' || s[end - 1] == '7')) {
         end -= 3;  // "%22token%22%3A…"
+    } else if (end > from && s[end - 1] == ';') {
+        // "&quot;token&quot;:" (JSON escaped for a page)
+        for (const std::string_view quote : {std::string_view("&quot;"), std::string_view("&#34;"), std::string_view("&#x22;")}) {
+            const qsizetype length = qsizetype(quote.size());
+            if (end - length >= from && equalsNoCase(QByteArrayView(s + end - length, length), quote)) {
+                end -= length;
+                break;
+            }
+        }
     }
     qsizetype begin = end;
     bool encoded = false;
@@ -448,8 +575,13 @@ QByteArrayView Redactor::nameBefore(qsizetype sign, const Span& r, QByteArray& d
 qsizetype Redactor::afterSign(qsizetype sign, qsizetype length, bool colon, const Span& r) {
     QByteArray decoded;
     const QByteArrayView name = nameBefore(sign, r, decoded);
-    if (name.isEmpty() || !isSecretName(name))
+    if (name.isEmpty())
         return sign + length;
+    if (!isSecretName(name)) {
+        if (length == 1 && !colon && equalsOneOf(name, {"name", "id", "property", "itemprop"}))
+            attributePair(sign, r);
+        return sign + length;
+    }
     if (colon && isProseLabel(name) && readsAsProse(sign + length, name, r))
         return sign + length;
     if (isCookieName(name))
@@ -508,8 +640,16 @@ qsizetype Redactor::afterColon(qsizetype colon, const Span& r) {
 qsizetype Redactor::afterAt(qsizetype at, const Span& r) {
     const qsizetype from = lookBackTo(r);
     qsizetype q = at;
-    while (q > from && !kAuthorityEnd[std::uint8_t(s[q - 1])])
+    while (q > from && !kAuthorityEnd[std::uint8_t(s[q - 1])]) {
         --q;
+        if (q == m_lastAt && r.from == m_lastAtSpan) {  // looked back from there already
+            q = std::max(m_lastAtBegin, from);
+            break;
+        }
+    }
+    m_lastAt = at;
+    m_lastAtBegin = q;
+    m_lastAtSpan = r.from;
     const bool slashes = q - 2 >= from && s[q - 1] == '/' && s[q - 2] == '/';
     const bool escapedSlashes = q - 4 >= from && QByteArrayView(s + q - 4, 4) == QByteArrayView("\\/\\/");
     return slashes || escapedSlashes ? userInfo(q, r) : at + 1;
@@ -568,6 +708,8 @@ qsizetype Redactor::valueAt(qsizetype at, const Span& r) {
     const char c = s[at];
     if (c == '"' || c == '\'')
         return quoted(at + 1, c, r);
+    if (const qsizetype quote = htmlQuoteAt(at, r); quote > 0)
+        return htmlQuoted(at + quote, r);
     if (c == '\\' && at + 1 < r.to && s[at + 1] == '"')
         return escapedQuoted(at + 2, r);
     if (c == '{' || c == '[') {

@@ -21,6 +21,8 @@ constexpr QByteArrayView kRedacted("<redacted>");
 constexpr QByteArrayView kRedactedText("\"<redacted>\"");
 // A JSON text within a JSON text within …: deeper than this, a text is read as it stands.
 constexpr int kDeepestText = 16;
+// Objects and arrays within one another deeper than this are no JSON: read as text.
+constexpr qsizetype kDeepestJson = 1024;
 
 // One byte or escape of a JSON text's content, as a JSON reader reads it.
 struct Escape {
@@ -33,6 +35,14 @@ struct Escape {
 // (a surrogate pair as one character, a lone surrogate as U+FFFD), any other escaped byte as itself
 // ("\"", "\\", "\/").
 Escape escapeAt(const char* s, qsizetype p, qsizetype to);
+
+// A character as an escape that gives its UTF-8 bytes and takes `length` bytes as written.
+Escape utf8Of(char32_t code, qsizetype length);
+
+// The HTML character reference at `p` (an ampersand) of a text ending at `to`: "&#90;", "&#x5A;"
+// (its semicolon may be left out), "&amp;", "&lt;", "&gt;", "&quot;", "&apos;", "&nbsp;"; a count of 0
+// when none stands there.
+Escape htmlReferenceAt(const char* s, qsizetype p, qsizetype to);
 
 // The length of the line break at `p` of a text ending at `to`: "\r\n", "\n", "\r", VT, FF, NUL, NEL,
 // U+2028, U+2029, or escaped as in a JSON text read as it stands ("\n", "\r\n", "\f", "\u2028" …);
@@ -148,6 +158,10 @@ private:
     bool secretIdentifierBefore(qsizetype blank, const Span& r) const;
     qsizetype signBetweenBlanks(qsizetype at, const Span& r) const;
     qsizetype afterTag(qsizetype at, const Span& r);
+    void cellAfterName(qsizetype at, const Span& r);
+    void attributePair(qsizetype sign, const Span& r);
+    inline qsizetype htmlQuoteAt(qsizetype p, const Span& r) const;
+    qsizetype htmlQuoted(qsizetype from, const Span& r);
     qsizetype bearerToken(qsizetype at, const Span& r, bool scheme);
     QByteArrayView nameBefore(qsizetype sign, const Span& r, QByteArray& decoded) const;
     qsizetype afterSign(qsizetype sign, qsizetype length, bool colon, const Span& r);
@@ -203,6 +217,11 @@ private:
     NameCache& m_names;
     int m_depth;
     qsizetype m_hiddenTo = 0;  // the end of the last stretch hidden
+    // The last "@" whose address was looked back for, where that look ended, and the stretch read:
+    // a run of them is looked back over once.
+    qsizetype m_lastAt = -1;
+    qsizetype m_lastAtBegin = -1;
+    qsizetype m_lastAtSpan = -1;
 };
 
 }  // namespace quillmoor::log::redaction

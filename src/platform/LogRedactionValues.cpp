@@ -64,7 +64,89 @@ constexpr std::array<bool, 256> kLineBreakLeads = [] {
     return table;
 }();
 
+// The first bytes of what may stand for another byte: a percent-encoding, an HTML reference, a JSON
+// escape, "+" for a space.
+constexpr bool isEncodingLead(std::uint8_t b) { return b == '%' || b == '&' || b == '\\' || b == '+'; }
+
 qsizetype lineBreakAt(const char* s, qsizetype n, qsizetype p) { return lineBreakLength(s, p, n); }
+
+// The last backslash of the run of them that holds `q`: each run is read to its end once, however
+// many of its bytes ask (a needle is tried at each of them).
+class BackslashRuns {
+public:
+    BackslashRuns(const char* s, qsizetype n) : s(s), n(n) {}
+
+    qsizetype lastOf(qsizetype q) {
+        if (q >= m_from && q <= m_last)
+            return m_last;
+        qsizetype e = q;
+        while (e + 1 < n && s[e + 1] == '\\') {
+            ++e;
+            if (e == m_from) {  // the run asked before: its end is known
+                e = m_last;
+                break;
+            }
+        }
+        m_from = q;
+        m_last = e;
+        return e;
+    }
+
+private:
+    const char* s;
+    qsizetype n;
+    qsizetype m_from = -1;
+    qsizetype m_last = -2;
+};
+
+// "%XX" at `q`, encoded once or more ("%2541" for "A"): the byte it stands for and its length; a
+// length of 0 when none stands there.
+struct Decoded {
+    std::uint8_t byte;
+    qsizetype length;
+};
+Decoded percentAt(const char* s, qsizetype n, qsizetype q) {
+    if (q + 2 >= n || !isHex(s[q + 1]) || !isHex(s[q + 2]))
+        return Decoded{0, 0};
+    Decoded out{std::uint8_t(hexValue(s[q + 1]) * 16 + hexValue(s[q + 2])), 3};
+    while (out.byte == '%' && q + out.length + 1 < n && isHex(s[q + out.length]) && isHex(s[q + out.length + 1])) {
+        out.byte = std::uint8_t(hexValue(s[q + out.length]) * 16 + hexValue(s[q + out.length + 1]));
+        out.length += 2;
+    }
+    return out;
+}
+
+
+}  // namespace
+
+Escape htmlReferenceAt(const char* s, qsizetype q, qsizetype n) {
+    constexpr Escape kNone{{}, 0, 0};
+    if (q + 3 >= n || s[q] != '&')
+        return kNone;
+    if (s[q + 1] == '#') {
+        const bool hex = s[q + 2] == 'x' || s[q + 2] == 'X';
+        qsizetype p = q + (hex ? 3 : 2);
+        const qsizetype digitsFrom = p;
+        char32_t code = 0;
+        while (p < n && (hex ? isHex(s[p]) : isDigit(s[p])) && p - digitsFrom < 8) {
+            code = code * (hex ? 16 : 10) + char32_t(hexValue(s[p]));
+            ++p;
+        }
+        if (p == digitsFrom || p - digitsFrom >= 8 || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
+            return kNone;
+        if (p < n && s[p] == ';')
+            ++p;
+        return utf8Of(code, p - q);
+    }
+    static constexpr std::pair<std::string_view, char32_t> kNamed[] = {
+        {"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}, {"nbsp;", 0xA0}};
+    for (const auto& [name, code] : kNamed)
+        if (n - q - 1 >= qsizetype(name.size()) && QByteArrayView(s + q + 1, qsizetype(name.size())) == QByteArrayView(name.data(), qsizetype(name.size())))
+            return utf8Of(code, 1 + qsizetype(name.size()));
+    return kNone;
+}
+
+namespace {
 
 // Where a word begins after the boundary at `q`: past a line break, an escape or the byte; -1 when
 // the byte at `q` ends no word.
@@ -79,21 +161,92 @@ qsizetype wordAfter(const char* s, qsizetype n, qsizetype q) {
     return q + 1;
 }
 
+// Where `needle` ends when it stands at `p`, its bytes as they are or encoded: "%XX" (encoded once
+// or more), "+" for a space, an HTML reference, a JSON escape ("\/", "\"", "\n", "\u00e9", a
+// surrogate pair) escaped once or more; -1 when it does not stand there.
+qsizetype matchFrom(const char* s, qsizetype n, qsizetype p, QByteArrayView needle, BackslashRuns& runs,
+                    bool referenceFirst) {
+    qsizetype q = p;
+    qsizetype i = 0;
+    while (i < needle.size()) {
+        if (q >= n)
+            return -1;
+        const char c = s[q];
+        const char want = needle[i];
+        if (c == want && !(c == '&' && referenceFirst && htmlReferenceAt(s, q, n).count > 0)) {
+            ++q;
+            ++i;
+            continue;
+        }
+        switch (c) {
+        case '%': {
+            const Decoded decoded = percentAt(s, n, q);
+            if (decoded.length == 0 || !(char(decoded.byte) == want || (decoded.byte == '+' && want == ' ')))
+                return -1;
+            q += decoded.length;
+            ++i;
+            continue;
+        }
+        case '+':
+            if (want != ' ')
+                return -1;
+            ++q;
+            ++i;
+            continue;
+        case '&':
+        case '\\': {
+            // An escape, escaped once or more ("\\\"" in a JSON text within a JSON text): read from
+            // the last backslash of its run.
+            const qsizetype e = c == '&' ? q : runs.lastOf(q);
+            const Escape escape = c == '&' ? htmlReferenceAt(s, q, n) : escapeAt(s, e, n);
+            if (escape.count == 0 || i + escape.count > needle.size() ||
+                std::memcmp(needle.data() + i, escape.bytes, size_t(escape.count)) != 0)
+                return -1;
+            i += escape.count;
+            q = e + escape.length;
+            continue;
+        }
+        default: return -1;
+        }
+    }
+    return q;
+}
+
+// A value that holds "&" is tried as written too where a reference stands ("a&amp;b" as it is).
+qsizetype matchAt(const char* s, qsizetype n, qsizetype p, QByteArrayView needle, BackslashRuns& runs) {
+    const qsizetype end = matchFrom(s, n, p, needle, runs, true);
+    return end >= 0 || !needle.contains('&') ? end : matchFrom(s, n, p, needle, runs, false);
+}
+
 }  // namespace
 
 SecretValues::SecretValues(const QList<QByteArray>& values)
     : m_pairs(std::make_unique<PairSet>()), m_firstPartEnds(std::make_unique<PairSet>()) {
     m_pairs->fill(0);
     m_firstPartEnds->fill(0);
-    for (const QByteArray& value : values) {
-        if (value.size() < 2 || std::find(m_values.begin(), m_values.end(), value) != m_values.end())
+    for (const QByteArray& bytes : values) {
+        if (bytes.size() < 2 || m_values.size() > 0xFFFF ||
+            std::any_of(m_values.begin(), m_values.end(), [&](const Value& v) { return v.bytes == bytes; }))
             continue;
-        m_values.push_back(value);
-        for (qsizetype m = kShortestFragment; m < value.size(); ++m)
-            setPair(*m_firstPartEnds, std::uint8_t(value[m - 2]), std::uint8_t(value[m - 1]));
-        m_needles.push_back(value);
+        Value value{bytes, std::vector<std::uint32_t>(size_t(bytes.size()), 0)};
+        for (qsizetype i = 1, k = 0; i < bytes.size(); ++i) {
+            while (k > 0 && bytes[i] != bytes[k])
+                k = value.borders[size_t(k - 1)];
+            if (bytes[i] == bytes[k])
+                ++k;
+            value.borders[size_t(i)] = std::uint32_t(k);
+        }
+        const std::uint32_t index = std::uint32_t(m_values.size());
+        for (qsizetype m = kShortestFragment; m < bytes.size(); ++m) {
+            const std::uint8_t a = std::uint8_t(bytes[m - 2]);
+            const std::uint8_t b = std::uint8_t(bytes[m - 1]);
+            setPair(*m_firstPartEnds, a, b);
+            m_partEnds.push_back((std::uint32_t(a) | std::uint32_t(b) << 8) << 16 | index);
+        }
+        m_values.push_back(std::move(value));
+        m_needles.push_back(bytes);
         for (int offset = 0; offset < 3; ++offset) {
-            const QByteArray core = base64Core(value, offset);
+            const QByteArray core = base64Core(bytes, offset);
             if (core.size() < kShortestBase64)
                 continue;
             QByteArray urlSafe = core;
@@ -103,6 +256,8 @@ SecretValues::SecretValues(const QList<QByteArray>& values)
                     m_needles.push_back(needle);
         }
     }
+    std::sort(m_partEnds.begin(), m_partEnds.end());
+    m_partEnds.erase(std::unique(m_partEnds.begin(), m_partEnds.end()), m_partEnds.end());
     for (size_t i = 0; i < m_needles.size(); ++i) {
         const QByteArray& bytes = m_needles[i];
         m_byFirst[std::uint8_t(bytes[0])].push_back(std::uint16_t(i));
@@ -112,88 +267,61 @@ SecretValues::SecretValues(const QList<QByteArray>& values)
     if (!m_needles.empty()) {
         // Any pair that holds an encoding's first byte (a needle's byte may be encoded) or a line
         // break's (looked for in the same pass, for the parts of a split value).
-        for (unsigned b = 0; b < 256; ++b) {
-            for (unsigned lead = 0; lead < 256; ++lead) {
-                if (kLineBreakLeads[lead] || lead == '%') {
-                    setPair(*m_pairs, std::uint8_t(lead), std::uint8_t(b));
-                    setPair(*m_pairs, std::uint8_t(b), std::uint8_t(lead));
-                }
+        for (unsigned lead = 0; lead < 256; ++lead) {
+            if (!kLineBreakLeads[lead] && lead != '%' && lead != '&')
+                continue;
+            for (unsigned b = 0; b < 256; ++b) {
+                setPair(*m_pairs, std::uint8_t(lead), std::uint8_t(b));
+                setPair(*m_pairs, std::uint8_t(b), std::uint8_t(lead));
             }
         }
     }
 }
 
-// Where `needle` ends when it stands at `p`, its bytes as they are or encoded: "%XX", "+" for a
-// space, a JSON escape ("\/", "\"", "\n", "\u00e9", a surrogate pair) escaped once or more; -1 when
-// it does not stand there.
-qsizetype SecretValues::matchAt(const char* s, qsizetype n, qsizetype p, QByteArrayView needle) const {
-    qsizetype q = p;
-    qsizetype i = 0;
-    while (i < needle.size()) {
-        if (q >= n)
-            return -1;
-        const char c = s[q];
-        const char want = needle[i];
-        if (c == want) {
-            ++q;
-            ++i;
-            continue;
-        }
-        if (c == '%') {
-            if (q + 2 >= n || !isHex(s[q + 1]) || !isHex(s[q + 2]) || char(hexValue(s[q + 1]) * 16 + hexValue(s[q + 2])) != want)
-                return -1;
-            q += 3;
-            ++i;
-            continue;
-        }
-        if (c == '+' && want == ' ') {
-            ++q;
-            ++i;
-            continue;
-        }
-        if (c != '\\')
-            return -1;
-        // An escape, escaped once or more ("\\\"" in a JSON text within a JSON text): read from
-        // the last backslash of its run.
-        qsizetype e = q;
-        while (e + 1 < n && s[e + 1] == '\\')
-            ++e;
-        const Escape escape = escapeAt(s, e, n);
-        if (escape.count == 0 || i + escape.count > needle.size() ||
-            std::memcmp(needle.data() + i, escape.bytes, size_t(escape.count)) != 0)
-            return -1;
-        i += escape.count;
-        q = e + escape.length;
-    }
-    return q;
-}
-
-void SecretValues::find(QByteArrayView text, Edits& edits, std::vector<OpenRest>* rests) const {
+void SecretValues::find(QByteArrayView text, Edits& edits, StreamState* stream) const {
     const char* s = text.data();
     const qsizetype n = text.size();
-    if (m_needles.empty() || n < 1)
+    StreamState alone;
+    StreamState& state = stream ? *stream : alone;
+    if (m_needles.empty() || n < 1) {
+        // The lines of an empty text still pass.
+        if (!state.open.empty())
+            fragments(s, n, edits, state, {}, 0);
         return;
+    }
     // Pairs are looked up at every other byte: a needle that begins at `x` holds a pair of the set
     // at `x` (when even) or `x + 1`, or an encoding's or a line break's byte in either; the
     // positions around a pair found are tried in turn.
     const PairSet& pairs = *m_pairs;
-    std::vector<qsizetype> lineBreaks;
-    qsizetype tried = 0;  // every position before it is tried
+    BackslashRuns runs(s, n);
+    // The line ends where a first part may end (the pass for the needles meets every line break),
+    // and where the last line begins.
+    std::vector<LineEnd> ends;
+    qsizetype lineStart = 0;
+    qsizetype tried = 0;    // every position before it is tried
+    qsizetype matched = 0;  // where the last needle found ends
     // Tries position `p`: a line break, or a needle that begins there; where the needle ends, or -1.
     const auto tryAt = [&](qsizetype p) -> qsizetype {
         // The first byte a needle would begin with here: as it is, or read through an encoding.
         const std::uint8_t raw = std::uint8_t(s[p]);
-        if (kLineBreakLeads[raw] && lineBreakAt(s, n, p) > 0)
-            lineBreaks.push_back(p);
-        if (m_byFirst[raw].empty() && raw != '%' && raw != '\\' && raw != '+')
+        if (kLineBreakLeads[raw]) {
+            if (const qsizetype br = lineBreakAt(s, n, p); br > 0) {
+                if (p - lineStart >= kShortestFragment && hasPair(*m_firstPartEnds, std::uint8_t(s[p - 2]), std::uint8_t(s[p - 1])))
+                    ends.push_back(LineEnd{p, lineStart});
+                lineStart = std::max(lineStart, p + br);
+            }
+        }
+        if (m_byFirst[raw].empty() && !isEncodingLead(raw))
             return -1;
         std::uint8_t decoded = raw;
-        if (raw == '%' && p + 2 < n && isHex(s[p + 1]) && isHex(s[p + 2])) {
-            decoded = std::uint8_t(hexValue(s[p + 1]) * 16 + hexValue(s[p + 2]));
+        if (raw == '%') {
+            if (const Decoded d = percentAt(s, n, p); d.length > 0)
+                decoded = d.byte == '+' ? ' ' : d.byte;
+        } else if (raw == '&') {
+            if (const Escape escape = htmlReferenceAt(s, p, n); escape.count > 0)
+                decoded = std::uint8_t(escape.bytes[0]);
         } else if (raw == '\\') {
-            qsizetype e = p;
-            while (e + 1 < n && s[e + 1] == '\\')
-                ++e;
+            const qsizetype e = runs.lastOf(p);
             const char next = e + 1 < n ? s[e + 1] : 0;
             if (next == '"' || next == '/') {
                 decoded = std::uint8_t(next);
@@ -205,23 +333,29 @@ void SecretValues::find(QByteArrayView text, Edits& edits, std::vector<OpenRest>
         } else if (raw == '+') {
             decoded = ' ';
         }
-        for (const std::uint8_t first : {raw, decoded}) {
+        std::array<std::uint8_t, 3> firsts{raw};
+        size_t count = 1;
+        if (decoded != raw)
+            firsts[count++] = decoded;
+        if (raw == '%' && decoded == ' ')
+            firsts[count++] = '+';  // ("%2B": a "+" as often as a space)
+        for (size_t k = 0; k < count; ++k) {
+            const std::uint8_t first = firsts[k];
             for (const std::uint16_t index : m_byFirst[first]) {
-                const qsizetype end = matchAt(s, n, p, m_needles[index]);
+                const qsizetype end = matchAt(s, n, p, m_needles[index], runs);
                 if (end < 0)
                     continue;
                 // A needle read from the letter of an escape ("\n" + "abc" for "nabc") takes its
-                // backslash.
+                // backslash (not one of the needle found before it).
                 qsizetype from = p;
-                while (from > 0 && s[from - 1] == '\\')
+                while (from > matched && s[from - 1] == '\\')
                     --from;
                 if ((p - from) % 2 == 0)
                     from = p;
                 edits.push_back(Edit{from, end, QByteArray::fromRawData(kRedacted.data(), kRedacted.size())});
+                matched = end;
                 return end;
             }
-            if (decoded == raw)
-                break;
         }
         return -1;
     };
@@ -239,80 +373,138 @@ void SecretValues::find(QByteArrayView text, Edits& edits, std::vector<OpenRest>
     }
     if (n % 2 == 1 && tried < n)
         tryAt(n - 1);
-    fragments(s, n, edits, rests, lineBreaks);
+    fragments(s, n, edits, state, ends, lineStart);
 }
 
-// The parts of a split value: its first part ending a line, and its rest beginning a word of the
-// line after it (or of the next text, through `rests`).
-void SecretValues::fragments(const char* s, qsizetype n, Edits& edits, std::vector<OpenRest>* rests,
-                             const std::vector<qsizetype>& lineBreaks) const {
+// The longest first part of `value` that ends the line [lineStart, end) (kShortestFragment bytes or
+// more, shorter than the value, not within a longer word); 0 when none. Read over no more of the
+// line than the value's length, each byte once.
+qsizetype SecretValues::longestFirstPart(const Value& value, const char* s, qsizetype lineStart, qsizetype end) const {
+    const QByteArray& v = value.bytes;
+    const qsizetype from = std::max(lineStart, end - (v.size() - 1));
+    qsizetype k = 0;  // the longest prefix of the value that ends what is read
+    for (qsizetype i = from; i < end; ++i) {
+        while (k > 0 && s[i] != v[k])
+            k = value.borders[size_t(k - 1)];
+        if (s[i] == v[k])
+            ++k;
+    }
+    for (; k >= kShortestFragment; k = value.borders[size_t(k - 1)]) {
+        const qsizetype begin = end - k;
+        if (begin == 0 || !isAlnum(s[begin - 1]) || !isAlnum(v[0]))
+            return k;
+    }
+    return 0;
+}
+
+// The parts of a split value: its first part ending a line, the lines that hold its next parts, and
+// its rest beginning a word of a line after them (or of a later text of the stream).
+void SecretValues::fragments(const char* s, qsizetype n, Edits& edits, StreamState& stream,
+                             const std::vector<LineEnd>& ends, qsizetype lastLineStart) const {
+    std::vector<OpenRest>& open = stream.open;
+    const std::uint64_t current = stream.text;
+    BackslashRuns runs(s, n);
     const auto hide = [&](qsizetype from, qsizetype to) {
         edits.push_back(Edit{from, to, QByteArray::fromRawData(kRedacted.data(), kRedacted.size())});
     };
-    // The rests of the values whose first parts ended a line before.
-    std::vector<OpenRest> open = rests ? std::move(*rests) : std::vector<OpenRest>();
-    // Its first part: the value's first bytes (kShortestFragment or more) before the line's end, not
-    // within a longer word; its rest is looked for on the next line.
+    const auto openRest = [&](OpenRest rest) {
+        std::erase_if(open, [&](const OpenRest& o) { return o.rest == rest.rest; });
+        open.push_back(std::move(rest));
+        if (open.size() > kMostOpen)
+            open.erase(open.begin());
+    };
+    const auto linesFor = [](const QByteArray& rest) { return rest.size() >= kShortestFragment ? kLinesOpen : 1; };
+    qsizetype lineStart = 0;
+    // The line [lineStart, end) ends: the rests looked for one line fewer; a line that holds nothing
+    // but the next part of a rest (after its blanks) leaves the part after it open; a line that ends
+    // in a value's first part opens its rest.
     const auto lineEnd = [&](qsizetype end) {
         std::erase_if(open, [](OpenRest& o) { return --o.linesLeft <= 0; });
-        // Most lines end in no two bytes that end a first part.
-        if (end < kShortestFragment || !hasPair(*m_firstPartEnds, std::uint8_t(s[end - 2]), std::uint8_t(s[end - 1])))
-            return;
-        for (const QByteArray& value : m_values) {
-            for (qsizetype m = std::min(value.size() - 1, end); m >= kShortestFragment; --m) {
-                const qsizetype from = end - m;
-                if (s[from] == value[0] && std::memcmp(s + from, value.data(), size_t(m)) == 0 &&
-                    (from == 0 || !isAlnum(s[from - 1]) || !isAlnum(value[0]))) {
-                    // A word of letters alone, less than half the value ("portrait" of
-                    // "portrait-admin-2026"), ends many an ordinary line: only its rest is looked for.
-                    const QByteArrayView part(s + from, m);
-                    if (2 * m >= value.size() || !std::all_of(part.begin(), part.end(), isLetter))
-                        hide(from, end);
-                    const QByteArray rest = value.sliced(m);
-                    std::erase_if(open, [&](const OpenRest& o) { return o.rest == rest; });
-                    open.push_back(OpenRest{rest, rest.size() >= kShortestFragment ? kLinesOpen : 1});
-                    break;
-                }
-            }
-        }
-    };
-    // Its rest, beginning a word.
-    const auto wordStart = [&](qsizetype at) {
+        qsizetype content = lineStart;
+        while (content < end && (s[content] == ' ' || s[content] == '\t'))
+            ++content;
+        const qsizetype length = end - content;
+        std::vector<OpenRest> further;
         for (const OpenRest& o : open) {
-            if (const qsizetype end = matchAt(s, n, at, o.rest); end >= 0) {
-                hide(at, end);
-                return;
+            if (length > 0 && length < o.rest.size() && std::memcmp(s + content, o.rest.constData(), size_t(length)) == 0) {
+                OpenRest next{o.rest.sliced(length), 0, o.endsWord, o.parts};
+                next.linesLeft = linesFor(next.rest);
+                next.parts.push_back(SplitPart{current, content, end});
+                further.push_back(std::move(next));
+            }
+        }
+        for (OpenRest& next : further)
+            openRest(std::move(next));
+        // Most lines end in no two bytes that end a first part.
+        if (end - lineStart < kShortestFragment ||
+            !hasPair(*m_firstPartEnds, std::uint8_t(s[end - 2]), std::uint8_t(s[end - 1])))
+            return;
+        const std::uint32_t pair = std::uint32_t(std::uint8_t(s[end - 2])) | std::uint32_t(std::uint8_t(s[end - 1])) << 8;
+        const auto first = std::lower_bound(m_partEnds.begin(), m_partEnds.end(), pair << 16);
+        for (auto it = first; it != m_partEnds.end() && (*it >> 16) == pair; ++it) {
+            const Value& value = m_values[*it & 0xFFFF];
+            if (const qsizetype m = longestFirstPart(value, s, lineStart, end); m > 0) {
+                const QByteArray rest = value.bytes.sliced(m);
+                openRest(OpenRest{rest, linesFor(rest), isAlnum(value.bytes.back()), {SplitPart{current, end - m, end}}});
             }
         }
     };
-    if (!open.empty())
+    // Its rest, beginning a word (and ending one, where the value ends in a letter or a digit): it
+    // goes, and every part before it.
+    const auto wordStart = [&](qsizetype at) {
+        for (auto it = open.begin(); it != open.end(); ++it) {
+            const qsizetype end = matchAt(s, n, at, it->rest, runs);
+            if (end < 0 || (it->endsWord && end < n && isAlnum(s[end])))
+                continue;
+            hide(at, end);
+            for (const SplitPart& part : it->parts) {
+                if (part.text == current)
+                    hide(part.from, part.to);
+                else
+                    stream.found.push_back(part);
+            }
+            // Done with, and so is every rest that began with the same first part.
+            const SplitPart head = it->parts.front();
+            std::erase_if(open, [&](const OpenRest& o) {
+                return o.parts.front().text == head.text && o.parts.front().from == head.from;
+            });
+            return;
+        }
+    };
+    if (!open.empty() && n > 0)
         wordStart(0);
-    size_t nextBreak = 0;
+    size_t nextEnd = 0;
     for (qsizetype q = 0; q < n; ++q) {
         if (open.empty()) {
-            // While no rest is open, only the line breaks matter (found by the pass for the needles).
-            while (nextBreak < lineBreaks.size() && lineBreaks[nextBreak] < q)
-                ++nextBreak;
-            if (nextBreak == lineBreaks.size())
+            // While no rest is open, only the line ends where a first part may end matter (found by
+            // the pass for the needles).
+            while (nextEnd < ends.size() && ends[nextEnd].at < q)
+                ++nextEnd;
+            if (nextEnd == ends.size()) {
+                lineStart = std::max(lineStart, lastLineStart);
                 break;
-            q = lineBreaks[nextBreak];
+            }
+            q = ends[nextEnd].at;
+            lineStart = ends[nextEnd].lineStart;
         }
         const std::uint8_t b = std::uint8_t(s[q]);
         if (!kBoundaries[b] && !kLineBreakLeads[b])
             continue;
         const bool lead = b == 0xC2 || b == 0xE2;
         const qsizetype br = lineBreakAt(s, n, q);
-        if (br > 0)
+        if (br > 0) {
             lineEnd(q);
-        if (open.empty() || (lead && br == 0))
-            continue;
-        const qsizetype word = wordAfter(s, n, q);
-        if (word > q && word < n)
-            wordStart(word);
+            lineStart = q + br;
+        }
+        if (!open.empty() && !(lead && br == 0)) {
+            const qsizetype word = wordAfter(s, n, q);
+            if (word > q && word < n)
+                wordStart(word);
+        }
+        if (br > 0)
+            q += br - 1;  // ("\r\n" is one line's end)
     }
     lineEnd(n);
-    if (rests)
-        *rests = std::move(open);
 }
 
 }  // namespace quillmoor::log::redaction

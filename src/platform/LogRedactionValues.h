@@ -4,21 +4,28 @@
 // files and the registry only.
 //
 // A known value is found
-//  - as it is, and percent-encoded or JSON-escaped (any mix: "%2F", "%2f", "+" for a space, "\/",
-//    "\"", "\u00e9", a surrogate pair; escaped once or twice, "\\\"");
+//  - as it is, and percent-encoded (once or more: "%2F", "%252F", "%2f", "+" for a space), JSON-escaped
+//    ("\/", "\"", "\u00e9", a surrogate pair; escaped once or twice, "\\\"") or written with HTML
+//    character references ("&#90;", "&#x5A;", "&amp;", "&quot;"), in any mix;
 //  - base64-encoded, standard or URL-safe, with or without padding, inside a longer base64 text too:
 //    there the value lies at one of three offsets from the encoding's groups, and the characters
 //    that encode its bytes alone (those its neighbours do not share) are hidden at each;
-//  - split over lines: a line that ends in the value's first kShortestFragment bytes or more hides
-//    them, and a word that begins with the rest of the value (at a line's start, after a label, a
-//    blank or a sign) on one of the kLinesOpen lines after it hides it (a rest shorter than
-//    kShortestFragment only on the next line: it would stand in too many words). The lines may be
-//    those of the texts written after it to the same stream (a reply logged in two parts, other
-//    lines between them): the rests still open at a text's end are handed on (LineJoin). A first
-//    part shorter than kShortestFragment is left: too short to be told from ordinary text, and too
-//    short to tell much of the value; so is one that is a word of letters alone and less than half
-//    the value ("portrait" of "portrait-admin-2026", which ends many an ordinary line), though its
-//    rest is still looked for.
+//  - split over lines: a line that ends in the value's first kShortestFragment bytes or more, lines
+//    that each hold nothing but the parts after it (after their blanks), and a word that begins with
+//    the rest of the value (at a line's start, after a label, a blank or a sign; ending where the
+//    value ends, not within a longer word) on one of the kLinesOpen lines after the last of them.
+//    Every part goes once the rest is met, and none before: a line that only ends as a value begins
+//    ("Sort by portrait", the password being "portrait1") stays. A rest shorter than
+//    kShortestFragment is looked for on the next line only: it would stand in too many words. The
+//    lines may be those of the texts written after it to the same stream (a reply logged in two or
+//    three parts, other lines between them): the rests still open at a text's end are handed on
+//    (StreamState), and the stream holds back a text whose parts wait for their rest (LineJoin). A
+//    first part shorter than kShortestFragment is left: too short to be told from ordinary text, and
+//    too short to tell much of the value.
+//
+// Cost: one pass over the text, whatever it holds; a run of backslashes is read to its end once,
+// however many of its bytes a needle is tried at, and a line's end is matched against the values
+// whose first parts end in its last two bytes, over no more of the line than the longest of them.
 
 #include "platform/LogRedaction.h"
 #include "platform/LogRedactionReader.h"
@@ -36,32 +43,68 @@ namespace quillmoor::log::redaction {
 constexpr qsizetype kShortestFragment = 4;
 using PairSet = std::array<std::uint64_t, 1024>;  // a set of pairs of bytes
 constexpr int kLinesOpen = 64;
+constexpr size_t kMostOpen = 32;  // rests open at once: the newest are kept
+
+// A part of a split value met before its rest: the text of the stream it stands in (numbered from
+// the stream's first) and its bytes there.
+struct SplitPart {
+    std::uint64_t text;
+    qsizetype from;
+    qsizetype to;
+};
+
+// The rest of a known value whose first part (and the parts after it) ended lines, looked for at the
+// words of the lines after them.
+struct OpenRest {
+    QByteArray rest;
+    int linesLeft;
+    bool endsWord;  // the value ends in a letter or a digit: its rest ends a word
+    std::vector<SplitPart> parts;
+};
+
+// What the reading of a stream of texts carries from one text to the next.
+struct StreamState {
+    std::uint64_t text = 0;  // the number of the text being read
+    std::vector<OpenRest> open;
+    std::vector<SplitPart> found;  // parts of earlier texts whose rest came: to hide where they stand
+};
 
 class SecretValues {
 public:
     explicit SecretValues(const QList<QByteArray>& values);
 
     bool isEmpty() const { return m_values.empty(); }
-    // Adds to `edits` what of `text` holds a known value. `rests` (when given): the rests of the
-    // values whose first parts ended the text before, replaced by those the text ends with.
-    void find(QByteArrayView text, Edits& edits, std::vector<OpenRest>* rests) const;
+    // Adds to `edits` what of `text` holds a known value. `stream` (when given): what the texts
+    // before it left open, and what it leaves open for the texts after it.
+    void find(QByteArrayView text, Edits& edits, StreamState* stream) const;
 
     // The values the registry holds now (null when none), valid on the calling thread until its
     // next call.
     static const SecretValues* current();
 
 private:
-    qsizetype matchAt(const char* s, qsizetype n, qsizetype p, QByteArrayView needle) const;
-    void fragments(const char* s, qsizetype n, Edits& edits, std::vector<OpenRest>* rests,
-                   const std::vector<qsizetype>& lineBreaks) const;
+    struct Value {
+        QByteArray bytes;
+        std::vector<std::uint32_t> borders;  // for each length, its longest proper prefix that ends it too
+    };
+    // A line's end where a first part may end, and where the line begins.
+    struct LineEnd {
+        qsizetype at;
+        qsizetype lineStart;
+    };
+    qsizetype longestFirstPart(const Value& value, const char* s, qsizetype lineStart, qsizetype end) const;
+    void fragments(const char* s, qsizetype n, Edits& edits, StreamState& stream, const std::vector<LineEnd>& ends,
+                   qsizetype lastLineStart) const;
 
-    std::vector<QByteArray> m_values;
+    std::vector<Value> m_values;
     std::vector<QByteArray> m_needles;  // the values, and the base64 texts of their bytes alone
     std::array<std::vector<std::uint16_t>, 256> m_byFirst;  // needles by their first byte
     // Bit (a | b << 8): a needle holds bytes a, b at its start or one byte on, or they hold an
     // encoding's or a line break's first byte.
     std::unique_ptr<PairSet> m_pairs;
     std::unique_ptr<PairSet> m_firstPartEnds;  // the same for the last two bytes of a first part
+    // (a | b << 8) << 16 | the value's index, sorted: the values a first part of which ends in a, b.
+    std::vector<std::uint32_t> m_partEnds;
 };
 
 }  // namespace quillmoor::log::redaction

@@ -1,7 +1,9 @@
 // A small program for tst_termination: it meets SIGTERM and SIGINT as quillmoor-admin does
 // (platform::quitOnTerminationSignals), logs the number of lines its argument gives, says "queued"
 // on standard error once they are all queued (log::line only queues a line), and runs its event loop
-// until a signal ends it.
+// until a signal ends it. Given "backslashes" after the count, it knows a password and queues one
+// line of that many backslashes with the password in it (what costs the log's rule most).
+#include "platform/KnownSecrets.h"
 #include "platform/Log.h"
 #include "platform/TerminationSignals.h"
 
@@ -14,7 +16,12 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     quillmoor::platform::quitOnTerminationSignals();
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
-    for (int i = 0; i < count; ++i)
+    if (argc > 2 && QByteArrayView(argv[2]) == "backslashes") {
+        quillmoor::platform::rememberSecret(QStringLiteral("Zq7!pwAPP#9x"));
+        const QByteArray run(count / 2, '\\');
+        quillmoor::log::utf8Line("📦 [Helper] ", run + "Zq7!pwAPP#9x" + run);
+    }
+    for (int i = 0; i < count && argc <= 2; ++i)
         quillmoor::log::line(QStringLiteral("📦 [Helper] line %1 of %2, logged before the signal").arg(i).arg(count));
     std::fputs("queued\n", stderr);
     std::fflush(stderr);

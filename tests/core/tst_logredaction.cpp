@@ -59,10 +59,21 @@ QByteArray longListWithSecrets() {
 const QString kKnownKey = QStringLiteral("kv9Pq-Lm3~Rt5!Xz/w");
 const QString kKnownPassword = QString::fromUtf8("p\xC3\xA4ssw\xC3\xB6rd 2026!");
 const QString kKnownToken = QStringLiteral("tQ8zR2mW5yH7");
+// A value with the signs a page writes as references ("&amp;", "&lt;").
+const QString kKnownMarkup = QStringLiteral("Fox&Hound<26>");
 
 void rememberKnownSecrets() {
-    for (const QString& value : {kKnownKey, kKnownPassword, kKnownToken})
+    for (const QString& value : {kKnownKey, kKnownPassword, kKnownToken, kKnownMarkup})
         platform::rememberSecret(value);
+}
+
+// `value` written with HTML character references, one for each byte: decimal, then hexadecimal.
+QString htmlReferences(const QString& value) {
+    QString out;
+    int i = 0;
+    for (const char32_t c : value.toUcs4())
+        out += (i++ % 2 ? QStringLiteral("&#x%1;").arg(uint(c), 0, 16) : QStringLiteral("&#%1;").arg(uint(c)));
+    return out;
 }
 
 // `encoded` (the base64 of bytes of which [from, to) are a secret's) with each character that
@@ -178,6 +189,18 @@ private Q_SLOTS:
         QTest::newRow("api key and a word") << "use the api key ak1-x for uploads" << "use the api key <redacted> for uploads";
         QTest::newRow("Bearer v|tail") << "Bearer bt1|tail2 next" << "Bearer <redacted> next";
         QTest::newRow("password: hunter2") << "password: hunter2" << "password: <redacted>";
+        // Shapes written for a page
+        QTest::newRow("JSON escaped for HTML") << "<pre>{&quot;token&quot;:&quot;w1-tok&quot;,&quot;n&quot;:2}</pre>"
+                                               << "<pre>{&quot;token&quot;:&quot;<redacted>&quot;,&quot;n&quot;:2}</pre>";
+        QTest::newRow("JSON escaped for HTML, &#34;") << "{&#34;apiKey&#34;: &#34;w2-key&#34;}" << "{&#34;apiKey&#34;: &#34;<redacted>&#34;}";
+        QTest::newRow("form field") << "<input type=\"hidden\" name=\"csrf_token\" value=\"w3-csrf\">"
+                                    << "<input type=\"hidden\" name=\"csrf_token\" value=\"<redacted>\">";
+        QTest::newRow("form field, value first") << "<input value='w4-sid' id='sessionId'/>" << "<input value='<redacted>' id='sessionId'/>";
+        QTest::newRow("meta element") << "<meta name=\"api-key\" content=\"w5-key\">" << "<meta name=\"api-key\" content=\"<redacted>\">";
+        QTest::newRow("table cell after a name") << "<tr><td>password</td><td>w6-pw</td></tr>\n<tr><th>Token</th>\n  <td class=\"v\"> w7 </td>"
+                                                 << "<tr><td>password</td><td><redacted></td></tr>\n<tr><th>Token</th>\n  <td class=\"v\"> <redacted> </td>";
+        QTest::newRow("HTML form in a JSON text") << "{\"page\":\"<input name=\\\"_csrf\\\" value=\\\"w8\\\">\"}"
+                                                  << "{\"page\":\"<input name=\\\"_csrf\\\" value=\\\"<redacted>\\\">\"}";
         // Left alone: names that only hold a secret word, values that are no credential, prose
         QTest::newRow("names with a secret word") << "{\"tokenCount\":3,\"sessionCount\":2,\"primaryKey\":\"id\",\"sortKey\":\"name\",\"keyColor\":\"#fff\",\"cookieConsent\":true,\"otpEnabled\":false,\"authProvider\":\"google\",\"passwordPolicy\":\"min 8\"}"
                                                   << "{\"tokenCount\":3,\"sessionCount\":2,\"primaryKey\":\"id\",\"sortKey\":\"name\",\"keyColor\":\"#fff\",\"cookieConsent\":true,\"otpEnabled\":false,\"authProvider\":\"google\",\"passwordPolicy\":\"min 8\"}";
@@ -269,6 +292,12 @@ private Q_SLOTS:
                                                  << "{\"name\":\"Fox\",\"data\":\"x1\",\"k\":\"page\",\"v\":2}<note>x2</note> a => b, x - y";
         QTest::newRow("line breaks in prose") << QStringLiteral("Ring\u2028bearer\u2029Max\vPassword reset\frequested")
                                               << QStringLiteral("Ring\u2028bearer\u2029Max\vPassword reset\frequested");
+        QTest::newRow("ordinary page") << "<meta name=\"description\" content=\"Fox mugs\"><input name=\"q\" value=\"mugs\">"
+                                          "<tr><th>Password</th><th>Updated</th></tr><tr><td>Name</td><td>Ann</td></tr>"
+                                          "<p>&quot;Key: rhythm&quot;</p>"
+                                       << "<meta name=\"description\" content=\"Fox mugs\"><input name=\"q\" value=\"mugs\">"
+                                          "<tr><th>Password</th><th>Updated</th></tr><tr><td>Name</td><td>Ann</td></tr>"
+                                          "<p>&quot;Key: rhythm&quot;</p>";
     }
     void shapes() {
         QFETCH(QString, text);
@@ -319,15 +348,28 @@ private Q_SLOTS:
             }
         }
         QTest::newRow("base64 alone") << QString::fromLatin1(kKnownToken.toUtf8().toBase64()) << "<redacted>";
+        // As a page or a proxy writes them.
+        QTest::newRow("HTML character references") << u"<p>" + htmlReferences(kKnownToken) + u"</p>" << "<p><redacted></p>";
+        QTest::newRow("HTML references beyond ASCII") << u"sent " + htmlReferences(kKnownPassword) + u"." << "sent <redacted>.";
+        QTest::newRow("HTML entities") << "<b>Fox&amp;Hound&lt;26&gt;</b> and Fox&Hound<26>" << "<b><redacted></b> and <redacted>";
+        QTest::newRow("percent-encoded twice") << "next=%2Fx%3Fq%3Dkv9Pq-Lm3~Rt5%2521Xz%252Fw%26p%3D2" << "next=%2Fx%3Fq%3D<redacted>%26p%3D2";
+        QTest::newRow("percent-encoded thrice") << "q=%252574Q8zR2mW5yH7" << "q=<redacted>";
         // Split over lines: the first part ends a line, the rest begins the next (or a later one).
         QTest::newRow("split over two lines") << "part kv9Pq-Lm\n3~Rt5!Xz/w next" << "part <redacted>\n<redacted> next";
         QTest::newRow("split over escaped lines") << "{\"m\":\"kv9Pq-Lm\\n3~Rt5!Xz/w\"}" << "{\"m\":\"<redacted>\\n<redacted>\"}";
         QTest::newRow("split, lines between") << "tQ8zR2\r\nVia: proxy\r\nx: mW5yH7" << "<redacted>\r\nVia: proxy\r\nx: <redacted>";
         QTest::newRow("split over U+2028") << QStringLiteral("x tQ8zR2mW\u20285yH7") << QStringLiteral("x <redacted>\u2028<redacted>");
+        QTest::newRow("split over three lines") << "part kv9Pq-\nLm3~Rt\n5!Xz/w next" << "part <redacted>\n<redacted>\n<redacted> next";
+        QTest::newRow("split over four lines, indented") << "{\"m\":\"tQ8z\\n  R2m\\n  W5\\n  yH7\"}"
+                                                         << "{\"m\":\"<redacted>\\n  <redacted>\\n  <redacted>\\n  <redacted>\"}";
         // Left alone: parts of a value that are not where a split leaves them.
         QTest::newRow("a first part within a line") << "kv9Pq-Lm3 is no key" << "kv9Pq-Lm3 is no key";
         QTest::newRow("a last part without its first") << "Delivered 2026-06-01, 2026! rd 2026! done" << "Delivered 2026-06-01, 2026! rd 2026! done";
         QTest::newRow("a short first part") << "at tQ8\nzR2mW5yH7" << "at tQ8\nzR2mW5yH7";
+        QTest::newRow("a first part without its rest") << "Order QM-kv9Pq\nDelivered\nby tQ8zR2m" << "Order QM-kv9Pq\nDelivered\nby tQ8zR2m";
+        QTest::newRow("a rest within a longer word") << "code tQ8zR2\nmW5yH7x2 sent" << "code tQ8zR2\nmW5yH7x2 sent";
+        QTest::newRow("a middle part without the rest") << "part kv9Pq-\nLm3~Rt\nnext" << "part kv9Pq-\nLm3~Rt\nnext";
+        QTest::newRow("references that are no value") << "Fox &amp; Hound &#60;26&#62; &#xZZ; &#99999999;" << "Fox &amp; Hound &#60;26&#62; &#xZZ; &#99999999;";
     }
     void knownValues() {
         QFETCH(QString, text);
@@ -352,6 +394,76 @@ private Q_SLOTS:
         QCOMPARE(log::redactedText(QStringLiteral("abc none true text/plain Path")), QStringLiteral("abc none true text/plain Path"));
         QCOMPARE(log::redactedText(QStringLiteral("seen ck7-Hq2w9 and en-GB-x1 in a note")),
                  QStringLiteral("seen <redacted> and <redacted> in a note"));
+    }
+
+    // The secrets the program holds are never pushed out by the cookies replies set, however many: a
+    // load balancer that renews its cookie with every answer, a hundred answers on.
+    void heldSecretsOutlastRotatingCookies() {
+        const QByteArray password = "Zq7!pwAPP#9x";
+        const QByteArray key = "pk-4f9e2c81-77ab";
+        const QByteArray token = "tk-Zr81x0Qa5";
+        platform::rememberSecret(QString::fromUtf8(password));
+        platform::rememberSecret(QString::fromUtf8(key));
+        platform::rememberSecret(QString::fromUtf8(token));
+        QByteArray lastCookie;
+        for (int i = 0; i < 100; ++i) {
+            lastCookie = "lb-" + QByteArray::number(i * 7919 + 100003, 36);
+            platform::rememberSetCookies({{"Set-Cookie", "AWSALB=" + lastCookie + "; Path=/; Expires=Tue, 01 Jun 2027 12:00:00 GMT"},
+                                          {"Content-Type", "application/json"}});
+        }
+        QCOMPARE(log::redactedText(QString::fromUtf8("Refused for " + password + " via " + key + " (" + token + "), cookie " + lastCookie)),
+                 QStringLiteral("Refused for <redacted> via <redacted> (<redacted>), cookie <redacted>"));
+        // A value the program holds that a reply sets as a cookie too stays held.
+        platform::rememberSetCookies({{"Set-Cookie", "session=" + token}});
+        for (int i = 0; i < 100; ++i)
+            platform::rememberSetCookies({{"Set-Cookie", "AWSALB=lb-again-" + QByteArray::number(i)}});
+        QCOMPARE(log::redactedText(QString::fromUtf8("token " + token)), QStringLiteral("token <redacted>"));
+    }
+
+    // A line that ends as a known value begins is written as it is unless the value's rest follows,
+    // through every log function and over log lines (the password being "portrait1").
+    void firstPartsWithoutTheirRest_data() {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("expected");  // empty: the same
+        QTest::newRow("ordinary lines") << QStringList{QStringLiteral("Uploaded portrait"), QStringLiteral("📥 Status Code: 200"),
+                                                       QStringLiteral("Sort by portrait"), QStringLiteral("Order QM-portr"),
+                                                       QStringLiteral("Status: portrait"), QStringLiteral("100 done")}
+                                        << QStringList();
+        QTest::newRow("rest on the next line") << QStringList{QStringLiteral("pw portrai"), QStringLiteral("t1 sent")}
+                                               << QStringList{QStringLiteral("pw <redacted>"), QStringLiteral("<redacted> sent")};
+        QTest::newRow("three replies") << QStringList{QStringLiteral("   ↓ Response: {\"p\":\"port"), QStringLiteral("📥 Status Code: 200"),
+                                                      QStringLiteral("rai"), QStringLiteral("t1\"}")}
+                                       << QStringList{QStringLiteral("   ↓ Response: {\"p\":\"<redacted>"), QStringLiteral("📥 Status Code: 200"),
+                                                      QStringLiteral("<redacted>"), QStringLiteral("<redacted>\"}")};
+    }
+    void firstPartsWithoutTheirRest() {
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, expected);
+        if (expected.isEmpty())
+            expected = texts;
+        platform::rememberSecret(QStringLiteral("portrait1"));
+        QCOMPARE(log::redactedText(texts.join(u'\n')), expected.join(u'\n'));
+        for (const bool withSink : {false, true}) {
+            std::optional<test::LogLines> sink;
+            if (withSink)
+                sink.emplace();
+            test::StdoutCapture capture;
+            for (const QString& text : std::as_const(texts))
+                log::line(text);
+            QCOMPARE(capture.lines(), expected);
+            if (sink)
+                QCOMPARE(sink->lines(), expected);
+        }
+    }
+
+    // A line held back for a rest that never comes is written once the log has been quiet a moment,
+    // without a flush; the lines after it follow it, in order.
+    void heldLineWrittenWhenQuiet() {
+        platform::rememberSecret(QStringLiteral("portrait1"));
+        test::LogLines sink;
+        log::line(QStringLiteral("Sort by portrait"));
+        log::line(QStringLiteral("Sort by portra"));
+        QTRY_COMPARE_WITH_TIMEOUT(sink.lines(), (QStringList{QStringLiteral("Sort by portrait"), QStringLiteral("Sort by portra")}), 60000);
     }
 
     // A secret split over two log lines (a reply logged in two parts, other lines between them):

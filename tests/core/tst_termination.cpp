@@ -1,5 +1,6 @@
 // The program ended by SIGTERM or SIGINT: the log's lines still queued reach standard output before
-// it exits. A helper program (termination_helper.cpp) meets the signals as quillmoor-admin does; it
+// it exits, and it does not wait on them long (a line of megabytes that costs the log's rule most is
+// written in a moment). A helper program (termination_helper.cpp) meets the signals as quillmoor-admin does; it
 // queues more lines than the pipe to this test holds, so that its log's writer is still writing, and
 // most lines are still queued, when the signal comes.
 
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <vector>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -21,6 +23,41 @@ extern char** environ;
 namespace tst_termination {
 
 namespace {
+
+struct Helper {
+    pid_t pid = 0;
+    int out = -1;
+    int err = -1;
+};
+
+// Starts the helper with `arguments`, its standard output and error on pipes of its own.
+Helper startHelper(QList<QByteArray> arguments) {
+    Helper helper;
+    int out[2];
+    int err[2];
+    if (::pipe(out) != 0 || ::pipe(err) != 0)
+        return helper;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    for (const int fd : {out[0], out[1], err[0], err[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
+    arguments.prepend(QByteArray(QUILLMOOR_TERMINATION_HELPER));
+    std::vector<char*> argv;
+    for (QByteArray& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int spawned = posix_spawn(&helper.pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ::close(err[1]);
+    helper.out = out[0];
+    helper.err = err[0];
+    if (spawned != 0)
+        helper.pid = 0;
+    return helper;
+}
 
 // Reads `fd` until `enough` says so or the end comes, waiting at most `seconds` in all.
 template <typename Enough>
@@ -54,34 +91,18 @@ private Q_SLOTS:
     void queuedLinesAreWrittenBeforeExit() {
         QFETCH(int, signal);
         constexpr int kLines = 20000;  // about 1.3 MB: twenty times what the pipe holds
-        int out[2];
-        int err[2];
-        QVERIFY(::pipe(out) == 0 && ::pipe(err) == 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-        for (const int fd : {out[0], out[1], err[0], err[1]})
-            posix_spawn_file_actions_addclose(&actions, fd);
-        QByteArray program(QUILLMOOR_TERMINATION_HELPER);
-        QByteArray count = QByteArray::number(kLines);
-        char* arguments[] = {program.data(), count.data(), nullptr};
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, arguments, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        ::close(err[1]);
-        QCOMPARE(spawned, 0);
+        const Helper helper = startHelper({QByteArray::number(kLines)});
+        QVERIFY(helper.pid > 0);
 
         // Nothing is read from its standard output until the signal has gone.
-        const QByteArray said = readUntil(err[0], [](const QByteArray& text) { return text.contains("queued\n"); }, 60);
+        const QByteArray said = readUntil(helper.err, [](const QByteArray& text) { return text.contains("queued\n"); }, 60);
         QVERIFY2(said.contains("queued\n"), said.constData());
-        QCOMPARE(::kill(pid, signal), 0);
-        const QByteArray printed = readUntil(out[0], [](const QByteArray&) { return false; }, 60);
+        QCOMPARE(::kill(helper.pid, signal), 0);
+        const QByteArray printed = readUntil(helper.out, [](const QByteArray&) { return false; }, 60);
         int status = 0;
-        QCOMPARE(::waitpid(pid, &status, 0), pid);
-        ::close(out[0]);
-        ::close(err[0]);
+        QCOMPARE(::waitpid(helper.pid, &status, 0), helper.pid);
+        ::close(helper.out);
+        ::close(helper.err);
 
         const QList<QByteArray> lines = printed.split('\n');
         QCOMPARE(lines.size(), kLines + 1);  // the last one empty, after the last line feed
@@ -89,6 +110,38 @@ private Q_SLOTS:
             QCOMPARE(lines[i], QStringLiteral("📦 [Helper] line %1 of %2, logged before the signal").arg(i).arg(kLines).toUtf8());
         QVERIFY2(WIFEXITED(status), "ended by the signal, not by its own exit");
         QCOMPARE(WEXITSTATUS(status), 128 + signal);
+    }
+
+    // A line of 4.4 MB of backslashes with a known password in it, queued when SIGTERM comes: the
+    // program writes it, the password hidden, and ends, well within the minute this test waits (its
+    // rule once took minutes over such a line).
+    void exitDoesNotWaitOnACostlyLine() {
+        constexpr int kBackslashes = 4400000;
+        const Helper helper = startHelper({QByteArray::number(kBackslashes), "backslashes"});
+        QVERIFY(helper.pid > 0);
+        const QByteArray said = readUntil(helper.err, [](const QByteArray& text) { return text.contains("queued\n"); }, 60);
+        QVERIFY2(said.contains("queued\n"), said.constData());
+        QCOMPARE(::kill(helper.pid, SIGTERM), 0);
+        const QByteArray printed = readUntil(helper.out, [](const QByteArray& text) { return text.endsWith('\n'); }, 60);
+        QVERIFY2(printed.endsWith('\n'), qPrintable(QStringLiteral("%1 bytes written in a minute").arg(printed.size())));
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 600 && ended == 0; ++i) {  // a minute at most
+            ended = ::waitpid(helper.pid, &status, WNOHANG);
+            if (ended == 0)
+                ::usleep(100 * 1000);
+        }
+        if (ended == 0)
+            ::kill(helper.pid, SIGKILL);
+        ::close(helper.out);
+        ::close(helper.err);
+        QCOMPARE(ended, helper.pid);
+        // (The run before the password reads as escapes of its first letter: it goes with it.)
+        const QByteArray expected = "📦 [Helper] <redacted>" + QByteArray(kBackslashes / 2, '\\') + "\n";
+        QCOMPARE(printed.size(), expected.size());
+        QVERIFY(printed == expected);
+        QVERIFY2(WIFEXITED(status), "ended by the signal, not by its own exit");
+        QCOMPARE(WEXITSTATUS(status), 128 + SIGTERM);
     }
 };
 

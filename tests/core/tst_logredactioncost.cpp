@@ -1,0 +1,132 @@
+// What the log's redaction rule costs grows with the text as the text does, whatever the text: runs
+// of one byte or of a short pattern (backslashes, line feeds, lines ending in a known value's first
+// bytes, signs, brackets, names without values) cost eight times as much at eight times the length,
+// never sixty-four times. Judged by the processor time of the thread that reads them, at two lengths,
+// the best of a few tries each: no clock time, so that a loaded machine or a sanitized build, which
+// slow both lengths alike, change nothing. (Its speed on ordinary replies is measured in
+// bench/bench_redaction.)
+#include "TestMain.h"
+#include "platform/KnownSecrets.h"
+#include "platform/LogRedaction.h"
+
+#include <QTest>
+
+#include <algorithm>
+#include <ctime>
+
+namespace tst_logredactioncost {
+
+using namespace quillmoor;
+
+namespace {
+
+// The secrets the program holds, as in the issue's examples: a password, a proxy key, a token.
+const QByteArray kPassword = "Zq7!pwAPP#9x";
+const QByteArray kProxyKey = "pk-4f9e2c81-77ab";
+const QByteArray kToken = "tk-Zr81x0Qa5";
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+QByteArray repeated(const QByteArray& unit, qsizetype size) {
+    QByteArray text;
+    text.reserve(size + unit.size());
+    while (text.size() < size)
+        text += unit;
+    return text;
+}
+
+// The least processor time of `tries` readings of `text` as one text of the log, and as texts of a
+// stream of a thousand parts (what the log's writer does with a long body's lines); -1 when the
+// stream lost a text.
+double cost(const QByteArray& text, int tries) {
+    double best = 1e9;
+    for (int i = 0; i < tries; ++i) {
+        const double start = threadSeconds();
+        const std::optional<QByteArray> out = log::redacted(text);
+        log::LineJoin stream;
+        const qsizetype part = std::max<qsizetype>(1, text.size() / 1000);
+        qsizetype held = 0;
+        for (qsizetype at = 0; at < text.size(); at += part)
+            held += qsizetype(stream.add(text.mid(at, part)).size());
+        held += qsizetype(stream.release().size());
+        if (held != (text.size() + part - 1) / part)
+            return -1;
+        best = std::min(best, threadSeconds() - start);
+        Q_UNUSED(out);
+    }
+    return best;
+}
+
+}  // namespace
+
+class TestLogRedactionCost : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        for (const QByteArray& value : {kPassword, kProxyKey, kToken})
+            platform::rememberSecret(QByteArrayView(value));
+        // Cookies the service set too (each renewed once).
+        for (int i = 0; i < 2; ++i)
+            platform::rememberSetCookies({{"Set-Cookie", "sid=s%3Aj7Kq9.Xw2-" + QByteArray::number(i) + "; Path=/"}});
+    }
+    void cleanupTestCase() { platform::forgetSecretsForTests(); }
+
+    void growsAsTheText_data() {
+        QTest::addColumn<QByteArray>("unit");
+        QTest::newRow("backslashes") << QByteArray("\\");
+        QTest::newRow("line feeds") << QByteArray("\n");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("lines ending in the password's first bytes") << QByteArray("Zq7!pwA\n");
+        QTest::newRow("lines ending in the key's first bytes") << QByteArray("order pk-4f9e\n");
+        QTest::newRow("lines of the first bytes and the rest") << QByteArray("Zq7!pw\nAPP#9x\n");
+        QTest::newRow("first bytes, escaped line feeds") << QByteArray("Zq7!pwA\\n");
+        QTest::newRow("escaped backslashes and a letter") << QByteArray("\\\\\\\\\\\\\\\\n");
+        QTest::newRow("escaped quotes") << QByteArray("\\\"");
+        QTest::newRow("escaped line breaks") << QByteArray("\\u2028");
+        QTest::newRow("U+2028") << QByteArray("\xE2\x80\xA8");
+        QTest::newRow("blanks") << QByteArray(" ");
+        QTest::newRow("percent signs") << QByteArray("%");
+        QTest::newRow("encoded signs") << QByteArray("%3D");
+        QTest::newRow("at signs") << QByteArray("@");
+        QTest::newRow("words and at signs") << QByteArray("ab@");
+        QTest::newRow("slashes") << QByteArray("/");
+        QTest::newRow("colons") << QByteArray(":");
+        QTest::newRow("equals signs") << QByteArray("=");
+        QTest::newRow("open brackets") << QByteArray("[");
+        QTest::newRow("open braces") << QByteArray("{\"a\":");
+        QTest::newRow("quotes") << QByteArray("\"");
+        QTest::newRow("tags") << QByteArray("<password>");
+        QTest::newRow("names without values") << QByteArray("password ");
+        QTest::newRow("names and line feeds") << QByteArray("token=\n");
+        QTest::newRow("Bearer") << QByteArray("Bearer ");
+        QTest::newRow("folded header") << QByteArray("Authorization: Bearer\n ");
+        QTest::newRow("cookies") << QByteArray("Cookie: a=1;\n ");
+        QTest::newRow("letters") << QByteArray("a");
+        QTest::newRow("a known value's first bytes") << QByteArray("Zq7!");
+        QTest::newRow("HTML references") << QByteArray("&#");
+        QTest::newRow("HTML entities") << QByteArray("&amp;");
+        QTest::newRow("table cells") << QByteArray("<td>password</td>");
+        QTest::newRow("attributes") << QByteArray("name=\"token\" ");
+    }
+    void growsAsTheText() {
+        QFETCH(QByteArray, unit);
+        constexpr qsizetype kShort = 64 * 1024;
+        constexpr int kGrowth = 8;
+        const double shortCost = cost(repeated(unit, kShort), 5);
+        const double longCost = cost(repeated(unit, kShort * kGrowth), 3);
+        QVERIFY(shortCost >= 0 && longCost >= 0);
+        // Linear: about 8; quadratic: about 64. The bound leaves room for a cache that a longer text
+        // outgrows and for the timer's grain at the shorter length.
+        QVERIFY2(longCost <= 3 * kGrowth * std::max(shortCost, 1e-4),
+                 qPrintable(QStringLiteral("%1 ms at 64 KB, %2 ms at 512 KB").arg(shortCost * 1e3).arg(longCost * 1e3)));
+    }
+};
+
+QUILLMOOR_GUILESS_TEST_MAIN(TestLogRedactionCost)
+}  // namespace tst_logredactioncost
+
+#include "tst_logredactioncost.moc"
