@@ -94,36 +94,37 @@ private Q_SLOTS:
     void aWriteIsNeverFollowedAsARead_data() {
         QTest::addColumn<QString>("write");
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("form");
         for (const auto& [name, write] : writes())
             for (const int status : {301, 302, 303})
-                for (const char* form : {"empty", "long", "chunked", "close"})
-                    QTest::newRow(qPrintable(QStringLiteral("%1, %2, %3").arg(name).arg(status).arg(QLatin1String(form))))
-                        << name << status << QString::fromLatin1(form);
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name).arg(status))) << name << status;
     }
     void aWriteIsNeverFollowedAsARead() {
         // A 301, 302 or 303 asks for a read of its target, as a proxy or a framework answers a request
         // whose session ran out with its own sign-in page. A call that changes something ends with that
-        // status: its first address reached once, the target never, nothing shown done. Before, Qt
-        // followed it as a GET without the body, and every catalogue write and order-status call read
-        // the service's order list and reported success, the item unchanged.
+        // status, whatever the redirect's own body: its first address reached once, the target never,
+        // nothing shown done. Before, Qt followed it as a GET without the body, and every catalogue
+        // write and order-status call read the service's order list and reported success, the item
+        // unchanged. (The service carries nothing out behind a redirect: one service serves each form.)
         QFETCH(QString, write);
         QFETCH(int, status);
-        QFETCH(QString, form);
         WriteHarness h(write);
-        sample::Fault redirect;
-        redirect.redirectTo = (h.fx.siteRoot() + QStringLiteral("/api/orders")).toUtf8();  // a JSON object
-        redirect.redirectStatus = status;
-        shapeRedirect(redirect, form);
-        h.fx->setFault(h.path, redirect);
-        const Outcome outcome = h.run();
-        QCoreApplication::processEvents();
-        QVERIFY(!outcome.succeeded);
-        QVERIFY2(outcome.error.contains(QString::number(status)), qPrintable(outcome.error));
-        QCOMPARE(h.requestsTo(h.path), 1);
-        QCOMPARE(h.requestsTo(QStringLiteral("/api/orders")), 0);
-        if (h.write.done && !h.write.done(h.before))
-            QVERIFY(!h.made());
+        for (const char* form : {"empty", "long", "chunked", "close"}) {
+            h.fx->clearRequests();
+            sample::Fault redirect;
+            redirect.redirectTo = (h.fx.siteRoot() + QStringLiteral("/api/orders")).toUtf8();  // a JSON object
+            redirect.redirectStatus = status;
+            shapeRedirect(redirect, QString::fromLatin1(form));
+            h.fx->setFault(h.path, redirect);
+            const Outcome outcome = h.run();
+            QCoreApplication::processEvents();
+            const QString at = QString::fromLatin1(form) + QStringLiteral(": ") + outcome.error;
+            QVERIFY2(!outcome.succeeded, qPrintable(at));
+            QVERIFY2(outcome.error.contains(QString::number(status)), qPrintable(at));
+            QCOMPARE(h.requestsTo(h.path), 1);
+            QCOMPARE(h.requestsTo(QStringLiteral("/api/orders")), 0);
+            if (h.write.done && !h.write.done(h.before))
+                QVERIFY2(!h.made(), qPrintable(at));
+        }
     }
 
     void aRedirectedReadIsOneAnswer_data() {
