@@ -351,6 +351,10 @@ void WireReply::readSocket() {
     }
     if (progressed)
         restartSilence();
+    // While the reply is full, what keeps the answer waiting is its reader, not the service: the
+    // silence is not counted until there is room again.
+    if (!roomForMore())
+        m_silence->stop();
     if (unread() > unreadBefore) {
         Q_EMIT downloadProgress(m_reader->bodyBytes(), -1);
         if (!self || m_done)
@@ -543,10 +547,14 @@ qint64 WireReply::readData(char* data, qint64 maxSize) {
         m_unread.clear();
         m_unreadFrom = 0;
     }
-    // Room again: what waits in the socket comes on the next turn.
-    if (!m_readQueued && m_socket && !m_done && readBufferSize() > 0 && roomForMore() && m_socket->bytesAvailable() > 0) {
-        m_readQueued = true;
-        QMetaObject::invokeMethod(this, &WireReply::readSocket, Qt::QueuedConnection);
+    // Room again: what waits in the socket comes on the next turn, and the service's silence counts.
+    if (m_socket && !m_done && readBufferSize() > 0 && roomForMore()) {
+        if (!m_silence->isActive())
+            restartSilence();
+        if (!m_readQueued && m_socket->bytesAvailable() > 0) {
+            m_readQueued = true;
+            QMetaObject::invokeMethod(this, &WireReply::readSocket, Qt::QueuedConnection);
+        }
     }
     return n;
 }

@@ -28,7 +28,8 @@
 // body) goes once more, on a new one.
 //
 // The read bound (setReadBufferSize): no more than that many body bytes wait in the reply; the socket
-// is not read meanwhile, and the service's sending waits in the network.
+// is not read meanwhile, and the service's sending waits in the network. The transfer time-out counts
+// the service's silence only: not while the reply is full and its reader is what keeps it waiting.
 
 #include <QByteArray>
 #include <QNetworkReply>

@@ -232,6 +232,35 @@ private Q_SLOTS:
         QCOMPARE(server.connections, 2);
     }
 
+    void aReaderThatWaitsIsNoSilenceOfTheService() {
+        // The reply holds its bound and its reader takes nothing for longer than the transfer time-out:
+        // the service is not silent, it waits for the reader. The body arrives whole when the reader
+        // takes it. Before, the time-out ended the reply ("Operation canceled").
+        Server server(false);
+        const QByteArray body(1 << 20, 'b');
+        server.answer = [body](const Server::Seen&) {
+            return Server::Answer{"HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body,
+                                  Server::Answer::keep};
+        };
+        QNetworkAccessManager nam;
+        QNetworkRequest request(QUrl(server.root() + QStringLiteral("/long")));
+        request.setTransferTimeout(300);
+        std::unique_ptr<QNetworkReply> reply(Http::start(nam, "GET", request, QByteArray()));
+        reply->setReadBufferSize(64 * 1024);
+        QTest::qWait(1200);
+        QVERIFY2(!reply->isFinished(), qPrintable(reply->errorString()));
+        QByteArray received;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                received += reply->readAll();
+                return reply->isFinished();
+            },
+            20000));
+        received += reply->readAll();
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(received.size(), body.size());
+    }
+
     void aReadOnAConnectionTheServerClosedGoesOnANewOne() {
         // The server keeps the connection after the first answer, then resets it at the second request
         // (as a server whose keep-alive time ran out just then): the read goes again, once, on a new
