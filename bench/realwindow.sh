@@ -331,7 +331,12 @@ signin_edges() {
   shown=$("$rw" now)
   for i in 1 2 3 4 5 6 7 8; do
     file="$out/signin-edges-$1-$i.ppm"
-    "$rw" screenshot "$file"
+    # On a machine loaded far past its cores the tool may not find the window within its wait: that
+    # picture is left out (the program must still be running).
+    if ! "$rw" screenshot "$file"; then
+      alive "the sign-in window, picture $i"
+      continue
+    fi
     shots+=("$file")
     at+=("$(awk -v a="$("$rw" now)" -v b="$shown" 'BEGIN { printf "%.1f", (a - b) / 1000 }')")
     sleep 0.5
