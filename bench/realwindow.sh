@@ -51,6 +51,13 @@
 #                       ready picture of itself to the screen 30 times a second (bench_bare_window
 #                       --frames 30): what 30 frames a second of a window this size cost before anything
 #                       is drawn
+#   signin-edges        the sign-in window started afresh each run (no service; QT_SCALE_FACTOR passes
+#                       through) and saved eight times from its first picture on, about every 0.7 s
+#                       (bench-out/signin-edges-RUN-N.ppm); in each, its bottom rows against the
+#                       backdrop above them: a band where they do not go on as the backdrop does
+#                       (rows nobody wrote), and rows still unpainted after the window manager made
+#                       the window taller (the window manager's own pixels until the program paints
+#                       them); one line a run and a count over all runs
 #
 # Environment: QUILLMOOR_BENCH_SERVICE_OPTIONS (more options for the sample service, e.g. "--framing
 # chunked --gzip"), QUILLMOOR_BENCH_OFFLINE=1 (signin: the program in a network namespace of its own,
@@ -284,7 +291,63 @@ start_signin() {
   app_log="$tmp/app.log"
   "$rw" wait-window 60 >/dev/null
   # The window's fade-in and the entrances, and the blurred streaks built after the first frame.
-  sleep 4
+  sleep "$signin_settle"
+}
+
+# Seconds start_signin waits after the window shows (signin-edges looks at it from the start).
+signin_settle=4
+
+# The bottom rows of each picture (PPM) against the backdrop above them, one line each: its size,
+# the rows of a band (bottom rows whose level or grain is unlike the backdrop's 28 rows up), the rows
+# left as the window manager's plain white (unpainted after the window was made taller), and whether
+# the program had painted the window yet (a window it has not painted is black).
+edge_rows() {
+  python3 -c "$ppm_reader$(cat <<'PY'
+import sys
+for path in sys.argv[1:]:
+    w, h, px = ppm(path)
+    def at(x, y):
+        return px[(y * w + x) * 3:(y * w + x) * 3 + 3]
+    # Backdrop only: clear of the card (centred, its shadow included) and of the scroll bar.
+    cols = list(range(4, w // 10)) + list(range(w - w // 10, w - 30))
+    def level(y):
+        return sum(max(at(x, y)) for x in cols) / len(cols)
+    def grain(y):
+        return sum(max(abs(a - b) for a, b in zip(at(x, y), at(x + 1, y))) for x in cols) / len(cols)
+    def white(y):
+        return level(y) >= 250 and grain(y) < 1
+    ref = level(h - 28)
+    band = sum(1 for y in range(h - 16, h) if not white(y) and (abs(level(y) - ref) > 6 or grain(y) > 3))
+    whites = sum(1 for y in range(max(0, h - 64), h) if white(y))
+    painted = any(max(at(x, y)) > 0 for y in range(0, h - 64, 16) for x in range(0, w, 16))
+    print(f"{path} {w}x{h} band {band} white {whites} painted {int(painted)}")
+PY
+)" "$@"
+}
+
+# The sign-in window's bottom edge, from its first picture on (see signin-edges above).
+signin_edges() {
+  local shown i shots=() at=() file
+  shown=$("$rw" now)
+  for i in 1 2 3 4 5 6 7 8; do
+    file="$out/signin-edges-$1-$i.ppm"
+    # On a machine loaded far past its cores the tool may not find the window within its wait: that
+    # picture is left out (the program must still be running).
+    if ! "$rw" screenshot "$file"; then
+      alive "the sign-in window, picture $i"
+      continue
+    fi
+    shots+=("$file")
+    at+=("$(awk -v a="$("$rw" now)" -v b="$shown" 'BEGIN { printf "%.1f", (a - b) / 1000 }')")
+    sleep 0.5
+  done
+  edge_rows "${shots[@]}" | awk -v times="${at[*]}" -v run="$1" '
+    BEGIN { split(times, t, " ") }
+    { n++; size = $2; if ($4 > 0) { bands++; if ($4 > most) most = $4 }
+      if ($6 > 0) { whites++; last = t[n]; if ($8) under++ } }
+    END { printf "   run %d: %s; a band in %d of %d pictures%s; unpainted (white) rows in %d%s\n", run, size, bands, n,
+            bands ? sprintf(" (up to %d rows)", most) : "", whites,
+            whites ? sprintf(" (%d below the painted screen), the last %.1f s after the window showed", under, last) : "" }' | tee -a "$out/signin-edges.txt"
 }
 
 # The pictures the program handed to the X server between two times of `rw now` (the hold probe's
@@ -513,14 +576,13 @@ typing() {  # search field, list rectangle, words
   rwp keys "$list" "$@"
 }
 
-# How two screenshots of one size differ: "N pixels differ, by at most M of 255".
-ppm_difference() {
-  python3 - "$1" "$2" <<'PY'
-import sys
-def pixels(path):
+# A binary PPM as the harness writes it (P6, no comments), for the checks in Python below: its width,
+# height and RGB bytes, as ppm(path).
+ppm_reader='
+def ppm(path):
     data = open(path, "rb").read()
     fields, at = [], 0
-    while len(fields) < 4:  # P6, width, height, maximum; comments are not written by the harness
+    while len(fields) < 4:  # P6, width, height, maximum
         while data[at:at + 1].isspace():
             at += 1
         end = at
@@ -528,8 +590,14 @@ def pixels(path):
             end += 1
         fields.append(data[at:end])
         at = end
-    return data[at + 1:]
-a, b = pixels(sys.argv[1]), pixels(sys.argv[2])
+    return int(fields[1]), int(fields[2]), data[at + 1:]
+'
+
+# How two screenshots of one size differ: "N pixels differ, by at most M of 255".
+ppm_difference() {
+  python3 -c "$ppm_reader$(cat <<'PY'
+import sys
+a, b = ppm(sys.argv[1])[2], ppm(sys.argv[2])[2]
 if len(a) != len(b):
     print("sizes differ")
     sys.exit()
@@ -541,6 +609,7 @@ for i in range(0, len(a), 3):
         worst = max(worst, d)
 print(f"{differ} pixels differ, by at most {worst} of 255")
 PY
+)" "$1" "$2"
 }
 
 # Fails, naming the step, when the program is no longer running.
@@ -614,10 +683,16 @@ proxy() {
 }
 
 run_once() {
+  local busy
+  for ((busy = 0; busy < ${QUILLMOOR_BENCH_BUSY:-0}; busy++)); do
+    (while :; do :; done) &
+    pids+=($!)
+  done
   case $scenario in
     scroll-bare) start_bare ;;
     signin) start_signin "$app" ;;
     signin-bare) start_signin "$bare" --frames 30 ;;
+    signin-edges) signin_settle=0; start_signin "$app" ;;
     *) start ;;
   esac
   echo "— run $1, load before: $(load)"
@@ -640,6 +715,7 @@ run_once() {
     idle-memory) idle_memory ;;
     signin) signin ;;
     signin-bare) with_frames_sent "$rw" --pid "$app_pid" idle 30 ;;
+    signin-edges) signin_edges "$1" ;;
     poll-orders) tool "$TOOL_ORDERS"; rwp idle 125 ;;
     poll-pod) tool "$TOOL_POD"; rwp idle 125 ;;
     sales-memory) sales_memory ;;
@@ -664,6 +740,11 @@ run_once() {
   stop_all
 }
 
+[[ "$scenario" == signin-edges ]] && rm -f "$out/signin-edges.txt"
 for ((run = 1; run <= runs; run++)); do
   run_once "$run"
 done
+if [[ "$scenario" == signin-edges ]]; then
+  echo "— $runs runs: a band in $(grep -vc 'a band in 0 of' "$out/signin-edges.txt" || true)," \
+    "unpainted (white) rows in $(grep -vc 'unpainted (white) rows in 0' "$out/signin-edges.txt" || true)"
+fi

@@ -354,7 +354,10 @@ void PremiumDarkBackground::prepare(const QSizeF& size) {
     base.setColorAt(0.0, QColor::fromRgbF(0.02f, 0.02f, 0.03f));
     base.setColorAt(0.5, QColor::fromRgbF(0.05f, 0.05f, 0.08f));
     base.setColorAt(1.0, QColor::fromRgbF(0.01f, 0.01f, 0.02f));
-    p.fillRect(r, base);
+    // Every pixel of the picture, its last row and column too: where the window ends less than half
+    // way through them, a fill of the window's rectangle alone would leave them as the memory held
+    // them, and the stretch would show that along the window's bottom or right edge.
+    p.fillRect(QRectF(QPointF(0, 0), QSizeF(m_base.size()) / kCanvasScale), base);
     if (m_glowA.image.isNull()) {
         m_glowA = silhouetteSprite({300, 300}, ui::white(0.02), 80);
         m_glowB = silhouetteSprite({250, 250}, ui::white(0.015), 60);

@@ -1,9 +1,10 @@
 // The sign-in screen's motion and its window: the backdrop and the emblem move on every frame (a
 // little over thirty a second on the animation clock) and not at all while the window is minimised
 // or hidden; a frame composed straight into the window shows what painting the widgets shows, also
-// after the form has changed; and a window lower than the form shows a scroll bar that reaches the
-// last button. (How much of a core the moving screen takes, and that a covered window draws nothing,
-// is measured in the real window: bench/realwindow.sh signin.)
+// after the form has changed; every pixel of the backdrop is drawn out to the window's edges,
+// whatever its size; and a window lower than the form shows a scroll bar that reaches the last
+// button. (How much of a core the moving screen takes, and that a covered window draws nothing, is
+// measured in the real window: bench/realwindow.sh signin.)
 #include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "OffscreenScreen.h"
@@ -22,6 +23,8 @@
 #include "ui/Animations.h"
 #include "ui/FrameClock.h"
 #include "platform/ReachabilitySource.h"
+
+#include <malloc.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,7 +49,7 @@ struct SteadyCaret {
     ~SteadyCaret() { QApplication::setCursorFlashTime(flashTime); }
 };
 
-// A sign-in screen on its own window with animations on, entered and at rest.
+// A sign-in screen on its own window with animations on, entered and at rest, at `size` points.
 struct MovingScreen {
     SteadyCaret caret;
     test::SampleServiceFixture fx;
@@ -54,9 +57,9 @@ struct MovingScreen {
     LoginView view{session};
     SignInMotion* motion = nullptr;
 
-    MovingScreen() {
+    explicit MovingScreen(QSize size = QSize(600, 800)) {
         ui::Animations::setEnabled(true);
-        view.resize(600, 800);
+        view.resize(size);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         motion = view.findChild<SignInMotion*>();
@@ -94,6 +97,26 @@ std::pair<int, int> difference(const QImage& a, const QImage& b) {
         }
     }
     return {worst, count};
+}
+
+// Memory handed out from now on, until this goes, filled with one byte (not left as whatever was
+// there before): a picture that is shown where nothing was written into it shows that byte.
+struct PoisonedAllocations {
+    PoisonedAllocations() { mallopt(M_PERTURB, 0x5a); }
+    ~PoisonedAllocations() { mallopt(M_PERTURB, 0); }
+};
+
+// The pixels of `image` in `area` that differ from the pixel `step` away (towards the inside of the
+// picture) by more than `most` in a channel.
+int unlikeTheirNeighbours(const QImage& image, const QRect& area, QPoint step, int most) {
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = image.pixel(x, y), q = image.pixel(x + step.x(), y + step.y());
+            count += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > most;
+        }
+    }
+    return count;
 }
 
 }  // namespace
@@ -210,6 +233,49 @@ private Q_SLOTS:
         compare("after typing");
         if (dpr == 1.0)
             test::saveScreenshot(&s.view, QStringLiteral("signin-composed-after-typing"));
+    }
+
+    // Whatever the window's size, every pixel it shows of the backdrop is drawn: along the bottom and
+    // the right edge, where the window ends part of the way through a pixel of the backdrop's
+    // quarter-resolution layers, the backdrop goes on as it does beside them (no band of pixels that
+    // nobody wrote, random in a real window). The sign-in window at 2× on a 1600 × 1000 screen under
+    // a window manager is 600 × 489 points; frames are composed by hand at 1× and 2×, painted with a
+    // painter at 1.3×. Where the form is taller than the window, the scroll bar takes the right edge.
+    void everyPixelOfTheBackdropIsDrawnToTheWindowsEdges_data() {
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("2x, 600 x 489") << 2.0 << QSize(600, 489) << true;
+        QTest::newRow("1x, 597 x 801") << 1.0 << QSize(597, 801) << false;
+        QTest::newRow("1.3x, 597 x 749") << 1.3 << QSize(597, 749) << true;
+    }
+    void everyPixelOfTheBackdropIsDrawnToTheWindowsEdges() {
+        QFETCH(double, dpr);
+        QFETCH(QSize, size);
+        QFETCH(bool, scrolls);
+        test::setScaleFactor(dpr);
+        const auto back = qScopeGuard([] { test::setScaleFactor(1.0); });
+        PoisonedAllocations poisoned;
+        MovingScreen s(size);
+        test::step(ui::FrameClock::kFrameMs);
+        const QImage shown = test::windowPicture(&s.view);
+        shown.save(test::screenshotPath(QStringLiteral("signin-edges-%1").arg(QString::fromLatin1(QTest::currentDataTag()).section(',', 0, 0))));
+        QCOMPARE(shown.size(), QSize(std::lround(size.width() * dpr), std::lround(size.height() * dpr)));
+        QCOMPARE(s.view.findChild<QScrollArea*>()->verticalScrollBar()->isVisible(), scrolls);
+        // Pure backdrop: beside the card and its shadow, and above them.
+        const QRect card(s.view.formCard()->mapTo(&s.view, QPoint(0, 0)), s.view.formCard()->size());
+        const auto device = [&](int points) { return int(std::floor(points * dpr)); };
+        constexpr int kEdge = 12;  // device pixels along each edge, each against the pixel 16 further in
+        const QRect bottom(QPoint(0, shown.height() - kEdge), QPoint(device(card.left() - 20), shown.height() - 1));
+        QVERIFY(bottom.width() > 40);
+        const int below = unlikeTheirNeighbours(shown, bottom, {0, -16}, 8);
+        QVERIFY2(below == 0, qPrintable(QStringLiteral("%1 pixels along the bottom edge").arg(below)));
+        if (!scrolls) {
+            const QRect right(QPoint(shown.width() - kEdge, 0), QPoint(shown.width() - 1, device(card.top() - 20)));
+            QVERIFY(right.height() > 100);
+            const int beside = unlikeTheirNeighbours(shown, right, {-16, 0}, 8);
+            QVERIFY2(beside == 0, qPrintable(QStringLiteral("%1 pixels along the right edge").arg(beside)));
+        }
     }
 
     // With the network down, the offline banner lies over the top of the sign-in screen: the frames
