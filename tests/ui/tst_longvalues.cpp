@@ -564,7 +564,9 @@ private Q_SLOTS:
                     order->askCancelOrder();
                 else
                     order->runItemAction(int(orderdetail::ItemAction::cancelItem), order->selectedItem());
-                QTest::qWaitFor([&] { return (shown = box == 0 ? order->cancelOrderDialog() : order->cancelItemDialog()); });
+                // Whether it came is read from `shown` below.
+                static_cast<void>(QTest::qWaitFor(
+                    [&] { return (shown = box == 0 ? order->cancelOrderDialog() : order->cancelItemDialog()); }));
             } else if (auto* item = qobject_cast<catalogue::ItemDetailView*>(open.sheet.get())) {
                 item->showDeleteConfirmation();
                 shown = item->deleteConfirmation();
