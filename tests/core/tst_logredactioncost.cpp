@@ -3,7 +3,10 @@
 // bytes, signs, brackets, names without values) cost eight times as much at eight times the length,
 // never sixty-four times. Judged by the processor time of the thread that reads them, at two lengths,
 // the best of a few tries each: no clock time, so that a loaded machine or a sanitized build, which
-// slow both lengths alike, change nothing. (Its speed on ordinary replies is measured in
+// slow both lengths alike, change nothing. Both lengths are short enough (16 and 128 KB) for the
+// text and what the rule builds of it to stay in the processor's own cache: at 64 and 512 KB the
+// longer text left it, and on a busy machine, whose other programs share the larger cache, a linear
+// rule then cost 40 to 55 times as much at eight times the length. (Its speed on ordinary replies is measured in
 // bench/bench_redaction.)
 #include "TestMain.h"
 #include "platform/KnownSecrets.h"
@@ -114,15 +117,15 @@ private Q_SLOTS:
     }
     void growsAsTheText() {
         QFETCH(QByteArray, unit);
-        constexpr qsizetype kShort = 64 * 1024;
+        constexpr qsizetype kShort = 16 * 1024;
         constexpr int kGrowth = 8;
         const double shortCost = cost(repeated(unit, kShort), 5);
         const double longCost = cost(repeated(unit, kShort * kGrowth), 3);
         QVERIFY(shortCost >= 0 && longCost >= 0);
-        // Linear: about 8; quadratic: about 64. The bound leaves room for a cache that a longer text
-        // outgrows and for the timer's grain at the shorter length.
-        QVERIFY2(longCost <= 3 * kGrowth * std::max(shortCost, 1e-4),
-                 qPrintable(QStringLiteral("%1 ms at 64 KB, %2 ms at 512 KB").arg(shortCost * 1e3).arg(longCost * 1e3)));
+        // Linear: about 8; quadratic: about 64. The bound leaves room for the timer's grain at the
+        // shorter length and for what a loaded machine still changes.
+        QVERIFY2(longCost <= 3 * kGrowth * std::max(shortCost, 1e-5),
+                 qPrintable(QStringLiteral("%1 ms at 16 KB, %2 ms at 128 KB").arg(shortCost * 1e3).arg(longCost * 1e3)));
     }
 };
 
