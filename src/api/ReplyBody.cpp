@@ -87,10 +87,16 @@ struct ReplyBody::Joined {
 
     void absorb(const QByteArray& piece) {
         wireBytes += piece.size();
-        if (decoder)
+        if (decoder) {
             decoder->feed(piece);
-        else
-            body.append(piece);
+            return;
+        }
+        // Room by doubling, made here: a QByteArray given a capacity with reserve() grows on append()
+        // to the exact size asked for, copying the whole body for every piece (a body of unknown
+        // length, chunked, then cost its square: 5 GB copied for 54 MB).
+        if (body.capacity() - body.size() < piece.size())
+            body.reserve(std::max(body.size() + piece.size(), 2 * body.capacity()));
+        body.append(piece);
     }
     Received finish() {
         Received received;
