@@ -27,6 +27,14 @@ AppWindow::AppWindow(SessionManager& session, NetworkMonitor& network, ShellServ
 
 AppWindow::~AppWindow() { unregisterAppWindow(this); }
 
+void AppWindow::setVisible(bool visible) {
+    if (visible && !m_fitted && !isVisible()) {
+        m_fitted = true;
+        fitWindow(this, m_session.isLoggedIn());
+    }
+    QWidget::setVisible(visible);
+}
+
 void AppWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_appeared)

@@ -1,6 +1,7 @@
 #pragma once
-// The application's window: RootView filling it, faded in over 0.8 s (ease in) when first shown, and
-// sized for the sign-in state right after.
+// The application's window: RootView filling it, sized and placed for the sign-in state before it is
+// first shown (fitWindow: shown once at the size that fits its screen and its frame, not made larger
+// once framed), faded in over 0.8 s (ease in) when first shown, and brought to the front right after.
 
 #include <QWidget>
 
@@ -19,6 +20,8 @@ public:
 
     RootView* rootView() const { return m_root; }
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -26,6 +29,7 @@ private:
     SessionManager& m_session;
     RootView* m_root;
     bool m_appeared = false;
+    bool m_fitted = false;
 };
 
 }  // namespace quillmoor

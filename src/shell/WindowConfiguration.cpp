@@ -24,10 +24,19 @@ WindowSizes windowSizes(bool loggedIn) {
     return {QSize(600, 800), QSize(600, 800), QSize(600, 800)};
 }
 
-void applyWindowConfiguration(QWidget* window, bool loggedIn) {
+void fitWindow(QWidget* window, bool loggedIn) {
     if (!window)
         return;
     const WindowSizes sizes = windowSizes(loggedIn);
+    if (!window->isVisible()) {
+        // Not shown yet: the window manager is asked which frame it will give the window, its bounds
+        // (fixed or not: a resizable window gets a grip below) set first, so that the window is shown
+        // at the size that fits with that frame. Placed with a guessed frame, it was made larger
+        // once framed, and the rows it gained showed the window manager's pixels until painted.
+        window->setMinimumSize(sizes.minimum);
+        window->setMaximumSize(sizes.maximum);
+        ui::askFrameMargins(window);
+    }
     // The minimum and maximum wherever the screen holds them; on a smaller screen (a laptop at 2×) the
     // minimum is lowered to what fits, its pages scrolling, and raised again on a screen that holds
     // it, as the window moves between screens or its screen changes.
@@ -37,6 +46,12 @@ void applyWindowConfiguration(QWidget* window, bool loggedIn) {
     // than the window makes the window smaller.
     if (const QRect available = ui::availableArea(window); !available.isEmpty())
         ui::placeWindow(window, ui::centredOnScreen(available, ui::frameMargins(window), sizes.content));
+}
+
+void applyWindowConfiguration(QWidget* window, bool loggedIn) {
+    if (!window)
+        return;
+    fitWindow(window, loggedIn);
     window->setWindowOpacity(1.0);
     window->show();
     window->raise();

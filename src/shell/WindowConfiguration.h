@@ -19,6 +19,11 @@ struct WindowSizes {
 
 WindowSizes windowSizes(bool loggedIn);
 
+// Sets the minimum, maximum and content size and centres the window on its screen, as below, without
+// showing it. Before the window is first shown it asks the window manager for the frame it will give
+// it (ui::askFrameMargins), so that the window is first shown at the size that fits and stays so.
+void fitWindow(QWidget* window, bool loggedIn);
+
 // Sets the minimum, maximum and content size, centres the window on its screen (its whole frame on
 // the available area, the screen winning over sizes that do not fit: the minimum is lowered to what
 // the screen holds, and follows the window's screen from then on), makes it opaque, shows it and

@@ -4,8 +4,18 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
+
+#ifdef QUILLMOOR_HAVE_XCB
+#include <QElapsedTimer>
+#include <QThread>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#endif
 
 #include <algorithm>
 
@@ -13,8 +23,12 @@ namespace quillmoor::ui {
 
 namespace {
 
-// Until the window manager has framed a window, Qt reports no margins: assume a common title bar.
+// Until the window manager has framed a window, Qt reports no margins: the frame it said it would give
+// (askFrameMargins), else a common title bar.
 constexpr QMargins kTypicalFrame(1, 28, 1, 1);
+
+// Where askFrameMargins keeps the answer on the widget, in points.
+const char* const kAskedFrame = "quillmoorAskedFrame";
 
 // The position in [low, high] nearest to `at`; with no room (high < low) the start wins, so a title
 // bar at the top or the left edge stays on screen.
@@ -165,6 +179,9 @@ QMargins frameMargins(const QWidget* window) {
     if (!window || !window->isWindow())
         return {};
     QMargins margins = currentFrameMargins(window);
+    // Not framed yet: the frame the window manager said it would give (askFrameMargins), if it did.
+    if (const QVariant asked = window->property(kAskedFrame); margins.isNull() && asked.isValid())
+        margins = asked.value<QMargins>();
     // Qt gives the frame in points rounded to the nearest. At a scale other than 1× and 2× a side may
     // have been rounded down (a pixel at 3× is a third of a point, given as none), and a window placed
     // with it would lose that part of its frame off the screen's edge: a point more on each side.
@@ -175,6 +192,110 @@ QMargins frameMargins(const QWidget* window) {
         QGuiApplication::platformName() != QLatin1String("offscreen"))
         return kTypicalFrame;
     return margins;
+}
+
+#ifdef QUILLMOOR_HAVE_XCB
+namespace {
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// Whether the window manager lists `atom` in the root window's _NET_SUPPORTED.
+bool supportedByWindowManager(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t atom) {
+    const xcb_atom_t supported = internAtom(connection, "_NET_SUPPORTED");
+    if (supported == XCB_ATOM_NONE || atom == XCB_ATOM_NONE)
+        return false;
+    const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    bool found = false;
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        found = std::find(atoms, atoms + xcb_get_property_value_length(reply) / 4, atom) !=
+                atoms + xcb_get_property_value_length(reply) / 4;
+    }
+    std::free(reply);
+    return found;
+}
+
+// _NET_FRAME_EXTENTS of `window` (device pixels: left, right, top, bottom), if it is set.
+bool frameExtents(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents, quint32 (&sides)[4]) {
+    const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    const bool set = reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32 &&
+                     xcb_get_property_value_length(reply) == 16;
+    if (set)
+        std::memcpy(sides, xcb_get_property_value(reply), sizeof sides);
+    std::free(reply);
+    return set;
+}
+
+// The frame the window manager would give the unmapped `window` as it stands, asked for with
+// _NET_REQUEST_FRAME_EXTENTS (EWMH): it answers by setting _NET_FRAME_EXTENTS on the window. Waits at
+// most `waitMs` for the answer; null where there is none.
+QMargins requestFrameExtents(QWindow* window, int waitMs) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !window->handle())
+        return {};
+    const auto id = xcb_window_t(window->winId());
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = internAtom(connection, "_NET_FRAME_EXTENTS");
+    if (!screen || extents == XCB_ATOM_NONE || !supportedByWindowManager(connection, screen->root, request))
+        return {};
+    // An answer left from an earlier request would be taken for this one.
+    xcb_delete_property(connection, id, extents);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    // The property is read back (a round trip each) rather than its PropertyNotify awaited: Qt's own
+    // thread reads the connection's events.
+    QElapsedTimer waited;
+    waited.start();
+    quint32 sides[4] = {};
+    while (!frameExtents(connection, id, extents, sides)) {
+        if (waited.elapsed() >= waitMs)
+            return {};
+        QThread::usleep(1000);
+    }
+    // In points as Qt gives a window's frame (each side rounded to the nearest).
+    const qreal dpr = window->devicePixelRatio();
+    return {qRound(sides[0] / dpr), qRound(sides[2] / dpr), qRound(sides[1] / dpr), qRound(sides[3] / dpr)};
+}
+
+}  // namespace
+#endif
+
+void askFrameMargins(QWidget* window) {
+    if (!window || !window->isWindow() || window->isVisible())
+        return;
+    window->setProperty(kAskedFrame, QVariant());
+    if (window->windowFlags() & Qt::FramelessWindowHint)
+        return;
+    // The native window made now (as showing would), its size bounds with it, for the window system
+    // to look at: a platform that knows a window's frame before it is shown (offscreen) gives it from
+    // then on.
+    window->winId();
+#ifdef QUILLMOOR_HAVE_XCB
+    // Under X11 the window manager gives the frame when it frames the window (after it is shown):
+    // asked beforehand.
+    if (QWindow* handle = window->windowHandle(); handle && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QMargins asked = requestFrameExtents(handle, 500);
+        if (!asked.isNull())
+            window->setProperty(kAskedFrame, QVariant::fromValue(asked));
+    }
+#endif
 }
 
 QRect availableArea(const QWidget* window) {

@@ -23,9 +23,19 @@ QRect centredOnScreen(const QRect& available, const QMargins& frame, const QSize
 // The largest content size whose frame fits on `available`.
 QSize largestContentSize(const QRect& available, const QMargins& frame);
 
-// The frame margins the window manager gives `window`, or a typical title bar and border while the
-// window has no frame yet (before it is first shown).
+// The frame margins the window manager gives `window`; while the window has no frame yet (before it is
+// first shown) the frame the window manager said it would give it (askFrameMargins), else a typical
+// title bar and border.
 QMargins frameMargins(const QWidget* window);
+
+// Before `window` is first shown: asks the window manager which frame it would give the window as it
+// stands (its size bounds and flags decide it: a window of fixed size gets no grip below), for
+// frameMargins to place it with, so that the window is shown at the size that fits and not made
+// larger once framed. Creates the native window (a platform that knows a window's frame before it is
+// shown, as offscreen does, gives it from then on); under X11 asks a window manager that answers
+// _NET_REQUEST_FRAME_EXTENTS, waiting at most half a second for the answer. Set the window's size
+// bounds first.
+void askFrameMargins(QWidget* window);
 
 // The available area of the screen `window` is on (the primary screen while it has none).
 QRect availableArea(const QWidget* window);

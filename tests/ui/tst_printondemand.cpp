@@ -55,6 +55,7 @@
 #include "ui/Spring.h"
 #include "users/ToolGridChip.h"
 #include "ui/SymbolButton.h"
+#include "ui/WrappedText.h"
 #include "shell/UserListRootView.h"
 #include "users/UserListView.h"
 #include "viewmodels/PrintondemandViewModel.h"

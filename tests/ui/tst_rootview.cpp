@@ -34,6 +34,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -286,6 +287,51 @@ private Q_SLOTS:
         }
         QTest::keyClick(target->window()->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
         QTRY_VERIFY(!window.isVisible());
+    }
+
+    // The sign-in window is shown once, already at its size and fixed at it: not shown first at
+    // another size and sized on the next turn, nor made larger after it shows. A window that grows
+    // once the window manager has framed it shows the window manager's pixels in the rows it gains
+    // until it paints them (under X11, white rows below the sign-in screen; bench/realwindow.sh
+    // signin-edges).
+    void theSignInWindowIsShownAtItsSizeAndStaysSo() {
+        SessionManager session(unusedService());
+        FakeReachabilitySource reachability;
+        NetworkMonitor network(reachability);
+        RecordingServices services;
+        AppWindow window(session, network, services);
+        struct Watch final : QObject {
+            QWidget* window = nullptr;
+            bool shown = false;
+            QSize sizeAtShow, minimumAtShow, maximumAtShow;
+            QList<QSize> resizedAfterShow;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (watched != window)
+                    return false;
+                if (event->type() == QEvent::Show && !shown) {
+                    shown = true;
+                    sizeAtShow = window->size();
+                    minimumAtShow = window->minimumSize();
+                    maximumAtShow = window->maximumSize();
+                } else if (event->type() == QEvent::Resize && shown) {
+                    resizedAfterShow.append(static_cast<QResizeEvent*>(event)->size());
+                }
+                return false;
+            }
+        } watch;
+        watch.window = &window;
+        window.installEventFilter(&watch);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Past the turn on which the window used to be sized, and its screen keeper's first look.
+        QTest::qWait(100);
+        const QSize room = ui::largestContentSize(ui::availableArea(&window), ui::frameMargins(&window));
+        const QSize signedOut = QSize(600, 800).boundedTo(room);
+        QCOMPARE(watch.sizeAtShow, signedOut);
+        QCOMPARE(watch.minimumAtShow, signedOut);
+        QCOMPARE(watch.maximumAtShow, signedOut);
+        QCOMPARE(watch.resizedAfterShow, QList<QSize>());
+        QCOMPARE(window.size(), signedOut);
     }
 
     void windowSizesFollowTheSignInState() {
