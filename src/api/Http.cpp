@@ -6,7 +6,6 @@
 #include "api/TransportError.h"
 #include "api/WireReply.h"
 #include "platform/KnownSecrets.h"
-#include "platform/ThreadPriority.h"
 #include "records/Json.h"
 
 #include <QIODevice>
@@ -86,21 +85,7 @@ QString originText(const QUrl& url) {
 
 bool onlyReads(const QByteArray& verb) { return verb == "GET" || verb == "HEAD" || verb == "OPTIONS"; }
 
-// A manager reads and writes on a thread of its own, started with its first request. A poll's reply
-// of megabytes keeps it busy for tens of milliseconds, and on a core it shares with the window a
-// frame waited for it: once the first answer is in (the thread runs by then), the thread runs behind
-// the window like the program's own background threads.
 }  // namespace
-
-void keepTransfersBehindTheWindow(QNetworkAccessManager& nam, QNetworkReply& reply) {
-    constexpr const char* behindProperty = "quillmoorThreadBehind";
-    if (nam.property(behindProperty).toBool())
-        return;
-    QObject::connect(&reply, &QNetworkReply::metaDataChanged, &nam, [&nam] {
-        if (!nam.property(behindProperty).toBool() && platform::putBehindTheWindow("QNetworkAccessManager") > 0)
-            nam.setProperty(behindProperty, true);
-    }, Qt::SingleShotConnection);
-}
 
 namespace {
 

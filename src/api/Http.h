@@ -151,10 +151,6 @@ private:
     QSet<QString> m_seen;
 };
 
-// Qt's network thread (the pictures' downloads) runs behind the window once `reply`, the manager's
-// first, has its answer's head: a reply of megabytes keeps that thread busy for tens of milliseconds.
-void keepTransfersBehindTheWindow(QNetworkAccessManager& nam, QNetworkReply& reply);
-
 // Whether the body of `reply` (its headers in) ends with the connection: no "Content-Length", not
 // chunked.
 bool endsWithTheConnection(const QNetworkReply& reply);

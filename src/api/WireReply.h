@@ -1,7 +1,8 @@
 #pragma once
 // One exchange with the service over HTTP/1.1, spoken by this program itself on a socket of its own
 // (TLS through QSslSocket with Qt's certificate checks, the manager's proxy), behind the QNetworkReply
-// interface the rest of the program reads replies through.
+// interface the rest of the program reads replies through: every service call (Http) and every
+// picture download (RemoteImageLoader).
 //
 // Why not Qt's own HTTP layer: it guesses where its framing says nothing, and its guesses were wrong
 // where they mattered. It took a connection's close for the end of a chunked body whose close fell

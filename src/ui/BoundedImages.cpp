@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillmoor::ui {
@@ -235,6 +236,16 @@ DecodedImage decodeBounded(const QByteArray& bytes, const ImageBounds& bounds, b
     if (!decoded.image.isNull())
         decoded.image = forShowing(std::move(decoded.image), bounds);
     return decoded;
+}
+
+bool endsBeforeItsFormatEnds(const QByteArray& bytes) {
+    if (!bytes.startsWith("\xFF\xD8\xFF"))
+        return false;
+    // The end marker, with room for the padding some writers put after it. Inside the coded data a
+    // 0xFF is always followed by 0x00 or a restart marker, so the marker there means the end.
+    constexpr qsizetype kPaddingRoom = 4096;
+    const qsizetype from = std::max<qsizetype>(2, bytes.size() - kPaddingRoom);
+    return bytes.indexOf(QByteArrayView("\xFF\xD9", 2), from) < 0;
 }
 
 std::optional<ImageRefusal> checkImageFile(const QString& path, const ImageBounds& bounds) {

@@ -58,6 +58,11 @@ struct DecodedImage {
 };
 DecodedImage decodeBounded(const QByteArray& bytes, const ImageBounds& bounds, bool mayScaleDown);
 
+// Whether `bytes` begin as a JPEG and stop before its end marker. A download that ended with the
+// connection (no length, no chunks) can have been cut anywhere, and the JPEG decoder shows such a
+// picture whole, grey where the rest is missing. (A PNG cut short is refused by its decoder.)
+bool endsBeforeItsFormatEnds(const QByteArray& bytes);
+
 // A picked, dropped or pasted picture, ready for a form: the bytes an upload sends and a picture to
 // show.
 struct LoadedImage {

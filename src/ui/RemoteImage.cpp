@@ -2,6 +2,7 @@
 
 #include "api/Http.h"
 #include "api/ServiceConfig.h"
+#include "api/WireReply.h"
 #include "platform/BackgroundWorker.h"
 #include "ui/Colors.h"
 #include "ui/Symbols.h"
@@ -156,11 +157,12 @@ void RemoteImageLoader::start(const QUrl& url, const QString& key, std::shared_p
     // (https, or plain http to this computer only); anything else ends the download.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     ++m_downloads;
-    QNetworkReply* reply = m_manager->get(request);
-    Http::keepTransfersBehindTheWindow(*m_manager, *reply);
+    // Spoken by the program itself, as every service call is: an answer ends where its framing says,
+    // and one cut anywhere (inside a chunk's size line too) is cut, never taken whole.
+    QNetworkReply* reply = new Http::WireReply(*m_manager, "GET", request, nullptr, false, m_manager);
     m_replies.removeIf([](const QPointer<QNetworkReply>& r) { return r.isNull(); });
     m_replies.append(reply);
-    // The network thread hands the bytes over a little at a time: no single large copy here.
+    // The bytes are handed over a little at a time: no single large copy here.
     reply->setReadBufferSize(kReadPiece);
     // The bytes are taken as they arrive and counted: a reply beyond the cap (declared or received)
     // or past the deadline is aborted, and only what was received is ever held. They are joined on
@@ -220,12 +222,17 @@ void RemoteImageLoader::start(const QUrl& url, const QString& key, std::shared_p
         }
         if (reply->isOpen())
             received->take(*reply);
+        // An answer with a length or in chunks arrived whole (the exchange says when it was cut); one
+        // that ended with the connection may have been cut anywhere.
+        const bool mayBeCut = Http::endsWithTheConnection(*reply);
         // Decoded on the pictures' lane, after the last piece is joined; the bytes are released there
         // too.
         background::run(
             kPictures, this,
-            [joined = std::exchange(received->joined, nullptr), bounds] {
+            [joined = std::exchange(received->joined, nullptr), bounds, mayBeCut] {
                 const QByteArray bytes = std::exchange(*joined, QByteArray());
+                if (mayBeCut && endsBeforeItsFormatEnds(bytes))
+                    return QImage();
                 return decodeBounded(bytes, bounds, true).image;
             },
             [this, key](QImage image) {

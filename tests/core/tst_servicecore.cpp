@@ -10,8 +10,6 @@
 #include "api/ServiceConfig.h"
 #include "platform/SettingsStore.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -20,12 +18,6 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <qcoro/qcorotask.h>
-
-#ifdef __linux__
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
 
 namespace tst_servicecore {
 
@@ -145,34 +137,6 @@ private Q_SLOTS:
         if (valid)
             QCOMPARE(*seg, encoded);
     }
-
-#ifdef __linux__
-    // A manager's network thread (started with its first request: the pictures' downloads) runs
-    // behind the window once an answer is in; the thread that asked keeps its priority.
-    void networkThreadRunsBehindTheWindow() {
-        const auto niceOf = [](const QString& prefix) {
-            QList<int> found;
-            for (const QString& tid : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-                QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(tid));
-                if (comm.open(QIODevice::ReadOnly) && QString::fromUtf8(comm.readAll()).startsWith(prefix))
-                    found.append(getpriority(PRIO_PROCESS, id_t(tid.toInt())));
-            }
-            return found;
-        };
-        const int own = getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)));
-        test::SampleServiceFixture fx;
-        QNetworkAccessManager nam;
-        QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(fx.siteRoot() + QStringLiteral("/api/x"))));
-        Http::keepTransfersBehindTheWindow(nam, *reply);
-        QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 20000));
-        reply->deleteLater();
-        const QList<int> network = niceOf(QStringLiteral("QNetworkAccessM"));
-        QVERIFY(!network.isEmpty());
-        for (int nice : network)
-            QCOMPARE(nice, 10);
-        QCOMPARE(getpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid))), own);
-    }
-#endif
 
     void encodedSegmentReachesServiceAsOne() {
         test::SampleServiceFixture fx;

@@ -14,6 +14,7 @@
 #include "ui/RemoteImage.h"
 #include "viewmodels/UserListViewModel.h"
 
+#include <QBuffer>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
@@ -123,6 +124,87 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(arrived.size(), 8, 10000);
         QCOMPARE(loader.pendingCount(), 0);
         QVERIFY(!picturesAsked(fx).contains(picturePath("p9")));
+    }
+
+    // A picture whose answer was cut short is no picture, whatever its framing and however small its
+    // chunks: never half of one shown as the whole (a JPEG decoder fills what is missing with grey).
+    // The whole answer in the same framing is the picture.
+    void aPictureCutShortIsNoPicture_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("framing");  // sample::Framing
+        QTest::addColumn<int>("chunkBytes");
+        QTest::addColumn<int>("cutAt");  // bytes as sent past half of them; -1: whole
+        for (const char* format : {"jpg", "png"}) {
+            const QString f = QString::fromLatin1(format);
+            QTest::newRow(qPrintable(f + QStringLiteral(", length, whole"))) << f << int(sample::Framing::asRouted) << 0 << -1;
+            QTest::newRow(qPrintable(f + QStringLiteral(", length, cut"))) << f << int(sample::Framing::asRouted) << 0 << 0;
+            QTest::newRow(qPrintable(f + QStringLiteral(", closed, whole"))) << f << int(sample::Framing::closeDelimited) << 0 << -1;
+            QTest::newRow(qPrintable(f + QStringLiteral(", closed, cut"))) << f << int(sample::Framing::closeDelimited) << 0 << 0;
+            for (const int bytes : {1, 7, 8192}) {
+                QTest::newRow(qPrintable(f + QStringLiteral(", %1-byte chunks, whole").arg(bytes)))
+                    << f << int(sample::Framing::chunkedOneWrite) << bytes << -1;
+                for (const int at : {0, 1, 2, 3})
+                    QTest::newRow(qPrintable(f + QStringLiteral(", %1-byte chunks, cut %2").arg(bytes).arg(at)))
+                        << f << int(sample::Framing::chunkedOneWrite) << bytes << at;
+            }
+        }
+    }
+    void aPictureCutShortIsNoPicture() {
+        QFETCH(QString, format);
+        QFETCH(int, framing);
+        QFETCH(int, chunkBytes);
+        QFETCH(int, cutAt);
+        // A photograph-like picture: a gradient with detail, so that a cut leaves rows to fill.
+        QImage picture(240, 240, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 5) % 256, (x ^ y) % 256));
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(picture.save(&buffer, format == u"jpg" ? "JPG" : "PNG"));
+        }
+        test::SampleServiceFixture fx;
+        const QString path = QStringLiteral("/uploads/testing/cut.") + format;
+        fx->withData([&](sample::Data& d) {
+            d.files.insert(path, bytes);
+            d.fileTypes.insert(path, format == u"jpg" ? "image/jpeg" : "image/png");
+        });
+        sample::Fault fault;
+        fault.framing = sample::Framing(framing);
+        if (chunkBytes > 0)
+            fault.chunkBytes = chunkBytes;
+        if (cutAt >= 0) {
+            fault.partialBody = true;
+            qsizetype sent = bytes.size();
+            if (chunkBytes > 0) {
+                // Each chunk's size line, the chunk and its line end.
+                sent = 0;
+                for (qsizetype at = 0; at < bytes.size(); at += chunkBytes) {
+                    const qsizetype size = std::min<qsizetype>(chunkBytes, bytes.size() - at);
+                    sent += QByteArray::number(size, 16).size() + 2 + size + 2;
+                }
+            }
+            fault.cutAtByte = sent / 2 + cutAt;
+        }
+        fx->setFault(path, fault);
+        ui::RemoteImageLoader loader;
+        QObject context;
+        for (int i = 0; i < 3; ++i) {
+            loader.clearCache();
+            std::optional<QImage> arrived;
+            loader.load(QUrl(fx.siteRoot() + path), &context, [&](const QImage& image) { arrived = image; });
+            QTRY_VERIFY_WITH_TIMEOUT(arrived.has_value(), 20000);
+            if (cutAt < 0) {
+                QCOMPARE(arrived->size(), picture.size());
+            } else {
+                QVERIFY2(arrived->isNull(), qPrintable(QStringLiteral("try %1: a cut answer shown as a %2 x %3 picture")
+                                                           .arg(i)
+                                                           .arg(arrived->width())
+                                                           .arg(arrived->height())));
+            }
+        }
     }
 
     // The avatar cache keeps its pictures within its bound of bytes: beyond, the least recently shown
