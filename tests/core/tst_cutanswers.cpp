@@ -212,7 +212,9 @@ private Q_SLOTS:
         cut.chunked = compressed;  // compressed whole, then sent in two chunks
         fx->setFault(QStringLiteral("/api/testing/long/11430000"), cut);
         ServiceConfig config = fx.config();
-        config.requestTimeoutMs = 4000;
+        // The sanitized service makes and compresses the 11 MB answer several times slower: on a
+        // machine loaded far past its cores it went past 4 s before its head in 40 tries of 40.
+        config.requestTimeoutMs = test::sanitized ? 15000 : 4000;
         const QUrl url(config.apiBaseText() + QStringLiteral("/testing/long/11430000?chunked=1"));
         constexpr int kTries = 20;
         int timedOut = 0;
