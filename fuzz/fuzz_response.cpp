@@ -1,7 +1,8 @@
 // Reading an answer off the wire. Whatever the bytes, the reader ends in one state and never reads
-// past an answer's end; read whole or split anywhere, it reads the same answer. An answer framed here
-// (chunked, in chunks of a size the input picks) and ended by the connection anywhere short of its end
-// is cut, never complete nor failed; ended at its end, it is complete with the body as framed.
+// past an answer's end; read whole or split anywhere, it reads the same answer (and one that does not
+// fail ends at the same byte). An answer framed here (chunked, in chunks of a size the input picks)
+// and ended by the connection anywhere short of its end is cut, never complete nor failed; ended at
+// its end, it is complete with the body as framed.
 #include "FuzzSupport.h"
 #include "api/ResponseReader.h"
 
@@ -49,8 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (mode % 2 == 0) {
         const Read whole = read(rest, std::max<qsizetype>(1, rest.size()));
         const Read split = read(rest, mode / 2 % 17 + 1);
+        // How many bytes a failed answer took depends on where its pieces ended (a piece taken whole
+        // before the one where the fault shows): it is read no further, and its connection closed.
         quillmoor::fuzz::require(whole.state == split.state && whole.status == split.status && whole.body == split.body &&
-                                     whole.headers == split.headers && whole.taken == split.taken,
+                                     whole.headers == split.headers &&
+                                     (whole.state == ResponseReader::State::failed || whole.taken == split.taken),
                                  "an answer reads the same however it is split");
         return 0;
     }

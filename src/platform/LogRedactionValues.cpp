@@ -415,11 +415,11 @@ void SecretValues::fragments(const char* s, qsizetype n, Edits& edits, StreamSta
     };
     const auto linesFor = [](const QByteArray& rest) { return rest.size() >= kShortestFragment ? kLinesOpen : 1; };
     qsizetype lineStart = 0;
-    // The line [lineStart, end) ends: the rests looked for one line fewer; a line that holds nothing
-    // but the next part of a rest (after its blanks) leaves the part after it open; a line that ends
-    // in a value's first part opens its rest.
+    // The line [lineStart, end) ends: a line that holds nothing but the next part of a rest open in
+    // it (after its blanks) leaves the part after it open; the rests are looked for one line fewer;
+    // a line that ends in a value's first part opens its rest. (A rest of a few bytes is open for one
+    // line only, and that line may hold its next part: "…5!X⏎z/⏎w".)
     const auto lineEnd = [&](qsizetype end) {
-        std::erase_if(open, [](OpenRest& o) { return --o.linesLeft <= 0; });
         qsizetype content = lineStart;
         while (content < end && (s[content] == ' ' || s[content] == '\t'))
             ++content;
@@ -433,6 +433,7 @@ void SecretValues::fragments(const char* s, qsizetype n, Edits& edits, StreamSta
                 further.push_back(std::move(next));
             }
         }
+        std::erase_if(open, [](OpenRest& o) { return --o.linesLeft <= 0; });
         for (OpenRest& next : further)
             openRest(std::move(next));
         // Most lines end in no two bytes that end a first part.

@@ -360,6 +360,7 @@ private Q_SLOTS:
         QTest::newRow("split, lines between") << "tQ8zR2\r\nVia: proxy\r\nx: mW5yH7" << "<redacted>\r\nVia: proxy\r\nx: <redacted>";
         QTest::newRow("split over U+2028") << QStringLiteral("x tQ8zR2mW\u20285yH7") << QStringLiteral("x <redacted>\u2028<redacted>");
         QTest::newRow("split over three lines") << "part kv9Pq-\nLm3~Rt\n5!Xz/w next" << "part <redacted>\n<redacted>\n<redacted> next";
+        QTest::newRow("split over three lines, a short rest") << "part kv9Pq-Lm3~Rt5!X\nz/\nw next" << "part <redacted>\n<redacted>\n<redacted> next";
         QTest::newRow("split over four lines, indented") << "{\"m\":\"tQ8z\\n  R2m\\n  W5\\n  yH7\"}"
                                                          << "{\"m\":\"<redacted>\\n  <redacted>\\n  <redacted>\\n  <redacted>\"}";
         // Left alone: parts of a value that are not where a split leaves them.
