@@ -45,12 +45,6 @@ bool isScheme(QByteArrayView word) {
 
 }  // namespace
 
-// Whether the backslash at `p` escapes a slash or a backslash: a rule may hide the two together.
-// Any other escape ends what a rule hides (a hidden backslash would leave a quote unescaped).
-inline bool Redactor::escapesItself(qsizetype p, const Span& r) const {
-    return p + 1 < r.to && (s[p + 1] == '/' || s[p + 1] == '\\');
-}
-
 // The plain rules over [from, to); JSON values met in it are read as JSON when `json`.
 void Redactor::text(qsizetype from, qsizetype to, bool json) {
     const Span r{from, to};
@@ -114,48 +108,6 @@ void Redactor::text(qsizetype from, qsizetype to, bool json) {
 }
 
 // ---- blanks and lines ----
-
-// The length of the blank at `p`: a space, tab or line break, a no-break or other Unicode space,
-// an escaped tab or line break ("\t" inside a JSON text read as it stands), "%20"; 0 when none.
-inline qsizetype Redactor::blankAt(qsizetype p, const Span& r) const {
-    const auto at = [&](qsizetype k) { return p + k < r.to ? std::uint8_t(s[p + k]) : 0; };
-    switch (at(0)) {
-    case ' ':
-    case '\t':
-    case '\r':
-    case '\n':
-    case '\v':
-    case '\f': return 1;
-    case 0: return p < r.to ? 1 : 0;
-    case '\\':
-        if (at(1) == 'u')
-            return lineBreakAt(p, r);  // "\u2028" and its kin
-        return at(1) == 't' || at(1) == 'n' || at(1) == 'r' || at(1) == 'f' ? 2 : 0;
-    case '%': return at(1) == '2' && at(2) == '0' ? 3 : 0;
-    case 0xC2: return at(1) == 0xA0 || at(1) == 0x85 ? 2 : 0;         // U+00A0, NEL
-    case 0xE1: return at(1) == 0x9A && at(2) == 0x80 ? 3 : 0;         // U+1680
-    case 0xE2:  // U+2000–U+200A, U+2028, U+2029, U+202F, U+205F
-        if (at(1) == 0x80)
-            return (at(2) >= 0x80 && at(2) <= 0x8A) || at(2) == 0xA8 || at(2) == 0xA9 || at(2) == 0xAF ? 3 : 0;
-        return at(1) == 0x81 && at(2) == 0x9F ? 3 : 0;
-    case 0xE3: return at(1) == 0x80 && at(2) == 0x80 ? 3 : 0;         // U+3000
-    default: return 0;
-    }
-}
-
-// The length of the line break at `p` ("\r\n", "\n", "\r", or escaped as in a JSON text read as it
-// stands); 0 when none.
-inline qsizetype Redactor::lineBreakAt(qsizetype p, const Span& r) const { return lineBreakLength(s, p, r.to); }
-
-inline qsizetype Redactor::skipBlanks(qsizetype p, const Span& r, bool lineBreaks) const {
-    while (p < r.to) {
-        const qsizetype length = blankAt(p, r);
-        if (length == 0 || (!lineBreaks && lineBreakAt(p, r) > 0))
-            break;
-        p += length;
-    }
-    return p;
-}
 
 // `p` stands at the end of a line (a line break, or the end of the text): where the next line that
 // holds more than blanks begins its content; -1 when none does.
@@ -295,147 +247,6 @@ qsizetype Redactor::signBetweenBlanks(qsizetype at, const Span& r) const {
     else if (at < r.to && s[at] == '-')
         end = at + 1;
     return end > at && end < r.to && blankAt(end, r) > 0 && lineBreakAt(end, r) == 0 ? end : at;
-}
-
-// ">" at `at`: after an element's start tag naming a secret ("<password>", "<apiKey>"), its content
-// goes, to the next "<", quote or line's end.
-qsizetype Redactor::afterTag(qsizetype at, const Span& r) {
-    cellAfterName(at, r);
-    const qsizetype from = lookBackTo(r);
-    qsizetype begin = at;
-    while (begin > from && (isNameChar(s[begin - 1]) || s[begin - 1] == ':') && at - begin <= 48)
-        --begin;
-    if (begin == at || begin - 1 < from || s[begin - 1] != '<' || !isSecretName(QByteArrayView(s + begin, at - begin)))
-        return at + 1;
-    const qsizetype content = skipBlanks(at + 1, r, true);
-    qsizetype end = content;
-    while (end < r.to && s[end] != '<' && s[end] != '"' && lineBreakAt(end, r) == 0 &&
-           (s[end] != '\\' || escapesItself(end, r)))
-        end += s[end] == '\\' ? 2 : 1;
-    end = std::min(end, r.to);
-    while (end > content && blankAt(end - 1, r) > 0)
-        --end;
-    if (end == content || isNoValue(QByteArrayView(s + content, end - content)) || startsWith(content, r, kRedacted))
-        return std::max(end, at + 1);
-    hide(content, end, kRedacted);
-    return end;
-}
-
-// ">" at `at`, ending a table's cell ("</td>", "</th>", "</dt>") whose text names a secret
-// ("<td>password</td>"): the next cell's text goes ("<td>…</td>", "<dd>…</dd>"; a header's next
-// header, "<th>Password</th><th>Updated</th>", stays).
-void Redactor::cellAfterName(qsizetype at, const Span& r) {
-    const qsizetype from = lookBackTo(r);
-    if (at - 4 < from || !equalsOneOf(QByteArrayView(s + at - 4, 4), {"</td", "</th", "</dt"}))
-        return;
-    qsizetype nameEnd = at - 4;
-    while (nameEnd > from && blankAt(nameEnd - 1, r) > 0)
-        --nameEnd;
-    qsizetype nameBegin = nameEnd;
-    while (nameBegin > from && s[nameBegin - 1] != '>' && nameEnd - nameBegin <= 64)
-        --nameBegin;
-    while (nameBegin < nameEnd && blankAt(nameBegin, r) > 0)
-        ++nameBegin;
-    if (nameBegin == nameEnd || nameBegin == from || s[nameBegin - 1] != '>' ||
-        !isSecretName(QByteArrayView(s + nameBegin, nameEnd - nameBegin)))
-        return;
-    // The next cell's start tag, its attributes too ("<td class=\"v\">").
-    qsizetype q = skipBlanks(at + 1, r, true);
-    if (q + 3 >= r.to || s[q] != '<' || !equalsOneOf(QByteArrayView(s + q + 1, 2), {"td", "dd"}) ||
-        !(s[q + 3] == '>' || s[q + 3] == ' '))
-        return;
-    const qsizetype tagEnd = q + 3;
-    q = tagEnd;
-    while (q < r.to && s[q] != '>' && s[q] != '<' && q - tagEnd < 256)
-        ++q;
-    if (q >= r.to || s[q] != '>')
-        return;
-    const qsizetype content = skipBlanks(q + 1, r, true);
-    qsizetype end = content;
-    while (end < r.to && s[end] != '<' && s[end] != '"' && (s[end] != '\\' || escapesItself(end, r)))
-        end += s[end] == '\\' ? 2 : 1;
-    end = std::min(end, r.to);
-    while (end > content && blankAt(end - 1, r) > 0)
-        --end;
-    if (end > content && !isNoValue(QByteArrayView(s + content, end - content)) && !startsWith(content, r, kRedacted))
-        hide(content, end, kRedacted);
-}
-
-// "=" at `sign` after an element's attribute that names (name="…", id="…", property="…"): when the
-// name is a secret's, the element's "value" or "content" attribute goes (before it or after it in
-// the element: `name="csrf_token" value="…"`, `<meta name="api-key" content="…">`).
-void Redactor::attributePair(qsizetype sign, const Span& r) {
-    const qsizetype open = sign + 1;
-    if (open >= r.to || (s[open] != '"' && s[open] != '\''))
-        return;
-    const char quote = s[open];
-    qsizetype close = open + 1;
-    while (close < r.to && s[close] != quote && isNameChar(s[close]) && close - open <= 64)
-        ++close;
-    if (close >= r.to || s[close] != quote || !isSecretName(QByteArrayView(s + open + 1, close - open - 1)))
-        return;
-    // The element around it: to its "<" and its ">", not past a line of its own.
-    constexpr qsizetype kLongestElement = 1024;
-    qsizetype begin = sign;
-    while (begin > r.from && s[begin - 1] != '<' && s[begin - 1] != '>' && sign - begin < kLongestElement)
-        --begin;
-    qsizetype end = close;
-    while (end < r.to && s[end] != '>' && s[end] != '<' && end - close < kLongestElement)
-        ++end;
-    // Its attributes, one by one: a name, "=", a value quoted or bare.
-    qsizetype q = begin;
-    while (q < end) {
-        while (q < end && !isNameChar(s[q]))
-            ++q;
-        const qsizetype nameFrom = q;
-        while (q < end && (isNameChar(s[q]) || s[q] == ':'))
-            ++q;
-        const QByteArrayView attribute(s + nameFrom, q - nameFrom);
-        if (q >= end || s[q] != '=')
-            continue;
-        ++q;
-        qsizetype valueFrom = q;
-        qsizetype valueTo = q;
-        if (q < end && (s[q] == '"' || s[q] == '\'')) {
-            const char c = s[q];
-            valueFrom = ++q;
-            while (q < end && s[q] != c)
-                ++q;
-            valueTo = q;
-            q = std::min(q + 1, end);
-        } else {
-            while (q < end && s[q] != ' ' && s[q] != '\t' && s[q] != '/')
-                ++q;
-            valueTo = q;
-        }
-        if (valueTo > valueFrom && equalsOneOf(attribute, {"value", "content"}) &&
-            !isNoValue(QByteArrayView(s + valueFrom, valueTo - valueFrom)) && !startsWith(valueFrom, r, kRedacted))
-            hide(valueFrom, valueTo, kRedacted);
-    }
-}
-
-// The length of a double quote written as an HTML reference at `p` ("&quot;", "&#34;", "&#x22;");
-// 0 when none.
-inline qsizetype Redactor::htmlQuoteAt(qsizetype p, const Span& r) const {
-    if (p >= r.to || s[p] != '&')
-        return 0;
-    for (const std::string_view quote : {std::string_view("&quot;"), std::string_view("&#34;"), std::string_view("&#x22;")})
-        if (r.to - p >= qsizetype(quote.size()) && equalsNoCase(QByteArrayView(s + p, qsizetype(quote.size())), quote))
-            return qsizetype(quote.size());
-    return 0;
-}
-
-// A value quoted by HTML references to quotes, from `from`: to its closing one, a double quote, a
-// "<" or the end of its line.
-qsizetype Redactor::htmlQuoted(qsizetype from, const Span& r) {
-    qsizetype end = from;
-    while (end < r.to && s[end] != '"' && s[end] != '<' && !isLineBreak(s[end]) && htmlQuoteAt(end, r) == 0 &&
-           (s[end] != '\\' || escapesItself(end, r)))
-        end += s[end] == '\\' ? 2 : 1;
-    end = std::min(end, r.to);
-    if (end > from && !isNoValue(QByteArrayView(s + from, end - from)))
-        hide(from, end, kRedacted);
-    return end + htmlQuoteAt(end, r);
 }
 
 // The word after "password" (and its kin) from `next`: it goes unless it is a word of a sentence

@@ -160,7 +160,7 @@ private:
     qsizetype afterTag(qsizetype at, const Span& r);
     void cellAfterName(qsizetype at, const Span& r);
     void attributePair(qsizetype sign, const Span& r);
-    inline qsizetype htmlQuoteAt(qsizetype p, const Span& r) const;
+    qsizetype htmlQuoteAt(qsizetype p, const Span& r) const;
     qsizetype htmlQuoted(qsizetype from, const Span& r);
     qsizetype bearerToken(qsizetype at, const Span& r, bool scheme);
     QByteArrayView nameBefore(qsizetype sign, const Span& r, QByteArray& decoded) const;
@@ -223,5 +223,55 @@ private:
     qsizetype m_lastAtBegin = -1;
     qsizetype m_lastAtSpan = -1;
 };
+
+// The small readers every rule file calls, inline where they are called.
+
+// Whether the backslash at `p` escapes a slash or a backslash: a rule may hide the two together.
+// Any other escape ends what a rule hides (a hidden backslash would leave a quote unescaped).
+inline bool Redactor::escapesItself(qsizetype p, const Span& r) const {
+    return p + 1 < r.to && (s[p + 1] == '/' || s[p + 1] == '\\');
+}
+
+// The length of the blank at `p`: a space, tab or line break, a no-break or other Unicode space,
+// an escaped tab or line break ("\t" inside a JSON text read as it stands), "%20"; 0 when none.
+inline qsizetype Redactor::blankAt(qsizetype p, const Span& r) const {
+    const auto at = [&](qsizetype k) { return p + k < r.to ? std::uint8_t(s[p + k]) : 0; };
+    switch (at(0)) {
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+    case '\v':
+    case '\f': return 1;
+    case 0: return p < r.to ? 1 : 0;
+    case '\\':
+        if (at(1) == 'u')
+            return lineBreakAt(p, r);  // "\u2028" and its kin
+        return at(1) == 't' || at(1) == 'n' || at(1) == 'r' || at(1) == 'f' ? 2 : 0;
+    case '%': return at(1) == '2' && at(2) == '0' ? 3 : 0;
+    case 0xC2: return at(1) == 0xA0 || at(1) == 0x85 ? 2 : 0;         // U+00A0, NEL
+    case 0xE1: return at(1) == 0x9A && at(2) == 0x80 ? 3 : 0;         // U+1680
+    case 0xE2:  // U+2000–U+200A, U+2028, U+2029, U+202F, U+205F
+        if (at(1) == 0x80)
+            return (at(2) >= 0x80 && at(2) <= 0x8A) || at(2) == 0xA8 || at(2) == 0xA9 || at(2) == 0xAF ? 3 : 0;
+        return at(1) == 0x81 && at(2) == 0x9F ? 3 : 0;
+    case 0xE3: return at(1) == 0x80 && at(2) == 0x80 ? 3 : 0;         // U+3000
+    default: return 0;
+    }
+}
+
+// The length of the line break at `p` ("\r\n", "\n", "\r", or escaped as in a JSON text read as it
+// stands); 0 when none.
+inline qsizetype Redactor::lineBreakAt(qsizetype p, const Span& r) const { return lineBreakLength(s, p, r.to); }
+
+inline qsizetype Redactor::skipBlanks(qsizetype p, const Span& r, bool lineBreaks) const {
+    while (p < r.to) {
+        const qsizetype length = blankAt(p, r);
+        if (length == 0 || (!lineBreaks && lineBreakAt(p, r) > 0))
+            break;
+        p += length;
+    }
+    return p;
+}
 
 }  // namespace quillmoor::log::redaction
