@@ -36,6 +36,7 @@
 #include "ui/Fonts.h"
 #include "ui/InfoRow.h"
 #include "ui/MessageBanner.h"
+#include "ui/RemoteImage.h"
 #include "ui/WrappedText.h"
 #include "users/ErrorStateView.h"
 #include "users/UserDetailView.h"
@@ -247,6 +248,9 @@ struct OpenSheet {
         sheet->resize(width, sheet->height() > 0 ? sheet->height() : 800);
         sheet->show();
         QVERIFY(QTest::qWaitForWindowExposed(sheet.get()));
+        // The sheet's pictures (a print order's product) come first: on a loaded machine one that came
+        // between the two sheets' measures changed a page's least width by a point.
+        QTRY_VERIFY_WITH_TIMEOUT(ui::RemoteImageLoader::shared().pendingCount() == 0, 20000);
         test::step(1500);
         QApplication::processEvents();
     }
