@@ -218,14 +218,6 @@ int main(int argc, char* argv[]) {
                                                       QString(1500, QChar(0x2069)) + u"\u202C")
                                                   .toUtf8());
 
-    // Answers as they come off the wire (the first byte picks the fuzz target's mode: even, read as
-    // given; odd, a body framed by the target and cut).
-    for (const char* wire : {"\x00HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
-                             "\x02HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2;x=1\r\nok\r\n0\r\nT: 1\r\n\r\n",
-                             "\x04HTTP/1.1 100 Continue\r\n\r\nHTTP/1.0 404 Not Found\r\nConnection: close\r\n\r\nno",
-                             "\x01{\"success\":true,\"message\":\"Operation successful\"}"})
-        seeds.write(QStringLiteral("response"), QByteArray(wire, qsizetype(std::strlen(wire + 1) + 1)));
-
     QMetaObject::invokeMethod(service, [&] { delete service; }, Qt::BlockingQueuedConnection);
     thread.quit();
     thread.wait();
@@ -235,8 +227,7 @@ int main(int argc, char* argv[]) {
     const QStringList expected{QStringLiteral("order_list"), QStringLiteral("pod_list"), QStringLiteral("pod_single"),
                                QStringLiteral("catalogue"), QStringLiteral("users"), QStringLiteral("signin"),
                                QStringLiteral("account_reply"), QStringLiteral("dates"), QStringLiteral("numbers"),
-                               QStringLiteral("colors"), QStringLiteral("redaction"), QStringLiteral("shown_text"),
-                               QStringLiteral("response")};
+                               QStringLiteral("colors"), QStringLiteral("redaction"), QStringLiteral("shown_text")};
     bool complete = true;
     for (const QString& target : expected)
         if (seeds.counts.value(target) == 0) {

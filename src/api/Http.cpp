@@ -159,8 +159,11 @@ bool decodedHere(const QNetworkReply& reply) {
     return reply.request().rawHeader("Accept-Encoding") == BodyDecoder::acceptedEncodings();
 }
 
-// The declared body length, when the body arrives as it was sent (not decompressed on its way).
+// The declared body length, when the body arrives as it was sent (not decompressed on its way) and
+// that length frames it (a chunked body's chunks say where it ends, whatever a length says).
 std::optional<qint64> declaredLength(const QNetworkReply& reply) {
+    if (isChunked(reply))
+        return std::nullopt;
     if (!decodedHere(reply)) {
         const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed();
         if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0)
@@ -228,7 +231,11 @@ Result readOutcome(const QNetworkReply& reply, Received received, bool cancelled
     if (!result.hasStatus()) {
         if (result.error == QNetworkReply::RemoteHostClosedError)
             result.errorString = QString::fromLatin1(kClosedBeforeAnswer);
-        result.outcomeUnknown = !cancelled && mayHaveArrived(result.error) && !onlyReads(verbOf(reply));
+        // Only a request that went out can have been carried out: one whose connection (or its TLS
+        // handshake) never completed was not sent.
+        const auto* wire = qobject_cast<const WireReply*>(&reply);
+        const bool sent = !wire || wire->requestSent();
+        result.outcomeUnknown = !cancelled && sent && mayHaveArrived(result.error) && !onlyReads(verbOf(reply));
         result.body.clear();
         return result;
     }
@@ -293,6 +300,7 @@ QNetworkRequest request(const QUrl& url, Headers headers, const ServiceConfig& c
     QNetworkRequest req(url);
     req.setTransferTimeout(config.requestTimeoutMs);
     req.setAttribute(kDeadlineAttribute, config.callDeadlineMs);
+    req.setAttribute(WireReply::kBodyBoundAttribute, config.maxReplyBytes);
     // Only the headers a call names go out, besides what the HTTP layer always sends (its encodings
     // being asked for by start()): no user agent of our own.
     if (headers.testFlag(Header::ContentTypeJson))
@@ -479,13 +487,15 @@ bool RedirectTrail::follow(const QUrl& target, Result& result) {
     return false;
 }
 
-bool endsWithTheConnection(const QNetworkReply& reply) {
-    if (reply.hasRawHeader("Content-Length"))
-        return false;
+bool isChunked(const QNetworkReply& reply) {
     for (const QByteArray& coding : reply.rawHeader("Transfer-Encoding").split(','))
         if (coding.trimmed().compare("chunked", Qt::CaseInsensitive) == 0)
-            return false;
-    return true;
+            return true;
+    return false;
+}
+
+bool endsWithTheConnection(const QNetworkReply& reply) {
+    return !reply.hasRawHeader("Content-Length") && !isChunked(reply);
 }
 
 std::optional<QString> pathSegment(const QString& identifier) {

@@ -2,8 +2,10 @@
 // Plumbing shared by every service: the one QNetworkAccessManager (its cookie jar, its proxy),
 // requests with the configured transfer time-out, overall deadline and exact header sets, the
 // redirect rule, a coroutine that sends and collects one reply, and the encoding of identifiers into
-// URL paths. The exchange itself is the program's own HTTP/1.1 (WireReply): where an answer ends is
-// its framing's say, never a guess of the network layer's.
+// URL paths. The exchange itself is libcurl's (WireReply: its multi interface on Qt's event loop,
+// which frames, parses, pools connections, tunnels through the environment's proxies and checks TLS
+// against the system's store); the program keeps its policy here: redirects, lost answers, bounds
+// and error texts. Where an answer ends is its framing's say, never a guess.
 //
 // Redirects: each is taken here (redirectToTake(), RedirectTrail), so that a redirect's own body is
 // never read nor joined to anything, whatever its size or framing (the reply ends with the redirect's
@@ -19,10 +21,14 @@
 // Nothing is sent twice: a call that changes something reaches its first address exactly once and
 // each target at most once. It goes out on a new connection of its own, never on a kept-alive one (a
 // server closes an idle connection when it likes, and a request sent just then is lost before it
-// arrives). When it loses its connection (or its time) before any answer, it ends with a transport
-// failure saying that its outcome is unknown (`outcomeUnknown`). Reading calls share kept-alive
-// connections, and one whose connection broke before any answer goes again on a new one (up to three
-// times in all): it changes nothing.
+// arrives). When it loses its connection (or its time) after it went out and before any answer, it
+// ends with a transport failure saying that its outcome is unknown (`outcomeUnknown`); one whose
+// connection or TLS handshake never completed was not sent, and says only what failed. Reading calls
+// share kept-alive connections, and one whose connection broke before any answer goes again on a new
+// one (up to three times in all): it changes nothing.
+//
+// Bounds: a reply body longer than the configuration's maxReplyBytes (declared, or as it streams) ends
+// the call with a transport failure saying so; a head longer than WireReply's bounds too.
 //
 // Where a body ends: with a "Content-Length", there; a chunked body, at its last chunk; a body with
 // neither, with the connection (`endedWithTheConnection`: nothing on the wire tells a whole one from
@@ -154,6 +160,8 @@ private:
 // Whether the body of `reply` (its headers in) ends with the connection: no "Content-Length", not
 // chunked.
 bool endsWithTheConnection(const QNetworkReply& reply);
+// Whether the body of `reply` comes in chunks (which then frame it, whatever a "Content-Length" says).
+bool isChunked(const QNetworkReply& reply);
 
 // Percent-encodes `identifier` as exactly one path segment ("/" and "?" included). Empty, "." and ".."
 // give nullopt: such a path would address another resource. Ordinary identifiers stay byte-identical.

@@ -43,8 +43,14 @@ struct NextTurn {
     void await_resume() const noexcept {}
 };
 
-// The declared body length, or -1.
+// The most room made at once from a declared length: a length is what the service says, not what
+// arrives (past this, room is made by doubling as the bytes come).
+constexpr qint64 kMostRoomAtOnce = 64 * 1024 * 1024;
+
+// The declared body length, or -1 (also where chunks frame the body, whatever a length says).
 qint64 declaredLength(const QNetworkReply& reply) {
+    if (isChunked(reply))
+        return -1;
     bool ok = false;
     const qint64 length = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
     return ok ? length : -1;
@@ -156,7 +162,8 @@ void ReplyBody::startJoining(qint64 declared) {
     if (!m_encoding.isEmpty())
         m_joined->decoder = std::make_unique<BodyDecoder>(m_encoding);
     // A plain body of a declared length gets its whole buffer at once.
-    const qsizetype room = m_encoding.isEmpty() ? qsizetype(std::max<qint64>(declared, 0)) + kJsonReadPastEnd : 0;
+    const qsizetype room =
+        m_encoding.isEmpty() ? qsizetype(std::clamp<qint64>(declared, 0, kMostRoomAtOnce)) + kJsonReadPastEnd : 0;
     background::post([joined = m_joined, room, head = std::exchange(m_head, QByteArray())]() mutable {
         if (room > 0) {
             joined->body.reserve(room);

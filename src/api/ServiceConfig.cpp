@@ -88,6 +88,9 @@ ServiceConfig ServiceConfig::load(const SettingsStore& settings, QString* error)
     const qint64 megabytes = settings.value(QStringLiteral("service/maxImageMegabytes")).toLongLong(&ok);
     if (ok && megabytes >= 1 && megabytes <= 1024)
         config.maxImageBytes = megabytes * 1024 * 1024;
+    const qint64 replyMegabytes = settings.value(QStringLiteral("service/maxReplyMegabytes")).toLongLong(&ok);
+    if (ok && replyMegabytes >= 1 && replyMegabytes <= 4096)
+        config.maxReplyBytes = replyMegabytes * 1024 * 1024;
     if (error) {
         if (auto problem = validateSiteRoot(config.siteRoot))
             *error = *problem;

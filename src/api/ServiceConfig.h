@@ -2,7 +2,8 @@
 // Where the web service lives and how to reach it. Read once at start from the environment
 // (QUILLMOOR_SITE_ROOT, QUILLMOOR_PROXY_KEY), then the settings file ("service/siteRoot",
 // "service/proxyKey"), then the built-in defaults. The bounds of every call and picture come from the
-// settings file alone ("service/callDeadlineSeconds", "service/maxImageMegabytes"), else their defaults.
+// settings file alone ("service/callDeadlineSeconds", "service/maxImageMegabytes",
+// "service/maxReplyMegabytes"), else their defaults.
 
 #include <QString>
 #include <QUrl>
@@ -21,10 +22,15 @@ struct ServiceConfig {
     int callDeadlineMs = defaultCallDeadlineMs;
     // The largest picture this program fetches by address, and the largest file it uploads.
     qint64 maxImageBytes = defaultMaxImageBytes;
+    // The largest reply body of a service call (as sent, before decompressing): a longer one is
+    // refused at its head, or when it grows past it.
+    qint64 maxReplyBytes = defaultMaxReplyBytes;
 
     static constexpr int defaultRequestTimeoutMs = 60000;
     static constexpr int defaultCallDeadlineMs = 5 * 60 * 1000;
     static constexpr qint64 defaultMaxImageBytes = 25 * 1024 * 1024;
+    // Well above the longest list the service sends (50,000 orders are 54 MB).
+    static constexpr qint64 defaultMaxReplyBytes = qint64(512) * 1024 * 1024;
     static constexpr const char* backgroundSessionIdentifier = "com.quillmoor.admin.background";
 
     static QUrl defaultSiteRoot();

@@ -1,94 +1,34 @@
 #include "api/WireReply.h"
 
-#include "api/ResponseReader.h"
-
 #include <QCoreApplication>
 #include <QHash>
-#include <QHostAddress>
-#include <QLocale>
 #include <QIODevice>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkProxy>
+#include <QSet>
+#include <QSocketNotifier>
+#include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QSslSocket>
-#include <QTcpSocket>
 #include <QTimer>
+
+#include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace quillmoor::Http {
 
 namespace {
 
-// What one read takes off the socket at most, and what the socket itself holds at most: past that,
-// the service's sending waits in the network.
-constexpr qint64 kReadPiece = 256 * 1024;
-constexpr qint64 kSocketBuffer = 256 * 1024;
-// What the request's body keeps waiting in the socket at most while it is sent.
-constexpr qint64 kWritePiece = 256 * 1024;
-// How long an idle kept-alive connection is kept, and how many of one origin.
-constexpr int kIdleMs = 30000;
-constexpr int kMostIdle = 6;
-
-QString originKeyOf(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return scheme + QStringLiteral("://") + url.host().toLower() + u':' +
-           QString::number(url.port(scheme == u"https" ? 443 : 80));
-}
-
-// The idle kept-alive connections of one manager, by origin. A connection that the server closes, or
-// that says anything while idle, or that stays idle kIdleMs, is closed.
-class ConnectionPool final : public QObject {
-public:
-    explicit ConnectionPool(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("quillmoorConnections")); }
-
-    static ConnectionPool& of(QNetworkAccessManager& manager) {
-        auto* pool = manager.findChild<ConnectionPool*>(QStringLiteral("quillmoorConnections"), Qt::FindDirectChildrenOnly);
-        return pool ? *pool : *new ConnectionPool(&manager);
-    }
-
-    QAbstractSocket* take(const QString& key) {
-        while (QAbstractSocket* socket = m_idle.take(key)) {
-            socket->disconnect(this);
-            delete socket->findChild<QTimer*>(QStringLiteral("idle"), Qt::FindDirectChildrenOnly);
-            if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesAvailable() == 0)
-                return socket;
-            socket->abort();
-            socket->deleteLater();
-        }
-        return nullptr;
-    }
-
-    void keep(const QString& key, QAbstractSocket* socket) {
-        if (m_idle.count(key) >= kMostIdle) {
-            socket->abort();
-            socket->deleteLater();
-            return;
-        }
-        socket->setParent(this);
-        m_idle.insert(key, socket);
-        const auto drop = [this, key, socket] {
-            m_idle.remove(key, socket);
-            socket->disconnect(this);
-            socket->abort();
-            socket->deleteLater();
-        };
-        connect(socket, &QAbstractSocket::disconnected, this, drop);
-        connect(socket, &QAbstractSocket::errorOccurred, this, drop);
-        connect(socket, &QAbstractSocket::readyRead, this, drop);
-        auto* idle = new QTimer(socket);
-        idle->setObjectName(QStringLiteral("idle"));
-        idle->setSingleShot(true);
-        connect(idle, &QTimer::timeout, this, drop);
-        idle->start(kIdleMs);
-    }
-
-private:
-    QMultiHash<QString, QAbstractSocket*> m_idle;
-};
+// What libcurl hands over in one piece at most (its receive buffer).
+constexpr long kReceivePiece = 256 * 1024;
+// How long an idle kept-alive connection is kept, in seconds.
+constexpr long kIdleSeconds = 30;
 
 QNetworkAccessManager::Operation operationOf(const QByteArray& verb) {
     if (verb == "GET")
@@ -128,7 +68,280 @@ QNetworkReply::NetworkError errorOfStatus(int status) {
     return QNetworkReply::NoError;
 }
 
+QByteArray trimmedLine(const char* data, size_t size) {
+    QByteArrayView line(data, qsizetype(size));
+    while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r'))
+        line.chop(1);
+    return line.toByteArray();
+}
+
+bool isSslFailure(CURLcode code) {
+    switch (code) {
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+    case CURLE_USE_SSL_FAILED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What a proxy said to a CONNECT it would not carry out.
+std::pair<QNetworkReply::NetworkError, QString> proxyRefusal(long status) {
+    if (status == 407)
+        return {QNetworkReply::ProxyAuthenticationRequiredError,
+                QStringLiteral("The proxy asks for a sign-in (407 Proxy Authentication Required); the program does not "
+                               "sign in to proxies.")};
+    return {QNetworkReply::ProxyConnectionRefusedError,
+            QStringLiteral("The proxy refused to connect to the service (status %1).").arg(status)};
+}
+
+// The error and text a failed transfer ends the reply with: Qt's codes, and Qt's texts where the
+// callers know them ("Connection refused", "Connection closed", "SSL handshake failed: …").
+std::pair<QNetworkReply::NetworkError, QString> failureOf(CURLcode code, long connectStatus, const QString& detail,
+                                                          const QUrl& url) {
+    if (connectStatus >= 300)
+        return proxyRefusal(connectStatus);
+    if (isSslFailure(code))
+        return {QNetworkReply::SslHandshakeFailedError, QStringLiteral("SSL handshake failed: ") + detail};
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return {QNetworkReply::HostNotFoundError, QStringLiteral("Host %1 not found").arg(url.host())};
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return {QNetworkReply::ProxyNotFoundError, QStringLiteral("Proxy not found: ") + detail};
+    case CURLE_COULDNT_CONNECT:
+        // libcurl names the host it could not reach: another than the service's is the proxy.
+        if (!detail.contains(QStringLiteral(" to ") + url.host() + u' '))
+            return {QNetworkReply::ProxyConnectionRefusedError, QStringLiteral("Proxy connection refused: ") + detail};
+        return {QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused")};
+    case CURLE_OPERATION_TIMEDOUT:
+        return {QNetworkReply::TimeoutError, QStringLiteral("Socket operation timed out")};
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_SEND_ERROR:
+        return {QNetworkReply::RemoteHostClosedError, QStringLiteral("Connection closed")};
+    case CURLE_RECV_ERROR:
+        // Framing it cannot read (a chunk's size that is no number) is the answer's fault.
+        if (detail.contains(QStringLiteral("hunk"), Qt::CaseInsensitive))
+            return {QNetworkReply::ProtocolFailure, detail};
+        return {QNetworkReply::RemoteHostClosedError, QStringLiteral("Connection closed")};
+    case CURLE_PROXY:
+        return {QNetworkReply::UnknownProxyError, QStringLiteral("Proxy error: ") + detail};
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return {QNetworkReply::ProtocolUnknownError, QStringLiteral("Protocol \"%1\" is unknown").arg(url.scheme())};
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP3:
+        return {QNetworkReply::ProtocolFailure, detail};
+    default:
+        return {QNetworkReply::UnknownNetworkError, detail};
+    }
+}
+
 }  // namespace
+
+struct WireReply::Transfer {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    char error[CURL_ERROR_SIZE] = {};
+    QByteArray address;
+    QByteArray authorities;  // the request's own trusted certificates (PEM), when it has its own
+    bool added = false;
+
+    // The answer's head as it comes (interim answers are read and dropped).
+    int status = 0;
+    QByteArray reason;
+    QList<QPair<QByteArray, QByteArray>> fields;
+    qsizetype headBytes = 0;
+    int headLines = 0;
+    bool chunked = false;
+    qint64 declared = -1;
+    // Its connection is to carry nothing more: what it carried was not one plain answer.
+    bool spoiled = false;
+    // The last bytes of the body as they came off the connection, framing and all.
+    char tail[3] = {};
+    int tailSize = 0;
+
+    void took(const char* data, size_t size) {
+        for (size_t i = size > 3 ? size - 3 : 0; i < size; ++i) {
+            if (tailSize == 3) {
+                tail[0] = tail[1];
+                tail[1] = tail[2];
+                tailSize = 2;
+            }
+            tail[tailSize++] = data[i];
+        }
+    }
+    // A chunked body that libcurl let end with the connection one byte short of its last line's end
+    // (its last chunk and its trailers, then a carriage return and the close): nothing tells that
+    // the close was the service's ending, so it is cut, as where any other byte of the frame is missing.
+    bool endsOneByteShort() const { return tailSize == 3 && tail[0] == '\r' && tail[1] == '\n' && tail[2] == '\r'; }
+
+    Transfer() = default;
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() {
+        if (easy)
+            curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+    }
+};
+
+// libcurl's multi interface on Qt's event loop, one for each manager: the manager's pool of
+// connections. Every callback of libcurl only records what happened; the replies say it (their
+// signals, which may end or start transfers) after libcurl has returned, in settle().
+class CurlEngine final : public QObject {
+public:
+    static CurlEngine& of(QNetworkAccessManager& manager) {
+        auto* engine = manager.findChild<CurlEngine*>(QStringLiteral("quillmoorTransfers"), Qt::FindDirectChildrenOnly);
+        return engine ? *engine : *new CurlEngine(&manager);
+    }
+
+    explicit CurlEngine(QObject* parent) : QObject(parent) {
+        setObjectName(QStringLiteral("quillmoorTransfers"));
+        static std::once_flag initialised;
+        std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        m_multi = curl_multi_init();
+        curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlEngine::onSocket);
+        curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlEngine::onTimer);
+        curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+        curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(WireReply::kConnectionsPerOrigin));
+        m_timer = new QTimer(this);
+        m_timer->setSingleShot(true);
+        connect(m_timer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+    }
+
+    ~CurlEngine() override {
+        // Replies that outlive the manager end without their transfers.
+        const QSet<WireReply*> replies = std::exchange(m_replies, {});
+        for (WireReply* reply : replies) {
+            if (reply->m_transfer && reply->m_transfer->easy)
+                curl_multi_remove_handle(m_multi, reply->m_transfer->easy);
+            reply->m_engine = nullptr;
+        }
+        for (auto it = m_watched.begin(); it != m_watched.end(); ++it) {
+            delete it->read;
+            delete it->write;
+        }
+        curl_multi_cleanup(m_multi);
+    }
+
+    void add(WireReply& reply, CURL* easy) {
+        m_replies.insert(&reply);
+        curl_multi_add_handle(m_multi, easy);
+    }
+    void remove(WireReply& reply, CURL* easy) {
+        m_replies.remove(&reply);
+        curl_multi_remove_handle(m_multi, easy);
+    }
+    void touch(WireReply* reply) { m_touched.append(reply); }
+
+    // Says what the callbacks recorded, and ends the transfers libcurl finished.
+    void settle() {
+        for (;;) {
+            const QList<QPointer<WireReply>> touched = std::exchange(m_touched, {});
+            for (const QPointer<WireReply>& reply : touched)
+                if (reply)
+                    reply->deliver();
+            int left = 0;
+            bool ended = false;
+            while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
+                if (message->msg != CURLMSG_DONE)
+                    continue;
+                WireReply* reply = nullptr;
+                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &reply);
+                const CURLcode result = message->data.result;
+                if (reply && m_replies.contains(reply)) {
+                    ended = true;
+                    reply->transferDone(int(result));
+                    break;  // the reply's signals may have changed the queue: read it anew
+                }
+            }
+            if (m_touched.isEmpty() && !ended)
+                return;
+        }
+    }
+
+    void act(curl_socket_t socket, int mask) {
+        int running = 0;
+        curl_multi_socket_action(m_multi, socket, mask, &running);
+        settle();
+    }
+
+private:
+    struct Watch {
+        QSocketNotifier* read = nullptr;
+        QSocketNotifier* write = nullptr;
+    };
+
+    static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
+        static_cast<CurlEngine*>(self)->watch(socket, what);
+        return 0;
+    }
+    static int onTimer(CURLM*, long ms, void* self) {
+        auto* engine = static_cast<CurlEngine*>(self);
+        if (ms < 0)
+            engine->m_timer->stop();
+        else
+            engine->m_timer->start(int(std::min<long>(ms, 24L * 3600 * 1000)));
+        return 0;
+    }
+
+    // A notifier is never deleted while it may be the one that called: disabled now, deleted later.
+    static void drop(QSocketNotifier*& notifier) {
+        if (!notifier)
+            return;
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+        notifier = nullptr;
+    }
+
+    void watch(curl_socket_t socket, int what) {
+        if (what == CURL_POLL_REMOVE) {
+            auto it = m_watched.find(socket);
+            if (it != m_watched.end()) {
+                drop(it->read);
+                drop(it->write);
+                m_watched.erase(it);
+            }
+            return;
+        }
+        Watch& w = m_watched[socket];
+        const bool in = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
+        const bool out = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
+        if (in && !w.read) {
+            w.read = new QSocketNotifier(qintptr(socket), QSocketNotifier::Read, this);
+            connect(w.read, &QSocketNotifier::activated, this, [this, socket] { act(socket, CURL_CSELECT_IN); });
+        }
+        if (out && !w.write) {
+            w.write = new QSocketNotifier(qintptr(socket), QSocketNotifier::Write, this);
+            connect(w.write, &QSocketNotifier::activated, this, [this, socket] { act(socket, CURL_CSELECT_OUT); });
+        }
+        if (w.read)
+            w.read->setEnabled(in);
+        if (w.write)
+            w.write->setEnabled(out);
+    }
+
+    CURLM* m_multi = nullptr;
+    QTimer* m_timer = nullptr;
+    QHash<curl_socket_t, Watch> m_watched;
+    QList<QPointer<WireReply>> m_touched;
+    QSet<WireReply*> m_replies;
+};
 
 WireReply::WireReply(QNetworkAccessManager& manager, const QByteArray& verb, const QNetworkRequest& request,
                      QIODevice* body, bool ownConnection, QObject* parent)
@@ -136,9 +349,7 @@ WireReply::WireReply(QNetworkAccessManager& manager, const QByteArray& verb, con
       m_manager(&manager),
       m_verb(verb.toUpper()),
       m_body(body),
-      m_ownConnection(ownConnection),
-      m_originKey(originKeyOf(request.url())),
-      m_reader(std::make_unique<ResponseReader>(verb.toUpper() == "HEAD")) {
+      m_ownConnection(ownConnection) {
     setRequest(request);
     setUrl(request.url());
     setOperation(operationOf(m_verb));
@@ -147,13 +358,11 @@ WireReply::WireReply(QNetworkAccessManager& manager, const QByteArray& verb, con
         withVerb.setAttribute(QNetworkRequest::CustomVerbAttribute, m_verb);
         setRequest(withVerb);
     }
-    // A connection is shared between replies of one origin that trust the same: a request with TLS
-    // settings of its own has a connection of its own.
-    m_shares = !ownConnection && (request.url().scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) != 0 ||
-                                  request.sslConfiguration() == QSslConfiguration::defaultConfiguration());
     if (m_body)
-        m_bodyLeft = std::max<qint64>(0, m_body->size() - m_body->pos());
-    m_bodySize = m_bodyLeft;
+        m_bodySize = std::max<qint64>(0, m_body->size() - m_body->pos());
+    bool bounded = false;
+    const qint64 bound = request.attribute(kBodyBoundAttribute).toLongLong(&bounded);
+    m_bodyBound = bounded && bound >= 0 ? bound : -1;
     QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     m_silence = new QTimer(this);
     m_silence->setSingleShot(true);
@@ -162,7 +371,7 @@ WireReply::WireReply(QNetworkAccessManager& manager, const QByteArray& verb, con
     QMetaObject::invokeMethod(this, &WireReply::begin, Qt::QueuedConnection);
 }
 
-WireReply::~WireReply() { releaseSocket(false); }
+WireReply::~WireReply() { release(); }
 
 void WireReply::restartSilence() {
     if (m_done)
@@ -182,304 +391,414 @@ void WireReply::begin() {
         fail(ProtocolUnknownError, QStringLiteral("Protocol \"%1\" is unknown").arg(scheme));
         return;
     }
-    restartSilence();
-    if (m_shares && m_manager) {
-        if (QAbstractSocket* socket = ConnectionPool::of(*m_manager).take(m_originKey)) {
-            m_socket = socket;
-            m_socket->setParent(this);
-            m_reused = true;
-            connect(m_socket, &QAbstractSocket::readyRead, this, &WireReply::readSocket);
-            connect(m_socket, &QAbstractSocket::errorOccurred, this, &WireReply::socketFailed);
-            connect(m_socket, &QAbstractSocket::disconnected, this, &WireReply::socketClosed);
-            connect(m_socket, &QAbstractSocket::bytesWritten, this, &WireReply::writeBody);
-            sendRequest();
-            return;
-        }
-    }
-    openConnection();
-}
-
-void WireReply::openConnection() {
-    const bool encrypted = url().scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) == 0;
-    const QString host = url().host();
-    const quint16 port = quint16(url().port(encrypted ? 443 : 80));
-    m_reused = false;
-    ++m_connectionsOpened;
-    QSslSocket* ssl = nullptr;
-    if (encrypted) {
-        if (!QSslSocket::supportsSsl()) {
-            fail(SslHandshakeFailedError, QStringLiteral("SSL handshake failed: TLS is not available"));
-            return;
-        }
-        ssl = new QSslSocket(this);
-        ssl->setSslConfiguration(request().sslConfiguration());
-        ssl->setPeerVerifyName(host);
-        m_socket = ssl;
-        connect(ssl, &QSslSocket::encrypted, this, &WireReply::sendRequest);
-    } else {
-        m_socket = new QTcpSocket(this);
-        connect(m_socket, &QAbstractSocket::connected, this, &WireReply::sendRequest);
-    }
-    if (m_manager)
-        m_socket->setProxy(m_manager->proxy());
-    m_socket->setReadBufferSize(kSocketBuffer);
-    connect(m_socket, &QAbstractSocket::readyRead, this, &WireReply::readSocket);
-    connect(m_socket, &QAbstractSocket::errorOccurred, this, &WireReply::socketFailed);
-    connect(m_socket, &QAbstractSocket::disconnected, this, &WireReply::socketClosed);
-    connect(m_socket, &QAbstractSocket::bytesWritten, this, &WireReply::writeBody);
-    connect(m_socket, &QAbstractSocket::connected, this, &WireReply::restartSilence);
-    if (ssl)
-        ssl->connectToHostEncrypted(host, port);
-    else
-        m_socket->connectToHost(host, port);
-}
-
-void WireReply::sendRequest() {
-    if (m_done || !m_socket)
+    if (!m_manager) {
+        fail(OperationCanceledError, QStringLiteral("Operation canceled"));
         return;
-    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    restartSilence();
-    // The request line and the headers Qt's own layer sent, with this layer's framing.
-    QUrl address = url();
-    QUrl::FormattingOptions form = QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment | QUrl::FullyEncoded;
-    if (address.path().isEmpty())
-        address.setPath(QStringLiteral("/"));
-    else
-        form |= QUrl::NormalizePathSegments;
-    QByteArray head = m_verb + ' ' + address.toEncoded(form) + " HTTP/1.1\r\n";
-    QByteArray host = QUrl::toAce(address.host());
-    if (QHostAddress(address.host()).protocol() == QAbstractSocket::IPv6Protocol)
-        host = '[' + address.host().toLatin1() + ']';
-    if (address.port() != -1)
-        host += ':' + QByteArray::number(address.port());
-    head += "Host: " + host + "\r\n";
-    const QNetworkRequest& req = request();
-    for (const QByteArray& name : req.rawHeaderList()) {
-        // The framing and the connection are this layer's.
-        if (name.compare("Host", Qt::CaseInsensitive) == 0 || name.compare("Content-Length", Qt::CaseInsensitive) == 0 ||
-            name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0 || name.compare("Connection", Qt::CaseInsensitive) == 0)
-            continue;
-        head += name + ": " + req.rawHeader(name) + "\r\n";
     }
+    m_transfer = std::make_unique<Transfer>();
+    Transfer& t = *m_transfer;
+    t.easy = curl_easy_init();
+    if (!t.easy) {
+        fail(UnknownNetworkError, QStringLiteral("The transfer could not be set up."));
+        return;
+    }
+    CURL* easy = t.easy;
+    // The address as this program means it: no user info, no fragment.
+    t.address = url()
+                    .adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment | QUrl::NormalizePathSegments)
+                    .toEncoded(QUrl::FullyEncoded);
+    curl_easy_setopt(easy, CURLOPT_URL, t.address.constData());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.error);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    // Bodies come as sent: the caller decompresses them itself (and sees where they were cut).
+    curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceivePiece);
+    curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, kIdleSeconds);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WireReply::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WireReply::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &WireReply::onRequestReady);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, &WireReply::onConnecting);
+    curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, this);
+    // The body's bytes as they come off the connection (where a chunked body's last line ends).
+    curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &WireReply::onWire);
+    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
+    if (m_ownConnection) {
+        // A change goes out once: on a connection of its own, which nothing reuses (libcurl sends a
+        // request again on a reused connection it finds dead).
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    }
+
+    // A request that trusts certificates of its own (besides or instead of the system's).
+    const QSslConfiguration tls = request().sslConfiguration();
+    if (!tls.isNull() && tls != QSslConfiguration::defaultConfiguration()) {
+        for (const QSslCertificate& certificate : tls.caCertificates())
+            t.authorities += certificate.toPem();
+        if (!t.authorities.isEmpty()) {
+            curl_blob blob{t.authorities.data(), size_t(t.authorities.size()), CURL_BLOB_NOCOPY};
+            curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+        }
+    }
+    // A proxy the manager was given; otherwise libcurl reads the environment's.
+    const QNetworkProxy proxy = m_manager->proxy();
+    if (proxy.type() == QNetworkProxy::HttpProxy) {
+        const QByteArray address = "http://" + QUrl::toAce(proxy.hostName()) + ':' + QByteArray::number(proxy.port());
+        curl_easy_setopt(easy, CURLOPT_PROXY, address.constData());
+    } else if (proxy.type() == QNetworkProxy::NoProxy) {
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    }
+
+    // The method, and the body read once as it goes out; never rewound.
+    if (m_verb == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (m_bodySize > 0 || m_verb == "POST" || m_verb == "PUT" || m_verb == "PATCH") {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_bodySize));
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &WireReply::onSend);
+        curl_easy_setopt(easy, CURLOPT_READDATA, this);
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, m_verb.constData());
+    } else if (m_verb == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, m_verb.constData());
+    }
+
+    // The headers: the request's own; libcurl's defaults only where the program sets nothing.
+    const QNetworkRequest& req = request();
+    auto add = [&t](const QByteArray& line) { t.headers = curl_slist_append(t.headers, line.constData()); };
+    for (const QByteArray& name : req.rawHeaderList()) {
+        // The framing and the connection are the transport's.
+        if (name.compare("Host", Qt::CaseInsensitive) == 0 || name.compare("Content-Length", Qt::CaseInsensitive) == 0 ||
+            name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0 ||
+            name.compare("Connection", Qt::CaseInsensitive) == 0 || name.compare("Expect", Qt::CaseInsensitive) == 0)
+            continue;
+        const QByteArray value = req.rawHeader(name);
+        // A line break in a name or value would start a header (or a request) of its own.
+        if (name.contains('\r') || name.contains('\n') || name.contains('\0') || name.contains(':') ||
+            value.contains('\r') || value.contains('\n') || value.contains('\0')) {
+            fail(ProtocolInvalidOperationError,
+                 QStringLiteral("The request's header \"%1\" holds a line break; the request was not sent.")
+                     .arg(QString::fromLatin1(name.left(64)).remove(u'\r').remove(u'\n')));
+            return;
+        }
+        add(value.isEmpty() ? QByteArray(name + ';') : QByteArray(name + ": " + value));
+    }
+    if (!req.hasRawHeader("Accept"))
+        add("Accept:");
     if (!req.hasRawHeader("Accept-Language")) {
         // Some sites refuse a request without one.
         const QString locale = QLocale::system().name().replace(u'_', u'-');
-        head += "Accept-Language: " +
-                (locale == u"C" ? QByteArray("en,*")
-                                : locale.toLatin1() + (locale.startsWith(QStringLiteral("en-")) ? ",*" : ",en,*")) +
-                "\r\n";
+        add("Accept-Language: " + (locale == u"C" ? QByteArray("en,*")
+                                                  : locale.toLatin1() +
+                                                        (locale.startsWith(QStringLiteral("en-")) ? ",*" : ",en,*")));
     }
     if (!req.hasRawHeader("User-Agent"))
-        head += "User-Agent: Mozilla/5.0\r\n";
-    if (!req.hasRawHeader("Cookie") && m_manager && m_manager->cookieJar()) {
+        add("User-Agent: Mozilla/5.0");
+    if (!req.hasRawHeader("Cookie") && m_manager->cookieJar()) {
         const QList<QNetworkCookie> cookies = m_manager->cookieJar()->cookiesForUrl(url());
         if (!cookies.isEmpty()) {
             QByteArray line;
             for (const QNetworkCookie& cookie : cookies)
                 line += (line.isEmpty() ? "" : "; ") + cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
-            head += "Cookie: " + line + "\r\n";
+            add("Cookie: " + line);
         }
     }
-    if (m_bodyLeft > 0 || m_verb == "POST" || m_verb == "PUT" || m_verb == "PATCH")
-        head += "Content-Length: " + QByteArray::number(m_bodyLeft) + "\r\n";
-    head += m_ownConnection ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
-    m_socket->write(head);
-    writeBody();
+    if (!req.hasRawHeader("Content-Type"))
+        add("Content-Type:");
+    add("Expect:");
+    add(m_ownConnection ? "Connection: close" : "Connection: keep-alive");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+
+    setAttribute(QNetworkRequest::ConnectionEncryptedAttribute, url().scheme().compare(u"https", Qt::CaseInsensitive) == 0);
+    m_engine = &CurlEngine::of(*m_manager);
+    m_engine->add(*this, easy);
+    t.added = true;
 }
 
-void WireReply::writeBody() {
-    if (m_done || !m_socket)
-        return;
+size_t WireReply::onHeader(char* data, size_t size, size_t count, void* self) {
+    return static_cast<WireReply*>(self)->headerLine(data, size * count);
+}
+size_t WireReply::onBody(char* data, size_t size, size_t count, void* self) {
+    return static_cast<WireReply*>(self)->bodyBytes(data, size * count);
+}
+int WireReply::onConnecting(void* self, curl_socket_t, int) {
+    // A connection of its own is being made: from here on, a silence is the service's (before, the
+    // reply may wait its turn behind others to the same origin).
+    static_cast<WireReply*>(self)->restartSilence();
+    return CURL_SOCKOPT_OK;
+}
+int WireReply::onWire(CURL*, int type, char* data, size_t size, void* self) {
+    auto* reply = static_cast<WireReply*>(self);
+    if (type == CURLINFO_DATA_IN && reply->m_transfer)
+        reply->m_transfer->took(data, size);
+    return 0;
+}
+int WireReply::onRequestReady(void* self, char*, char*, int, int) {
+    auto* reply = static_cast<WireReply*>(self);
+    reply->m_requestSent = true;
+    reply->restartSilence();
+    return CURL_PREREQFUNC_OK;
+}
+
+size_t WireReply::onSend(char* data, size_t size, size_t count, void* self) {
+    auto* reply = static_cast<WireReply*>(self);
+    if (!reply->m_body)
+        return 0;
+    reply->restartSilence();
+    const qint64 n = reply->m_body->read(data, qint64(size * count));
+    if (n < 0) {
+        reply->stopWith(UnknownNetworkError,
+                        QStringLiteral("The request's body could not be read: ") + reply->m_body->errorString());
+        return CURL_READFUNC_ABORT;
+    }
+    return size_t(n);
+}
+
+void WireReply::stopWith(NetworkError code, const QString& text) {
+    if (!m_stop)
+        m_stop = std::pair{code, text};
+}
+
+size_t WireReply::headerLine(const char* data, size_t size) {
+    Transfer& t = *m_transfer;
     restartSilence();
-    while (m_bodyLeft > 0 && m_body && m_socket->bytesToWrite() < kWritePiece) {
-        const QByteArray piece = m_body->read(std::min(m_bodyLeft, kWritePiece));
-        if (piece.isEmpty()) {
-            fail(UnknownNetworkError, QStringLiteral("The request's body could not be read: ") + m_body->errorString());
-            return;
-        }
-        m_bodyLeft -= piece.size();
-        m_socket->write(piece);
+    t.headBytes += qsizetype(size);
+    if (t.headBytes > kLongestHead) {
+        stopWith(ProtocolFailure, QStringLiteral("The reply's head is longer than %1 KB.").arg(kLongestHead / 1024));
+        return 0;
     }
-}
-
-bool WireReply::mayTryAgain() const {
-    return m_reused && !m_triedAgain && m_reader->answerBytes() == 0 && m_bodySize == 0 && m_shares;
+    if (++t.headLines > kMostHeadLines) {
+        stopWith(ProtocolFailure, QStringLiteral("The reply's head has more than %1 lines.").arg(kMostHeadLines));
+        return 0;
+    }
+    if (m_headReady)
+        return size;  // a chunked body's trailers: nothing the program reads
+    const QByteArray line = trimmedLine(data, size);
+    if (line.startsWith("HTTP/")) {
+        // A new answer's status line (after an interim one, its head starts anew).
+        t.fields.clear();
+        t.chunked = false;
+        t.declared = -1;
+        const qsizetype space = line.indexOf(' ');
+        const QByteArray rest = space < 0 ? QByteArray() : line.mid(space + 1);
+        t.status = rest.left(3).toInt();
+        t.reason = rest.size() > 4 ? rest.mid(4) : QByteArray();
+        return size;
+    }
+    if (line.isEmpty()) {
+        if (t.status >= 100 && t.status < 200 && t.status != 101)
+            return size;  // an interim answer: what follows is the answer
+        // A service never asks for a proxy's sign-in: a 407 is a proxy's.
+        if (t.status == 407) {
+            const auto [code, text] = proxyRefusal(407);
+            stopWith(code, text);
+            return 0;
+        }
+        // Both framings named: the chunks are the body, and the connection carries nothing more.
+        if (t.chunked && t.declared >= 0) {
+            t.spoiled = true;
+            t.declared = -1;
+        }
+        if (m_bodyBound >= 0 && t.declared > m_bodyBound) {
+            stopWith(ProtocolFailure, QStringLiteral("The reply is larger than the program accepts (%1 MB, at most %2 MB).")
+                                          .arg(QString::number(double(t.declared) / (1024.0 * 1024.0), 'f', 1))
+                                          .arg(m_bodyBound / (1024 * 1024)));
+            return 0;
+        }
+        m_headReady = true;
+        if (m_engine)
+            m_engine->touch(this);
+        return size;
+    }
+    if ((line.front() == ' ' || line.front() == '\t') && !t.fields.isEmpty()) {
+        t.fields.last().second += ' ' + line.trimmed();  // a folded line continues the one before
+        return size;
+    }
+    const qsizetype colon = line.indexOf(':');
+    if (colon <= 0)
+        return size;
+    const QByteArray name = line.left(colon).trimmed();
+    const QByteArray value = line.mid(colon + 1).trimmed();
+    if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+        bool ok = false;
+        const qint64 length = value.toLongLong(&ok);
+        t.declared = ok && length >= 0 ? length : t.declared;
+    } else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
+        for (const QByteArray& coding : value.split(','))
+            if (coding.trimmed().compare("chunked", Qt::CaseInsensitive) == 0)
+                t.chunked = true;
+    }
+    t.fields.append({name, value});
+    return size;
 }
 
 bool WireReply::roomForMore() const { return readBufferSize() <= 0 || unread() < readBufferSize(); }
 
-void WireReply::readSocket() {
-    m_readQueued = false;
-    if (m_done || !m_socket)
-        return;
-    const QPointer<WireReply> self(this);
-    const qint64 unreadBefore = unread();
-    bool progressed = false;
-    while (m_socket->bytesAvailable() > 0 && roomForMore() && !m_done) {
-        qint64 want = std::min(m_socket->bytesAvailable(), kReadPiece);
-        if (readBufferSize() > 0)
-            want = std::min(want, std::max<qint64>(readBufferSize() - unread(), 4096));
-        const QByteArray piece = m_socket->read(want);
-        if (piece.isEmpty())
-            break;
-        progressed = true;
-        if (m_unreadFrom > 0 && m_unreadFrom >= m_unread.size() / 2) {
-            m_unread.remove(0, m_unreadFrom);
-            m_unreadFrom = 0;
-        }
-        const qsizetype taken = m_reader->read(piece, m_unread);
-        if (!m_headApplied && m_reader->headRead()) {
-            applyHead();
-            if (!self || m_done)
-                return;
-        }
-        if (m_reader->state() == ResponseReader::State::failed) {
-            fail(ProtocolFailure, m_reader->problem());
-            return;
-        }
-        if (m_reader->isComplete()) {
-            // Bytes past the answer's end belong to no request: the connection is not reused.
-            const bool extra = taken < piece.size() || m_socket->bytesAvailable() > 0;
-            if (unread() > unreadBefore)
-                Q_EMIT readyRead();
-            if (!self || m_done)
-                return;
-            releaseSocket(m_reader->keepsTheConnection() && !extra && m_shares && !m_peerClosed);
-            finish();
-            return;
-        }
+size_t WireReply::bodyBytes(const char* data, size_t size) {
+    if (m_done)
+        return 0;
+    if (m_bodyBound >= 0 && m_bodyReceived + qint64(size) > m_bodyBound) {
+        stopWith(ProtocolFailure, QStringLiteral("The reply grew larger than the program accepts (%1 MB).")
+                                      .arg(m_bodyBound / (1024 * 1024)));
+        return 0;
     }
-    if (progressed)
-        restartSilence();
-    // While the reply is full, what keeps the answer waiting is its reader, not the service: the
-    // silence is not counted until there is room again.
+    if (!roomForMore()) {
+        // Full: what keeps the answer waiting is its reader, not the service.
+        m_paused = true;
+        m_silence->stop();
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    if (m_unreadFrom > 0 && m_unreadFrom >= m_unread.size() / 2) {
+        m_unread.remove(0, m_unreadFrom);
+        m_unreadFrom = 0;
+    }
+    m_unread.append(data, qsizetype(size));
+    m_bodyReceived += qint64(size);
+    m_fresh = true;
+    restartSilence();
     if (!roomForMore())
         m_silence->stop();
-    if (unread() > unreadBefore) {
-        Q_EMIT downloadProgress(m_reader->bodyBytes(), -1);
+    if (m_engine)
+        m_engine->touch(this);
+    return size;
+}
+
+void WireReply::deliver() {
+    if (m_done)
+        return;
+    const QPointer<WireReply> self(this);
+    if (m_headReady && !m_headApplied) {
+        applyHead();
+        if (!self || m_done)
+            return;
+    }
+    if (m_fresh) {
+        m_fresh = false;
+        Q_EMIT downloadProgress(m_bodyReceived, m_transfer ? m_transfer->declared : -1);
         if (!self || m_done)
             return;
         Q_EMIT readyRead();
-        if (!self || m_done)
-            return;
     }
-    if (m_peerClosed && m_socket && m_socket->bytesAvailable() == 0)
-        socketClosed();
 }
 
 void WireReply::applyHead() {
     m_headApplied = true;
-    setAttribute(QNetworkRequest::HttpStatusCodeAttribute, m_reader->status());
-    setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, m_reader->reasonPhrase());
-    setAttribute(QNetworkRequest::ConnectionEncryptedAttribute, qobject_cast<QSslSocket*>(m_socket) != nullptr);
-    // One value a name, as Qt gives them: repeated lines joined, cookies' by line feeds.
+    const Transfer& t = *m_transfer;
+    setAttribute(QNetworkRequest::HttpStatusCodeAttribute, t.status);
+    setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, t.reason);
+    // One value a name, as Qt gives them: repeated lines joined, cookies' by line feeds. Gathered
+    // first, so that each name is set once (setting one costs as many as were set before).
     QList<QByteArray> names;
-    QHash<QByteArray, QByteArray> values;
-    QHash<QByteArray, QByteArray> spelling;
+    QHash<QByteArray, qsizetype> index;
+    QList<QPair<QByteArray, QByteArray>> joined;
     QList<QNetworkCookie> cookies;
-    for (const auto& [name, value] : m_reader->headers()) {
+    for (const auto& [name, value] : t.fields) {
         const QByteArray key = name.toLower();
         const bool cookie = key == "set-cookie";
         if (cookie)
             cookies += QNetworkCookie::parseCookies(value);
-        if (!values.contains(key)) {
-            names.append(key);
-            spelling.insert(key, name);
-            values.insert(key, value);
+        const auto it = index.constFind(key);
+        if (it == index.constEnd()) {
+            index.insert(key, joined.size());
+            joined.append({name, value});
         } else {
-            values[key] += (cookie ? "\n" : ", ") + value;
+            QByteArray& to = joined[*it].second;
+            to += (cookie ? "\n" : ", ");
+            to += value;
         }
     }
-    for (const QByteArray& key : std::as_const(names))
-        setRawHeader(spelling.value(key), values.value(key));
-    if (const int status = m_reader->status(); status >= 300 && status < 400 && values.contains("location"))
-        setAttribute(QNetworkRequest::RedirectionTargetAttribute, QUrl::fromEncoded(values.value("location")));
+    for (const auto& [name, value] : std::as_const(joined))
+        setRawHeader(name, value);
+    if (t.status >= 300 && t.status < 400) {
+        if (const auto it = index.constFind("location"); it != index.constEnd())
+            setAttribute(QNetworkRequest::RedirectionTargetAttribute, QUrl::fromEncoded(joined[*it].second));
+    }
     if (!cookies.isEmpty() && m_manager && m_manager->cookieJar())
         m_manager->cookieJar()->setCookiesFromUrl(cookies, url());
     Q_EMIT metaDataChanged();
 }
 
-void WireReply::socketFailed() {
-    if (m_done || !m_socket)
+void WireReply::transferDone(int result) {
+    const QPointer<WireReply> self(this);
+    deliver();
+    if (!self || m_done)
         return;
-    const QAbstractSocket::SocketError error = m_socket->error();
-    if (error == QAbstractSocket::RemoteHostClosedError) {
-        socketClosed();
+    const auto code = CURLcode(result);
+    long connectStatus = 0;
+    CURL* easy = m_transfer->easy;
+    curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
+    if (code == CURLE_OK && m_transfer->spoiled) {
+        // Kept by libcurl for the next request: shut, so that its next check finds it gone.
+        curl_socket_t socket = CURL_SOCKET_BAD;
+        if (curl_easy_getinfo(easy, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
+            ::shutdown(socket, SHUT_RDWR);
+    }
+    const QString detail = QString::fromUtf8(m_transfer->error[0] ? m_transfer->error : curl_easy_strerror(code));
+    const bool shortByOne = code == CURLE_OK && m_transfer->chunked && m_transfer->endsOneByteShort();
+    release();
+    if (m_stop) {
+        const auto [error, text] = *m_stop;
+        fail(error, text);
         return;
     }
-    // A kept-alive connection that failed before any answer: a read goes once more, on a new one.
-    if (mayTryAgain()) {
-        m_triedAgain = true;
-        releaseSocket(false);
-        openConnection();
+    if (shortByOne) {
+        fail(RemoteHostClosedError, QStringLiteral("Connection closed"));
         return;
     }
-    switch (error) {
-    case QAbstractSocket::ConnectionRefusedError: fail(ConnectionRefusedError, QStringLiteral("Connection refused")); return;
-    case QAbstractSocket::HostNotFoundError:
-        fail(HostNotFoundError, QStringLiteral("Host %1 not found").arg(url().host()));
+    if (code == CURLE_OK) {
+        if (m_headReady && !m_headApplied)
+            applyHead();
+        if (self)
+            finish();
         return;
-    case QAbstractSocket::SocketTimeoutError: fail(TimeoutError, QStringLiteral("Socket operation timed out")); return;
-    case QAbstractSocket::SslHandshakeFailedError:
-    case QAbstractSocket::SslInternalError:
-    case QAbstractSocket::SslInvalidUserDataError:
-        fail(SslHandshakeFailedError, QStringLiteral("SSL handshake failed: ") + m_socket->errorString());
-        return;
-    case QAbstractSocket::ProxyAuthenticationRequiredError:
-        fail(ProxyAuthenticationRequiredError, QStringLiteral("Proxy requires authentication"));
-        return;
-    case QAbstractSocket::ProxyConnectionRefusedError: fail(ProxyConnectionRefusedError, m_socket->errorString()); return;
-    case QAbstractSocket::ProxyConnectionClosedError: fail(ProxyConnectionClosedError, m_socket->errorString()); return;
-    case QAbstractSocket::ProxyNotFoundError: fail(ProxyNotFoundError, m_socket->errorString()); return;
-    case QAbstractSocket::ProxyConnectionTimeoutError: fail(ProxyTimeoutError, m_socket->errorString()); return;
-    case QAbstractSocket::ProxyProtocolError: fail(UnknownProxyError, m_socket->errorString()); return;
-    default: fail(UnknownNetworkError, m_socket->errorString()); return;
     }
+    const auto [error, text] = failureOf(code, connectStatus, detail, url());
+    fail(error, text);
 }
 
-void WireReply::socketClosed() {
-    if (m_done || !m_socket)
+void WireReply::resumeIfRoom() {
+    if (!m_paused || m_resumeQueued || m_done || !roomForMore())
         return;
-    m_peerClosed = true;
-    // What the connection carried before it closed is read first (as the read bound lets it).
-    if (m_socket->bytesAvailable() > 0) {
-        if (roomForMore())
-            readSocket();
-        return;
-    }
-    if (mayTryAgain()) {
-        m_triedAgain = true;
-        m_peerClosed = false;
-        releaseSocket(false);
-        openConnection();
-        return;
-    }
-    m_reader->endOfStream();
-    if (m_reader->isComplete()) {
-        releaseSocket(false);
-        finish();
-        return;
-    }
-    fail(RemoteHostClosedError, QStringLiteral("Connection closed"));
+    m_resumeQueued = true;
+    // Not from here: libcurl hands over what it held at once, and this may be inside a read.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_resumeQueued = false;
+            if (m_done || !m_paused || !m_transfer || !m_engine)
+                return;
+            m_paused = false;
+            restartSilence();
+            curl_easy_pause(m_transfer->easy, CURLPAUSE_CONT);
+            if (m_engine)
+                m_engine->settle();
+        },
+        Qt::QueuedConnection);
 }
 
-void WireReply::releaseSocket(bool keep) {
-    QAbstractSocket* socket = std::exchange(m_socket, nullptr);
-    if (!socket)
+void WireReply::release() {
+    if (!m_transfer)
         return;
-    socket->disconnect(this);
-    if (keep && m_manager && socket->state() == QAbstractSocket::ConnectedState) {
-        ConnectionPool::of(*m_manager).keep(m_originKey, socket);
-        return;
-    }
-    socket->abort();
-    socket->deleteLater();
+    if (m_transfer->added && m_engine)
+        m_engine->remove(*this, m_transfer->easy);
+    m_transfer.reset();
 }
 
 void WireReply::fail(NetworkError code, const QString& text) {
     if (m_done)
         return;
-    releaseSocket(false);
+    release();
     setError(code, text);
     finish();
 }
@@ -489,11 +808,14 @@ void WireReply::finish() {
         return;
     m_done = true;
     m_silence->stop();
+    release();
     const QPointer<WireReply> self(this);
     if (error() == NoError && m_headApplied) {
-        if (const NetworkError statusError = errorOfStatus(m_reader->status()); statusError != NoError)
-            setError(statusError, QStringLiteral("Error transferring %1 - server replied: %2")
-                                      .arg(url().toString(), QString::fromLatin1(m_reader->reasonPhrase())));
+        const int status = attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (const NetworkError statusError = errorOfStatus(status); statusError != NoError)
+            setError(statusError,
+                     QStringLiteral("Error transferring %1 - server replied: %2")
+                         .arg(url().toString(), QString::fromLatin1(attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray())));
     }
     setFinished(true);
     if (error() != NoError)
@@ -512,7 +834,7 @@ void WireReply::abort() {
             QIODevice::close();
         return;
     }
-    releaseSocket(false);
+    release();
     m_unread.clear();
     m_unreadFrom = 0;
     QIODevice::close();
@@ -531,10 +853,7 @@ qint64 WireReply::bytesAvailable() const { return unread() + QIODevice::bytesAva
 
 void WireReply::setReadBufferSize(qint64 size) {
     QNetworkReply::setReadBufferSize(size);
-    if (!m_readQueued && m_socket && !m_done && roomForMore() && m_socket->bytesAvailable() > 0) {
-        m_readQueued = true;
-        QMetaObject::invokeMethod(this, &WireReply::readSocket, Qt::QueuedConnection);
-    }
+    resumeIfRoom();
 }
 
 qint64 WireReply::readData(char* data, qint64 maxSize) {
@@ -547,14 +866,11 @@ qint64 WireReply::readData(char* data, qint64 maxSize) {
         m_unread.clear();
         m_unreadFrom = 0;
     }
-    // Room again: what waits in the socket comes on the next turn, and the service's silence counts.
-    if (m_socket && !m_done && readBufferSize() > 0 && roomForMore()) {
-        if (!m_silence->isActive())
+    // Room again: what libcurl holds comes on the next turn, and the service's silence counts.
+    if (m_transfer && !m_done && roomForMore()) {
+        if (!m_silence->isActive() && !m_paused)
             restartSilence();
-        if (!m_readQueued && m_socket->bytesAvailable() > 0) {
-            m_readQueued = true;
-            QMetaObject::invokeMethod(this, &WireReply::readSocket, Qt::QueuedConnection);
-        }
+        resumeIfRoom();
     }
     return n;
 }

@@ -1,36 +1,37 @@
 #pragma once
-// One exchange with the service over HTTP/1.1, spoken by this program itself on a socket of its own
-// (TLS through QSslSocket with Qt's certificate checks, the manager's proxy), behind the QNetworkReply
-// interface the rest of the program reads replies through: every service call (Http) and every
-// picture download (RemoteImageLoader).
+// One exchange with the service, carried by libcurl (its multi interface, driven from Qt's event loop
+// on the main thread: socket notifiers and one timer), behind the QNetworkReply interface the rest of
+// the program reads replies through: every service call (Http) and every picture download
+// (RemoteImageLoader).
 //
-// Why not Qt's own HTTP layer: it guesses where its framing says nothing, and its guesses were wrong
-// where they mattered. It took a connection's close for the end of a chunked body whose close fell
-// inside a chunk's size line (a body cut in half read as whole, status 200, no error), or never
-// noticed that close at all; it sent a request again on its own after a lost connection; and a read
-// bound on its reply made it miss closes. Here the answer's end is the framing's own (ResponseReader):
-// a body ends with its length, its last chunk, or, without either, with the connection; anything that
-// ends before is cut, and says so at once.
-//
-// The answer: its head sets the reply's status and reason (attributes), its headers (a name that came
-// more than once joined with ", ", cookies with line feeds) and the manager's cookie jar, then
-// metaDataChanged; the body arrives through readyRead; finished ends it. A status of 400 and more sets
-// the error Qt names it with, as Qt does, the reply still complete. A transport failure sets Qt's
-// error codes and texts ("Connection refused", "Connection closed", "SSL handshake failed: …"); a
-// silence longer than the request's transfer time-out, or abort(), ends the reply with
-// OperationCanceledError, closed.
-//
-// Connections: a reply on a connection of its own (`ownConnection`: a call that changes something)
-// opens a new one and closes it after the answer: a kept-alive connection the server closes just as a
-// request goes out loses the request, and a change is never sent twice. Other replies take an idle
-// kept-alive connection of the manager's when there is one, and leave theirs for the next after a
-// whole answer that keeps it (a request with TLS settings of its own keeps to a connection of its
-// own); when a kept-alive connection turns out closed before any answer, the request (which has no
-// body) goes once more, on a new one.
-//
-// The read bound (setReadBufferSize): no more than that many body bytes wait in the reply; the socket
-// is not read meanwhile, and the service's sending waits in the network. The transfer time-out counts
-// the service's silence only: not while the reply is full and its reader is what keeps it waiting.
+// libcurl frames and parses the answer, keeps and checks kept-alive connections, tunnels through the
+// proxies the environment names (http_proxy, https_proxy/HTTPS_PROXY, no_proxy/NO_PROXY, with
+// libcurl's rules) and verifies TLS against the system's certificate store with the host name check,
+// never disabled. This class keeps the program's own policy:
+// - No redirect is followed here (the caller decides: Http::redirectToTake).
+// - A body ends with its length, its last chunk, or, without either, with the connection; anything
+//   that ends before is cut ("Connection closed").
+// - A reply on a connection of its own (`ownConnection`: a call that changes something) opens a new
+//   connection that nothing reuses, so that it is never sent twice. Reads share kept-alive
+//   connections; a read whose kept-alive connection turns out dead before any answer goes once more
+//   on a new one (libcurl's own retry). A connection that carried anything past a whole answer, or
+//   an answer both chunked and with a "Content-Length", is never reused.
+// - At most kConnectionsPerOrigin connections to one origin at once; further replies wait their turn.
+// - The read bound (setReadBufferSize): no more than about that many body bytes wait in the reply;
+//   the transfer pauses meanwhile, and the service's sending waits in the network. The transfer
+//   time-out counts the service's silence only, not while the reply is full and its reader is what
+//   keeps it waiting. A silence longer than the request's transfer time-out, or abort(), ends the
+//   reply with OperationCanceledError, closed.
+// - Bounds: a head of more than kLongestHead bytes or kMostHeadLines lines is refused; so is a body
+//   declared or grown past the request's kBodyBoundAttribute (when set).
+// - The head: status and reason (attributes), headers (a name that came more than once joined with
+//   ", ", cookies with line feeds), the manager's cookie jar both ways; then metaDataChanged. A status
+//   of 400 and more sets the error Qt names it with, the reply still complete. Transport failures set
+//   Qt's error codes and texts ("Connection refused", "Connection closed", "SSL handshake failed: …").
+// - Headers as the program sets them: its raw headers, "Accept-Language" and "User-Agent" when it
+//   sets none, "Connection: keep-alive" for reads and "Connection: close" for a connection of its
+//   own; libcurl adds only "Host" and the body's length. Bodies come as sent: decompressing is the
+//   caller's (BodyDecoder).
 
 #include <QByteArray>
 #include <QNetworkReply>
@@ -38,19 +39,27 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
-class QAbstractSocket;
 class QIODevice;
 class QNetworkAccessManager;
 class QTimer;
 
 namespace quillmoor::Http {
 
-class ResponseReader;
+class CurlEngine;
 
 class WireReply final : public QNetworkReply {
     Q_OBJECT
 public:
+    static constexpr int kConnectionsPerOrigin = 6;
+    static constexpr qsizetype kLongestHead = 256 * 1024;
+    static constexpr int kMostHeadLines = 1000;
+    // The most body bytes a reply takes (a qint64; none when unset): a declared length past it is
+    // refused at the head, a body that grows past it ends the reply.
+    static constexpr auto kBodyBoundAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 32);
+
     // `body`: the request body, read once from its current position to its end (none when null); it
     // must outlive the reply.
     WireReply(QNetworkAccessManager& manager, const QByteArray& verb, const QNetworkRequest& request, QIODevice* body,
@@ -63,54 +72,66 @@ public:
     qint64 bytesAvailable() const override;
     void setReadBufferSize(qint64 size) override;
 
-    // How many connections this reply opened (a test's measure of reuse).
-    int connectionsOpened() const { return m_connectionsOpened; }
+    // Whether the request went out (its connection, and TLS, were made): before, nothing can have
+    // reached the service.
+    bool requestSent() const { return m_requestSent; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
+    friend class CurlEngine;
+    struct Transfer;
+
     void begin();
-    void openConnection();
-    void sendRequest();
-    void writeBody();
-    void readSocket();
-    void socketFailed();
-    void socketClosed();
+    // What libcurl handed over since the last turn: the head, then the body's new bytes.
+    void deliver();
+    void transferDone(int code);
     void applyHead();
     void fail(NetworkError code, const QString& text);
     void finish();
-    // Lets go of the socket: back to the manager's idle connections when `keep`, else closed.
-    void releaseSocket(bool keep);
+    // Lets go of the transfer (libcurl ends it, and drops its connection when it was not whole).
+    void release();
     void restartSilence();
+    void resumeIfRoom();
     bool roomForMore() const;
-    // A kept-alive connection closed before any answer came: the request (bodiless) goes once more.
-    bool mayTryAgain() const;
     qint64 unread() const { return m_unread.size() - m_unreadFrom; }
 
+    // libcurl's callbacks.
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    static size_t onBody(char* data, size_t size, size_t count, void* self);
+    static size_t onSend(char* data, size_t size, size_t count, void* self);
+    static int onRequestReady(void* self, char*, char*, int, int);
+    static int onConnecting(void* self, int socket, int purpose);
+    static int onWire(void* easy, int type, char* data, size_t size, void* self);
+    size_t headerLine(const char* data, size_t size);
+    size_t bodyBytes(const char* data, size_t size);
+    void stopWith(NetworkError code, const QString& text);
+
     QPointer<QNetworkAccessManager> m_manager;
+    QPointer<CurlEngine> m_engine;
+    std::unique_ptr<Transfer> m_transfer;
     QByteArray m_verb;
     QIODevice* m_body = nullptr;
-    qint64 m_bodyLeft = 0;
     qint64 m_bodySize = 0;
     bool m_ownConnection = false;
-    bool m_shares = false;  // takes and leaves kept-alive connections
-    QString m_originKey;
+    qint64 m_bodyBound = -1;
 
-    QAbstractSocket* m_socket = nullptr;
-    bool m_reused = false;
-    bool m_triedAgain = false;
-    bool m_peerClosed = false;
-    int m_connectionsOpened = 0;
-    std::unique_ptr<ResponseReader> m_reader;
-    bool m_headApplied = false;
+    bool m_requestSent = false;
+    bool m_headReady = false;    // the answer's head has been read (by libcurl)
+    bool m_headApplied = false;  // ... and set on this reply
+    bool m_fresh = false;        // body bytes arrived since the last readyRead
+    bool m_paused = false;
+    bool m_resumeQueued = false;
     bool m_done = false;
-    bool m_readQueued = false;
+    // Set in a callback that refused the answer: the error the reply ends with.
+    std::optional<std::pair<NetworkError, QString>> m_stop;
     QTimer* m_silence = nullptr;
 
     QByteArray m_unread;  // body bytes not yet read by the reply's reader, from m_unreadFrom
     qsizetype m_unreadFrom = 0;
+    qint64 m_bodyReceived = 0;
 };
 
 }  // namespace quillmoor::Http

@@ -1,13 +1,17 @@
-// The program's own HTTP/1.1 exchange, against small servers of the test's own that see each
-// connection: TLS with the certificate checks (a certificate nobody vouches for is refused before
-// anything is sent), the request as it goes out, kept-alive connections shared by reads and never by
-// writes, and a kept-alive connection the server closed replaced for a read.
+// The program's HTTP exchange, against small servers and a proxy of the test's own that see each
+// connection: TLS with the certificate checks (a certificate nobody vouches for, or for another name,
+// is refused before anything is sent), the request as it goes out, kept-alive connections shared by
+// reads and never by writes, a kept-alive connection the server closed replaced for a read, one that
+// carried more than its answer never reused, the bounds of a head and a body, the connections open
+// at once, and the proxies the environment names.
 
 #include "CoroSupport.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 #include "api/Http.h"
 #include "api/ServiceConfig.h"
+#include "api/TransportError.h"
+#include "api/WireReply.h"
 
 #include <QNetworkAccessManager>
 #include <QSslCertificate>
@@ -18,6 +22,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
