@@ -95,6 +95,9 @@ constexpr const char* redirectAnswerProperty = "quillmoorRedirectAnswer";
 QNetworkReply* startWith(QNetworkAccessManager& manager, const QByteArray& verb, QNetworkRequest request,
                          OneShotBody* body) {
     const int deadlineMs = request.attribute(kDeadlineAttribute).toInt();
+    // Every service call is bounded, also one whose request was made by hand.
+    if (!request.attribute(WireReply::kBodyBoundAttribute).isValid())
+        request.setAttribute(WireReply::kBodyBoundAttribute, ServiceConfig::shared().maxReplyBytes);
     // Asking for the encodings ourselves: outcome() sees the body as sent, and decompresses it.
     request.setRawHeader("Accept-Encoding", BodyDecoder::acceptedEncodings());
     // A call that changes something goes out on a connection of its own (WireReply).

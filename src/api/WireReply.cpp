@@ -15,7 +15,10 @@
 #include <QTimer>
 
 #include <curl/curl.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -122,7 +125,7 @@ std::pair<QNetworkReply::NetworkError, QString> failureOf(CURLcode code, long co
         return {QNetworkReply::ProxyNotFoundError, QStringLiteral("Proxy not found: ") + detail};
     case CURLE_COULDNT_CONNECT:
         // libcurl names the host it could not reach: another than the service's is the proxy.
-        if (!detail.contains(QStringLiteral(" to ") + url.host() + u' '))
+        if (!detail.contains(QStringLiteral(" to %1 port %2 ").arg(url.host()).arg(url.port(url.scheme() == u"https" ? 443 : 80))))
             return {QNetworkReply::ProxyConnectionRefusedError, QStringLiteral("Proxy connection refused: ") + detail};
         return {QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused")};
     case CURLE_OPERATION_TIMEDOUT:
@@ -249,6 +252,28 @@ public:
     }
     void touch(WireReply* reply) { m_touched.append(reply); }
 
+    // The connections' sockets, as libcurl opens and closes them (a connection outlives the transfer
+    // that opened it, not the engine).
+    void opened(curl_socket_t socket) { m_open.insert(socket); }
+    void watchClosing(CURL* easy) {
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlEngine::onClose);
+        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+    }
+    // The open socket whose local end is `port`.
+    curl_socket_t socketAt(int port) const {
+        for (const curl_socket_t socket : m_open) {
+            sockaddr_storage address{};
+            socklen_t length = sizeof address;
+            if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+                continue;
+            const int local = address.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port)
+                                                            : ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+            if (local == port)
+                return socket;
+        }
+        return CURL_SOCKET_BAD;
+    }
+
     // Says what the callbacks recorded, and ends the transfers libcurl finished.
     void settle() {
         for (;;) {
@@ -287,6 +312,10 @@ private:
         QSocketNotifier* write = nullptr;
     };
 
+    static int onClose(void* self, curl_socket_t socket) {
+        static_cast<CurlEngine*>(self)->m_open.remove(socket);
+        return ::close(socket);
+    }
     static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
         static_cast<CurlEngine*>(self)->watch(socket, what);
         return 0;
@@ -341,6 +370,7 @@ private:
     QHash<curl_socket_t, Watch> m_watched;
     QList<QPointer<WireReply>> m_touched;
     QSet<WireReply*> m_replies;
+    QSet<curl_socket_t> m_open;
 };
 
 WireReply::WireReply(QNetworkAccessManager& manager, const QByteArray& verb, const QNetworkRequest& request,
@@ -429,6 +459,8 @@ void WireReply::begin() {
     curl_easy_setopt(easy, CURLOPT_PREREQDATA, this);
     curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, &WireReply::onConnecting);
     curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, this);
+    m_engine = &CurlEngine::of(*m_manager);
+    m_engine->watchClosing(easy);
     // The body's bytes as they come off the connection (where a chunked body's last line ends).
     curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &WireReply::onWire);
     curl_easy_setopt(easy, CURLOPT_DEBUGDATA, this);
@@ -438,6 +470,8 @@ void WireReply::begin() {
         // request again on a reused connection it finds dead).
         curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
         curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    } else if (m_freshOnly) {
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     }
 
     // A request that trusts certificates of its own (besides or instead of the system's).
@@ -521,7 +555,6 @@ void WireReply::begin() {
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
 
     setAttribute(QNetworkRequest::ConnectionEncryptedAttribute, url().scheme().compare(u"https", Qt::CaseInsensitive) == 0);
-    m_engine = &CurlEngine::of(*m_manager);
     m_engine->add(*this, easy);
     t.added = true;
 }
@@ -532,10 +565,13 @@ size_t WireReply::onHeader(char* data, size_t size, size_t count, void* self) {
 size_t WireReply::onBody(char* data, size_t size, size_t count, void* self) {
     return static_cast<WireReply*>(self)->bodyBytes(data, size * count);
 }
-int WireReply::onConnecting(void* self, curl_socket_t, int) {
+int WireReply::onConnecting(void* self, curl_socket_t socket, int) {
     // A connection of its own is being made: from here on, a silence is the service's (before, the
     // reply may wait its turn behind others to the same origin).
-    static_cast<WireReply*>(self)->restartSilence();
+    auto* reply = static_cast<WireReply*>(self);
+    reply->restartSilence();
+    if (reply->m_engine)
+        reply->m_engine->opened(socket);
     return CURL_SOCKOPT_OK;
 }
 int WireReply::onWire(CURL*, int type, char* data, size_t size, void* self) {
@@ -544,8 +580,22 @@ int WireReply::onWire(CURL*, int type, char* data, size_t size, void* self) {
         reply->m_transfer->took(data, size);
     return 0;
 }
-int WireReply::onRequestReady(void* self, char*, char*, int, int) {
+int WireReply::onRequestReady(void* self, char*, char*, int, int localPort) {
     auto* reply = static_cast<WireReply*>(self);
+    // A plain connection that has something to say before it was asked anything (an answer nobody
+    // asked for, after the last one, or its close) carries nothing more: the request goes on a new
+    // one instead, never to be answered by what waits there. (libcurl checks a kept-alive connection
+    // for its close only.) Over TLS, what waits may be the session's own records: libcurl's check.
+    if (reply->m_transfer && !reply->m_freshOnly &&
+        reply->url().scheme().compare(u"http", Qt::CaseInsensitive) == 0) {
+        const curl_socket_t socket = reply->m_engine ? reply->m_engine->socketAt(localPort) : CURL_SOCKET_BAD;
+        char next = 0;
+        if (socket != CURL_SOCKET_BAD && ::recv(socket, &next, 1, MSG_PEEK | MSG_DONTWAIT) >= 0) {
+            ::shutdown(socket, SHUT_RDWR);
+            reply->m_staleConnection = true;
+            return CURL_PREREQFUNC_ABORT;
+        }
+    }
     reply->m_requestSent = true;
     reply->restartSilence();
     return CURL_PREREQFUNC_OK;
@@ -747,6 +797,13 @@ void WireReply::transferDone(int result) {
     const QString detail = QString::fromUtf8(m_transfer->error[0] ? m_transfer->error : curl_easy_strerror(code));
     const bool shortByOne = code == CURLE_OK && m_transfer->chunked && m_transfer->endsOneByteShort();
     release();
+    if (m_staleConnection && !m_freshOnly) {
+        // Nothing was sent on the connection found talking: the request goes again, on a new one.
+        m_staleConnection = false;
+        m_freshOnly = true;
+        begin();
+        return;
+    }
     if (m_stop) {
         const auto [error, text] = *m_stop;
         fail(error, text);

@@ -102,7 +102,7 @@ private:
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
     static size_t onBody(char* data, size_t size, size_t count, void* self);
     static size_t onSend(char* data, size_t size, size_t count, void* self);
-    static int onRequestReady(void* self, char*, char*, int, int);
+    static int onRequestReady(void* self, char*, char*, int, int localPort);
     static int onConnecting(void* self, int socket, int purpose);
     static int onWire(void* easy, int type, char* data, size_t size, void* self);
     size_t headerLine(const char* data, size_t size);
@@ -119,6 +119,8 @@ private:
     qint64 m_bodyBound = -1;
 
     bool m_requestSent = false;
+    bool m_staleConnection = false;  // the connection it was given had spoken unasked
+    bool m_freshOnly = false;        // on a new connection, nothing reused
     bool m_headReady = false;    // the answer's head has been read (by libcurl)
     bool m_headApplied = false;  // ... and set on this reply
     bool m_fresh = false;        // body bytes arrived since the last readyRead

@@ -22,10 +22,11 @@ namespace quillmoor::ui {
 
 namespace {
 constexpr int kCacheKilobytes = 96 * 1024;
-// Pictures downloaded and decoded at a time (as many as the network manager opens connections to one
-// host): the bytes of at most this many are held, and one of them is decoded at a time on the
-// pictures' lane.
-constexpr int kLoadsAtOnce = 6;
+// Pictures downloaded and decoded at a time: the bytes of at most this many are held, and one of them
+// is decoded at a time on the pictures' lane. Fewer than the connections the transport opens to one
+// origin (WireReply::kConnectionsPerOrigin), so that a service call never waits behind pictures.
+constexpr int kLoadsAtOnce = 4;
+static_assert(kLoadsAtOnce < Http::WireReply::kConnectionsPerOrigin);
 constexpr qint64 kReadPiece = 256 * 1024;
 // The pieces taken out at a time: small enough that their blocks are reused, warm, from one piece to
 // the next (a fresh block for each would fault its pages in on the main thread).

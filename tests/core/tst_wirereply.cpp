@@ -7,6 +7,7 @@
 
 #include "CoroSupport.h"
 #include "TestMain.h"
+#include "SampleServiceFixture.h"
 #include "TestSupport.h"
 #include "api/Http.h"
 #include "api/ServiceConfig.h"
@@ -74,15 +75,20 @@ public:
         int connection = 0;  // which connection it came on, from 1
         QByteArray request;  // head and body as they came
     };
-    // What to do with a request: write `bytes`, then keep the connection, close it or reset it.
+    // What to do with a request: write `bytes` (after `delayMs`), then keep the connection, close it
+    // or reset it; `after` runs once they are written (more bytes, later).
     struct Answer {
         QByteArray bytes = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
         enum { keep, close, reset } then = keep;
+        int delayMs = 0;
+        std::function<void(QTcpSocket*)> after;
     };
     std::function<Answer(const Seen&)> answer = [](const Seen&) { return Answer(); };
     QList<Seen> seen;
     int connections = 0;
     int handshakes = 0;
+    int open = 0;      // connections open now
+    int mostOpen = 0;  // ... and at most
 
     explicit Server(bool encrypted) {
         if (encrypted) {
@@ -125,16 +131,29 @@ private:
                 buffer->remove(0, end + 4 + length);
                 seen.append(request);
                 const Answer a = answer(request);
-                socket->write(a.bytes);
-                socket->flush();
-                if (a.then == Answer::reset)
-                    socket->abort();
-                else if (a.then == Answer::close)
-                    socket->disconnectFromHost();
+                const QPointer<QTcpSocket> guard(socket);
+                const auto write = [guard, a] {
+                    if (!guard)
+                        return;
+                    guard->write(a.bytes);
+                    guard->flush();
+                    if (a.after)
+                        a.after(guard);
+                    if (a.then == Answer::reset)
+                        guard->abort();
+                    else if (a.then == Answer::close)
+                        guard->disconnectFromHost();
+                };
+                if (a.delayMs > 0)
+                    QTimer::singleShot(a.delayMs, socket, write);
+                else
+                    write();
                 if (a.then != Answer::keep)
                     return;
             }
         });
+        mostOpen = std::max(mostOpen, ++open);
+        connect(socket, &QTcpSocket::disconnected, this, [this] { --open; });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 
@@ -149,6 +168,119 @@ Http::Result get(QNetworkAccessManager& nam, const QUrl& url, QByteArray verb = 
         request.setSslConfiguration(*tls);
     return test::await(Http::send(nam, std::move(verb), request, std::move(body)));
 }
+
+// A small HTTP proxy: requests in absolute form are passed on in origin form, a CONNECT opens a
+// tunnel (or is refused, or asks for a sign-in). Each request line it was sent is kept.
+class Proxy : public QObject {
+public:
+    enum class Mode { pass, forbid, askSignIn };
+    Mode mode = Mode::pass;
+    QList<QByteArray> lines;
+
+    Proxy() {
+        connect(&m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* client = m_server.nextPendingConnection())
+                serve(client);
+        });
+        QVERIFY(m_server.listen(QHostAddress::LocalHost));
+    }
+    QByteArray address() const { return "http://127.0.0.1:" + QByteArray::number(m_server.serverPort()); }
+
+private:
+    void serve(QTcpSocket* client) {
+        auto buffer = std::make_shared<QByteArray>();
+        auto tunnel = std::make_shared<bool>(false);
+        auto* upstream = new QTcpSocket(client);
+        connect(upstream, &QTcpSocket::readyRead, client, [client, upstream] { client->write(upstream->readAll()); });
+        connect(upstream, &QTcpSocket::disconnected, client, [client] { client->disconnectFromHost(); });
+        connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+        connect(client, &QTcpSocket::readyRead, this, [this, client, upstream, buffer, tunnel] {
+            buffer->append(client->readAll());
+            if (*tunnel) {
+                upstream->write(*buffer);
+                buffer->clear();
+                return;
+            }
+            for (;;) {
+                const qsizetype end = buffer->indexOf("\r\n\r\n");
+                if (end < 0)
+                    return;
+                qsizetype length = 0;
+                const QList<QByteArray> head = buffer->first(end).split('\n');
+                for (const QByteArray& line : head)
+                    if (line.toLower().startsWith("content-length:"))
+                        length = line.mid(15).trimmed().toLongLong();
+                if (buffer->size() < end + 4 + length)
+                    return;
+                QByteArray request = buffer->first(end + 4 + length);
+                buffer->remove(0, end + 4 + length);
+                const QByteArray line = head.first().trimmed();
+                lines.append(line);
+                const QList<QByteArray> parts = line.split(' ');
+                if (mode == Mode::askSignIn) {
+                    client->write("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"p\"\r\n"
+                                  "Content-Length: 0\r\nConnection: close\r\n\r\n");
+                    client->disconnectFromHost();
+                    return;
+                }
+                if (parts.value(0) == "CONNECT") {
+                    if (mode == Mode::forbid) {
+                        client->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                        client->disconnectFromHost();
+                        return;
+                    }
+                    const QList<QByteArray> target = parts.value(1).split(':');
+                    connect(upstream, &QTcpSocket::connected, client, [client, upstream, buffer, tunnel] {
+                        *tunnel = true;
+                        client->write("HTTP/1.1 200 Connection established\r\n\r\n");
+                        upstream->write(*buffer);
+                        buffer->clear();
+                    });
+                    upstream->connectToHost(QString::fromLatin1(target.value(0)), quint16(target.value(1).toUInt()));
+                    return;
+                }
+                const QUrl target = QUrl::fromEncoded(parts.value(1));
+                if (upstream->state() == QAbstractSocket::UnconnectedState)
+                    upstream->connectToHost(target.host(), quint16(target.port(80)));
+                request.replace(0, line.size(),
+                                QByteArray(parts.value(0) + ' ' + target.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) + ' ' +
+                                           parts.value(2)));
+                upstream->write(request);
+            }
+        });
+    }
+
+    QTcpServer m_server;
+};
+
+// Sets the proxy variables a test names, and clears them all again when it ends.
+class ProxyEnvironment {
+public:
+    static constexpr const char* kNames[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
+                                             "no_proxy",   "NO_PROXY",   "all_proxy",   "ALL_PROXY"};
+    ProxyEnvironment() { clear(); }
+    ~ProxyEnvironment() { clear(); }
+    void set(const char* name, const QByteArray& value) { qputenv(name, value); }
+
+private:
+    static void clear() {
+        for (const char* name : kNames)
+            qunsetenv(name);
+    }
+};
+
+QSslConfiguration trustingTheTestAuthority() {
+    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    trusting.setCaCertificates(trusting.caCertificates() << QSslCertificate(QByteArray(kAuthority)));
+    return trusting;
+}
+
+QByteArray answerOf(const QByteArray& body, const QByteArray& extra = {}) {
+    return "HTTP/1.1 200 OK\r\n" + extra + "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+// The path a request asked for.
+QByteArray pathOf(const QByteArray& request) { return request.split(' ').value(1); }
 
 }  // namespace
 
@@ -266,6 +398,342 @@ private Q_SLOTS:
         received += reply->readAll();
         QCOMPARE(reply->error(), QNetworkReply::NoError);
         QCOMPARE(received.size(), body.size());
+    }
+
+    void aCertificateForAnotherNameIsRefused() {
+        // The test authority vouches for 127.0.0.1 only: "localhost" is another name.
+        Server server(true);
+        QNetworkAccessManager nam;
+        const QUrl url(QStringLiteral("https://localhost:%1/x").arg(QUrl(server.root()).port()));
+        const Http::Result refused = get(nam, url, "GET", {}, trustingTheTestAuthority());
+        QCOMPARE(refused.error, QNetworkReply::SslHandshakeFailedError);
+        QVERIFY2(refused.errorString.startsWith(QStringLiteral("SSL handshake failed: ")), qPrintable(refused.errorString));
+        QVERIFY(!refused.hasStatus());
+        QCOMPARE(server.seen.size(), 0);
+    }
+
+    void aWriteThatNeverWentOutIsNoUnknownOutcome_data() {
+        QTest::addColumn<bool>("encrypted");
+        QTest::newRow("TLS handshake never answered") << true;
+        QTest::newRow("connection refused") << false;
+    }
+    void aWriteThatNeverWentOutIsNoUnknownOutcome() {
+        // A server that takes the connection and says nothing: the handshake never completes, the
+        // request never leaves. Before, its time-out said "It is not known whether the service carried
+        // out the request".
+        QFETCH(bool, encrypted);
+        QNetworkAccessManager nam;
+        QUrl url;
+        Server silent(false);
+        silent.answer = [](const Server::Seen&) { return Server::Answer{QByteArray(), Server::Answer::keep}; };
+        if (encrypted) {
+            url = QUrl(QStringLiteral("https://127.0.0.1:%1/items").arg(QUrl(silent.root()).port()));
+        } else {
+            QTcpServer gone;
+            QVERIFY(gone.listen(QHostAddress::LocalHost));
+            url = QUrl(QStringLiteral("http://127.0.0.1:%1/items").arg(gone.serverPort()));
+        }
+        ServiceConfig config;
+        config.requestTimeoutMs = 400;
+        QNetworkRequest request = Http::request(url, Http::Header::ContentTypeJson, config);
+        const Http::Result result = test::await(Http::send(nam, "POST", request, "{}"));
+        QVERIFY(!result.hasStatus());
+        QVERIFY(!result.outcomeUnknown);
+        const std::optional<TransportError> failure = TransportError::from(result);
+        QVERIFY(failure.has_value());
+        QVERIFY2(!failure->description().contains(QStringLiteral("not known")), qPrintable(failure->description()));
+    }
+
+    void aDeclaredLengthPastTheBoundIsRefusedAtTheHead_data() {
+        QTest::addColumn<QByteArray>("length");
+        QTest::newRow("999999999999999999") << QByteArray("999999999999999999");
+        QTest::newRow("100000000000") << QByteArray("100000000000");
+        QTest::newRow("one past a 1 MB bound") << QByteArray::number(1024 * 1024 + 1);
+    }
+    void aDeclaredLengthPastTheBoundIsRefusedAtTheHead() {
+        // Before, room for the declared length was made at once: std::bad_alloc, and the program ended.
+        QFETCH(QByteArray, length);
+        Server server(false);
+        server.answer = [length](const Server::Seen&) {
+            return Server::Answer{"HTTP/1.1 200 OK\r\nContent-Length: " + length + "\r\n\r\n" + QByteArray(300 * 1024, 'x'),
+                                  Server::Answer::keep};
+        };
+        QNetworkAccessManager nam;
+        ServiceConfig config;
+        config.maxReplyBytes = 1024 * 1024;
+        const Http::Result result = test::await(
+            Http::send(nam, "GET", Http::request(QUrl(server.root() + QStringLiteral("/api/orders")), {}, config)));
+        QCOMPARE(result.error, QNetworkReply::ProtocolFailure);
+        QVERIFY2(result.errorString.contains(QStringLiteral("larger than the program accepts")), qPrintable(result.errorString));
+        QVERIFY(result.body.isEmpty());
+    }
+
+    void aBodyThatNeverEndsEndsAtTheBound_data() {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("piece");
+        QTest::newRow("chunked") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n")
+                                 << "4000\r\n" + QByteArray(0x4000, 'c') + "\r\n";
+        QTest::newRow("ended by the connection") << QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")
+                                                 << QByteArray(0x4000, 'c');
+    }
+    void aBodyThatNeverEndsEndsAtTheBound() {
+        // The service streams for ever: the read ends once the body passes the bound, with a clear
+        // error. Before, the process grew until the call's deadline (254 MB after 46 s).
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, piece);
+        Server server(false);
+        server.answer = [head, piece](const Server::Seen&) {
+            Server::Answer a{head, Server::Answer::keep};
+            a.after = [piece](QTcpSocket* socket) {
+                auto* more = new QTimer(socket);
+                QObject::connect(more, &QTimer::timeout, socket, [socket, piece] {
+                    if (socket->bytesToWrite() < 1024 * 1024)
+                        for (int i = 0; i < 16; ++i)
+                            socket->write(piece);
+                });
+                more->start(1);
+            };
+            return a;
+        };
+        QNetworkAccessManager nam;
+        ServiceConfig config;
+        config.maxReplyBytes = 2 * 1024 * 1024;
+        const Http::Result result = test::await(
+            Http::send(nam, "GET", Http::request(QUrl(server.root() + QStringLiteral("/api/orders")), {}, config)));
+        QCOMPARE(result.error, QNetworkReply::ProtocolFailure);
+        QVERIFY2(result.errorString.contains(QStringLiteral("grew larger than the program accepts (2 MB)")),
+                 qPrintable(result.errorString));
+        QVERIFY(result.body.size() <= config.maxReplyBytes);
+    }
+
+    void aHeadPastItsBoundIsRefused_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("lineBytes");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("900 lines") << 900 << 12 << false;
+        QTest::newRow("19,000 lines") << 19000 << 12 << true;
+        QTest::newRow("1,001 lines") << 1001 << 12 << true;
+        QTest::newRow("300 KB in 100 lines") << 100 << 3000 << true;
+    }
+    void aHeadPastItsBoundIsRefused() {
+        // Before, a head of 19,000 lines held the main thread 2.8 s (each header set one by one).
+        QFETCH(int, lines);
+        QFETCH(int, lineBytes);
+        QFETCH(bool, refused);
+        QByteArray extra;
+        for (int i = 0; i < lines; ++i)
+            extra += "X-" + QByteArray::number(i) + ": " + QByteArray(lineBytes, 'v') + "\r\n";
+        Server server(false);
+        server.answer = [extra](const Server::Seen&) { return Server::Answer{answerOf("ok", extra)}; };
+        QNetworkAccessManager nam;
+        const Http::Result result = get(nam, QUrl(server.root() + QStringLiteral("/read")));
+        if (!refused) {
+            QCOMPARE(result.status, 200);
+            QCOMPARE(result.body, QByteArray("ok"));
+            QCOMPARE(result.headers.size(), lines + 1);
+            return;
+        }
+        QCOMPARE(result.error, QNetworkReply::ProtocolFailure);
+        QVERIFY2(result.errorString.startsWith(QStringLiteral("The reply's head ")), qPrintable(result.errorString));
+        QVERIFY(!result.hasStatus());
+    }
+
+    void aLengthBesideChunksIsNotTheBody() {
+        // Chunks frame the body whatever a length says; the connection is not used again. Before: "The
+        // connection closed before the whole reply arrived (2 of 50 bytes)".
+        Server server(false);
+        server.answer = [](const Server::Seen&) {
+            return Server::Answer{"HTTP/1.1 200 OK\r\nContent-Length: 50\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\n\r\n"};
+        };
+        QNetworkAccessManager nam;
+        for (int i = 0; i < 2; ++i) {
+            const Http::Result result = get(nam, QUrl(server.root() + QStringLiteral("/read")));
+            QCOMPARE(result.error, QNetworkReply::NoError);
+            QCOMPARE(result.body, QByteArray("ok"));
+        }
+        QCOMPARE(server.connections, 2);
+    }
+
+    void leadingZerosAndIdentityAreRead() {
+        // A chunk size with leading zeros (ten hexadecimal digits) and the identity transfer coding.
+        // Before, both were refused.
+        Server server(false);
+        server.answer = [](const Server::Seen& seen) {
+            if (pathOf(seen.request) == "/zeros")
+                return Server::Answer{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n0000000002\r\nok\r\n0\r\n\r\n"};
+            // Not chunked: the body ends with the connection, whatever a length says.
+            return Server::Answer{"HTTP/1.1 200 OK\r\nTransfer-Encoding: identity\r\nContent-Length: 1\r\n\r\nok",
+                                  Server::Answer::close};
+        };
+        QNetworkAccessManager nam;
+        for (const char* path : {"/zeros", "/identity"}) {
+            const Http::Result result = get(nam, QUrl(server.root() + QLatin1String(path)));
+            QCOMPARE(result.error, QNetworkReply::NoError);
+            QCOMPARE(result.body, QByteArray("ok"));
+        }
+    }
+
+    void anUnaskedAnswerIsNeverTakenForARead_data() {
+        QTest::addColumn<int>("laterMs");  // -1: in the same write as the answer
+        QTest::newRow("with the answer") << -1;
+        QTest::newRow("0 ms after") << 0;
+        QTest::newRow("5 ms after") << 5;
+        QTest::newRow("50 ms after") << 50;
+    }
+    void anUnaskedAnswerIsNeverTakenForARead() {
+        // After each whole answer the server sends a second one that nobody asked for, and the next
+        // read goes once it has been sent. Before, 2-10 of 20 reads took it for theirs, status 200.
+        QFETCH(int, laterMs);
+        Server server(false);
+        int unasked = 0;
+        const QByteArray stale = answerOf("stale");
+        server.answer = [&unasked, laterMs, stale](const Server::Seen& seen) {
+            const QByteArray path = pathOf(seen.request);
+            if (laterMs < 0) {
+                ++unasked;
+                return Server::Answer{answerOf(path) + stale};
+            }
+            Server::Answer a{answerOf(path)};
+            a.after = [&unasked, laterMs, stale](QTcpSocket* socket) {
+                QTimer::singleShot(laterMs, socket, [&unasked, socket, stale] {
+                    socket->write(stale);
+                    socket->flush();
+                    ++unasked;
+                });
+            };
+            return a;
+        };
+        QNetworkAccessManager nam;
+        for (int i = 0; i < 20; ++i) {
+            const QByteArray path = "/read" + QByteArray::number(i);
+            const Http::Result result = get(nam, QUrl(server.root() + QString::fromLatin1(path)));
+            QCOMPARE(result.error, QNetworkReply::NoError);
+            QCOMPARE(result.body, path);
+            QTRY_COMPARE(unasked, i + 1);
+        }
+    }
+
+    void atMostSixConnectionsToOneOrigin() {
+        // A hundred reads at once: six connections at most, the rest wait their turn, all answered.
+        Server server(false);
+        server.answer = [](const Server::Seen& seen) {
+            Server::Answer a{answerOf(pathOf(seen.request))};
+            a.delayMs = 5;
+            return a;
+        };
+        QNetworkAccessManager nam;
+        ServiceConfig config;
+        std::vector<QCoro::Task<Http::Result>> reads;
+        for (int i = 0; i < 100; ++i)
+            reads.push_back(Http::send(nam, "GET", Http::request(QUrl(server.root() + QStringLiteral("/r%1").arg(i)), {}, config)));
+        for (int i = 0; i < 100; ++i) {
+            const Http::Result result = test::await(std::move(reads[i]));
+            QCOMPARE(result.error, QNetworkReply::NoError);
+            QCOMPARE(result.body, "/r" + QByteArray::number(i));
+        }
+        QCOMPARE(server.seen.size(), 100);
+        QVERIFY2(server.mostOpen <= Http::WireReply::kConnectionsPerOrigin, qPrintable(QString::number(server.mostOpen)));
+        QVERIFY(server.mostOpen >= 2);
+    }
+
+    void proxiesAsTheEnvironmentNamesThem_data() {
+        QTest::addColumn<bool>("encrypted");
+        QTest::addColumn<QStringList>("variables");  // NAME=value, "P" the proxy, "DOWN" one nobody answers at
+        QTest::addColumn<bool>("throughTheProxy");
+        QTest::newRow("http_proxy, http") << false << QStringList{"http_proxy=P"} << true;
+        QTest::newRow("http_proxy, the host in no_proxy") << false << QStringList{"http_proxy=P", "no_proxy=127.0.0.1"} << false;
+        QTest::newRow("http_proxy, the host in NO_PROXY") << false << QStringList{"http_proxy=P", "NO_PROXY=example.org,127.0.0.1"}
+                                                          << false;
+        QTest::newRow("https_proxy, https") << true << QStringList{"https_proxy=P"} << true;
+        QTest::newRow("HTTPS_PROXY, https") << true << QStringList{"HTTPS_PROXY=P"} << true;
+        QTest::newRow("http_proxy only, https") << true << QStringList{"http_proxy=DOWN"} << false;
+        QTest::newRow("both, https through https_proxy") << true << QStringList{"http_proxy=DOWN", "https_proxy=P"} << true;
+        QTest::newRow("https_proxy, the host in no_proxy") << true << QStringList{"https_proxy=DOWN", "no_proxy=127.0.0.1"}
+                                                           << false;
+    }
+    void proxiesAsTheEnvironmentNamesThem() {
+        // Before: https_proxy alone was ignored, https went through http_proxy's proxy, and with the
+        // host in no_proxy every call failed ("The proxy type is invalid for this operation").
+        QFETCH(bool, encrypted);
+        QFETCH(QStringList, variables);
+        QFETCH(bool, throughTheProxy);
+        Proxy proxy;
+        QTcpServer down;
+        QVERIFY(down.listen(QHostAddress::LocalHost));
+        const QByteArray nobody = "http://127.0.0.1:" + QByteArray::number(down.serverPort());
+        down.close();
+        ProxyEnvironment environment;
+        for (const QString& variable : std::as_const(variables)) {
+            const QByteArray value = variable.section(u'=', 1).toLatin1();
+            environment.set(qPrintable(variable.section(u'=', 0, 0)),
+                            value == "P" ? proxy.address() : value == "DOWN" ? nobody : value);
+        }
+        QNetworkAccessManager nam;
+        if (encrypted) {
+            Server server(true);
+            const Http::Result result = get(nam, QUrl(server.root() + QStringLiteral("/x")), "GET", {}, trustingTheTestAuthority());
+            QCOMPARE(result.error, QNetworkReply::NoError);
+            QCOMPARE(result.body, QByteArray("ok"));
+            QCOMPARE(proxy.lines.size(), throughTheProxy ? 1 : 0);
+            if (throughTheProxy)
+                QVERIFY2(proxy.lines.first().startsWith(QByteArray("CONNECT 127.0.0.1:" + QByteArray::number(QUrl(server.root()).port()))),
+                         proxy.lines.first().constData());
+            return;
+        }
+        // Plain http: the sample service's own answer, through the proxy or not.
+        test::SampleServiceFixture fx;
+        const ServiceConfig config = fx.config();
+        const QUrl url(config.apiBaseText() + QStringLiteral("/testing/status/200?body=fine"));
+        const Http::Result result = test::await(Http::send(nam, "GET", Http::request(url, Http::Header::ProxyKey, config)));
+        QCOMPARE(result.error, QNetworkReply::NoError);
+        QCOMPARE(result.body, QByteArray("fine"));
+        QCOMPARE(proxy.lines.size(), throughTheProxy ? 1 : 0);
+        if (throughTheProxy)
+            QVERIFY2(proxy.lines.first().startsWith(QByteArray("GET " + url.toEncoded())), proxy.lines.first().constData());
+    }
+
+    void aProxyThatRefusesSaysSo_data() {
+        QTest::addColumn<bool>("encrypted");
+        QTest::addColumn<int>("mode");  // Proxy::Mode, or -1: nobody answers at the proxy's address
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("CONNECT forbidden") << true << int(Proxy::Mode::forbid) << int(QNetworkReply::ProxyConnectionRefusedError)
+                                           << "The proxy refused to connect to the service (status 403).";
+        QTest::newRow("CONNECT asks for a sign-in")
+            << true << int(Proxy::Mode::askSignIn) << int(QNetworkReply::ProxyAuthenticationRequiredError)
+            << "The proxy asks for a sign-in (407 Proxy Authentication Required); the program does not sign in to proxies.";
+        QTest::newRow("http asks for a sign-in")
+            << false << int(Proxy::Mode::askSignIn) << int(QNetworkReply::ProxyAuthenticationRequiredError)
+            << "The proxy asks for a sign-in (407 Proxy Authentication Required); the program does not sign in to proxies.";
+        QTest::newRow("nobody at the proxy") << false << -1 << int(QNetworkReply::ProxyConnectionRefusedError)
+                                             << "Proxy connection refused: ";
+    }
+    void aProxyThatRefusesSaysSo() {
+        QFETCH(bool, encrypted);
+        QFETCH(int, mode);
+        QFETCH(int, error);
+        QFETCH(QString, text);
+        Proxy proxy;
+        ProxyEnvironment environment;
+        QByteArray address = proxy.address();
+        if (mode < 0) {
+            QTcpServer down;
+            QVERIFY(down.listen(QHostAddress::LocalHost));
+            address = "http://127.0.0.1:" + QByteArray::number(down.serverPort());
+        } else {
+            proxy.mode = Proxy::Mode(mode);
+        }
+        environment.set(encrypted ? "https_proxy" : "http_proxy", address);
+        Server server(encrypted);
+        QNetworkAccessManager nam;
+        const Http::Result result = get(nam, QUrl(server.root() + QStringLiteral("/write")), "POST", "{}",
+                                        encrypted ? std::optional(trustingTheTestAuthority()) : std::nullopt);
+        QCOMPARE(int(result.error), error);
+        QVERIFY2(result.errorString.startsWith(text), qPrintable(result.errorString));
+        QVERIFY(!result.hasStatus());
+        QVERIFY(!result.outcomeUnknown);
+        QCOMPARE(server.seen.size(), 0);
+        QVERIFY(TransportError::from(result).has_value());
     }
 
     void aReadOnAConnectionTheServerClosedGoesOnANewOne() {
