@@ -1,11 +1,14 @@
 // Pictures by address against the sample service: they are joined and decoded on a lane of their own,
-// so a list loaded meanwhile never waits behind them; a few load at a time, the one asked for last
+// so a list loaded meanwhile never waits behind them, nor a call for a connection; a few load at a time, the one asked for last
 // first, and one whose asker has gone is not fetched; the avatar cache keeps its pictures within a
 // bound of bytes, letting the least recently shown go.
 #include "SampleServiceFixture.h"
 #include "SampleUsers.h"
 #include "TestMain.h"
 #include "TestSupport.h"
+#include "CoroSupport.h"
+#include "api/Http.h"
+#include "api/ServiceConfig.h"
 #include "api/SessionManager.h"
 #include "api/UserAPIService.h"
 #include "platform/BackgroundWorker.h"
@@ -86,14 +89,14 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(arrived, 4, 20000);
     }
 
-    // Six pictures load at a time. When one is done, the picture asked for last starts, and a picture
+    // Four pictures load at a time. When one is done, the picture asked for last starts, and a picture
     // whose asker has gone meanwhile is passed over and never fetched.
     void picturesTakeTurnsTheLastAskedFirst() {
         test::SampleServiceFixture fx;
         sample::Fault held;
         held.held = true;
-        for (int i = 1; i <= 5; ++i)
-            fx->setFault(picturePath(QStringLiteral("p%1").arg(i)), held);
+        for (const char* name : {"p1", "p2", "p3", "p6"})
+            fx->setFault(picturePath(QLatin1String(name)), held);
         ui::RemoteImageLoader loader;
         QObject context;
         QStringList arrived;
@@ -107,23 +110,49 @@ private Q_SLOTS:
             ask(QStringLiteral("p%1").arg(i), &context);
         auto gone = std::make_unique<QObject>();
         ask(QStringLiteral("p9"), gone.get());
-        QCOMPARE(loader.loadingCount(), 6);
+        QCOMPARE(loader.loadingCount(), 4);
         QCOMPARE(loader.pendingCount(), 9);
         gone.reset();
 
-        // p6 is answered at once; p9 was asked last but its asker is gone, so p8 takes the turn, and
-        // p7 the turn after p8.
-        QTRY_COMPARE_WITH_TIMEOUT(arrived, QStringList({"p6", "p8", "p7"}), 10000);
+        // p4 is answered at once; p9 was asked last but its asker is gone, so p8 takes the turn, then
+        // p7, then p6 (held).
+        QTRY_COMPARE_WITH_TIMEOUT(arrived, QStringList({"p4", "p8", "p7"}), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(picturesAsked(fx).size(), 7, 10000);
         const QStringList asked = picturesAsked(fx);
-        QCOMPARE(asked.size(), 8);
-        QCOMPARE(asked.mid(6), QStringList({picturePath("p8"), picturePath("p7")}));
-        QCOMPARE(loader.loadingCount(), 5);
+        QCOMPARE(asked.mid(4), QStringList({picturePath("p8"), picturePath("p7"), picturePath("p6")}));
+        QCOMPARE(loader.loadingCount(), 4);
         QCOMPARE(loader.pendingCount(), 5);
 
         fx->releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(arrived.size(), 8, 10000);
         QCOMPARE(loader.pendingCount(), 0);
         QVERIFY(!picturesAsked(fx).contains(picturePath("p9")));
+    }
+
+    // Pictures whose answers do not come hold connections to the service: a service call to the same
+    // origin still goes at once, on one they leave free. Before, six pictures held all six.
+    void aServiceCallNeverWaitsBehindPictures() {
+        test::SampleServiceFixture fx;
+        sample::Fault held;
+        held.held = true;
+        for (int i = 0; i < 10; ++i)
+            fx->setFault(picturePath(QStringLiteral("w%1").arg(i)), held);
+        ui::RemoteImageLoader loader;
+        QObject context;
+        for (int i = 0; i < 10; ++i)
+            loader.load(pictureUrl(fx, QStringLiteral("w%1").arg(i), 40), &context, [](const QImage&) {});
+        QTRY_COMPARE_WITH_TIMEOUT(picturesAsked(fx).size(), 4, 10000);
+        const ServiceConfig config = fx.config();
+        for (int i = 0; i < 3; ++i) {
+            const Http::Result read = test::await(Http::send(
+                Http::manager(),
+                "GET", Http::request(QUrl(config.apiBaseText() + QStringLiteral("/testing/status/200?body=fine")),
+                                     Http::Header::ProxyKey, config)));
+            QCOMPARE(read.error, QNetworkReply::NoError);
+            QCOMPARE(read.body, QByteArray("fine"));
+        }
+        fx->releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(loader.pendingCount(), 0, 20000);
     }
 
     // A picture whose answer was cut short is no picture, whatever its framing and however small its
