@@ -1,5 +1,6 @@
 #include "api/WireReply.h"
 
+#include "api/BoundedCookieJar.h"
 #include "api/ResponseReader.h"
 
 #include <QCoreApplication>
@@ -272,13 +273,9 @@ void WireReply::sendRequest() {
     if (!req.hasRawHeader("User-Agent"))
         head += "User-Agent: Mozilla/5.0\r\n";
     if (!req.hasRawHeader("Cookie") && m_manager && m_manager->cookieJar()) {
-        const QList<QNetworkCookie> cookies = m_manager->cookieJar()->cookiesForUrl(url());
-        if (!cookies.isEmpty()) {
-            QByteArray line;
-            for (const QNetworkCookie& cookie : cookies)
-                line += (line.isEmpty() ? "" : "; ") + cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+        // Bounded: a jar filled by a service never makes a head that no service reads.
+        if (const QByteArray line = BoundedCookieJar::cookieHeader(*m_manager->cookieJar(), url()); !line.isEmpty())
             head += "Cookie: " + line + "\r\n";
-        }
     }
     if (m_bodyLeft > 0 || m_verb == "POST" || m_verb == "PUT" || m_verb == "PATCH")
         head += "Content-Length: " + QByteArray::number(m_bodyLeft) + "\r\n";
