@@ -218,6 +218,21 @@ int main(int argc, char* argv[]) {
                                                       QString(1500, QChar(0x2069)) + u"\u202C")
                                                   .toUtf8());
 
+    // Pictures: the service's own PNGs, and JPEGs' structures by hand: an EXIF segment holding a
+    // thumbnail with its own start and end markers, restart markers and stuffed bytes, two scans,
+    // and a motion photo's video after the end.
+    for (const int side : {1, 7, 40})
+        seeds.write(QStringLiteral("picture_end"), ask("GET", QStringLiteral("/uploads/testing/picture/seed.png?side=%1").arg(side)));
+    const QByteArray thumbnail("\xFF\xD8\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x12\xFF\x00\xFF\xD9", 17);
+    const QByteArray exif = QByteArray("\xFF\xE1\x00", 3) + char(2 + 6 + thumbnail.size()) + QByteArray("Exif\0\0", 6) + thumbnail;
+    const QByteArray scan("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x12\xFF\x00\x34\xFF\xD0\x56\xFF\xD1\x78", 20);
+    const QByteArray tables("\xFF\xDB\x00\x04\x00\x01\xFF\xC2\x00\x04\x08\x00\xFF\xDD\x00\x04\x00\x01", 18);
+    const QByteArray start("\xFF\xD8", 2), end("\xFF\xFF\xD9", 3);
+    const QByteArrayList jpegs{start + exif + tables + scan + end, start + tables + scan + tables + scan + end,
+                               start + tables + scan + end + QByteArray("\0\0\0\x18" "ftypmp42", 12) + thumbnail};
+    for (const QByteArray& jpeg : jpegs)
+        seeds.write(QStringLiteral("picture_end"), jpeg);
+
     QMetaObject::invokeMethod(service, [&] { delete service; }, Qt::BlockingQueuedConnection);
     thread.quit();
     thread.wait();
@@ -227,7 +242,8 @@ int main(int argc, char* argv[]) {
     const QStringList expected{QStringLiteral("order_list"), QStringLiteral("pod_list"), QStringLiteral("pod_single"),
                                QStringLiteral("catalogue"), QStringLiteral("users"), QStringLiteral("signin"),
                                QStringLiteral("account_reply"), QStringLiteral("dates"), QStringLiteral("numbers"),
-                               QStringLiteral("colors"), QStringLiteral("redaction"), QStringLiteral("shown_text")};
+                               QStringLiteral("colors"), QStringLiteral("redaction"), QStringLiteral("shown_text"),
+                               QStringLiteral("picture_end")};
     bool complete = true;
     for (const QString& target : expected)
         if (seeds.counts.value(target) == 0) {

@@ -1,6 +1,7 @@
 #include "api/Http.h"
 
 #include "api/BodyDecoder.h"
+#include "api/BoundedCookieJar.h"
 #include "api/ReplyBody.h"
 #include "api/ServiceConfig.h"
 #include "api/TransportError.h"
@@ -295,7 +296,11 @@ Result outcomeOf(const QNetworkReply& reply, Received received, bool cancelled) 
 }  // namespace
 
 QNetworkAccessManager& manager() {
-    static QNetworkAccessManager* nam = new QNetworkAccessManager();
+    static QNetworkAccessManager* nam = [] {
+        auto* made = new QNetworkAccessManager();
+        made->setCookieJar(new BoundedCookieJar(made));  // bounded as browsers bound theirs
+        return made;
+    }();
     return *nam;
 }
 

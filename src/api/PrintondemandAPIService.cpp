@@ -26,10 +26,9 @@ namespace {
 
 using replies::utf8Text;
 
-// The "error" text of a failure reply that is a JSON object of texts only; else "Unknown error".
-QString serverMessage(const QByteArray& body) { return replies::serverMessage(body, "error"); }
-
-QByteArray encodeBody(const QMap<QString, QString>& body) { return replies::encodeTextObject(body); }
+// The "error" text of a failure reply that is a JSON object of texts only; else "Unknown error". (Named
+// apart from the item service's helpers: a unity batch may hold both files.)
+QString podServerMessage(const QByteArray& body) { return replies::serverMessage(body, "error"); }
 
 }  // namespace
 
@@ -146,12 +145,12 @@ QCoro::Task<QByteArray> PrintondemandAPIService::get(QUrl url) {
 
 QCoro::Task<QByteArray> PrintondemandAPIService::post(QUrl url, Body body) {
     return execute("POST", Http::request(url, Http::Header::ProxyKey | Http::Header::ContentTypeJson, m_config),
-                   encodeBody(body));
+                   replies::encodeTextObject(body));
 }
 
 QCoro::Task<QByteArray> PrintondemandAPIService::put(QUrl url, Body body) {
     return execute("PUT", Http::request(url, Http::Header::ProxyKey | Http::Header::ContentTypeJson, m_config),
-                   encodeBody(body));
+                   replies::encodeTextObject(body));
 }
 
 QCoro::Task<QByteArray> PrintondemandAPIService::execute(QByteArray method, QNetworkRequest request, QByteArray body) {
@@ -166,7 +165,7 @@ QCoro::Task<QByteArray> PrintondemandAPIService::execute(QByteArray method, QNet
         throw PrintondemandAPIError::networkError(transport->description(), transport->code());
     QCoro::Task<bool> logging = calls::logReplyAndCheckFailed(result, QStringLiteral("   ↓ Response: "));
     if (co_await logging)
-        throw PrintondemandAPIError::serverError(result.status, serverMessage(result.body));
+        throw PrintondemandAPIError::serverError(result.status, podServerMessage(result.body));
     // A write's answer carries the record it made or changed: one that may have been cut leaves the
     // outcome unknown (neither done, which could hand back a wrong record, nor a decoding failure,
     // after which a user would create the order again).

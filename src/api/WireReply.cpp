@@ -1,5 +1,7 @@
 #include "api/WireReply.h"
 
+#include "api/BoundedCookieJar.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QIODevice>
@@ -167,6 +169,7 @@ struct WireReply::Transfer {
     int status = 0;
     QByteArray reason;
     QList<QPair<QByteArray, QByteArray>> fields;
+    QSet<QByteArray> names;  // lower case
     qsizetype headBytes = 0;
     int headLines = 0;
     bool chunked = false;
@@ -540,13 +543,9 @@ void WireReply::begin() {
     if (!req.hasRawHeader("User-Agent"))
         add("User-Agent: Mozilla/5.0");
     if (!req.hasRawHeader("Cookie") && m_manager->cookieJar()) {
-        const QList<QNetworkCookie> cookies = m_manager->cookieJar()->cookiesForUrl(url());
-        if (!cookies.isEmpty()) {
-            QByteArray line;
-            for (const QNetworkCookie& cookie : cookies)
-                line += (line.isEmpty() ? "" : "; ") + cookie.toRawForm(QNetworkCookie::NameAndValueOnly);
+        // Bounded: a jar filled by a service never makes a head that no service reads.
+        if (const QByteArray line = BoundedCookieJar::cookieHeader(*m_manager->cookieJar(), url()); !line.isEmpty())
             add("Cookie: " + line);
-        }
     }
     if (!req.hasRawHeader("Content-Type"))
         add("Content-Type:");
@@ -638,6 +637,7 @@ size_t WireReply::headerLine(const char* data, size_t size) {
     if (line.startsWith("HTTP/")) {
         // A new answer's status line (after an interim one, its head starts anew).
         t.fields.clear();
+        t.names.clear();
         t.chunked = false;
         t.declared = -1;
         const qsizetype space = line.indexOf(' ');
@@ -680,6 +680,11 @@ size_t WireReply::headerLine(const char* data, size_t size) {
         return size;
     const QByteArray name = line.left(colon).trimmed();
     const QByteArray value = line.mid(colon + 1).trimmed();
+    t.names.insert(name.toLower());
+    if (t.names.size() > kMostHeadNames) {
+        stopWith(ProtocolFailure, QStringLiteral("The reply's head has more than %1 different header names.").arg(kMostHeadNames));
+        return 0;
+    }
     if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
         bool ok = false;
         const qint64 length = value.toLongLong(&ok);

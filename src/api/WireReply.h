@@ -22,8 +22,9 @@
 //   time-out counts the service's silence only, not while the reply is full and its reader is what
 //   keeps it waiting. A silence longer than the request's transfer time-out, or abort(), ends the
 //   reply with OperationCanceledError, closed.
-// - Bounds: a head of more than kLongestHead bytes or kMostHeadLines lines is refused; so is a body
-//   declared or grown past the request's kBodyBoundAttribute (when set).
+// - Bounds: a head of more than kLongestHead bytes, kMostHeadLines lines or kMostHeadNames names is
+//   refused, and what is kept of one costs time in step with its size; so is a body declared or
+//   grown past the request's kBodyBoundAttribute (when set).
 // - The head: status and reason (attributes), headers (a name that came more than once joined with
 //   ", ", cookies with line feeds), the manager's cookie jar both ways; then metaDataChanged. A status
 //   of 400 and more sets the error Qt names it with, the reply still complete. Transport failures set
@@ -55,7 +56,8 @@ class WireReply final : public QNetworkReply {
 public:
     static constexpr int kConnectionsPerOrigin = 6;
     static constexpr qsizetype kLongestHead = 256 * 1024;
-    static constexpr int kMostHeadLines = 1000;
+    static constexpr int kMostHeadLines = 10000;
+    static constexpr int kMostHeadNames = 1000;  // different header names
     // The most body bytes a reply takes (a qint64; none when unset): a declared length past it is
     // refused at the head, a body that grows past it ends the reply.
     static constexpr auto kBodyBoundAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 32);

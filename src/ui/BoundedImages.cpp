@@ -4,6 +4,7 @@
 #include "platform/BackgroundWorker.h"
 #include "records/WireText.h"
 #include "ui/DialogButtons.h"
+#include "ui/PictureEnd.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -238,15 +239,7 @@ DecodedImage decodeBounded(const QByteArray& bytes, const ImageBounds& bounds, b
     return decoded;
 }
 
-bool endsBeforeItsFormatEnds(const QByteArray& bytes) {
-    if (!bytes.startsWith("\xFF\xD8\xFF"))
-        return false;
-    // The end marker, with room for the padding some writers put after it. Inside the coded data a
-    // 0xFF is always followed by 0x00 or a restart marker, so the marker there means the end.
-    constexpr qsizetype kPaddingRoom = 4096;
-    const qsizetype from = std::max<qsizetype>(2, bytes.size() - kPaddingRoom);
-    return bytes.indexOf(QByteArrayView("\xFF\xD9", 2), from) < 0;
-}
+bool endsBeforeItsFormatEnds(const QByteArray& bytes) { return pictureEnd(bytes).isCut(); }
 
 std::optional<ImageRefusal> checkImageFile(const QString& path, const ImageBounds& bounds) {
     const QFileInfo info(path);

@@ -58,9 +58,10 @@ struct DecodedImage {
 };
 DecodedImage decodeBounded(const QByteArray& bytes, const ImageBounds& bounds, bool mayScaleDown);
 
-// Whether `bytes` begin as a JPEG and stop before its end marker. A download that ended with the
-// connection (no length, no chunks) can have been cut anywhere, and the JPEG decoder shows such a
-// picture whole, grey where the rest is missing. (A PNG cut short is refused by its decoder.)
+// Whether `bytes` begin as a JPEG or a PNG and stop before the picture's end as its format says it
+// (ui/PictureEnd.h: a JPEG walked to the end marker of its main picture, a PNG to its IEND chunk
+// whole). A download that ended with the connection (no length, no chunks) can have been cut
+// anywhere, and a decoder shows such a picture whole, a JPEG grey where the rest is missing.
 bool endsBeforeItsFormatEnds(const QByteArray& bytes);
 
 // A picked, dropped or pasted picture, ready for a form: the bytes an upload sends and a picture to

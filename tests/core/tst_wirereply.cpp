@@ -510,19 +510,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("lines");
         QTest::addColumn<int>("lineBytes");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("900 lines") << 900 << 12 << false;
-        QTest::newRow("19,000 lines") << 19000 << 12 << true;
-        QTest::newRow("1,001 lines") << 1001 << 12 << true;
-        QTest::newRow("300 KB in 100 lines") << 100 << 3000 << true;
+        QTest::addColumn<bool>("oneName");
+        QTest::newRow("900 names") << 900 << 12 << false << false;
+        QTest::newRow("19,000 names") << 19000 << 0 << true << false;
+        QTest::newRow("1,001 names") << 1001 << 12 << true << false;
+        QTest::newRow("300 KB in 100 lines") << 100 << 3000 << true << false;
+        QTest::newRow("9,000 lines of one name") << 9000 << 8 << false << true;
+        QTest::newRow("10,001 lines of one name") << 10001 << 0 << true << true;
     }
     void aHeadPastItsBoundIsRefused() {
         // Before, a head of 19,000 lines held the main thread 2.8 s (each header set one by one).
         QFETCH(int, lines);
         QFETCH(int, lineBytes);
         QFETCH(bool, refused);
+        QFETCH(bool, oneName);
         QByteArray extra;
         for (int i = 0; i < lines; ++i)
-            extra += "X-" + QByteArray::number(i) + ": " + QByteArray(lineBytes, 'v') + "\r\n";
+            extra += (oneName ? QByteArray("X") : "X-" + QByteArray::number(i)) + ": " + QByteArray(lineBytes, 'v') + "\r\n";
         Server server(false);
         server.answer = [extra](const Server::Seen&) { return Server::Answer{answerOf("ok", extra)}; };
         QNetworkAccessManager nam;
@@ -530,7 +534,7 @@ private Q_SLOTS:
         if (!refused) {
             QCOMPARE(result.status, 200);
             QCOMPARE(result.body, QByteArray("ok"));
-            QCOMPARE(result.headers.size(), lines + 1);
+            QCOMPARE(result.headers.size(), oneName ? 2 : lines + 1);
             return;
         }
         QCOMPARE(result.error, QNetworkReply::ProtocolFailure);

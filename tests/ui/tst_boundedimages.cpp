@@ -2,9 +2,14 @@
 // every picture within it, whatever Qt's own allocation limit would have refused, and every picture
 // refused gets a message saying why. Sizes around the limit, as PNGs made without holding their
 // pixels (one blank row deflated again and again), or as a header alone where nothing is decoded.
+// And a picture that ended with the connection ends where its format says, not where an end marker
+// happens to lie: JPEGs with an EXIF thumbnail, in several scans, with a motion photo's video after
+// them, and PNGs, cut at every point.
 #include "TestMain.h"
+#include "TestPictures.h"
 #include "TestSupport.h"
 #include "ui/BoundedImages.h"
+#include "ui/PictureEnd.h"
 
 #include <QFile>
 #include <QImage>
@@ -78,6 +83,30 @@ bool resetHighestResidentMemory() {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
     return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
+
+// A JPEG's structure with restart markers every unit, stuffed bytes next to them and a fill byte
+// before its end marker.
+constexpr char kRestarts[] = "\xFF\xD8"                                                  // start
+                             "\xFF\xDD\x00\x04\x00\x01"                                  // a restart every unit
+                             "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00"                  // the scan's header
+                             "\x12\xFF\x00\x34\xFF\xD0\x56\xFF\xD1\xFF\x00\xFF\xD2\x78"  // coded data
+                             "\xFF\xFF\xD9";                                            // a fill byte, the end
+
+// The pictures whose ends are judged, made once.
+struct Pictures {
+    QByteArray jpeg = test::encodedPicture(test::detailedPicture(QSize(240, 240)), "JPG");
+    QByteArray progressive = test::encodedPicture(test::detailedPicture(QSize(240, 240)), "JPG", true);
+    test::ExifJpeg exif =
+        test::withExifThumbnail(jpeg, test::encodedPicture(test::detailedPicture(QSize(160, 120)), "JPG"));
+    QByteArray png = test::encodedPicture(test::detailedPicture(QSize(120, 90)), "PNG");
+    // Made by hand, as no writer here makes them (kRestarts).
+    QByteArray restarts = QByteArray(kRestarts, sizeof(kRestarts) - 1);
+
+    static const Pictures& made() {
+        static const Pictures pictures;
+        return pictures;
+    }
+};
 
 }  // namespace
 
@@ -191,6 +220,117 @@ private Q_SLOTS:
         const auto* refusal = std::get_if<ui::ImageRefusal>(&*outcome);
         QVERIFY(refusal);
         QCOMPARE(!refusal->message.isEmpty(), message);
+    }
+
+    // Where a picture ends, judged at the points a cut or an addition makes a difference. A JPEG
+    // ends with the end marker of its main picture, walked to segment by segment: the end marker
+    // of an EXIF thumbnail (inside a segment) never decides, nor bytes past the end (a motion
+    // photo's video, more than 4 kB of it); a PNG ends with its IEND chunk whole. Other bytes are
+    // left to their decoders.
+    void aPictureEndsWhereItsFormatSays_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("kind");   // ui::PictureEnd::Kind
+        QTest::addColumn<qsizetype>("end");  // where a whole one ends
+        using Kind = ui::PictureEnd::Kind;
+        const Pictures& p = Pictures::made();
+        const auto whole = [](const char* name, const QByteArray& bytes, qsizetype end) {
+            QTest::newRow(name) << bytes << int(Kind::whole) << end;
+        };
+        const auto cut = [](const char* name, const QByteArray& bytes, qsizetype keep) {
+            QTest::newRow(name) << bytes.left(keep) << int(Kind::cut) << qsizetype(0);
+        };
+        const QByteArray& jpeg = p.jpeg;
+        const qsizetype tables = jpeg.indexOf(QByteArrayView("\xFF\xDB", 2));
+        const qsizetype scanHeader = jpeg.indexOf(QByteArrayView("\xFF\xDA", 2));
+        const qsizetype scan = test::scanDataAt(jpeg);
+        const qsizetype stuffed = jpeg.indexOf(QByteArrayView("\xFF\x00", 2), scan);
+        QVERIFY(tables > 0 && scanHeader > tables && scan > scanHeader && stuffed > scan);
+        whole("JPEG", jpeg, jpeg.size());
+        whole("JPEG, padding after its end", jpeg + QByteArray(100, '\0'), jpeg.size());
+        cut("JPEG cut inside a segment's length", jpeg, tables + 3);
+        cut("JPEG cut inside a segment", jpeg, tables + 10);
+        cut("JPEG cut inside the scan's header", jpeg, scanHeader + 5);
+        cut("JPEG cut inside the coded data", jpeg, (scan + jpeg.size()) / 2);
+        cut("JPEG cut after a stuffed byte's 0xFF", jpeg, stuffed + 1);
+        cut("JPEG cut at the end marker's first byte", jpeg, jpeg.size() - 2);
+        cut("JPEG cut inside the end marker", jpeg, jpeg.size() - 1);
+
+        const test::ExifJpeg& exif = p.exif;
+        QVERIFY(exif.scanAt > exif.thumbnailEnd);
+        whole("EXIF thumbnail", exif.bytes, exif.bytes.size());
+        cut("EXIF thumbnail, cut inside the thumbnail", exif.bytes, (exif.thumbnailAt + exif.thumbnailEnd) / 2);
+        cut("EXIF thumbnail, cut just past the thumbnail's end marker", exif.bytes, exif.thumbnailEnd);
+        cut("EXIF thumbnail, cut inside the main picture's data", exif.bytes, exif.scanAt + 300);
+        cut("EXIF thumbnail, cut at the end marker's first byte", exif.bytes, exif.bytes.size() - 2);
+
+        const QByteArray& progressive = p.progressive;
+        const qsizetype secondScan = progressive.indexOf(QByteArrayView("\xFF\xDA", 2), test::scanDataAt(progressive));
+        QVERIFY(secondScan > 0);
+        whole("progressive JPEG", progressive, progressive.size());
+        cut("progressive JPEG cut after its first scan", progressive,
+            progressive.lastIndexOf(QByteArrayView("\xFF", 1), secondScan - 1));
+        cut("progressive JPEG cut inside its second scan's header", progressive, secondScan + 5);
+
+        const QByteArray tail = test::motionPhotoTail(64 * 1024);
+        whole("motion photo", jpeg + tail, jpeg.size());
+        whole("motion photo, its video cut", jpeg + tail.left(tail.size() / 2), jpeg.size());
+        whole("motion photo with an EXIF thumbnail", exif.bytes + tail, exif.bytes.size());
+        cut("motion photo cut before its picture's end", jpeg + tail, jpeg.size() - 1);
+
+        const QByteArray& restarts = p.restarts;
+        whole("restart markers", restarts, restarts.size());
+        cut("restart markers, cut after a restart marker's 0xFF", restarts, restarts.indexOf(QByteArrayView("\xFF\xD0", 2)) + 1);
+        cut("restart markers, cut after a fill byte, before the end marker's code", restarts, restarts.size() - 1);
+
+        const QByteArray& png = p.png;
+        whole("PNG", png, png.size());
+        whole("PNG, bytes after its end", png + tail, png.size());
+        cut("PNG cut inside its IEND checksum", png, png.size() - 2);
+        cut("PNG cut inside IEND's type", png, png.size() - 6);
+        cut("PNG cut before IEND", png, png.size() - 12);
+        cut("PNG cut inside its pixels", png, png.size() / 2);
+
+        QTest::newRow("not judged: a GIF") << QByteArray("GIF89a\x01\x00\x01\x00", 10) << int(Kind::notJudged) << qsizetype(0);
+        QTest::newRow("not judged: text") << QByteArray("plain text") << int(Kind::notJudged) << qsizetype(0);
+        QTest::newRow("not judged: nothing") << QByteArray() << int(Kind::notJudged) << qsizetype(0);
+        QTest::newRow("not judged: a JPEG's start alone") << QByteArray("\xFF\xD8", 2) << int(Kind::notJudged) << qsizetype(0);
+        QTest::newRow("not judged: a segment shorter than its length field")
+            << QByteArray("\xFF\xD8\xFF\xE0\x00\x01\xFF\xD9", 8) << int(Kind::notJudged) << qsizetype(0);
+    }
+    void aPictureEndsWhereItsFormatSays() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, kind);
+        QFETCH(qsizetype, end);
+        QCOMPARE(ui::endsBeforeItsFormatEnds(bytes), kind == int(ui::PictureEnd::Kind::cut));
+        const ui::PictureEnd found = ui::pictureEnd(bytes);
+        QCOMPARE(int(found.kind), kind);
+        if (found.kind == ui::PictureEnd::Kind::whole)
+            QCOMPARE(found.end, end);
+    }
+
+    // Every cut of a picture, wherever it falls, is a cut; the whole picture is whole, with a motion
+    // photo's video after it too.
+    void everyCutIsCut_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qsizetype>("signature");  // the bytes that say the format
+        const Pictures& p = Pictures::made();
+        QTest::newRow("JPEG") << p.jpeg << qsizetype(3);
+        QTest::newRow("EXIF thumbnail") << p.exif.bytes << qsizetype(3);
+        QTest::newRow("progressive JPEG") << p.progressive << qsizetype(3);
+        QTest::newRow("restart markers") << p.restarts << qsizetype(3);
+        QTest::newRow("PNG") << p.png << qsizetype(8);
+    }
+    void everyCutIsCut() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qsizetype, signature);
+        for (qsizetype keep = signature; keep < bytes.size(); ++keep) {
+            if (!ui::endsBeforeItsFormatEnds(bytes.first(keep)))
+                QFAIL(qPrintable(QStringLiteral("%1 of %2 bytes taken for whole").arg(keep).arg(bytes.size())));
+        }
+        const QByteArray withVideo = bytes + test::motionPhotoTail(8 * 1024);
+        const ui::PictureEnd found = ui::pictureEnd(withVideo);
+        QCOMPARE(int(found.kind), int(ui::PictureEnd::Kind::whole));
+        QCOMPARE(found.end, bytes.size());
     }
 };
 

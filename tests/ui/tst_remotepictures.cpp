@@ -5,6 +5,7 @@
 #include "SampleServiceFixture.h"
 #include "SampleUsers.h"
 #include "TestMain.h"
+#include "TestPictures.h"
 #include "TestSupport.h"
 #include "CoroSupport.h"
 #include "api/Http.h"
@@ -17,7 +18,6 @@
 #include "ui/RemoteImage.h"
 #include "viewmodels/UserListViewModel.h"
 
-#include <QBuffer>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QTest>
@@ -44,6 +44,17 @@ QStringList picturesAsked(test::SampleServiceFixture& fx) {
         if (r.path.startsWith(QStringLiteral("/uploads/testing/picture/")))
             paths.append(r.path);
     return paths;
+}
+
+// The picture at `url` as `loader` gives it, downloaded anew (nullopt: no answer in time).
+std::optional<QImage> downloadedAnew(ui::RemoteImageLoader& loader, const QUrl& url) {
+    loader.clearCache();
+    QObject context;
+    std::optional<QImage> arrived;
+    loader.load(url, &context, [&arrived](const QImage& image) { arrived = image; });
+    if (!QTest::qWaitFor([&arrived] { return arrived.has_value(); }, 20000))
+        return std::nullopt;
+    return arrived;
 }
 
 }  // namespace
@@ -151,6 +162,7 @@ private Q_SLOTS:
             QCOMPARE(read.error, QNetworkReply::NoError);
             QCOMPARE(read.body, QByteArray("fine"));
         }
+        fx->clearFaults();
         fx->releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(loader.pendingCount(), 0, 20000);
     }
@@ -184,16 +196,9 @@ private Q_SLOTS:
         QFETCH(int, chunkBytes);
         QFETCH(int, cutAt);
         // A photograph-like picture: a gradient with detail, so that a cut leaves rows to fill.
-        QImage picture(240, 240, QImage::Format_RGB32);
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                picture.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 5) % 256, (x ^ y) % 256));
-        QByteArray bytes;
-        {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            QVERIFY(picture.save(&buffer, format == u"jpg" ? "JPG" : "PNG"));
-        }
+        const QImage picture = test::detailedPicture(QSize(240, 240));
+        const QByteArray bytes = test::encodedPicture(picture, format == u"jpg" ? "JPG" : "PNG");
+        QVERIFY(!bytes.isEmpty());
         test::SampleServiceFixture fx;
         const QString path = QStringLiteral("/uploads/testing/cut.") + format;
         fx->withData([&](sample::Data& d) {
@@ -219,12 +224,9 @@ private Q_SLOTS:
         }
         fx->setFault(path, fault);
         ui::RemoteImageLoader loader;
-        QObject context;
         for (int i = 0; i < 3; ++i) {
-            loader.clearCache();
-            std::optional<QImage> arrived;
-            loader.load(QUrl(fx.siteRoot() + path), &context, [&](const QImage& image) { arrived = image; });
-            QTRY_VERIFY_WITH_TIMEOUT(arrived.has_value(), 20000);
+            const std::optional<QImage> arrived = downloadedAnew(loader, QUrl(fx.siteRoot() + path));
+            QVERIFY2(arrived, "no answer from the loader");
             if (cutAt < 0) {
                 QCOMPARE(arrived->size(), picture.size());
             } else {
@@ -233,6 +235,55 @@ private Q_SLOTS:
                                                            .arg(arrived->width())
                                                            .arg(arrived->height())));
             }
+        }
+    }
+
+    // A picture whose answer ended with the connection is judged by its own end: a photo with an
+    // EXIF thumbnail cut inside its main picture is no picture (the thumbnail's end marker lies just
+    // before the cut), a PNG cut inside its IEND checksum neither; a whole motion photo (more than
+    // 4 kB of video after the picture) is the picture, on every try.
+    void aClosedAnswerEndsWhereItsPictureDoes_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<int>("cutAt");  // bytes sent before the close; -1: all
+        QTest::addColumn<QSize>("size");  // of the picture shown; empty: none
+        const QByteArray jpeg = test::encodedPicture(test::detailedPicture(QSize(240, 240)), "JPG");
+        const test::ExifJpeg exif =
+            test::withExifThumbnail(jpeg, test::encodedPicture(test::detailedPicture(QSize(160, 120)), "JPG"));
+        const QByteArray png = test::encodedPicture(test::detailedPicture(QSize(240, 240)), "PNG");
+        QTest::newRow("EXIF thumbnail, whole") << exif.bytes << QByteArray("image/jpeg") << -1 << QSize(240, 240);
+        QTest::newRow("EXIF thumbnail, cut inside the main picture")
+            << exif.bytes << QByteArray("image/jpeg") << int(exif.scanAt + 300) << QSize();
+        QTest::newRow("motion photo, whole")
+            << jpeg + test::motionPhotoTail(64 * 1024) << QByteArray("image/jpeg") << -1 << QSize(240, 240);
+        QTest::newRow("PNG, cut inside its IEND checksum") << png << QByteArray("image/png") << int(png.size() - 2) << QSize();
+    }
+    void aClosedAnswerEndsWhereItsPictureDoes() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, type);
+        QFETCH(int, cutAt);
+        QFETCH(QSize, size);
+        test::SampleServiceFixture fx;
+        const QString path = QStringLiteral("/uploads/testing/closed-picture");
+        fx->withData([&](sample::Data& d) {
+            d.files.insert(path, bytes);
+            d.fileTypes.insert(path, type);
+        });
+        sample::Fault fault;
+        fault.framing = sample::Framing::closeDelimited;
+        if (cutAt >= 0) {
+            fault.partialBody = true;
+            fault.cutAtByte = cutAt;
+        }
+        fx->setFault(path, fault);
+        ui::RemoteImageLoader loader;
+        for (int i = 0; i < 3; ++i) {
+            const std::optional<QImage> arrived = downloadedAnew(loader, QUrl(fx.siteRoot() + path));
+            QVERIFY2(arrived, "no answer from the loader");
+            QVERIFY2(arrived->isNull() ? !size.isValid() : arrived->size() == size, qPrintable(QStringLiteral("try %1: a %2 x %3 picture")
+                                                            .arg(i)
+                                                            .arg(arrived->width())
+                                                            .arg(arrived->height())));
         }
     }
 
