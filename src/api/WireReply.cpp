@@ -253,7 +253,12 @@ public:
         m_replies.remove(&reply);
         curl_multi_remove_handle(m_multi, easy);
     }
-    void touch(WireReply* reply) { m_touched.append(reply); }
+    void touch(WireReply* reply) {
+        if (!reply->m_touched) {
+            reply->m_touched = true;
+            m_touched.append(reply);
+        }
+    }
 
     // The connections' sockets, as libcurl opens and closes them (a connection outlives the transfer
     // that opened it, not the engine).
@@ -282,8 +287,10 @@ public:
         for (;;) {
             const QList<QPointer<WireReply>> touched = std::exchange(m_touched, {});
             for (const QPointer<WireReply>& reply : touched)
-                if (reply)
+                if (reply) {
+                    reply->m_touched = false;
                     reply->deliver();
+                }
             int left = 0;
             bool ended = false;
             while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
@@ -399,21 +406,40 @@ WireReply::WireReply(QNetworkAccessManager& manager, const QByteArray& verb, con
     QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     m_silence = new QTimer(this);
     m_silence->setSingleShot(true);
-    connect(m_silence, &QTimer::timeout, this, &WireReply::abort);
+    connect(m_silence, &QTimer::timeout, this, &WireReply::silenceEnded);
     // Started on the next turn, as Qt starts its replies: the caller connects to the signals first.
     QMetaObject::invokeMethod(this, &WireReply::begin, Qt::QueuedConnection);
 }
 
 WireReply::~WireReply() { release(); }
 
-void WireReply::restartSilence() {
-    if (m_done)
-        return;
+int WireReply::silenceMs() const {
     int ms = request().transferTimeout();
     if (ms <= 0 && m_manager)
         ms = m_manager->transferTimeout();
-    if (ms > 0)
-        m_silence->start(ms);
+    return ms;
+}
+
+void WireReply::restartSilence() {
+    if (m_done)
+        return;
+    // Progress is noted, not timed anew: the timer, when it fires, looks at when it was last made (a
+    // long body makes progress thousands of times a second).
+    m_progressAt.start();
+    if (!m_silence->isActive()) {
+        if (const int ms = silenceMs(); ms > 0)
+            m_silence->start(ms);
+    }
+}
+
+void WireReply::silenceEnded() {
+    const int ms = silenceMs();
+    const qint64 since = m_progressAt.isValid() ? m_progressAt.elapsed() : ms;
+    if (ms > 0 && since < ms) {
+        m_silence->start(int(ms - since));
+        return;
+    }
+    abort();
 }
 
 void WireReply::begin() {

@@ -35,6 +35,7 @@
 //   caller's (BodyDecoder).
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -96,6 +97,8 @@ private:
     // Lets go of the transfer (libcurl ends it, and drops its connection when it was not whole).
     void release();
     void restartSilence();
+    void silenceEnded();
+    int silenceMs() const;
     void resumeIfRoom();
     bool roomForMore() const;
     qint64 unread() const { return m_unread.size() - m_unreadFrom; }
@@ -132,6 +135,8 @@ private:
     // Set in a callback that refused the answer: the error the reply ends with.
     std::optional<std::pair<NetworkError, QString>> m_stop;
     QTimer* m_silence = nullptr;
+    QElapsedTimer m_progressAt;  // when the service last made progress
+    bool m_touched = false;      // waits for the engine to say what came
 
     QByteArray m_unread;  // body bytes not yet read by the reply's reader, from m_unreadFrom
     qsizetype m_unreadFrom = 0;
