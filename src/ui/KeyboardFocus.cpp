@@ -336,8 +336,8 @@ void showSpan(QScrollBar* bar, int view, int start, int length, int margin) {
 }
 
 // Brings the focused `control` into view in every scroll area around it, innermost first: the whole
-// of its face, as shownInView asks (the area's own ensureWidgetVisible brings only a field's caret, which
-// would leave a field cut at an edge out of view for good).
+// of its face, as shownInView asks (the area's own ensureWidgetVisible brings only a field's caret,
+// which would leave a field cut at an edge out of view for good).
 void bringIntoView(QWidget* control) {
     QPointer<QWidget> guarded(control);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -416,7 +416,7 @@ private:
                 m_held = nullptr;
             if (mayActOn(widget, key) && typesIn(widget, key)) {
                 // Typing is never held back: the field takes it at once and comes into view with it.
-                cameIntoView(widget);
+                bringIntoViewIfAway(widget);
             } else if (mayActOn(widget, key) && revealed(widget)) {
                 // This key only showed the user where the focus is: it does nothing else, nor does
                 // its release or its repeats while it is held.
@@ -488,7 +488,7 @@ private:
 
     // Brings the focused `control` into view if it lies out of view, and keeps it there while the page
     // settles.
-    static void cameIntoView(QWidget* control) {
+    static void bringIntoViewIfAway(QWidget* control) {
         if (shownInView(control))
             return;
         bringIntoView(control);
@@ -501,7 +501,7 @@ private:
             return;
         auto* widget = static_cast<QWidget*>(watched);
         if (isTextInput(widget) && (!input->commitString().isEmpty() || !input->preeditString().isEmpty()))
-            cameIntoView(widget);
+            bringIntoViewIfAway(widget);
     }
 
     // Shows the focused `control` to the user if they cannot see it (scrolled out of view, or without
@@ -514,7 +514,7 @@ private:
             return false;
         // Kept there while the page settles (an outcome shown before gives way to it).
         if (away)
-            cameIntoView(control);
+            bringIntoViewIfAway(control);
         if (ring)
             ring->showOnFocus();
         return true;
