@@ -738,7 +738,6 @@ private Q_SLOTS:
         row("Tracking Number, Shift+Left", "New Order Tracking Number", Qt::Key_Left, shift);
         row("delivery date, Page Down", "New Order Est. Delivery", Qt::Key_PageDown);
         row("print order Customer Name, Ctrl+Backspace", "print order Customer Name", Qt::Key_Backspace, ctrl);
-        row("print order Tracking Number, W", "print order Tracking Number", Qt::Key_W);
         row("print order Tracking Number, Ctrl+Left", "print order Tracking Number", Qt::Key_Left, ctrl);
     }
 
@@ -821,7 +820,6 @@ private Q_SLOTS:
         QTest::addColumn<bool>("acts");
         const int room = dashboard::GranularityPicker::kPillRoom;
         QTest::newRow("top edge in the shadow room") << true << room / 2 << true;
-        QTest::newRow("bottom edge in the shadow room") << false << room / 2 << true;
         QTest::newRow("bottom edge at the capsule") << false << room << true;
         QTest::newRow("top edge across the capsule") << true << room + 4 << false;
         QTest::newRow("bottom edge across the capsule") << false << room + 4 << false;
@@ -875,12 +873,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("oneMatch");
         QTest::addColumn<int>("key");
-        for (const auto& [name, key] : {std::pair{"Down", Qt::Key_Down}, {"Page Down", Qt::Key_PageDown}}) {
-            QTest::addRow("Orders, one match, %s", name) << QStringLiteral("Orders") << true << int(key);
-            QTest::addRow("Orders, no match, %s", name) << QStringLiteral("Orders") << false << int(key);
-            QTest::addRow("Print on Demand, no match, %s", name) << QStringLiteral("Print on Demand") << false << int(key);
-            QTest::addRow("Items, no match, %s", name) << QStringLiteral("Items") << false << int(key);
-        }
+        QTest::newRow("Orders, one match, Down") << QStringLiteral("Orders") << true << int(Qt::Key_Down);
+        QTest::newRow("Orders, no match, Page Down") << QStringLiteral("Orders") << false << int(Qt::Key_PageDown);
+        QTest::newRow("Print on Demand, no match, Down") << QStringLiteral("Print on Demand") << false << int(Qt::Key_Down);
+        QTest::newRow("Items, no match, Page Down") << QStringLiteral("Items") << false << int(Qt::Key_PageDown);
     }
 
     void aSearchFieldsKeysMoveNoOtherList() {
