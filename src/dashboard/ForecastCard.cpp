@@ -59,6 +59,9 @@ GranularityPicker::GranularityPicker(QWidget* parent)
     // Left and Right alone move the selection; the other keys, and the arrows with a modifier, go on
     // to the page (which they scroll), also while the picker is out of view.
     ui::setActingKeys(this, {Qt::Key_Left, Qt::Key_Right});
+    // The user sees the capsule and its ring: with the page's edge in the room around it, the picker
+    // shows and its keys act.
+    ui::setFaceMargins(this, QMargins(kPillRoom, kPillRoom, kPillRoom, kPillRoom));
     setAccessibleName(QStringLiteral("Forecast granularity"));
     connect(m_pill, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     // The pointing hand over the capsule only, not over the room kept around it (mouseMoveEvent).

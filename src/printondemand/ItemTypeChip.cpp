@@ -8,6 +8,7 @@
 #include "ui/Cursor.h"
 #include "ui/FocusRing.h"
 #include "ui/Fonts.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Palette.h"
 #include "ui/Symbols.h"
 
@@ -27,6 +28,8 @@ ItemTypeChip::ItemTypeChip(PrintondemandItemType type, const QColor& accentColor
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::TabFocus);
     ui::setPointingHandCursor(this);
+    // The face fills the grid cell: the room beyond it is only for the growth under the pointer.
+    ui::setFaceMargins(this, QMargins(kRoom, kRoom, kRoom, kRoom));
     connect(m_selection, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
     connect(m_hover, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
 }

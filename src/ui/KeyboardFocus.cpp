@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -33,6 +34,8 @@ const char* const kKeyScrollProperty = "quillmoorKeyScroll";
 const char* const kActingKeysProperty = "quillmoorActingKeys";
 // Set on the lists that setKeyPage names: a page of the window for the keys that reach the window.
 const char* const kKeyPageProperty = "quillmoorKeyPage";
+// Set by setFaceMargins: the room a control keeps around its face (for a shadow or a glow).
+const char* const kFaceMarginsProperty = "quillmoorFaceMargins";
 
 // Swallows what would press the control; everything else passes.
 class InertFilter final : public QObject {
@@ -209,6 +212,20 @@ bool fieldActsOn(const QWidget* field, const QKeyEvent* key) {
     return false;
 }
 
+// Whether the focused field `field`, which acts on `key`, takes it as typing: what edits its text or
+// moves its caret (a character, Space, Backspace, Delete, the arrows, Home and End, with their
+// modifiers, paste, undo; a spin box's steps). Such a key is never held back: what the user types
+// arrives, however the field lies. Return and Enter are no typing in a field of one line (they
+// submit, or press the window's default button); in a field of several lines they break the line.
+bool typesIn(const QWidget* field, const QKeyEvent* key) {
+    if (!isTextInput(field) || field->property(kActingKeysProperty).isValid())
+        return false;
+    const int k = key->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Select)
+        return qobject_cast<const QTextEdit*>(field) || qobject_cast<const QPlainTextEdit*>(field);
+    return true;
+}
+
 // Whether `key` may do something to the focused `control` (not merely scroll the page around it, move
 // the focus on or close the window), with its modifiers: what a control said it acts on (setActingKeys),
 // else by its kind. A field acts on what fieldActsOn says; a button on Space (Qt presses it whatever
@@ -272,8 +289,15 @@ QList<QScrollArea*> areasAround(const QWidget* widget) {
     return areas;
 }
 
-// Whether the focused `control` shows where its ring goes: whole in every scroll area around it (or as
-// much of it as the area has room for), and for a list, its current row whole in the list.
+// The part of `control` that the user sees as the control (its face, its ring inside it), in its own
+// coordinates: the whole of it, less the room it keeps around its face (setFaceMargins).
+QRect faceOf(const QWidget* control) {
+    const QVariant margins = control->property(kFaceMarginsProperty);
+    return margins.isValid() ? control->rect().marginsRemoved(margins.value<QMargins>()) : control->rect();
+}
+
+// Whether the focused `control` shows where its ring goes: its face whole in every scroll area around
+// it (or as much of it as the area has room for), and for a list, its current row whole in the list.
 bool shownInView(const QWidget* control) {
     if (const auto* view = qobject_cast<const QAbstractItemView*>(control)) {
         const QModelIndex current = view->currentIndex();
@@ -281,9 +305,10 @@ bool shownInView(const QWidget* control) {
         if (current.isValid() && !holds(room, view->visualRect(current)))
             return false;
     }
+    const QRect face = faceOf(control);
     for (const QScrollArea* area : areasAround(control)) {
         const QWidget* port = area->viewport();
-        if (!holds(port->rect(), QRect(control->mapTo(port, QPoint(0, 0)), control->size())))
+        if (!holds(port->rect(), QRect(control->mapTo(port, face.topLeft()), face.size())))
             return false;
     }
     return true;
@@ -311,8 +336,8 @@ void showSpan(QScrollBar* bar, int view, int start, int length, int margin) {
 }
 
 // Brings the focused `control` into view in every scroll area around it, innermost first: the whole
-// of it, as shownInView asks (the area's own ensureWidgetVisible brings only a field's caret, which
-// would leave a field cut at an edge out of view for good).
+// of its face, as shownInView asks (the area's own ensureWidgetVisible brings only a field's caret,
+// which would leave a field cut at an edge out of view for good).
 void bringIntoView(QWidget* control) {
     QPointer<QWidget> guarded(control);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -320,9 +345,10 @@ void bringIntoView(QWidget* control) {
         return;
     if (auto* view = qobject_cast<QAbstractItemView*>(control); view && view->currentIndex().isValid())
         view->scrollTo(view->currentIndex());
+    const QRect face = faceOf(control);
     for (QScrollArea* area : areasAround(control)) {
         const int margin = focusMarginOf(area);
-        const QRect rect(control->mapTo(area->widget(), QPoint(0, 0)), control->size());
+        const QRect rect(control->mapTo(area->widget(), face.topLeft()), face.size());
         showSpan(area->horizontalScrollBar(), area->viewport()->width(), rect.left(), rect.width(), margin);
         showSpan(area->verticalScrollBar(), area->viewport()->height(), rect.top(), rect.height(), margin);
     }
@@ -356,6 +382,7 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress: return keyPress(watched, static_cast<QKeyEvent*>(event));
         case QEvent::KeyRelease: return keyRelease(watched, static_cast<QKeyEvent*>(event));
+        case QEvent::InputMethod: inputMethodText(watched, static_cast<QInputMethodEvent*>(event)); break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::TouchBegin:
@@ -387,7 +414,10 @@ private:
                 return true;
             if (!key->isAutoRepeat())
                 m_held = nullptr;
-            if (mayActOn(widget, key) && revealed(widget)) {
+            if (mayActOn(widget, key) && typesIn(widget, key)) {
+                // Typing is never held back: the field takes it at once and comes into view with it.
+                bringIntoViewIfAway(widget);
+            } else if (mayActOn(widget, key) && revealed(widget)) {
                 // This key only showed the user where the focus is: it does nothing else, nor does
                 // its release or its repeats while it is held.
                 m_held = widget;
@@ -421,13 +451,20 @@ private:
             key->ignore();
             return true;
         }
-        if (QAbstractScrollArea* page = widget != QApplication::focusWidget() ? keyPageOf(widget) : nullptr;
-            page && canScroll(page)) {
+        if (QAbstractScrollArea* page = widget != QApplication::focusWidget() ? keyPageOf(widget) : nullptr) {
             // On its way up from a control beside the list that is this part's page (its search field).
-            userScrolled(page);
-            scrollByKey(page, key);
-            key->accept();
-            return true;
+            if (canScroll(page)) {
+                userScrolled(page);
+                scrollByKey(page, key);
+                key->accept();
+                return true;
+            }
+            // The field's own list cannot move (one match, none): the key moves nothing, and never
+            // another list of the window.
+            if (const QWidget* focus = QApplication::focusWidget(); focus && isTextInput(focus)) {
+                key->accept();
+                return true;
+            }
         }
         if (widget->isWindow()) {
             // Nothing in the window took the key (or nothing has the focus): the page scrolls.
@@ -449,6 +486,24 @@ private:
         return true;
     }
 
+    // Brings the focused `control` into view if it lies out of view, and keeps it there while the page
+    // settles.
+    static void bringIntoViewIfAway(QWidget* control) {
+        if (shownInView(control))
+            return;
+        bringIntoView(control);
+        keyActedOn(control);
+    }
+
+    // Text typed through an input method comes to the focused field as it does by keys.
+    static void inputMethodText(QObject* watched, const QInputMethodEvent* input) {
+        if (!watched->isWidgetType() || watched != QApplication::focusWidget())
+            return;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (isTextInput(widget) && (!input->commitString().isEmpty() || !input->preeditString().isEmpty()))
+            bringIntoViewIfAway(widget);
+    }
+
     // Shows the focused `control` to the user if they cannot see it (scrolled out of view, or without
     // its ring after a click gave it the focus). True when it had to.
     static bool revealed(QWidget* control) {
@@ -457,11 +512,9 @@ private:
         const bool away = !shownInView(control);
         if (!ringless && !away)
             return false;
-        if (away) {
-            bringIntoView(control);
-            // And kept there while the page settles (an outcome shown before gives way to it).
-            keyActedOn(control);
-        }
+        // Kept there while the page settles (an outcome shown before gives way to it).
+        if (away)
+            bringIntoViewIfAway(control);
         if (ring)
             ring->showOnFocus();
         return true;
@@ -602,6 +655,10 @@ void setActingKeys(QWidget* control, const QList<QKeyCombination>& keys) {
     for (const QKeyCombination& key : keys)
         combined.append(key.toCombined());
     control->setProperty(kActingKeysProperty, QVariant::fromValue(combined));
+}
+
+void setFaceMargins(QWidget* control, const QMargins& room) {
+    control->setProperty(kFaceMarginsProperty, QVariant::fromValue(room));
 }
 
 void setKeyPage(QWidget* holder, QAbstractScrollArea* page) {

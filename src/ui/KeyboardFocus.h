@@ -22,6 +22,7 @@
 
 class QAbstractItemView;
 class QAbstractScrollArea;
+class QMargins;
 class QScrollArea;
 class QWidget;
 
@@ -46,14 +47,21 @@ bool looksEnabled(const QWidget* widget);
 // - a key acts only on a control whose ring the user sees. A key that would act on the focused
 //   control while it is scrolled out of view (wholly or in part), or while it shows no ring (a click
 //   gave it the focus), first brings it into view and shows its ring, and does nothing else; the next
-//   one acts. That holds for every key the control takes, with whatever modifiers it takes it (a
-//   field's Ctrl+Left, Shift+Right or Ctrl+A); keys the control does not take (a button's arrows, a
-//   one-line field's Up, Down, Page Up and Page Down) scroll the page as before, on and on.
-//   A text field counts as shown by its caret once it is in view. A list's current row counts as out
-//   of view while any of it lies under what covers the list's top (see setCoveredTop); in a list no
-//   higher than that, no row shows.
-// - a window opens at its top: the focus it opens with (a sheet's first field) moves no page, and
-//   the first key on it, where it lies out of view, brings it into view as above.
+//   one acts. That holds for every key the control acts with, with whatever modifiers it takes it (a
+//   button's Space and Return, a list's keys, a picker's arrows); keys the control does not take (a
+//   button's arrows, a one-line field's Up, Down, Page Up and Page Down) scroll the page as before,
+//   on and on. Out of view is judged by the control's face (see setFaceMargins), not by the room it
+//   keeps around it for a shadow or a glow. A list's current row counts as out of view while any of
+//   it lies under what covers the list's top (see setCoveredTop); in a list no higher than that, no
+//   row shows.
+// - typing is never held back: a focused field takes at once every key that edits its text or moves
+//   its caret (characters, Space, Backspace, Delete, the arrows, Home and End, with their modifiers,
+//   paste, undo, a spin box's steps) and text from an input method, and comes into view as it takes
+//   them. Return and Enter in a field of one line submit: they follow the rule above.
+// - a window opens at its top: the focus it opens with (a sheet's first field) moves no page; the
+//   first key on it, where it lies out of view, brings it into view as above (and types, in a field).
+// - the keys that no control takes in a part with a page of its own (setKeyPage) scroll that page
+//   only: where it cannot move, a field's Up, Down and page keys move nothing.
 void installKeyboardRules();
 
 // The keys `control` acts on, each with the modifiers it takes it with (a plain Qt::Key_Left is Left
@@ -61,9 +69,15 @@ void installKeyboardRules();
 // field counts as acting on Space, Return, Enter, the arrows, Home and End, without modifiers.
 void setActingKeys(QWidget* control, const QList<QKeyCombination>& keys);
 
+// Says that `control` keeps `room` around its face, inside itself, for what it paints beyond it (a
+// shadow, a glow): the user sees the control, and its ring, in the rest. Whether it is in view, for
+// the rule above, is judged by that rest.
+void setFaceMargins(QWidget* control, const QMargins& room);
+
 // Names `page` (a list) the page of `holder` (the screen around it): the keys that no control inside
 // `holder` takes scroll it (a list screen's search field: its Up, Down, Page Up and Page Down move the
-// rows, the focus staying in the field). Keys the list itself takes stay its own.
+// rows, the focus staying in the field; where the list cannot move, they do nothing). Keys the list
+// itself takes stay its own.
 void setKeyPage(QWidget* holder, QAbstractScrollArea* page);
 
 // Says that something painted over the top of `view`'s rows (a pinned section header) covers the

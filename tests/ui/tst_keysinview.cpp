@@ -4,9 +4,13 @@
 // focused control (Home, End, Page Up or Page Down, the wheel) or a click took its ring away, the next
 // key only brings it into view with its ring; the key after that acts. And the page moves with the
 // focus only when the focus moves: not when the focus comes back with its window, nor when a key the
-// control ignored was pressed before the content changed size. A list screen's search field takes no
-// Up, Down or page keys: they scroll its rows; its clear button leaves the focus in the field. A users
-// list keeps room for a whole user in a low window, and one lower than its pinned header shows none.
+// control ignored was pressed before the content changed size. Out of view is judged by a control's
+// face, not by the room it keeps for a shadow. Typing is never held back: a field out of view takes
+// every key that edits or moves in it at once (the sign-in window's e-mail at 3x and 2x, New Order's
+// fields) and comes into view. A list screen's search field takes no Up, Down or page keys: they
+// scroll its rows, and nothing else where its rows cannot move; its clear button leaves the focus in
+// the field. A users list keeps room for a whole user in a low window, and one lower than its pinned
+// header shows none.
 #include "AnimationTime.h"
 #include "FocusWalk.h"
 #include "MainWindow.h"
@@ -43,6 +47,8 @@
 #include "printondemand/PodOrderList.h"
 #include "printondemand/TrackingEditBody.h"
 #include "shell/NetworkMonitor.h"
+#include "shell/GlassyIconField.h"
+#include "shell/LoginView.h"
 #include "shell/RootView.h"
 #include "shell/UserListRootView.h"
 #include "ui/Animations.h"
@@ -69,6 +75,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -461,6 +468,18 @@ struct LowWindow {
         test::step(0);
         return loaded;
     }
+    // Shown at `size` and active, signed out: the sign-in window.
+    bool showSignIn(QSize size) {
+        gate.setConfigureWindow([](bool) {});
+        gate.resize(size);
+        gate.show();
+        if (!QTest::qWaitForWindowExposed(&gate))
+            return false;
+        gate.activateWindow();
+        const bool active = QTest::qWaitForWindowActive(&gate);
+        test::step(0);
+        return active;
+    }
     // What scrolls the main window in the window.
     QScrollArea* page() const {
         for (QWidget* w = window->parentWidget(); w; w = w->parentWidget())
@@ -489,6 +508,12 @@ bool opened(Screen& s, const QString& name) {
         return false;
     s.shown();
     return QTest::qWaitFor([&] { return s.control() && s.control()->isVisible(); }, 5000);
+}
+
+// Types `text` (ASCII) into `window`, key by key, as the user does.
+void typeInto(QWindow* window, const QString& text) {
+    for (QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
 }
 
 // Whether the whole of `widget` shows in the page's viewport.
@@ -542,8 +567,8 @@ private Q_SLOTS:
     }
 
     // The table: each screen's control, how the user lost sight of it, and the key that would act, with
-    // its modifiers. A key that the control takes with a modifier (a field's word moves, selections and
-    // word deletes, Ctrl+Space on a switch) is held back as a plain one is. The forecast picker takes
+    // its modifiers. A key that the control takes with a modifier (Ctrl+Space on a switch) is held back
+    // as a plain one is (a field's typing is not: see aFieldTakesWhatIsTypedAtOnce). The forecast picker takes
     // Left and Right alone: with Ctrl, Alt or Shift they are none of its keys ("takes" false), so they
     // do nothing at all: neither pick a granularity unseen, nor move the page, nor bring a ring.
     void aKeyOnAControlTheUserCannotSeeOnlyShowsIt_data() {
@@ -571,16 +596,6 @@ private Q_SLOTS:
         row("user detail, End, Space", "user detail", "end", Qt::Key_Space);
         row("user detail, click, Space", "user detail", "click", Qt::Key_Space);
         row("user detail, End, Ctrl+Space", "user detail", "end", Qt::Key_Space, ctrl);
-        // A one-line field acts on Home and End (its caret), a date field also on Page Up and Down.
-        row("New Order Order ID, wheel, Home", "New Order Order ID", "wheel", Qt::Key_Home);
-        row("New Order delivery date, wheel, Page Down", "New Order Est. Delivery", "wheel", Qt::Key_PageDown);
-        // A field's keys with modifiers.
-        row("New Order Order ID, wheel, Ctrl+Left", "New Order Order ID", "wheel", Qt::Key_Left, ctrl);
-        row("New Order Order ID, wheel, Ctrl+Shift+Left", "New Order Order ID", "wheel", Qt::Key_Left, ctrl | shift);
-        row("New Order Tracking Number, wheel, Ctrl+A", "New Order Tracking Number", "wheel", Qt::Key_A, ctrl);
-        row("New Order Tracking Number, wheel, Shift+Left", "New Order Tracking Number", "wheel", Qt::Key_Left, shift);
-        row("print order Customer Name, wheel, Ctrl+Backspace", "print order Customer Name", "wheel", Qt::Key_Backspace, ctrl);
-        row("print order Tracking Number, wheel, Ctrl+Left", "print order Tracking Number", "wheel", Qt::Key_Left, ctrl);
         // The picker's arrows with modifiers (the click picks "Year", the last: only Left would move).
         row("forecast picker, End, Ctrl+Left", "forecast picker", "end", Qt::Key_Left, ctrl, false);
         row("forecast picker, End, Ctrl+Right", "forecast picker", "end", Qt::Key_Right, ctrl, false);
@@ -692,6 +707,209 @@ private Q_SLOTS:
         QVERIFY(passed || wholeInView(*s, control));
         QCOMPARE(QApplication::focusWidget(), control);
         QCOMPARE(s->done(), before);
+    }
+
+    // A focused field that the wheel took out of view takes at once every key that edits or moves in
+    // it, with its modifiers, and text from an input method ("typed": letters typed one after the
+    // other, or an input method's text where it is no ASCII): nothing typed is lost, and the page
+    // brings the field whole into view as it takes it. (The first key used to be thrown away: "zw"
+    // typed gave "w".)
+    void aFieldTakesWhatIsTypedAtOnce_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("state");  // the field's state after, where the row knows it
+        const auto row = [](const char* tag, const char* screen, Qt::Key key, Qt::KeyboardModifiers modifiers = {},
+                            const char* typed = "", const char* state = "") {
+            QTest::newRow(tag) << QString::fromUtf8(screen) << int(key) << int(modifiers.toInt()) << QString::fromUtf8(typed)
+                               << QString::fromUtf8(state);
+        };
+        const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+        const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+        row("Order ID, zw", "New Order Order ID", Qt::Key_unknown, {}, "zw", "QM 2044 Bzw|11|");
+        row("Order ID, Space", "New Order Order ID", Qt::Key_Space, {}, "", "QM 2044 B |10|");
+        row("Order ID, Backspace", "New Order Order ID", Qt::Key_Backspace, {}, "", "QM 2044 |8|");
+        row("Order ID, Home", "New Order Order ID", Qt::Key_Home, {}, "", "QM 2044 B|0|");
+        row("Order ID, Ctrl+Left", "New Order Order ID", Qt::Key_Left, ctrl, "", "QM 2044 B|8|");
+        row("Order ID, Ctrl+Shift+Left", "New Order Order ID", Qt::Key_Left, ctrl | shift, "", "QM 2044 B|8|B");
+        row("Order ID, input method", "New Order Order ID", Qt::Key_unknown, {}, "\u00e9", "QM 2044 B\u00e9|10|");
+        row("Tracking Number, Ctrl+A", "New Order Tracking Number", Qt::Key_A, ctrl, "", "1Z 999 AA1|10|1Z 999 AA1");
+        row("Tracking Number, Shift+Left", "New Order Tracking Number", Qt::Key_Left, shift);
+        row("delivery date, Page Down", "New Order Est. Delivery", Qt::Key_PageDown);
+        row("print order Customer Name, Ctrl+Backspace", "print order Customer Name", Qt::Key_Backspace, ctrl);
+        row("print order Tracking Number, Ctrl+Left", "print order Tracking Number", Qt::Key_Left, ctrl);
+    }
+
+    void aFieldTakesWhatIsTypedAtOnce() {
+        QFETCH(QString, screen);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, typed);
+        QFETCH(QString, state);
+        std::unique_ptr<Screen> s = makeScreen(screen);
+        QVERIFY(opened(*s, screen));
+        QWidget* control = s->control();
+        QVERIFY2(s->page()->verticalScrollBar()->maximum() > 0, "the page must scroll");
+        test::giveTabFocus(control);
+        if (auto* line = qobject_cast<QLineEdit*>(control))
+            line->end(false);
+        test::step(0);
+        const QString lost = loseSight(*s, QStringLiteral("wheel"));
+        QVERIFY2(lost.isEmpty(), qPrintable(lost));
+        const QString before = s->done();
+
+        QWindow* window = s->window()->windowHandle();
+        if (key != Qt::Key_unknown) {
+            QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        } else if (typed.at(0).unicode() < 0x80) {
+            typeInto(window, typed);
+        } else {
+            QInputMethodEvent input;
+            input.setCommitString(typed);
+            QApplication::sendEvent(control, &input);
+        }
+        test::step(0);
+        QVERIFY(s->settle());
+        QVERIFY2(s->done() != before, "the key was thrown away");
+        if (!state.isEmpty())
+            QCOMPARE(fieldState(control), state);
+        QCOMPARE(QApplication::focusWidget(), control);
+        QVERIFY(wholeInView(*s, control));
+        test::saveScreenshot(s->window(), QStringLiteral("keys-in-view-typed-") + QString(QTest::currentDataTag()).replace(u' ', u'-').remove(u','));
+    }
+
+    // The sign-in window as a 1600 x 1000 screen at 3x and a 1366 x 768 one at 2x leave it: it opens
+    // at its top, the e-mail field (its first focus) below the fold. The address typed at once after
+    // it opened arrives whole, first letter and all, and the field comes into view.
+    void theSignInWindowTakesTheFirstLetterTyped_data() {
+        QTest::addColumn<QSize>("points");
+        QTest::newRow("1600x1000 at 3x") << QSize(531, 322);
+        QTest::newRow("1366x768 at 2x") << QSize(683, 340);
+    }
+
+    void theSignInWindowTakesTheFirstLetterTyped() {
+        QFETCH(QSize, points);
+        LowWindow low;
+        QVERIFY(low.showSignIn(points));
+        LoginView* view = low.gate.loginView();
+        QVERIFY(view);
+        QLineEdit* email = view->emailField()->lineEdit();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(email));
+        auto* page = view->findChild<QScrollArea*>();
+        QVERIFY(page);
+        const auto shown = [&] {
+            return page->viewport()->rect().contains(QRect(email->mapTo(page->viewport(), QPoint(0, 0)), email->size()));
+        };
+        QVERIFY2(!shown(), "the e-mail field must open out of view");
+        QCOMPARE(page->verticalScrollBar()->value(), 0);
+
+        typeInto(low.gate.windowHandle(), QStringLiteral("admin@quillmoor.example"));
+        test::step(0);
+        QCOMPARE(email->text(), QStringLiteral("admin@quillmoor.example"));
+        QVERIFY(shown());
+        test::saveScreenshot(&low.gate, QStringLiteral("keys-in-view-sign-in-typed-") + QString(QTest::currentDataTag()).remove(u' '));
+    }
+
+    // The page's edge runs through the room the forecast picker keeps around its capsule for the pill's
+    // shadow ("cut" points of it out of view): with the capsule and its ring whole, Right picks at once
+    // and the page stays; with the capsule cut, Right only brings it into view.
+    void theForecastPickerIsJudgedByItsCapsule_data() {
+        QTest::addColumn<bool>("top");
+        QTest::addColumn<int>("cut");
+        QTest::addColumn<bool>("acts");
+        const int room = dashboard::GranularityPicker::kPillRoom;
+        QTest::newRow("top edge in the shadow room") << true << room / 2 << true;
+        QTest::newRow("bottom edge at the capsule") << false << room << true;
+        QTest::newRow("top edge across the capsule") << true << room + 4 << false;
+        QTest::newRow("bottom edge across the capsule") << false << room + 4 << false;
+    }
+
+    void theForecastPickerIsJudgedByItsCapsule() {
+        QFETCH(bool, top);
+        QFETCH(int, cut);
+        QFETCH(bool, acts);
+        const QString name = QStringLiteral("forecast picker");
+        std::unique_ptr<Screen> s = makeScreen(name);
+        QVERIFY(opened(*s, name));
+        auto* picker = static_cast<dashboard::GranularityPicker*>(s->control());
+        QScrollBar* bar = s->page()->verticalScrollBar();
+        test::giveTabFocus(picker);
+        test::step(0);
+        QCOMPARE(picker->selected(), ForecastGranularity::month);
+        // The top edge by scrolling; the bottom one by the window's height (the picker stands high on
+        // the page).
+        const int at = picker->mapTo(s->page()->widget(), QPoint(0, 0)).y();
+        if (top) {
+            bar->setValue(at + cut);
+        } else {
+            bar->setValue(0);
+            QWidget* window = s->window();
+            window->resize(window->width(), window->height() + at + picker->height() - cut - s->page()->viewport()->height());
+        }
+        test::step(0);
+        QCOMPARE(picker->mapTo(s->page()->viewport(), QPoint(0, 0)).y(),
+                 top ? -cut : s->page()->viewport()->height() - picker->height() + cut);
+        const int scrolled = bar->value();
+        QVERIFY(!wholeInView(*s, picker));
+
+        QTest::keyClick(s->window()->windowHandle(), Qt::Key_Right);
+        test::step(0);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(picker));
+        QVERIFY(!test::drawnRing(picker).rect.isEmpty());
+        if (acts) {
+            QCOMPARE(picker->selected(), ForecastGranularity::year);
+            QCOMPARE(bar->value(), scrolled);
+        } else {
+            QCOMPARE(picker->selected(), ForecastGranularity::month);
+            QVERIFY(bar->value() != scrolled);
+            QVERIFY(wholeInView(*s, picker));
+        }
+    }
+
+    // A search whose list cannot move (one match, or none): Up, Down and the page keys in its field
+    // move nothing, neither its rows nor the users list beside it; the focus stays in the field.
+    void aSearchFieldsKeysMoveNoOtherList_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("oneMatch");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Orders, one match, Down") << QStringLiteral("Orders") << true << int(Qt::Key_Down);
+        QTest::newRow("Orders, no match, Page Down") << QStringLiteral("Orders") << false << int(Qt::Key_PageDown);
+        QTest::newRow("Print on Demand, no match, Down") << QStringLiteral("Print on Demand") << false << int(Qt::Key_Down);
+        QTest::newRow("Items, no match, Page Down") << QStringLiteral("Items") << false << int(Qt::Key_PageDown);
+    }
+
+    void aSearchFieldsKeysMoveNoOtherList() {
+        QFETCH(QString, screen);
+        QFETCH(bool, oneMatch);
+        QFETCH(int, key);
+        MainWindow w;
+        QVERIFY(w.showList(screen));
+        QLineEdit* field = w.searchField(w.tool);
+        QScrollBar* users = w.root->sidebar()->list()->verticalScrollBar();
+        QVERIFY2(users->maximum() > 0, "the users list must scroll");
+        test::giveTabFocus(field);
+        const QString search = oneMatch ? w.services.orderVm->orders().first()->orderID() : QStringLiteral("no such thing at all");
+        QTest::keyClicks(field, search);
+        test::step(0);
+        QCOMPARE(field->text(), search);
+        ui::PaintedList* rows = w.rows(w.tool);
+        if (oneMatch) {
+            QVERIFY(rows);
+            QCOMPARE(rows->model()->rowCount(), 1);
+        }
+        QVERIFY(!rows || rows->verticalScrollBar()->maximum() == 0);
+        const int usersAt = users->value();
+
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(w.root->windowHandle(), Qt::Key(key));
+            test::step(0);
+        }
+        QCOMPARE(users->value(), usersAt);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        QCOMPARE(field->text(), search);
+        if (rows)
+            QCOMPARE(rows->verticalScrollBar()->value(), 0);
     }
 
     // The user scrolled the Sales page away from the focused control with the wheel, went to another
@@ -1020,7 +1238,7 @@ private Q_SLOTS:
     }
 
     // In the low window the Items screen's search field lies cut at the window's right edge, its caret
-    // in view: the first key brings the whole field into view (the window scrolls), the next types.
+    // in view: the first key types and brings the whole field into view (the window scrolls).
     void inALowWindowAFieldCutAtAnEdgeIsBroughtWholeIntoView() {
         LowWindow low;
         QVERIFY(low.signIn());
@@ -1048,11 +1266,11 @@ private Q_SLOTS:
 
         QTest::keyClick(low.gate.windowHandle(), Qt::Key_W);
         test::step(0);
-        QCOMPARE(field->text(), QString());
+        QCOMPARE(field->text(), QStringLiteral("w"));
         QVERIFY(shown());
         test::saveScreenshot(&low.gate, QStringLiteral("keys-in-view-low-window-items-search"));
         QTest::keyClick(low.gate.windowHandle(), Qt::Key_W);
-        QCOMPARE(field->text(), QStringLiteral("w"));
+        QCOMPARE(field->text(), QStringLiteral("ww"));
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
     }
 

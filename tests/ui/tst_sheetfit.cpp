@@ -186,7 +186,7 @@ private Q_SLOTS:
 
     // Each sheet opens at its top, its title in view, however low the screen: the focus it opens with
     // (the first field of New Order and of the new item, the artist field) moves no page. Where that
-    // field lies out of view, the first key only brings it into view; the next one types.
+    // field lies out of view, the first key types and brings it into view: nothing typed is lost.
     void sheetOpensAtItsTop_data() { sheetKeepsItsFrameOnTheScreen_data(); }
     void sheetOpensAtItsTop() {
         QFETCH(Sheet, sheet);
@@ -221,14 +221,12 @@ private Q_SLOTS:
             return true;
         };
         const QString before = field->text();
-        if (!inView()) {
-            QTest::keyClick(o.sheet->windowHandle(), Qt::Key_Q);
-            QCoreApplication::processEvents();
-            QCOMPARE(field->text(), before);
-            QVERIFY(inView());
-        }
         QTest::keyClick(o.sheet->windowHandle(), Qt::Key_Q);
+        QCoreApplication::processEvents();
         QCOMPARE(field->text(), before + u'q');
+        QVERIFY(inView());
+        QTest::keyClick(o.sheet->windowHandle(), Qt::Key_W);
+        QCOMPARE(field->text(), before + QStringLiteral("qw"));
     }
 };
 

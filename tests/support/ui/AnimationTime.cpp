@@ -5,9 +5,12 @@
 #include <QAbstractAnimation>
 #include <QAnimationDriver>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
+#include <QTest>
 
 #include <algorithm>
+#include <ctime>
 
 namespace quillmoor::test {
 
@@ -108,6 +111,21 @@ bool stepUntil(const std::function<bool()>& done, int limitMs) {
         if (left <= 0)
             return false;
         step(int(std::min<qint64>(kFrameMs, left)));
+    }
+    return true;
+}
+
+bool waitForWork(const std::function<bool()>& done, int processorMs, int backstopMs) {
+    const auto spentMs = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    };
+    const qint64 limit = spentMs() + std::max(0, processorMs);
+    const QDeadlineTimer backstop(std::max(0, backstopMs));
+    while (!QTest::qWaitFor(done, 50)) {
+        if (spentMs() >= limit || backstop.hasExpired())
+            return done();
     }
     return true;
 }

@@ -21,6 +21,13 @@ void step(int ms);
 // animation time.
 bool stepUntil(const std::function<bool()>& done, int limitMs = 10000);
 
+// Waits in real time, delivering events, until `done()` holds: work of the program's own threads (a
+// reply, a decode on the worker). The limit is counted in the processor time the test's process
+// spends, not on the wall clock: on a machine busy past its cores the work waits its turn however
+// long that takes, and still fails once it has spent `processorMs` without done() holding. A wait
+// that spends nothing (a reply that never comes) ends after `backstopMs` on the wall clock.
+bool waitForWork(const std::function<bool()>& done, int processorMs, int backstopMs = 120000);
+
 // The animation clock, in milliseconds.
 qint64 animationTimeMs();
 

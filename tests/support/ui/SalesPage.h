@@ -26,9 +26,12 @@ struct SalesPage {
         return o;
     }
 
-    // Both loads have answered and the loading overlay has gone.
+    // Both loads have answered and the loading overlay has gone. The loads hop between the service's
+    // thread, the main thread and the worker (which runs behind the others): on a machine loaded far
+    // past its cores each hop waits for a core, and the page took 11 s of the wall clock for 0.1 s of
+    // processor time at load 60. So the wait is counted in processor time.
     bool loaded() {
-        return QTest::qWaitFor([&] { return !view->viewModel().isLoading() && !view->viewModel().podIsLoading(); }, 15000) &&
+        return waitForWork([&] { return !view->viewModel().isLoading() && !view->viewModel().podIsLoading(); }, 15000) &&
                stepUntil([&] { return !view->loadingOverlay(); }, 5000);
     }
 
