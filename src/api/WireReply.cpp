@@ -476,7 +476,9 @@ void WireReply::begin() {
     // Bodies come as sent: the caller decompresses them itself (and sees where they were cut).
     curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceivePiece);
+    // No piece larger than the read bound: a reply holding nothing always has room for the next.
+    const qint64 bound = readBufferSize();
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, bound > 0 ? long(std::clamp<qint64>(bound, 1024, kReceivePiece)) : kReceivePiece);
     curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, kIdleSeconds);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -724,7 +726,13 @@ size_t WireReply::headerLine(const char* data, size_t size) {
     return size;
 }
 
-bool WireReply::roomForMore() const { return readBufferSize() <= 0 || unread() < readBufferSize(); }
+// Room for `size` more bytes within the read bound (a reply that holds nothing takes one piece, and
+// libcurl's pieces are no larger than the bound).
+bool WireReply::roomFor(qint64 size) const {
+    return readBufferSize() <= 0 || unread() == 0 || unread() + size <= readBufferSize();
+}
+// Room enough to let libcurl go on after a pause: half of the bound.
+bool WireReply::roomForMore() const { return readBufferSize() <= 0 || unread() <= readBufferSize() / 2; }
 
 size_t WireReply::bodyBytes(const char* data, size_t size) {
     if (m_done)
@@ -734,7 +742,7 @@ size_t WireReply::bodyBytes(const char* data, size_t size) {
                                       .arg(m_bodyBound / (1024 * 1024)));
         return 0;
     }
-    if (!roomForMore()) {
+    if (!roomFor(qint64(size))) {
         // Full: what keeps the answer waiting is its reader, not the service.
         m_paused = true;
         m_silence->stop();
@@ -748,8 +756,6 @@ size_t WireReply::bodyBytes(const char* data, size_t size) {
     m_bodyReceived += qint64(size);
     m_fresh = true;
     restartSilence();
-    if (!roomForMore())
-        m_silence->stop();
     if (m_engine)
         m_engine->touch(this);
     return size;

@@ -100,6 +100,7 @@ private:
     void silenceEnded();
     int silenceMs() const;
     void resumeIfRoom();
+    bool roomFor(qint64 size) const;
     bool roomForMore() const;
     qint64 unread() const { return m_unread.size() - m_unreadFrom; }
 
