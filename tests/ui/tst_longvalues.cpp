@@ -599,6 +599,55 @@ private Q_SLOTS:
         QVERIFY2(width < room && std::abs(width - shorterWidth) <= 12, qPrintable(widths));
     }
 
+    // Delete Item quotes a served name whole when its title fits the box's usual width (a
+    // 54-character print's name, on a desktop's screen and on a laptop's at twice its pixels a point),
+    // and shortens it in the middle only when it would not (a 1,000-letter name); the box is whole
+    // either way, nothing in it cut at the right.
+    void confirmationQuotesANameWholeWhenItFits_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<bool>("whole");
+        const QString print = QStringLiteral("Sunset Over the Harbour \u2014 Limited Edition Giclee Print");
+        QTest::newRow("54 characters at 1x") << print << QSize(1600, 1000) << 1.0 << true;
+        QTest::newRow("54 characters at 2x") << print << QSize(1366, 768) << 2.0 << true;
+        QTest::newRow("1,000 letters at 1x") << sample::longName() << QSize(1600, 1000) << 1.0 << false;
+        QTest::newRow("1,000 letters at 2x") << sample::longName() << QSize(1366, 768) << 2.0 << false;
+    }
+
+    void confirmationQuotesANameWholeWhenItFits() {
+        QFETCH(QString, name);
+        QFETCH(QSize, screen);
+        QFETCH(double, dpr);
+        QFETCH(bool, whole);
+        test::setOffscreenScreen(screen, dpr);
+        const struct Restore {
+            ~Restore() { test::setOffscreenScreen(QSize(800, 800), 1.0); }
+        } restore;
+        OpenSheet open(Sheet::item, [&](QJsonObject& record) { setValue(record, QStringLiteral("name"), name); });
+        QVERIFY(open.sheet);
+        open.showAt(760);
+        auto* item = qobject_cast<catalogue::ItemDetailView*>(open.sheet.get());
+        QVERIFY(item);
+        item->showDeleteConfirmation();
+        QMessageBox* box = item->deleteConfirmation();
+        QVERIFY(box && QTest::qWaitForWindowExposed(box));
+        QApplication::processEvents();
+        test::saveScreenshot(box, shotName(QTest::currentDataTag()));
+        const QString title = box->text();
+        QVERIFY2(title.startsWith(QLatin1String("Delete \"")) && title.endsWith(QLatin1String("\"?")), qPrintable(title));
+        if (whole) {
+            QCOMPARE(title, QStringLiteral("Delete \"") + wire::isolated(name) + QStringLiteral("\"?"));
+        } else {
+            QVERIFY2(title.contains(QChar(0x2026)) && !title.contains(name), qPrintable(title));
+            QVERIFY2(title.size() < 120, qPrintable(title));
+        }
+        const QStringList cut = clippedAtTheRight(box, nullptr);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        QVERIFY(box->width() <= box->screen()->availableGeometry().width() - 40);
+        box->reject();
+    }
+
     // A print order's card gives its order number, customer and courier at most two lines, and its
     // e-mail address and tracking number one: with a 1,000-letter text it is as tall as with one of
     // 300 letters (more than two lines' worth at every width here), or, for the one-line texts, as
