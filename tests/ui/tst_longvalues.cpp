@@ -72,6 +72,12 @@ using namespace quillmoor;
 
 namespace {
 
+// The instant the sample data is dated from. The two sheets a case compares are built over two
+// services: dated each from its own start, they differ by the minutes between (longer on a busy
+// machine), and a print order's shipping history, whose times are dated so, then shows other digits
+// and asks for a point or two more width (fails as "page 336" against "page 338").
+const QDateTime kSampleNow = QDateTime::fromString(QStringLiteral("2026-03-15T18:30:00Z"), Qt::ISODate);
+
 // The sheets that show served text (the image viewer and the assign-artist sheet are the order's,
 // opened on its first picture and for its first item), and the orders list, whose banner quotes a
 // served text it could not read.
@@ -126,6 +132,7 @@ struct OpenSheet {
     OpenSheet(Sheet kind, const std::function<void(QJsonObject&)>& change) {
         QJsonValue id;
         services.fx->withData([&](sample::Data& d) {
+            sample::fillSampleData(d, kSampleNow, services.fx.siteRoot());
             QJsonArray& list = listOf(kind, d);
             const qsizetype index = recordIndex(kind, list);
             if (index < 0)
