@@ -39,14 +39,19 @@ DemoKPICard::DemoKPICard(const QString& emoji, const QString& title, const QStri
     figure->setObjectName(QStringLiteral("value"));
     column->addWidget(figure);
     column->addWidget(makeLabel(title, demoFont(12), qcolor(Theme::textTertiary()), this));
+    // A card built with its parent is sent no ParentChange: its shadow comes now.
+    attachShadow();
+}
+
+void DemoKPICard::attachShadow() {
+    delete m_shadow;
+    m_shadow = parentWidget() ? ui::DropShadow::attach(this, {ui::withOpacity(m_color, 0.10), 8.0, QPointF(0, 3)}, 16.0)
+                              : nullptr;
 }
 
 void DemoKPICard::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ParentChange) {
-        delete m_shadow;
-        m_shadow = parentWidget() ? ui::DropShadow::attach(this, {ui::withOpacity(m_color, 0.10), 8.0, QPointF(0, 3)}, 16.0)
-                                  : nullptr;
-    }
+    if (event->type() == QEvent::ParentChange)
+        attachShadow();
     QWidget::changeEvent(event);
 }
 

@@ -29,6 +29,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void attachShadow();
+
     QString m_title;
     QString m_value;
     QColor m_color;

@@ -18,6 +18,8 @@ DemoRowCard::DemoRowCard(QWidget* parent) : QAbstractButton(parent), m_focusRing
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::TabFocus);
     ui::setPointingHandCursor(this);
+    // A card built with its parent is sent no ParentChange: its shadow comes now.
+    attachShadow();
 }
 
 void DemoRowCard::finishContent() {
@@ -25,12 +27,14 @@ void DemoRowCard::finishContent() {
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void DemoRowCard::attachShadow() {
+    delete m_shadow;
+    m_shadow = parentWidget() ? ui::DropShadow::attach(this, {ui::black(0.12), 6.0, QPointF(0, 2)}, 16.0) : nullptr;
+}
+
 void DemoRowCard::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ParentChange)
-        {
-        delete m_shadow;
-        m_shadow = parentWidget() ? ui::DropShadow::attach(this, {ui::black(0.12), 6.0, QPointF(0, 2)}, 16.0) : nullptr;
-    }
+        attachShadow();
     QAbstractButton::changeEvent(event);
 }
 

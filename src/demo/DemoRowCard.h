@@ -24,6 +24,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void attachShadow();
+
     ui::DropShadow* m_shadow = nullptr;
     ui::FocusRing* m_focusRing;
 };

@@ -24,6 +24,9 @@ namespace {
 constexpr int kTitleBarChrome = 150;
 // Texts longer than this wrap.
 constexpr int kWidestText = 460;
+// Room a confirmation's title keeps on its line for the words around a quoted name or number
+// ("Cancel Order …?", "Delete "…"?").
+constexpr int kWordsAroundQuote = 100;
 
 // The width of the longest line of `text` (plain or rich) in `font`.
 int naturalWidth(const QString& text, Qt::TextFormat format, const QFont& font) {
@@ -44,8 +47,10 @@ int naturalWidth(const QString& text, Qt::TextFormat format, const QFont& font) 
 }  // namespace
 
 QString quotedInTitle(const QString& served) {
+    // Whole while the title's line stays within the widest text (the box's usual width), so the box
+    // neither wraps nor widens for it; shortened in the middle to that room only past it.
     const QFontMetricsF metrics(QApplication::font("QMessageBox"));
-    return metrics.elidedText(wire::bounded(served, wire::kShownLine), Qt::ElideMiddle, kWidestText * 2 / 3.0);
+    return metrics.elidedText(wire::bounded(served, wire::kShownLine), Qt::ElideMiddle, kWidestText - kWordsAroundQuote);
 }
 
 void styleDestructiveButton(QAbstractButton* button) {

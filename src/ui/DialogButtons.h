@@ -17,9 +17,10 @@ void styleDestructiveButton(QAbstractButton* button);
 // screen.
 void fitMessageBoxToTexts(QMessageBox* box);
 
-// A served name or number as a message box's title quotes it ("Cancel Order …?", "Delete "…"?"): on
-// one line of at most two thirds of the widest text (about 45 characters), shortened in the middle, so
-// that however long it is the box keeps to a title's width and shows it whole. Bounded as a line is (wire::bounded), not yet
+// A served name or number as a message box's title quotes it ("Cancel Order …?", "Delete "…"?"): whole
+// when the title's line fits the box's usual width (the widest text, with room for the title's other
+// words: about 55 characters), else shortened in the middle to that room, so that however long it is
+// the box keeps to a title's width and shows it whole. Bounded as a line is (wire::bounded), not yet
 // isolated: the title that quotes it isolates it where it is composed.
 QString quotedInTitle(const QString& served);
 

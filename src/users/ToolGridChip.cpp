@@ -50,6 +50,14 @@ ToolGridChip::ToolGridChip(QString icon, QString label, QColor color, QWidget* p
     setSizePolicy(policy);
     ui::setPointingHandCursor(this);
     connect(m_hover, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+    // A tile built with its parent (the sidebar's grid builds them so) is sent no ParentChange: its
+    // shadow comes now.
+    attachShadow();
+}
+
+void ToolGridChip::attachShadow() {
+    delete m_shadow;
+    m_shadow = parentWidget() ? ui::DropShadow::attach(this, tileShadow(m_color, m_hovered), 16.0) : nullptr;
 }
 
 int ToolGridChip::labelLines(int width) const {
@@ -86,13 +94,9 @@ void ToolGridChip::leaveEvent(QEvent* event) {
 }
 
 void ToolGridChip::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ParentChange) {
-        delete m_shadow;
-        m_shadow = nullptr;
-    }
     QAbstractButton::changeEvent(event);
-    if (event->type() == QEvent::ParentChange && parentWidget())
-        m_shadow = ui::DropShadow::attach(this, tileShadow(m_color, m_hovered), 16.0);
+    if (event->type() == QEvent::ParentChange)
+        attachShadow();
 }
 
 void ToolGridChip::paintEvent(QPaintEvent*) {

@@ -37,6 +37,7 @@ protected:
 
 private:
     void setHovered(bool hovered);
+    void attachShadow();
     int labelLines(int width) const;
 
     QString m_icon;

@@ -72,6 +72,12 @@ using namespace quillmoor;
 
 namespace {
 
+// The instant the sample data is dated from. The two sheets a case compares are built over two
+// services: dated each from its own start, they differ by the minutes between (longer on a busy
+// machine), and a print order's shipping history, whose times are dated so, then shows other digits
+// and asks for a point or two more width (fails as "page 336" against "page 338").
+const QDateTime kSampleNow = QDateTime::fromString(QStringLiteral("2026-03-15T18:30:00Z"), Qt::ISODate);
+
 // The sheets that show served text (the image viewer and the assign-artist sheet are the order's,
 // opened on its first picture and for its first item), and the orders list, whose banner quotes a
 // served text it could not read.
@@ -126,6 +132,7 @@ struct OpenSheet {
     OpenSheet(Sheet kind, const std::function<void(QJsonObject&)>& change) {
         QJsonValue id;
         services.fx->withData([&](sample::Data& d) {
+            sample::fillSampleData(d, kSampleNow, services.fx.siteRoot());
             QJsonArray& list = listOf(kind, d);
             const qsizetype index = recordIndex(kind, list);
             if (index < 0)
@@ -597,6 +604,55 @@ private Q_SLOTS:
                                    .arg(ordinaryWidth)
                                    .arg(room);
         QVERIFY2(width < room && std::abs(width - shorterWidth) <= 12, qPrintable(widths));
+    }
+
+    // Delete Item quotes a served name whole when its title fits the box's usual width (a
+    // 54-character print's name, on a desktop's screen and on a laptop's at twice its pixels a point),
+    // and shortens it in the middle only when it would not (a 1,000-letter name); the box is whole
+    // either way, nothing in it cut at the right.
+    void confirmationQuotesANameWholeWhenItFits_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<bool>("whole");
+        const QString print = QStringLiteral("Sunset Over the Harbour \u2014 Limited Edition Giclee Print");
+        QTest::newRow("54 characters at 1x") << print << QSize(1600, 1000) << 1.0 << true;
+        QTest::newRow("54 characters at 2x") << print << QSize(1366, 768) << 2.0 << true;
+        QTest::newRow("1,000 letters at 1x") << sample::longName() << QSize(1600, 1000) << 1.0 << false;
+        QTest::newRow("1,000 letters at 2x") << sample::longName() << QSize(1366, 768) << 2.0 << false;
+    }
+
+    void confirmationQuotesANameWholeWhenItFits() {
+        QFETCH(QString, name);
+        QFETCH(QSize, screen);
+        QFETCH(double, dpr);
+        QFETCH(bool, whole);
+        test::setOffscreenScreen(screen, dpr);
+        const struct Restore {
+            ~Restore() { test::setOffscreenScreen(QSize(800, 800), 1.0); }
+        } restore;
+        OpenSheet open(Sheet::item, [&](QJsonObject& record) { setValue(record, QStringLiteral("name"), name); });
+        QVERIFY(open.sheet);
+        open.showAt(760);
+        auto* item = qobject_cast<catalogue::ItemDetailView*>(open.sheet.get());
+        QVERIFY(item);
+        item->showDeleteConfirmation();
+        QMessageBox* box = item->deleteConfirmation();
+        QVERIFY(box && QTest::qWaitForWindowExposed(box));
+        QApplication::processEvents();
+        test::saveScreenshot(box, shotName(QTest::currentDataTag()));
+        const QString title = box->text();
+        QVERIFY2(title.startsWith(QLatin1String("Delete \"")) && title.endsWith(QLatin1String("\"?")), qPrintable(title));
+        if (whole) {
+            QCOMPARE(title, QStringLiteral("Delete \"") + wire::isolated(name) + QStringLiteral("\"?"));
+        } else {
+            QVERIFY2(title.contains(QChar(0x2026)) && !title.contains(name), qPrintable(title));
+            QVERIFY2(title.size() < 120, qPrintable(title));
+        }
+        const QStringList cut = clippedAtTheRight(box, nullptr);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+        QVERIFY(box->width() <= box->screen()->availableGeometry().width() - 40);
+        box->reject();
     }
 
     // A print order's card gives its order number, customer and courier at most two lines, and its

@@ -5,6 +5,8 @@
 // into a picture kept for later (a cached layer, a glow's frames), inside that picture. Only a scroll
 // area (at its viewport, where every scroll view clips what it scrolls) and the window's edges
 // may cut a shadow. Each screen is grabbed whole (the content of each scroll area too) and saved.
+// Nor may a shadow be missing: every card of a kind that always casts one (a headline card, a demo
+// row, a tool tile, a lifted card, the back button) that is shown must have painted it.
 #include "AnimationTime.h"
 #include "OffscreenScreen.h"
 #include "SalesPage.h"
@@ -39,6 +41,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 
 #include <functional>
@@ -330,11 +333,43 @@ QList<Cut>& cuts() {
     return list;
 }
 
+// The widgets whose shadow was painted: a DropShadow's target, or a widget that paints its own.
+QSet<const QWidget*>& shadowed() {
+    static QSet<const QWidget*> set;
+    return set;
+}
+
+// The kinds of card that always cast a shadow, however they are built (with their parent or put in a
+// layout later).
+const char* const kShadowCasters[] = {"quillmoor::demo::DemoKPICard",      "quillmoor::demo::DemoRowCard",
+                                      "quillmoor::users::ToolGridChip",     "quillmoor::dashboard::GlassKPICard",
+                                      "quillmoor::ui::LiftedCard",          "quillmoor::ui::BackButton"};
+
+// The shown cards in `window` that should cast a shadow and painted none.
+QStringList missingShadows(const QWidget* window) {
+    QStringList missing;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->rect().isEmpty() || shadowed().contains(w))
+            continue;
+        for (const char* kind : kShadowCasters)
+            if (w->inherits(kind)) {
+                missing.append(describe(w));
+                break;
+            }
+    }
+    return missing;
+}
+
 // Looks at one painted shadow: any pixel of visible paint outside the room on its device is cut.
 void look(const QPainter& painter, const QRectF& target, const QPixmap& picture) {
     const QPaintDevice* device = painter.device();
     if (!device)
         return;
+    if (device->devType() == QInternal::Widget) {
+        const auto* widget = static_cast<const QWidget*>(device);
+        const auto* shadow = qobject_cast<const ui::DropShadow*>(widget);
+        shadowed().insert(shadow ? shadow->target() : widget);
+    }
     QString bound;
     QRectF room = roomOn(device, &bound);
     if (painter.hasClipping()) {
@@ -413,6 +448,7 @@ private Q_SLOTS:
 
         // Every widget painted, the whole content of each scroll area included.
         cuts().clear();
+        shadowed().clear();
         const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
         window->grab().save(test::screenshotPath(QStringLiteral("shadowroom-%1").arg(tag)));
         int page = 0;
@@ -422,6 +458,8 @@ private Q_SLOTS:
         for (const Cut& c : cuts())
             qInfo("%s: %s (alpha up to %d)", qPrintable(c.who), qPrintable(c.where), c.alpha);
         QVERIFY2(cuts().isEmpty(), qPrintable(QStringLiteral("%1 shadows cut short (listed above)").arg(cuts().size())));
+        const QStringList missing = missingShadows(window);
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no shadow under: ") + missing.join(QStringLiteral("; "))));
     }
 };
 
