@@ -379,7 +379,9 @@ void Redactor::judgeText(const Text& content) {
     QByteArray& unescaped = m_shared.text(m_depth + 1);
     unescapeInto(unescaped, content.from, content.to);
     Edits inner;
-    Redactor(unescaped, inner, m_shared, m_depth + 1).run();
+    Redactor reader(unescaped, inner, m_shared, m_depth + 1);
+    reader.m_referencesRead = m_referencesRead;
+    reader.run();
     if (!inner.empty()) {
         settle(inner);
         placeInRaw(inner, content.from, content.to);

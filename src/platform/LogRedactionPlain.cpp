@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace quillmoor::log::redaction {
 
@@ -22,10 +23,10 @@ constexpr std::array<bool, 256> withLineBreaks(std::array<bool, 256> table) {
     return table;
 }
 // The bytes at which a rule of plain text may begin (the lead bytes of Unicode spaces and line
-// breaks among them, and the end of an element's start tag, "<password>")…
-constexpr std::array<bool, 256> kPlainTriggers = withLineBreaks(byteSet("=:%@> \t\r\n\\\xC2\xE1\xE2\xE3"));
+// breaks among them, the end of an element's start tag, "<password>", and an HTML reference's "&")…
+constexpr std::array<bool, 256> kPlainTriggers = withLineBreaks(byteSet("=:%@>& \t\r\n\\\xC2\xE1\xE2\xE3"));
 // … and, where JSON values are looked for, those that begin an object or an array.
-constexpr std::array<bool, 256> kTextTriggers = withLineBreaks(byteSet("=:%@> \t\r\n\\\xC2\xE1\xE2\xE3{["));
+constexpr std::array<bool, 256> kTextTriggers = withLineBreaks(byteSet("=:%@>& \t\r\n\\\xC2\xE1\xE2\xE3{["));
 // Where a value after "name=" or "name:" ends (a backslash ends it unless it escapes "/" or "\").
 constexpr std::array<bool, 256> kValueEnd = withLineBreaks(byteSet(" \t\r\n,;&\"')]}"));
 // The same bytes percent-encoded end it too ("token%3Dv%26page%3D2").
@@ -34,6 +35,17 @@ constexpr std::array<bool, 256> kEncodedValueEnd = byteSet(" ,;&\"')]}\r\n\v\f")
 constexpr std::array<bool, 256> kAuthorityEnd = byteSet("/\\?#\"'`{}|^[] \t\r\n");
 // Where a bearer token ends (besides a blank): a quote, a separator, a closing bracket.
 constexpr std::array<bool, 256> kTokenEnd = byteSet("\"'`,;<>)]}");
+
+// A letter that may begin a Python text's prefix ("b'…'", "u'…'", "rb'…'", "f'…'").
+constexpr bool isStringPrefix(char c) {
+    switch (lower(c)) {
+    case 'b':
+    case 'u':
+    case 'r':
+    case 'f': return true;
+    default: return false;
+    }
+}
 
 // The name of an authorization scheme: "Basic", "Bearer", "Digest", "AWS4-HMAC-SHA256" …
 bool isScheme(QByteArrayView word) {
@@ -53,6 +65,7 @@ void Redactor::text(qsizetype from, qsizetype to, bool json) {
     // again, they would fail at the same byte (so no byte is read as JSON many times over). The
     // ones that closed before it are read again, as values of their own.
     std::vector<qsizetype> failed;  // a heap, the first at its front
+    qsizetype textFrom = from;      // where the text after the last JSON value read begins
     qsizetype p = from;
     while (p < to) {
         while (p + 4 <= to) {
@@ -91,8 +104,11 @@ void Redactor::text(qsizetype from, qsizetype to, bool json) {
             }
             const JsonEnd read = jsonValue(p, to, Reading::judge, &failed);
             p = read.whole ? read.end : p + 1;  // else read as text
+            if (read.whole)
+                textFrom = p;
             break;
         }
+        case '&': p = afterAmpersand(p, textFrom, r); break;
         case '=': p = afterSign(p, 1, false, r); break;
         case ':': p = afterColon(p, r); break;
         case '%': p = afterPercent(p, r); break;
@@ -273,6 +289,17 @@ qsizetype Redactor::bareValue(qsizetype next, const Span& r) {
         if (at < 0)
             return next;
     }
+    // A label stands first ("name: API_TOKEN⏎  value: v", a pair as YAML writes it): the value of a
+    // pair's value goes; any other label is no value, and is read by its own rule.
+    if (isLabelAt(at, r)) {
+        qsizetype colon = at;
+        while (s[colon] != ':')
+            ++colon;
+        qsizetype nameEnd = colon;
+        while (s[nameEnd - 1] == ' ' || s[nameEnd - 1] == '\t')
+            --nameEnd;
+        return classify(QByteArrayView(s + at, nameEnd - at)).pairValue ? value(colon + 1, r) : at;
+    }
     qsizetype letters = at;
     while (letters < r.to && isLetter(s[letters]))
         ++letters;
@@ -336,6 +363,7 @@ QByteArrayView Redactor::nameBefore(qsizetype sign, const Span& r, QByteArray& d
     qsizetype end = sign;
     while (end > from && (s[end - 1] == ' ' || s[end - 1] == '\t'))
         --end;
+    end = closingTagsBefore(end, r);  // "<strong>password</strong>:"
     if (end > from && (s[end - 1] == '"' || s[end - 1] == '\'')) {
         --end;
         if (end > from && s[end - 1] == '\\')
@@ -388,17 +416,24 @@ qsizetype Redactor::afterSign(qsizetype sign, qsizetype length, bool colon, cons
     const QByteArrayView name = nameBefore(sign, r, decoded);
     if (name.isEmpty())
         return sign + length;
-    if (!isSecretName(name)) {
-        if (length == 1 && !colon && equalsOneOf(name, {"name", "id", "property", "itemprop"}))
-            attributePair(sign, r);
+    // An element's attribute that names the element's value (name="…", key="…", type="password"):
+    // "key" is a pair's name there, not a key.
+    const bool namingAttribute = length == 1 && !colon && equalsOneOf(name, {"name", "id", "property", "itemprop", "type"});
+    if (namingAttribute || (length == 1 && !colon && equalsNoCase(name, "key") && inStartTag(name.data() - s, r)))
+        return attributePair(sign, name, r);
+    if (!isSecretName(name))
         return sign + length;
-    }
     if (colon && isProseLabel(name) && readsAsProse(sign + length, name, r))
         return sign + length;
     if (isCookieName(name))
         return cookies(sign + length, r);
     if (colon && isAuthorizationName(name))
         return authorization(sign + length, r);
+    // "<strong>password</strong>: v": a value among tags ends at the next one.
+    qsizetype named = sign;
+    while (named > lookBackTo(r) && (s[named - 1] == ' ' || s[named - 1] == '\t'))
+        --named;
+    m_valueInMarkup = named > lookBackTo(r) && s[named - 1] == '>';
     // ":=", "=>", "==": the sign goes on.
     const qsizetype after = sign + length;
     if (length == 1 && after < r.to && (s[after] == '=' || s[after] == '>'))
@@ -444,7 +479,61 @@ qsizetype Redactor::afterColon(qsizetype colon, const Span& r) {
         return userInfo(colon + 3, r);
     if (startsWith(colon + 1, r, "\\/\\/"))
         return userInfo(colon + 5, r);
+    if (const qsizetype end = commandLineUser(colon, r); end >= 0)
+        return end;
     return afterSign(colon, 1, true, r);
+}
+
+// ":" at `colon` between a user and a password given to a command ("curl -u admin:v", "--user
+// 'ann:v'", "--proxy-user=a:v"): the password goes. Where the reading goes on; -1 when none stands
+// there.
+qsizetype Redactor::commandLineUser(qsizetype colon, const Span& r) {
+    const qsizetype from = lookBackTo(r);
+    const auto userChar = [&](qsizetype p) {
+        return blankAt(p, r) == 0 && s[p] != '"' && s[p] != '\'' && s[p] != ':' && s[p] != '=';
+    };
+    qsizetype user = colon;
+    while (user > from && colon - user < 128 && userChar(user - 1))
+        --user;
+    char quote = 0;
+    if (user > from && (s[user - 1] == '"' || s[user - 1] == '\''))
+        quote = s[--user];
+    // The option before it: "-u ", "--user ", "--user=".
+    qsizetype option = user;
+    const bool joined = option > from && s[option - 1] == '=';
+    if (joined) {
+        --option;
+    } else {
+        const qsizetype blanks = option;
+        while (option > from && (s[option - 1] == ' ' || s[option - 1] == '\t'))
+            --option;
+        if (option == blanks)
+            return -1;
+    }
+    qsizetype begin = option;
+    while (begin > from && (isAlnum(s[begin - 1]) || s[begin - 1] == '-') && option - begin <= 12)
+        --begin;
+    const QByteArrayView word(s + begin, option - begin);
+    const bool isOption = joined ? equalsOneOf(word, {"--user", "--proxy-user"})
+                                 : equalsOneOf(word, {"-u", "--user", "--proxy-user"});
+    if (!isOption || (begin > from && blankAt(begin - 1, r) == 0))
+        return -1;
+    qsizetype end = colon + 1;
+    while (end < r.to && (quote ? s[end] != quote : blankAt(end, r) == 0 && s[end] != '"' && s[end] != '\'') &&
+           lineBreakAt(end, r) == 0) {
+        if (s[end] == '\\') {
+            const qsizetype escape = keptEscape(end, r);
+            if (escape == 0)
+                break;
+            end += escape;
+            continue;
+        }
+        ++end;
+    }
+    end = std::min(end, r.to);
+    if (end > colon + 1 && !startsWith(colon + 1, r, kRedacted))
+        hide(colon + 1, end, kRedacted);
+    return end;
 }
 
 // "@" at `at`: after "//" without a scheme before it ("//user:pass@host"), the user info goes.
@@ -480,15 +569,13 @@ qsizetype Redactor::userInfo(qsizetype from, const Span& r) {
     return end;
 }
 
+// "%" at `p`: "%3D" "=", "%3A" ":" and "%20" " ", percent-encoded once or more ("%253D").
 qsizetype Redactor::afterPercent(qsizetype p, const Span& r) {
-    if (p + 2 >= r.to)
-        return p + 1;
-    const char a = s[p + 1];
-    const char b = lower(s[p + 2]);
-    if (a == '3' && (b == 'd' || b == 'a'))  // "%3D" "=", "%3A" ":"
-        return afterSign(p, 3, b == 'a', r);
-    if (a == '2' && b == '0')
-        return afterBlank(p, p + 3, r);
+    const Decoded decoded = percentAt(s, p, r.to);
+    if (decoded.byte == '=' || decoded.byte == ':')
+        return afterSign(p, decoded.length, decoded.byte == ':', r);
+    if (decoded.byte == ' ')
+        return afterBlank(p, p + decoded.length, r);
     return p + 1;
 }
 
@@ -515,7 +602,22 @@ qsizetype Redactor::value(qsizetype p, const Span& r) {
 // up to the first blank or separator (percent-encoded too). An authorization scheme before it stays
 // ("Basic <redacted>"); a value that holds no credential ("none", "true") stays.
 qsizetype Redactor::valueAt(qsizetype at, const Span& r) {
+    bool markup = std::exchange(m_valueInMarkup, false);
     at = afterScheme(at, r);
+    // "<b>Secret:</b> v", "= <span class=\"v\">v</span>": past the tags, the value ends at the next one.
+    if (const qsizetype tags = pastTags(at, r, false); tags > at) {
+        at = tags;
+        markup = true;
+        if (at >= r.to || lineBreakAt(at, r) > 0)
+            return at;
+    }
+    // A Python text's prefix: b'…', u"…", rb'…'.
+    for (qsizetype prefix = 0; prefix < 2 && at + prefix + 1 < r.to && isStringPrefix(s[at + prefix]); ++prefix) {
+        if (s[at + prefix + 1] == '"' || s[at + prefix + 1] == '\'') {
+            at += prefix + 1;
+            break;
+        }
+    }
     const char c = s[at];
     if (c == '"' || c == '\'')
         return quoted(at + 1, c, r);
@@ -532,23 +634,21 @@ qsizetype Redactor::valueAt(qsizetype at, const Span& r) {
     }
     if (startsWith(at, r, kRedacted))
         return at + kRedacted.size();
-    const auto encoded = [&](qsizetype at) {  // the byte "%XX" at `at` stands for, or 0
-        return at + 2 < r.to && s[at] == '%' && isHex(s[at + 1]) && isHex(s[at + 2])
-                   ? std::uint8_t(hexValue(s[at + 1]) * 16 + hexValue(s[at + 2]))
-                   : std::uint8_t(0);
-    };
+    // The byte "%XX" (encoded once or more) at `at` stands for, or 0.
+    const auto encoded = [&](qsizetype at) { return percentAt(s, at, r.to).byte; };
     if (encoded(at) == '"' || encoded(at) == '\'')
-        at += 3;  // "token%3D%22…%22"
+        at += percentAt(s, at, r.to).length;  // "token%3D%22…%22"
     qsizetype end = at;
     while (end < r.to) {
         const char d = s[end];
         if (d == '\\') {
-            if (!escapesItself(end, r))
+            const qsizetype escape = keptEscape(end, r);
+            if (escape == 0)
                 break;
-            end += 2;
+            end += escape;
             continue;
         }
-        if (kValueEnd[std::uint8_t(d)])
+        if (kValueEnd[std::uint8_t(d)] || (markup && d == '<'))
             break;
         if (kEncodedValueEnd[encoded(end)])
             break;
@@ -669,8 +769,8 @@ qsizetype Redactor::afterScheme(qsizetype at, const Span& r) const {
 qsizetype Redactor::quoted(qsizetype from, char quote, const Span& r) {
     qsizetype end = from;
     while (end < r.to && s[end] != quote && s[end] != '"' && !isLineBreak(s[end]) &&
-           (s[end] != '\\' || escapesItself(end, r)))
-        end += s[end] == '\\' ? 2 : 1;
+           (s[end] != '\\' || keptEscape(end, r) > 0))
+        end += s[end] == '\\' ? keptEscape(end, r) : 1;
     hide(from, end, kRedacted);
     return end < r.to && s[end] == quote ? end + 1 : end;
 }
