@@ -378,14 +378,19 @@ void Redactor::judgeText(const Text& content) {
     }
     QByteArray& unescaped = m_shared.text(m_depth + 1);
     unescapeInto(unescaped, content.from, content.to);
-    Edits inner;
-    Redactor reader(unescaped, inner, m_shared, m_depth + 1);
-    reader.m_referencesRead = m_referencesRead;
-    reader.run();
-    if (!inner.empty()) {
-        settle(inner);
+    if (const Edits inner = readDeeper(unescaped, m_referencesRead); !inner.empty())
         placeInRaw(inner, content.from, content.to);
-    }
+}
+
+// The edits of `text` (a stretch of this text in another form: unescaped, its references read), read
+// as a text of its own one level deeper; settled.
+Edits Redactor::readDeeper(const QByteArray& text, bool referencesRead) {
+    Edits inner;
+    Redactor reader(text, inner, m_shared, m_depth + 1);
+    reader.m_referencesRead = referencesRead;
+    reader.run();
+    settle(inner);
+    return inner;
 }
 
 // Whether the content of a JSON text names a secret.

@@ -368,20 +368,15 @@ qsizetype Redactor::afterAmpersand(qsizetype p, qsizetype from, const Span& r) {
         q += reference.length;
     }
     decoded.truncate(w - decoded.constData());
-    Edits inner;
-    Redactor reader(decoded, inner, m_shared, m_depth + 1);
-    reader.m_referencesRead = true;
-    reader.run();
-    if (!inner.empty()) {
-        settle(inner);
+    if (const Edits inner = readDeeper(decoded, true); !inner.empty())
         placeReferencesInRaw(inner, decoded, from, r.to);
-    }
     return r.to;
 }
 
 // Edits of the text [from, to) as read with its references read (ordered, none within another)
-// become edits of the text as written: each place back where the reference it came from begins. A
-// JSON text's value hidden with its quotes keeps the quotes as written ("&quot;<redacted>&quot;").
+// become edits of the text as written: each place back where the reference it came from begins, each
+// replacement's quotes written as references (a page's text may stand within a JSON text). A JSON
+// text's value hidden with its quotes keeps the quotes as written ("&#34;<redacted>&#34;").
 void Redactor::placeReferencesInRaw(const Edits& inner, QByteArrayView decoded, qsizetype from, qsizetype to) {
     qsizetype raw = from;
     qsizetype read = 0;  // bytes read before `raw`
@@ -406,6 +401,8 @@ void Redactor::placeReferencesInRaw(const Edits& inner, QByteArrayView decoded, 
             --editTo;
             with = with.sliced(1, with.size() - 2);
         }
+        if (with.contains('"'))
+            with.replace("\"", "&quot;");
         const qsizetype rawFrom = rawAt(editFrom);
         const qsizetype rawTo = rawAt(editTo);
         m_edits.push_back(Edit{rawFrom, rawTo, with});

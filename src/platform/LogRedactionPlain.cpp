@@ -386,26 +386,25 @@ QByteArrayView Redactor::nameBefore(qsizetype sign, const Span& r, QByteArray& d
         while (begin > from && isNameChar(s[begin - 1]))
             --begin;
         // "%61" of "p%61ssword": its two digits are read already.
-        if (begin - 1 >= from && s[begin - 1] == '%' && end - begin >= 2 && isHex(s[begin]) && isHex(s[begin + 1])) {
-            if (isNameChar(char(hexValue(s[begin]) * 16 + hexValue(s[begin + 1])))) {
+        if (begin - 1 >= from && s[begin - 1] == '%') {
+            const Decoded byte = percentAt(s, begin - 1, end);
+            if (byte.length > 0 && isNameChar(char(byte.byte))) {
                 --begin;
                 encoded = true;
                 continue;
             }
-            begin += 2;  // "%22token": a quote, not a name's letter
+            if (byte.length > 0)
+                begin += byte.length - 1;  // "%22token", "%253Ftoken": a sign, not a name's letter
         }
         break;
     }
     if (!encoded)
         return QByteArrayView(s + begin, end - begin);
     decoded.clear();
-    for (qsizetype p = begin; p < end; ++p) {
-        if (s[p] == '%' && p + 2 < end && isHex(s[p + 1]) && isHex(s[p + 2])) {
-            decoded.append(char(hexValue(s[p + 1]) * 16 + hexValue(s[p + 2])));
-            p += 2;
-        } else {
-            decoded.append(s[p]);
-        }
+    for (qsizetype p = begin; p < end;) {
+        const Decoded byte = percentAt(s, p, end);
+        decoded.append(byte.length > 0 ? char(byte.byte) : s[p]);
+        p += std::max<qsizetype>(byte.length, 1);
     }
     return decoded;
 }

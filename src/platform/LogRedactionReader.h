@@ -240,6 +240,7 @@ private:
     inline bool isLiteral(qsizetype from, qsizetype to) const;
     [[gnu::always_inline]] inline NameKind nameKind(qsizetype from, qsizetype to, bool escaped);
     void judgeText(const Text& content);
+    Edits readDeeper(const QByteArray& text, bool referencesRead);
     bool namesSecret(const Text& content);
     void unescapeInto(QByteArray& out, qsizetype from, qsizetype to) const;
     void placeInRaw(const Edits& inner, qsizetype from, qsizetype to);

@@ -343,8 +343,10 @@ private Q_SLOTS:
                                             "<redacted>\r\n--XyZ--\r\n";
         QTest::newRow("curl -u user:v") << "curl -u admin:y24-pw https://shop.example/x; curl --user 'ann:y25' -X GET"
                                         << "curl -u admin:<redacted> https://shop.example/x; curl --user 'ann:<redacted>' -X GET";
-        QTest::newRow("percent-encoded twice") << "GET /cb?next=%2Fx%253Ftoken%253Dy26%2526page%253D2"
-                                               << "GET /cb?next=%2Fx%253Ftoken%253D<redacted>%2526page%253D2";
+        QTest::newRow("percent-encoded twice") << "GET /cb?next=%2Fx%253Ftoken%253Dy26%2526pin%253Dy27%2526page%253D2"
+                                               << "GET /cb?next=%2Fx%253Ftoken%253D<redacted>%2526pin%253D<redacted>%2526page%253D2";
+        QTest::newRow("JSON escaped for HTML in a JSON text") << "{\"page\":\"<pre>{&quot;pin&quot;:1234,&quot;n&quot;:2}</pre>\"}"
+                                                              << "{\"page\":\"<pre>{&quot;pin&quot;:&quot;<redacted>&quot;,&quot;n&quot;:2}</pre>\"}";
         // Left alone: the same shapes holding nothing secret.
         QTest::newRow("ordinary shapes") << "- name: PAGE_SIZE\n  value: 20\n<b>Note:</b> ships Monday\n{'note': b'hello'}\n"
                                             "<entry key=\"color\">blue</entry><label name=\"x\">Password</label>\n"
