@@ -300,6 +300,17 @@ qsizetype Redactor::bareValue(qsizetype next, const Span& r) {
             --nameEnd;
         return classify(QByteArrayView(s + at, nameEnd - at)).pairValue ? value(colon + 1, r) : at;
     }
+    // So does an attribute or an assignment ("type=password value=v", "password name=x"; not a
+    // base64 value's padding, "dGVzdA==").
+    qsizetype word = at;
+    while (word < r.to && isNameChar(s[word]))
+        ++word;
+    if (word > at && isLetter(s[at]) && word + 1 < r.to && s[word] == '=' && s[word + 1] != '=' && blankAt(word + 1, r) == 0) {
+        if (!classify(QByteArrayView(s + at, word - at)).pairValue)
+            return at;
+        m_valueInMarkup = true;
+        return value(word + 1, r);
+    }
     qsizetype letters = at;
     while (letters < r.to && isLetter(s[letters]))
         ++letters;
@@ -445,14 +456,18 @@ qsizetype Redactor::afterSign(qsizetype sign, qsizetype length, bool colon, cons
 // print", "5 left"), a word of a sentence, a count after a plural ("Cookies: 3"), a short word of
 // letters ("accepted").
 bool Redactor::readsAsProse(qsizetype p, QByteArrayView name, const Span& r) const {
-    if (p + 1 >= r.to || s[p] != ' ')
-        return false;
-    const qsizetype at = p + 1;
+    qsizetype at = pastTags(p, r, false);  // "Key: <b>A4 print</b>"
+    if (at == p) {
+        if (p + 1 >= r.to || s[p] != ' ')
+            return false;
+        at = p + 1;
+    }
     qsizetype end = at;
     bool letters = true;
     bool digits = true;
     bool innerCapital = false;
-    while (end < r.to && !kValueEnd[std::uint8_t(s[end])] && s[end] != '.' && s[end] != ':' && s[end] != '\\') {
+    while (end < r.to && !kValueEnd[std::uint8_t(s[end])] && s[end] != '.' && s[end] != ':' && s[end] != '\\' &&
+           s[end] != '<') {
         letters = letters && isLetter(s[end]);
         digits = digits && isDigit(s[end]);
         innerCapital = innerCapital || (end > at && isUpper(s[end]));
@@ -594,7 +609,10 @@ qsizetype Redactor::valueStart(qsizetype p, const Span& r) const {
 // The value of a secret name, after its sign at `p`, and the lines folded into it.
 qsizetype Redactor::value(qsizetype p, const Span& r) {
     const qsizetype at = valueStart(p, r);
-    return at < 0 ? p : valueAndFolds(at, r);
+    if (at >= 0)
+        return valueAndFolds(at, r);
+    m_valueInMarkup = false;
+    return p;
 }
 
 // The value at `at`: a quoted value's inside; the texts and numbers of a JSON object or array; else
@@ -647,7 +665,7 @@ qsizetype Redactor::valueAt(qsizetype at, const Span& r) {
             end += escape;
             continue;
         }
-        if (kValueEnd[std::uint8_t(d)] || (markup && d == '<'))
+        if (kValueEnd[std::uint8_t(d)] || (markup && (d == '<' || d == '>')))
             break;
         if (kEncodedValueEnd[encoded(end)])
             break;

@@ -327,7 +327,9 @@ private Q_SLOTS:
         QTest::newRow("unquoted attributes") << "<input type=text name=pw value=y16 size=8><input name=api_key value=y17>"
                                              << "<input type=text name=pw value=<redacted> size=8><input name=api_key value=<redacted>>";
         QTest::newRow("an input of type password") << "<input type=\"password\" name=\"login_field\" value=\"y18\">"
-                                                   << "<input type=\"password\" name=\"login_field\" value=\"<redacted>\">";
+                                                      "<input type=password value=y28><add key=\"Theme\" value=\"dark\"/>"
+                                                   << "<input type=\"password\" name=\"login_field\" value=\"<redacted>\">"
+                                                      "<input type=password value=<redacted>><add key=\"Theme\" value=\"dark\"/>";
         QTest::newRow("XML key/value pairs") << "<appSettings><add key=\"ApiKey\" value=\"y19\"/><add key=\"Theme\" value=\"dark\"/></appSettings>"
                                              << "<appSettings><add key=\"ApiKey\" value=\"<redacted>\"/><add key=\"Theme\" value=\"dark\"/></appSettings>";
         QTest::newRow("XML elements named by an attribute")
@@ -348,11 +350,11 @@ private Q_SLOTS:
         QTest::newRow("JSON escaped for HTML in a JSON text") << "{\"page\":\"<pre>{&quot;pin&quot;:1234,&quot;n&quot;:2}</pre>\"}"
                                                               << "{\"page\":\"<pre>{&quot;pin&quot;:&quot;<redacted>&quot;,&quot;n&quot;:2}</pre>\"}";
         // Left alone: the same shapes holding nothing secret.
-        QTest::newRow("ordinary shapes") << "- name: PAGE_SIZE\n  value: 20\n<b>Note:</b> ships Monday\n{'note': b'hello'}\n"
+        QTest::newRow("ordinary shapes") << "- name: PAGE_SIZE\n  value: 20\n<b>Note:</b> ships Monday\n<p>Key: <b>A4 print</b></p>\n{'note': b'hello'}\n"
                                             "<entry key=\"color\">blue</entry><label name=\"x\">Password</label>\n"
                                             "&lt;note&gt;Fox&lt;/note&gt; a&#61;b\ncurl -u admin https://shop.example/x\n"
                                             "--XyZ\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nFox\r\n--XyZ--"
-                                         << "- name: PAGE_SIZE\n  value: 20\n<b>Note:</b> ships Monday\n{'note': b'hello'}\n"
+                                         << "- name: PAGE_SIZE\n  value: 20\n<b>Note:</b> ships Monday\n<p>Key: <b>A4 print</b></p>\n{'note': b'hello'}\n"
                                             "<entry key=\"color\">blue</entry><label name=\"x\">Password</label>\n"
                                             "&lt;note&gt;Fox&lt;/note&gt; a&#61;b\ncurl -u admin https://shop.example/x\n"
                                             "--XyZ\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nFox\r\n--XyZ--";
@@ -361,8 +363,9 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(log::redactedText(text), expected);
-        // Copied only when something goes; JSON stays JSON.
+        // Copied only when something goes; what is left holds nothing more to hide; JSON stays JSON.
         QCOMPARE(log::redacted(text.toUtf8()).has_value(), text != expected);
+        QVERIFY2(!log::redacted(expected.toUtf8()), qPrintable(log::redactedText(expected)));
         if (!QJsonDocument::fromJson(text.toUtf8()).isNull())
             QVERIFY2(!QJsonDocument::fromJson(expected.toUtf8()).isNull(), qPrintable(expected));
     }
