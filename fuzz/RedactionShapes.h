@@ -306,7 +306,7 @@ inline PlantedText plantedShape(const uint8_t* data, size_t size) {
         t = in.pick(std::array{"<input name=pw value=", "<input type=password value=", "<add key=\"ApiKey\" value=\"",
                                "<entry key=\"password\">", "<string name=\"api_key\">",
                                "<setting name=\"ClientSecret\">\n  <value>"}) +
-            v1 + in.pick(std::array{">", "\"/>", "</entry>", " size=8>"});
+            v1 + in.pick(std::array{">", "\"/>", "</entry>", " class=v>"});
         break;
     case 31:
         t = "--XyZ" + br + "Content-Disposition: form-data; name=\"" + n + "\"" + br +

@@ -54,7 +54,8 @@ qsizetype Redactor::tagAt(qsizetype p, const Span& r, bool closing, bool anyName
     while (q < r.to && (isAlnum(s[q]) || (anyName && (s[q] == '-' || s[q] == '_' || s[q] == ':'))) && q - name <= 32)
         ++q;
     const QByteArrayView tag(s + name, q - name);
-    if (tag.isEmpty() || !isLetter(tag[0]) || !(anyName ? !equalsNoCase(tag, "redacted") : isInlineTag(tag)))
+    const bool taken = anyName ? !equalsNoCase(tag, "redacted") : isInlineTag(tag);  // ("<redacted>" is no tag)
+    if (tag.isEmpty() || !isLetter(tag[0]) || !taken)
         return p;
     if (q < r.to && s[q] == '>')
         return q + 1;
@@ -203,6 +204,14 @@ qsizetype Redactor::attributePair(qsizetype sign, QByteArrayView attribute, cons
     const QByteArrayView named(s + nameFrom, close - nameFrom);
     if (!(equalsNoCase(attribute, "type") ? equalsNoCase(named, "password") : isSecretName(named)))
         return open;
+    // A multipart form's part, when its header line says so.
+    qsizetype line = sign;
+    while (line > lookBackTo(r) && lineBreakAt(line - 1, r) == 0 && s[line - 1] != '<' && sign - line < 256)
+        --line;
+    const QByteArrayView header(s + line, sign - line);
+    for (qsizetype i = 0; i + 9 <= header.size(); ++i)
+        if (equalsNoCase(header.sliced(i, 9), "form-data"))
+            return multipartValue(quote ? close + 1 : close, r);
     // The element around it: to its "<" and its ">", not past a line of its own.
     constexpr qsizetype kLongestElement = 1024;
     qsizetype begin = sign;
@@ -211,7 +220,9 @@ qsizetype Redactor::attributePair(qsizetype sign, QByteArrayView attribute, cons
     qsizetype end = close;
     while (end < r.to && s[end] != '>' && s[end] != '<' && end - close < kLongestElement)
         ++end;
-    // Its attributes, one by one: a name, "=", a value quoted or bare.
+    // Its attributes, one by one: a name, "=", a value quoted or bare. (One hidden after the sign
+    // moves no look-back: the reading goes on over the element as it would once the value is hidden.)
+    qsizetype lookBack = m_hiddenTo;
     bool valueFound = false;
     qsizetype q = begin;
     while (q < end) {
@@ -242,27 +253,20 @@ qsizetype Redactor::attributePair(qsizetype sign, QByteArrayView attribute, cons
             continue;
         valueFound = true;
         if (valueTo > valueFrom && !isNoValue(QByteArrayView(s + valueFrom, valueTo - valueFrom)) &&
-            !startsWith(valueFrom, r, kRedacted))
+            !startsWith(valueFrom, r, kRedacted)) {
             hide(valueFrom, valueTo, kRedacted);
+            if (valueTo <= open)
+                lookBack = std::max(lookBack, valueTo);
+        }
     }
-    if (valueFound)
+    m_hiddenTo = lookBack;
+    if (valueFound || begin == r.from || s[begin - 1] != '<')
         return open;
-    if (begin > r.from && s[begin - 1] == '<') {
-        qsizetype tagEnd = begin;
-        while (tagEnd < end && (isNameChar(s[tagEnd]) || s[tagEnd] == ':'))
-            ++tagEnd;
-        if (end < r.to && s[end] == '>' && s[end - 1] != '/' && isNamedContentElement(QByteArrayView(s + begin, tagEnd - begin)))
-            return elementContent(end, r);
-        return open;
-    }
-    // No element: a multipart form's part, when its header line says so.
-    qsizetype line = sign;
-    while (line > lookBackTo(r) && lineBreakAt(line - 1, r) == 0 && sign - line < 256)
-        --line;
-    const QByteArrayView header(s + line, sign - line);
-    for (qsizetype i = 0; i + 9 <= header.size(); ++i)
-        if (equalsNoCase(header.sliced(i, 9), "form-data"))
-            return multipartValue(quote ? close + 1 : close, r);
+    qsizetype tagEnd = begin;
+    while (tagEnd < end && (isNameChar(s[tagEnd]) || s[tagEnd] == ':'))
+        ++tagEnd;
+    if (end < r.to && s[end] == '>' && s[end - 1] != '/' && isNamedContentElement(QByteArrayView(s + begin, tagEnd - begin)))
+        return elementContent(end, r);
     return open;
 }
 

@@ -330,6 +330,8 @@ private Q_SLOTS:
                                                       "<input type=password value=y28><add key=\"Theme\" value=\"dark\"/>"
                                                    << "<input type=\"password\" name=\"login_field\" value=\"<redacted>\">"
                                                       "<input type=password value=<redacted>><add key=\"Theme\" value=\"dark\"/>";
+        QTest::newRow("attributes between a name and its value") << "<input name=\"api_key\" title=\"token=y31\" value=\"y32\">"
+                                                                 << "<input name=\"api_key\" title=\"token=<redacted>\" value=\"<redacted>\">";
         QTest::newRow("XML key/value pairs") << "<appSettings><add key=\"ApiKey\" value=\"y19\"/><add key=\"Theme\" value=\"dark\"/></appSettings>"
                                              << "<appSettings><add key=\"ApiKey\" value=\"<redacted>\"/><add key=\"Theme\" value=\"dark\"/></appSettings>";
         QTest::newRow("XML elements named by an attribute")
@@ -343,6 +345,8 @@ private Q_SLOTS:
                                          << "--XyZ\r\nContent-Disposition: form-data; name=\"email\"\r\n\r\nann@example.org\r\n"
                                             "--XyZ\r\nContent-Disposition: form-data; name=\"password\"\r\nContent-Type: text/plain\r\n\r\n"
                                             "<redacted>\r\n--XyZ--\r\n";
+        QTest::newRow("multipart field after a page's markup") << "<p>Sent:</p>\n--XyZ\nContent-Disposition: form-data; name=\"api_key\"\n\ny29\n--XyZ--"
+                                                               << "<p>Sent:</p>\n--XyZ\nContent-Disposition: form-data; name=\"api_key\"\n\n<redacted>\n--XyZ--";
         QTest::newRow("curl -u user:v") << "curl -u admin:y24-pw https://shop.example/x; curl --user 'ann:y25' -X GET"
                                         << "curl -u admin:<redacted> https://shop.example/x; curl --user 'ann:<redacted>' -X GET";
         QTest::newRow("percent-encoded twice") << "GET /cb?next=%2Fx%253Ftoken%253Dy26%2526pin%253Dy27%2526page%253D2"
