@@ -451,7 +451,9 @@ void Redactor::placeInRaw(const Edits& inner, qsizetype from, qsizetype to) {
     for (const Edit& edit : inner) {
         const qsizetype editFrom = rawAt(edit.from);
         const qsizetype editTo = rawAt(edit.to);
-        m_edits.push_back(Edit{editFrom, editTo, jsonEscaped(edit.with)});
+        QByteArray with = jsonEscaped(edit.with);
+        if (QByteArrayView(s + editFrom, editTo - editFrom) != with)  // (hidden already, as written)
+            m_edits.push_back(Edit{editFrom, editTo, std::move(with)});
         m_hiddenTo = std::max(m_hiddenTo, editTo);
     }
 }

@@ -108,10 +108,39 @@ qsizetype Redactor::closingTagsBefore(qsizetype end, const Span& r) const {
 bool Redactor::inStartTag(qsizetype p, const Span& r) const {
     constexpr qsizetype kLongestTag = 1024;
     const qsizetype from = lookBackTo(r);
-    qsizetype q = p;
-    while (q > from && s[q - 1] != '<' && s[q - 1] != '>' && p - q < kLongestTag)
-        --q;
+    const qsizetype q = elementStart(p, from, kLongestTag);
     return q > from && s[q - 1] == '<' && q < r.to && isLetter(s[q]);
+}
+
+// Back from `p` to the "<" or ">" before it (a "<redacted>" is text of the element it stands in), no
+// further than `from` nor `longest` bytes: where the element's text begins.
+qsizetype Redactor::elementStart(qsizetype p, qsizetype from, qsizetype longest) const {
+    qsizetype q = p;
+    while (q > from && p - q < longest) {
+        if (s[q - 1] == '>' && q - kRedacted.size() >= from && QByteArrayView(s + q - kRedacted.size(), kRedacted.size()) == kRedacted) {
+            q -= kRedacted.size();
+            continue;
+        }
+        if (s[q - 1] == '<' || s[q - 1] == '>')
+            break;
+        --q;
+    }
+    return q;
+}
+
+// On from `p` to the "<" or ">" after it (past a "<redacted>"), no further than `longest` bytes.
+qsizetype Redactor::elementEnd(qsizetype p, qsizetype longest, const Span& r) const {
+    qsizetype q = p;
+    while (q < r.to && q - p < longest) {
+        if (startsWith(q, r, kRedacted)) {
+            q += kRedacted.size();
+            continue;
+        }
+        if (s[q] == '<' || s[q] == '>')
+            break;
+        ++q;
+    }
+    return q;
 }
 
 // ">" at `at`: after an element's start tag naming a secret ("<password>", "<apiKey>"), its content
@@ -127,8 +156,8 @@ qsizetype Redactor::afterTag(qsizetype at, const Span& r) {
     const qsizetype content = skipBlanks(at + 1, r, true);
     qsizetype end = content;
     while (end < r.to && s[end] != '<' && s[end] != '"' && lineBreakAt(end, r) == 0 &&
-           (s[end] != '\\' || escapesItself(end, r)))
-        end += s[end] == '\\' ? 2 : 1;
+           (s[end] != '\\' || keptEscape(end, r) > 0))
+        end += s[end] == '\\' ? keptEscape(end, r) : 1;
     end = std::min(end, r.to);
     while (end > content && blankAt(end - 1, r) > 0)
         --end;
@@ -173,8 +202,8 @@ void Redactor::cellAfterName(qsizetype at, const Span& r) {
     for (qsizetype tag = tagAt(content, r, false, false); tag > content; tag = tagAt(content, r, false, false))
         content = skipBlanks(tag, r, true);
     qsizetype end = content;
-    while (end < r.to && s[end] != '<' && s[end] != '"' && (s[end] != '\\' || escapesItself(end, r)))
-        end += s[end] == '\\' ? 2 : 1;
+    while (end < r.to && s[end] != '<' && s[end] != '"' && (s[end] != '\\' || keptEscape(end, r) > 0))
+        end += s[end] == '\\' ? keptEscape(end, r) : 1;
     end = std::min(end, r.to);
     while (end > content && blankAt(end - 1, r) > 0)
         --end;
@@ -214,12 +243,8 @@ qsizetype Redactor::attributePair(qsizetype sign, QByteArrayView attribute, cons
             return multipartValue(quote ? close + 1 : close, r);
     // The element around it: to its "<" and its ">", not past a line of its own.
     constexpr qsizetype kLongestElement = 1024;
-    qsizetype begin = sign;
-    while (begin > r.from && s[begin - 1] != '<' && s[begin - 1] != '>' && sign - begin < kLongestElement)
-        --begin;
-    qsizetype end = close;
-    while (end < r.to && s[end] != '>' && s[end] != '<' && end - close < kLongestElement)
-        ++end;
+    const qsizetype begin = elementStart(sign, r.from, kLongestElement);
+    const qsizetype end = elementEnd(close, kLongestElement, r);
     // Its attributes, one by one: a name, "=", a value quoted or bare. (One hidden after the sign
     // moves no look-back: the reading goes on over the element as it would once the value is hidden.)
     qsizetype lookBack = m_hiddenTo;
@@ -339,8 +364,8 @@ qsizetype Redactor::htmlQuoteAt(qsizetype p, const Span& r) const {
 qsizetype Redactor::htmlQuoted(qsizetype from, const Span& r) {
     qsizetype end = from;
     while (end < r.to && s[end] != '"' && s[end] != '<' && !isLineBreak(s[end]) && htmlQuoteAt(end, r) == 0 &&
-           (s[end] != '\\' || escapesItself(end, r)))
-        end += s[end] == '\\' ? 2 : 1;
+           (s[end] != '\\' || keptEscape(end, r) > 0))
+        end += s[end] == '\\' ? keptEscape(end, r) : 1;
     end = std::min(end, r.to);
     if (end > from && !isNoValue(QByteArrayView(s + from, end - from)))
         hide(from, end, kRedacted);
@@ -409,7 +434,8 @@ void Redactor::placeReferencesInRaw(const Edits& inner, QByteArrayView decoded, 
             with.replace("\"", "&quot;");
         const qsizetype rawFrom = rawAt(editFrom);
         const qsizetype rawTo = rawAt(editTo);
-        m_edits.push_back(Edit{rawFrom, rawTo, with});
+        if (QByteArrayView(s + rawFrom, rawTo - rawFrom) != with)  // (hidden already, as written)
+            m_edits.push_back(Edit{rawFrom, rawTo, with});
         m_hiddenTo = std::max(m_hiddenTo, rawTo);
     }
 }

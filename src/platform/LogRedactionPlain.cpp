@@ -343,10 +343,11 @@ qsizetype Redactor::bearerToken(qsizetype at, const Span& r, bool scheme) {
     while (end < r.to) {
         const char d = s[end];
         if (d == '\\') {
-            if (!escapesItself(end, r))
+            const qsizetype escape = keptEscape(end, r);
+            if (escape == 0)
                 break;
             digitOrSign = true;
-            end += 2;
+            end += escape;
             continue;
         }
         if (kTokenEnd[std::uint8_t(d)] || blankAt(end, r) > 0)
@@ -724,9 +725,9 @@ qsizetype Redactor::credentialsToLineEnd(qsizetype at, const Span& r) {
         const char c = s[end];
         const qsizetype quote = c == '"' ? 1 : startsWith(end, r, "\\\"") ? 2 : 0;
         if (quote == 0) {
-            if (c == '\\' && !escapesItself(end, r))
+            if (c == '\\' && keptEscape(end, r) == 0)
                 break;
-            end += c == '\\' ? 2 : 1;
+            end += c == '\\' ? keptEscape(end, r) : 1;
             continue;
         }
         if (end == at || s[end - 1] != '=')
@@ -735,8 +736,8 @@ qsizetype Redactor::credentialsToLineEnd(qsizetype at, const Span& r) {
         const qsizetype inside = end + quote;
         qsizetype q = inside;
         if (quote == 1) {
-            while (q < r.to && s[q] != '"' && !isLineBreak(s[q]) && (s[q] != '\\' || escapesItself(q, r)))
-                q += s[q] == '\\' ? 2 : 1;
+            while (q < r.to && s[q] != '"' && !isLineBreak(s[q]) && (s[q] != '\\' || keptEscape(q, r) > 0))
+                q += s[q] == '\\' ? keptEscape(q, r) : 1;
         } else {
             while (q < r.to && s[q] != '"' && !startsWith(q, r, "\\\"") && lineBreakAt(q, r) == 0)
                 q = std::min(q + (s[q] == '\\' ? 2 : 1), r.to);
@@ -835,12 +836,12 @@ qsizetype Redactor::cookieLine(qsizetype q, const Span& r) {
         return to;
     };
     const auto stopsAt = [&](qsizetype at) {
-        return at >= r.to || isLineBreak(s[at]) || s[at] == '"' || (s[at] == '\\' && !escapesItself(at, r));
+        return at >= r.to || isLineBreak(s[at]) || s[at] == '"' || (s[at] == '\\' && keptEscape(at, r) == 0);
     };
     // Past the bytes that are not `c` (nor a stop).
     const auto past = [&](qsizetype at, char c1, char c2) {
         while (!stopsAt(at) && s[at] != c1 && s[at] != c2)
-            at += s[at] == '\\' ? 2 : 1;
+            at += s[at] == '\\' ? keptEscape(at, r) : 1;
         return at;
     };
     for (;;) {

@@ -186,6 +186,8 @@ private:
     qsizetype tagAt(qsizetype p, const Span& r, bool closing, bool anyName) const;
     qsizetype pastTags(qsizetype p, const Span& r, bool lineBreaks) const;
     bool inStartTag(qsizetype p, const Span& r) const;
+    qsizetype elementStart(qsizetype p, qsizetype from, qsizetype longest) const;
+    qsizetype elementEnd(qsizetype p, qsizetype longest, const Span& r) const;
     qsizetype closingTagsBefore(qsizetype end, const Span& r) const;
     qsizetype elementContent(qsizetype at, const Span& r);
     qsizetype attributePair(qsizetype sign, QByteArrayView attribute, const Span& r);
@@ -264,7 +266,8 @@ private:
 // The small readers every rule file calls, inline where they are called.
 
 // Whether the backslash at `p` escapes a slash or a backslash: a rule may hide the two together.
-// Any other escape ends what a rule hides (a hidden backslash would leave a quote unescaped).
+// (With byte escapes, keptEscape.) Any other escape ends what a rule hides (a hidden backslash would
+// leave a quote unescaped).
 inline bool Redactor::escapesItself(qsizetype p, const Span& r) const {
     return p + 1 < r.to && (s[p + 1] == '/' || s[p + 1] == '\\');
 }

@@ -347,6 +347,8 @@ private Q_SLOTS:
                                             "<redacted>\r\n--XyZ--\r\n";
         QTest::newRow("multipart field after a page's markup") << "<p>Sent:</p>\n--XyZ\nContent-Disposition: form-data; name=\"api_key\"\n\ny29\n--XyZ--"
                                                                << "<p>Sent:</p>\n--XyZ\nContent-Disposition: form-data; name=\"api_key\"\n\n<redacted>\n--XyZ--";
+        QTest::newRow("byte escapes in credentials") << "Authorization: Basic YW\\x3a\\xc3\\xa4'\nX-Api-Key: k\\x21y33'"
+                                                     << "Authorization: Basic <redacted>\nX-Api-Key: <redacted>'";
         QTest::newRow("curl -u user:v") << "curl -u admin:y24-pw https://shop.example/x; curl --user 'ann:y25' -X GET"
                                         << "curl -u admin:<redacted> https://shop.example/x; curl --user 'ann:<redacted>' -X GET";
         QTest::newRow("percent-encoded twice") << "GET /cb?next=%2Fx%253Ftoken%253Dy26%2526pin%253Dy27%2526page%253D2"
@@ -461,6 +463,7 @@ private Q_SLOTS:
         rememberKnownSecrets();
         QCOMPARE(log::redactedText(text), expected);
         QCOMPARE(log::redacted(text.toUtf8()).has_value(), text != expected);
+        QVERIFY2(!log::redacted(expected.toUtf8()), qPrintable(log::redactedText(expected)));
         if (!QJsonDocument::fromJson(text.toUtf8()).isNull())
             QVERIFY2(!QJsonDocument::fromJson(expected.toUtf8()).isNull(), qPrintable(expected));
         // Nothing is hidden by value while nothing is known.
