@@ -219,6 +219,10 @@ qsizetype Redactor::afterBlank(qsizetype blank, qsizetype next, const Span& r) {
         return bearerToken(skipBlanks(next, r, true), r, isUpper(word[0]));
     QByteArrayView before;  // "api" of "api key"
     const qsizetype begin = word.data() - s;
+    // A word that is itself a value ("type=password", "kind='password'") names none after it.
+    const qsizetype sign = begin - 1 > lookBackTo(r) && (s[begin - 1] == '"' || s[begin - 1] == '\'') ? begin - 2 : begin - 1;
+    if (sign >= lookBackTo(r) && s[sign] == '=')
+        return next;
     const char end = lower(word[size - 1]);
     const bool pairs = (size == 3 && end == 'y') || (size == 5 && end == 'n') || (size == 6 && end == 't');
     if (pairs && begin - 1 > lookBackTo(r) && (s[begin - 1] == ' ' || s[begin - 1] == '\t'))

@@ -332,6 +332,8 @@ private Q_SLOTS:
                                                       "<input type=password value=<redacted>><add key=\"Theme\" value=\"dark\"/>";
         QTest::newRow("attributes between a name and its value") << "<input name=\"api_key\" title=\"token=y31\" value=\"y32\">"
                                                                  << "<input name=\"api_key\" title=\"token=<redacted>\" value=\"<redacted>\">";
+        QTest::newRow("a value that is a secret's name") << "<input type=password autocomplete><input type='password' required>"
+                                                         << "<input type=password autocomplete><input type='password' required>";
         QTest::newRow("XML key/value pairs") << "<appSettings><add key=\"ApiKey\" value=\"y19\"/><add key=\"Theme\" value=\"dark\"/></appSettings>"
                                              << "<appSettings><add key=\"ApiKey\" value=\"<redacted>\"/><add key=\"Theme\" value=\"dark\"/></appSettings>";
         QTest::newRow("XML elements named by an attribute")
