@@ -7,7 +7,9 @@
 #include "platform/LogRedactionReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 namespace quillmoor::log::redaction {
 
@@ -248,30 +250,49 @@ qsizetype Redactor::attributePair(qsizetype sign, QByteArrayView attribute, cons
     // Its attributes, one by one: a name, "=", a value quoted or bare. (One hidden after the sign
     // moves no look-back: the reading goes on over the element as it would once the value is hidden.)
     qsizetype lookBack = m_hiddenTo;
+    // What is hidden in it already is read as the "<redacted>" it becomes (a name of no attribute; text
+    // within a value), so that a second reading reads the element as this one does: the latest edits,
+    // those that lie within it (so many at most).
+    constexpr size_t kMostHiddenInElement = 32;
+    std::array<std::pair<qsizetype, qsizetype>, kMostHiddenInElement> hidden{};
+    size_t hiddenCount = 0;
+    for (size_t i = m_edits.size(); i > 0 && hiddenCount < kMostHiddenInElement && m_edits.size() - i < 2 * kMostHiddenInElement; --i)
+        if (const Edit& edit = m_edits[i - 1]; edit.from >= begin && edit.from < sign)
+            hidden[hiddenCount++] = {edit.from, edit.to};
+    const auto hiddenEnd = [&](qsizetype at) {
+        for (size_t i = 0; i < hiddenCount; ++i)
+            if (hidden[i].first == at)
+                return std::min(hidden[i].second, end);
+        return qsizetype(0);
+    };
+    const auto next = [&](qsizetype at) {
+        const qsizetype past = hiddenEnd(at);
+        return past > at ? past : at + 1;
+    };
     bool valueFound = false;
     qsizetype q = begin;
     while (q < end) {
-        while (q < end && !isNameChar(s[q]))
-            ++q;
+        while (q < end && (!isNameChar(s[q]) || hiddenEnd(q) > 0))
+            q = next(q);
         const qsizetype attributeFrom = q;
-        while (q < end && (isNameChar(s[q]) || s[q] == ':'))
+        while (q < end && (isNameChar(s[q]) || s[q] == ':') && hiddenEnd(q) == 0)
             ++q;
         const QByteArrayView name(s + attributeFrom, q - attributeFrom);
-        if (q >= end || s[q] != '=')
+        if (q >= end || s[q] != '=' || hiddenEnd(q) > 0)
             continue;
         ++q;
         qsizetype valueFrom = q;
         qsizetype valueTo = q;
-        if (q < end && (s[q] == '"' || s[q] == '\'')) {
+        if (q < end && (s[q] == '"' || s[q] == '\'') && hiddenEnd(q) == 0) {
             const char c = s[q];
             valueFrom = ++q;
-            while (q < end && s[q] != c)
-                ++q;
+            while (q < end && (s[q] != c || hiddenEnd(q) > 0))
+                q = next(q);
             valueTo = q;
             q = std::min(q + 1, end);
         } else {
-            while (q < end && s[q] != ' ' && s[q] != '\t' && s[q] != '/')
-                ++q;
+            while (q < end && ((s[q] != ' ' && s[q] != '\t' && s[q] != '/') || hiddenEnd(q) > 0))
+                q = next(q);
             valueTo = q;
         }
         if (!equalsOneOf(name, {"value", "content"}))
@@ -290,8 +311,14 @@ qsizetype Redactor::attributePair(qsizetype sign, QByteArrayView attribute, cons
     qsizetype tagEnd = begin;
     while (tagEnd < end && (isNameChar(s[tagEnd]) || s[tagEnd] == ':'))
         ++tagEnd;
-    if (end < r.to && s[end] == '>' && s[end - 1] != '/' && isNamedContentElement(QByteArrayView(s + begin, tagEnd - begin)))
-        return elementContent(end, r);
+    if (end < r.to && s[end] == '>' && s[end - 1] != '/' && isNamedContentElement(QByteArrayView(s + begin, tagEnd - begin))) {
+        // Its content hidden moves no look-back either: the text before it, read again with its
+        // references read ("<add key=\"ApiKey\"&gt;&>v"), is read as it will be once the content is
+        // "<redacted>", which hides nothing.
+        const qsizetype after = elementContent(end, r);
+        m_hiddenTo = lookBack;
+        return after;
+    }
     return open;
 }
 

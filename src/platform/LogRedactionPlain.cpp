@@ -681,9 +681,11 @@ qsizetype Redactor::valueAt(qsizetype at, const Span& r) {
     const QByteArrayView word(s + at, end - at);
     if (end == at || isNoValue(word))
         return end;
-    // "token: password: v", "password⏎token=⏎v": the next name, read by its own rule.
-    if (word.size() > 1 && (s[end - 1] == ':' || s[end - 1] == '=')) {
-        const QByteArrayView name = word.first(word.size() - 1);
+    // "token: password: v", "password⏎token=⏎v": the next name, read by its own rule; so is one whose
+    // value that rule hid already ("sid=authorization:<redacted>", as "sid=authorization:," leaves it).
+    const qsizetype sign = std::find_if(word.begin(), word.end(), [](char d) { return d == ':' || d == '='; }) - word.begin();
+    if (sign > 0 && (sign + 1 == word.size() || word.sliced(sign + 1) == kRedacted)) {
+        const QByteArrayView name = word.first(sign);
         if (std::all_of(name.begin(), name.end(), isNameChar) && isSecretName(name))
             return at;
     }

@@ -357,6 +357,13 @@ private Q_SLOTS:
                                                << "GET /cb?next=%2Fx%253Ftoken%253D<redacted>%2526pin%253D<redacted>%2526page%253D2";
         QTest::newRow("JSON escaped for HTML in a JSON text") << "{\"page\":\"<pre>{&quot;pin&quot;:1234,&quot;n&quot;:2}</pre>\"}"
                                                               << "{\"page\":\"<pre>{&quot;pin&quot;:&quot;<redacted>&quot;,&quot;n&quot;:2}</pre>\"}";
+        // What the first reading leaves reads the same the second time.
+        QTest::newRow("a secret's name as a value, its own value hidden") << "GET /x?sid=authorization:,&n=2"
+                                                                          << "GET /x?sid=authorization:<redacted>";
+        QTest::newRow("element content after a tag escaped and one not") << "<add key=\"ApiKey\"&gt;&>y40\n&copy; 2026"
+                                                                         << "<add key=\"ApiKey\"&gt;<redacted>\n&copy; 2026";
+        QTest::newRow("attribute pair after a value hidden before it") << "X-Auth\n/e=\"name=password value=y41\""
+                                                                       << "X-Auth\n<redacted>\"name=password value=<redacted>";
         // Left alone: the same shapes holding nothing secret.
         QTest::newRow("ordinary shapes") << "- name: PAGE_SIZE\n  value: 20\n<b>Note:</b> ships Monday\n<p>Key: <b>A4 print</b></p>\n{'note': b'hello'}\n"
                                             "<entry key=\"color\">blue</entry><label name=\"x\">Password</label>\n"
