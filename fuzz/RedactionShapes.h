@@ -146,9 +146,10 @@ inline PlantedText plantedShape(const uint8_t* data, size_t size) {
         t = spelled(in, heads[which], which != 9) + v1 + spelled(in, tails[which], which != 9);
         break;
     }
-    // A prose label before a credential of letters alone.
+    // A prose label before a credential of letters alone (none of the neutral text's, which could
+    // spell it again around it: "Key: bbbbbbbb" beside "ddbbbbbbbbbb").
     case 23: {
-        static constexpr char kConsonants[] = "bcdfgjklmnpqrstvwxz";
+        static constexpr char kConsonants[] = "jklmnpqrstvwxz";
         QByteArray letters;
         for (int i = 0, length = 8 + in.next() % 5; i < length; ++i)
             letters.append(kConsonants[in.next() % (sizeof(kConsonants) - 1)]);
