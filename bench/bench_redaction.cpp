@@ -11,8 +11,12 @@
 //                            rule costs a line without secrets
 //   BM_RedactRun/<kind>      4.4 MB of one byte or pattern, the secrets known: backslashes (0), line
 //                            feeds (1), lines ending in the password's first bytes (2), "@" signs (3),
-//                            opening brackets (4); each costs as much as an ordinary text of its
-//                            length (tests/core/tst_logredactioncost guards the growth)
+//                            opening brackets (4), HTML references (5), escaped markup (6); each
+//                            costs as much as an ordinary text of its length
+//                            (tests/core/tst_logredactioncost guards the growth)
+//   BM_RememberCookies/<n>   one reply's "Set-Cookie" lines naming n cookies the program has not
+//                            seen (a load balancer's, a tracker's): what remembering them costs the
+//                            thread that reads the reply (the main thread), the matcher made anew
 //
 // Build with -DQUILLMOOR_BUILD_BENCH=ON; run build/bench/bench_redaction.
 
@@ -125,7 +129,8 @@ BENCHMARK(BM_RedactLines)->ArgName("known")->Arg(0)->Arg(1)->Unit(benchmark::kMi
 
 void BM_RedactRun(benchmark::State& state) {
     const KnownSecrets known(true);
-    static const std::array<QByteArray, 5> kUnits{"\\", "\n", "Portrait&Ad\n", "@", "["};
+    static const std::array<QByteArray, 7> kUnits{"\\", "\n", "Portrait&Ad\n", "@", "[", "p&auml;ss&#33; ",
+                                                  "&lt;td&gt;password&lt;/td&gt;&lt;td&gt;v&lt;/td&gt;"};
     const QByteArray& unit = kUnits[size_t(state.range(0))];
     QByteArray text;
     text.reserve(4400000 + unit.size());
@@ -135,7 +140,26 @@ void BM_RedactRun(benchmark::State& state) {
         benchmark::DoNotOptimize(log::redacted(text));
     report(state, text);
 }
-BENCHMARK(BM_RedactRun)->ArgName("kind")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedactRun)->ArgName("kind")->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+void BM_RememberCookies(benchmark::State& state) {
+    const KnownSecrets known(true);
+    const int cookies = int(state.range(0));
+    int reply = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QByteArray lines;  // one header's lines, joined as replies give them
+        for (int c = 0; c < cookies; ++c)
+            lines += "lb" + QByteArray::number(c) + "=r" + QByteArray::number(reply) + "c" + QByteArray::number(c) +
+                     "-Qa5x9; Path=/; HttpOnly\n";
+        ++reply;
+        const QList<QPair<QByteArray, QByteArray>> headers{{"Content-Type", "application/json"}, {"Set-Cookie", lines}};
+        state.ResumeTiming();
+        platform::rememberSetCookies(headers);
+    }
+    state.counters["cookies"] = double(cookies);
+}
+BENCHMARK(BM_RememberCookies)->ArgName("cookies")->Arg(1)->Arg(100)->Arg(500)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

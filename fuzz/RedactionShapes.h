@@ -11,7 +11,9 @@
 //    (kKnownSecret, remembered by the target) written encoded (percent, JSON escapes, base64 at any
 //    of the three offsets from the encoding's groups) or split over two lines, never reaches the
 //    output in the form it was written (`mustGo`);
-//  - the known secret's first part ending a line that no rest follows stays.
+//  - the known secret's first part ending a line that no rest follows stays;
+//  - a label and its value apart (tags, a YAML pair's key word, a Python text's prefix, markup
+//    written with HTML references, a multipart field's headers, a command's option) lose the value.
 
 #include <QByteArray>
 #include <QList>
@@ -22,9 +24,10 @@
 
 namespace quillmoor::fuzz {
 
-// The secret the program knows in the fuzz target (platform::rememberSecret): digits and letters by
-// turns, as a planted secret.
+// The secrets the program knows in the fuzz target (platform::rememberSecret): digits and letters by
+// turns, as a planted secret; and one with signs HTML names ("&excl;", "&period;", "&num;").
 constexpr const char* kKnownSecret = "7q3x9k2w5v4m";
+constexpr const char* kKnownSigns = "7q!3x.9k#2w";
 
 struct PlantedText {
     QByteArray text;
@@ -78,7 +81,7 @@ inline QByteArray spelled(ShapeBytes& in, QByteArray name, bool anyCase) {
 
 inline PlantedText plantedShape(const uint8_t* data, size_t size) {
     ShapeBytes in(data, size);
-    const int shape = in.next() % 26;
+    const int shape = in.next() % 34;
     const QByteArray br = in.next() % 2 ? "\r\n" : "\n";
     const QByteArray blank = in.pick(std::array{" ", "\t", "  ", "\xC2\xA0"});
     const QByteArray fold = in.pick(std::array{" ", "\t", " \t", "    "});
@@ -143,9 +146,10 @@ inline PlantedText plantedShape(const uint8_t* data, size_t size) {
         t = spelled(in, heads[which], which != 9) + v1 + spelled(in, tails[which], which != 9);
         break;
     }
-    // A prose label before a credential of letters alone.
+    // A prose label before a credential of letters alone (none of the neutral text's, which could
+    // spell it again around it: "Key: bbbbbbbb" beside "ddbbbbbbbbbb").
     case 23: {
-        static constexpr char kConsonants[] = "bcdfgjklmnpqrstvwxz";
+        static constexpr char kConsonants[] = "jklmnpqrstvwxz";
         QByteArray letters;
         for (int i = 0, length = 8 + in.next() % 5; i < length; ++i)
             letters.append(kConsonants[in.next() % (sizeof(kConsonants) - 1)]);
@@ -159,7 +163,7 @@ inline PlantedText plantedShape(const uint8_t* data, size_t size) {
     // ending a line with no rest after it, which stays.
     case 24: {
         const QByteArray known(kKnownSecret);
-        switch (in.next() % 9) {
+        switch (in.next() % 12) {
         case 0: t = "note " + known + " end"; break;
         case 1: {
             QByteArray encoded;
@@ -207,6 +211,37 @@ inline PlantedText plantedShape(const uint8_t* data, size_t size) {
             t = "part " + known.left(at) + br + in.pick(std::array{"", " ", "  "}) + known.mid(at, second - at) + br + known.mid(second) + " next";
             break;
         }
+        // The one with signs: named and numeric references (their "&" escaped in a JSON text too),
+        // byte escapes as Python and C print bytes.
+        case 9:
+        case 10: {
+            const bool inJson = in.next() & 1;
+            QByteArray referenced;
+            for (const char c : QByteArray(kKnownSigns)) {
+                const uint8_t how = in.next();
+                const QByteArray amp = inJson && (how & 0x80) ? "\\u0026" : "&";
+                switch (c) {
+                case '!': referenced += how % 3 == 0 ? QByteArray("!") : amp + (how % 3 == 1 ? "excl;" : "#33;"); break;
+                case '.': referenced += how % 3 == 0 ? QByteArray(".") : amp + (how % 3 == 1 ? "period;" : "#x2E;"); break;
+                case '#': referenced += how % 3 == 0 ? QByteArray("#") : amp + (how % 3 == 1 ? "num;" : "#35;"); break;
+                default: referenced += QByteArray(1, c); break;
+                }
+            }
+            t = inJson ? QByteArray("{\"note\":\"" + referenced + "\"}") : QByteArray("<p>" + referenced + "</p>");
+            planted.mustGo = {referenced};
+            break;
+        }
+        case 11: {
+            QByteArray escaped;
+            for (const char c : QByteArray(kKnownSigns)) {
+                const uint8_t how = in.next();
+                const QByteArray hex = QByteArray::number(uint8_t(c), 16).rightJustified(2, '0');
+                escaped += how & 1 ? "\\x" + (how & 2 ? hex.toUpper() : hex) : QByteArray(1, c);
+            }
+            t = in.pick(std::array{"b'", "\"", "sent "}) + escaped + " end";
+            planted.mustGo = {escaped};
+            break;
+        }
         case 8: {
             const qsizetype at = 4 + in.next() % (known.size() - 5);
             t = in.pick(std::array{"Sort by ", "Order QM-", "part "}) + known.left(at) + br + "next";
@@ -242,6 +277,47 @@ inline PlantedText plantedShape(const uint8_t* data, size_t size) {
         planted.mustGo = {encoded.mid(first, last - first)};
         break;
     }
+    // A label and its value apart: a YAML pair's key word, tags, a Python text's prefix.
+    case 26:
+        t = "- name: " + spelled(in, in.pick(std::array{"API_TOKEN", "password", "X-Proxy-Key", "client_secret"}), true) + br +
+            in.pick(std::array{"  ", "    ", ""}) + in.pick(std::array{"value: ", "value: '", "value: \""}) + v1;
+        break;
+    case 27: {
+        const QByteArray tag = in.pick(std::array{"b", "strong", "code", "span", "em"});
+        switch (in.next() % 3) {
+        case 0: t = "<" + tag + ">" + spelled(in, "Secret", true) + ":</" + tag + "> " + v1 + "</p>"; break;
+        case 1: t = "<" + tag + ">" + n + "</" + tag + ">" + in.pick(std::array{": ", "=", " = "}) + v1 + "<br>"; break;
+        default:
+            t = "<tr><td><" + tag + ">" + n + "</" + tag + "></td><td><" + tag + ">" + v1 + "</" + tag + "></td></tr>";
+            break;
+        }
+        break;
+    }
+    case 28:
+        t = "{'" + n + "': " + in.pick(std::array{"b'", "u'", "rb'", "B\"", "u\""}) + v1 + in.pick(std::array{"'", "\""}) + "}";
+        break;
+    // Markup and signs written with HTML references.
+    case 29:
+        t = in.pick(std::array{"&lt;password&gt;", "&lt;apiKey&gt;", "password&#61;", "token&#x3D;", "pwd&equals;",
+                               "&lt;td&gt;password&lt;/td&gt;&lt;td&gt;", "&lt;input name=&quot;csrf_token&quot; value=&quot;"}) +
+            v1 + in.pick(std::array{"&lt;/x&gt;", "&amp;page&#61;x", "&quot;&gt;", ""});
+        break;
+    // Attributes that name an element's value or content.
+    case 30:
+        t = in.pick(std::array{"<input name=pw value=", "<input type=password value=", "<add key=\"ApiKey\" value=\"",
+                               "<entry key=\"password\">", "<string name=\"api_key\">",
+                               "<setting name=\"ClientSecret\">\n  <value>"}) +
+            v1 + in.pick(std::array{">", "\"/>", "</entry>", " class=v>"});
+        break;
+    case 31:
+        t = "--XyZ" + br + "Content-Disposition: form-data; name=\"" + n + "\"" + br +
+            in.pick(std::array{"", "Content-Type: text/plain\r\n"}) + br + v1 + br + "--XyZ--";
+        break;
+    case 32:
+        t = "curl " + in.pick(std::array{"-u admin:", "--user 'ann:", "--user=ann:", "-U proxy:"}) + v1 +
+            in.pick(std::array{" https://shop.example/x", "' -X GET", ""});
+        break;
+    case 33: t = "GET /cb?next=%2Fx%253F" + n + "%253D" + v1 + "%2526page%253Dx"; break;
     // Ordinary texts: nothing in them is a secret.
     case 16: t = "{\"" + ordinary + "\":\"" + v1 + "\",\"" + ordinary + "s\":" + v2 + "}"; planted.secret = false; break;
     case 17:  // a short word before another ("Key: A4 print")

@@ -16,6 +16,8 @@
 
 #include <QJsonDocument>
 
+#include <vector>
+
 namespace {
 
 // The properties of any text: a copy only when something is hidden, and once is enough.
@@ -38,18 +40,31 @@ void checkPlanted(const uint8_t* data, size_t size) {
     checkAnyText(planted.text, out);
     const QByteArray written = out.value_or(planted.text);
     if (planted.secret) {
-        // The digits of a shape's own percent-encodings ("p%61ssword") and JSON escapes ("\u2028")
-        // are no secret's.
-        const auto digit = [&](qsizetype i) {
-            const char c = written[i];
-            bool encoding = (i >= 1 && written[i - 1] == '%') || (i >= 2 && written[i - 2] == '%');
-            for (qsizetype k = 2; k <= 5 && !encoding; ++k)
-                encoding = i >= k && written[i - k] == '\\' && written[i - k + 1] == 'u';
-            return c >= '0' && c <= '9' && !encoding;
-        };
+        // The digits of a shape's own percent-encodings ("p%61ssword", "%253D"), JSON escapes
+        // ("\u2028") and HTML references ("&#61;") are no secret's.
+        std::vector<bool> encoding(size_t(written.size()), false);
+        const auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            qsizetype end = i;
+            if (written[i] == '%' && i + 2 < written.size() && isHex(written[i + 1]) && isHex(written[i + 2])) {
+                end = i + 3;  // and, while what it stands for is "%", the next two ("%253D")
+                for (bool percent = written.mid(i + 1, 2) == "25"; percent && end + 1 < written.size() &&
+                                                                   isHex(written[end]) && isHex(written[end + 1]);
+                     end += 2)
+                    percent = written.mid(end, 2) == "25";
+            } else if (written[i] == '\\' && i + 1 < written.size() && written[i + 1] == 'u') {
+                end = std::min(i + 6, written.size());
+            } else if (written[i] == '&' && i + 1 < written.size() && written[i + 1] == '#') {
+                end = i + 2;
+                while (end < written.size() && (isHex(written[end]) || written[end] == 'x'))
+                    ++end;
+            }
+            for (qsizetype k = i; k < end; ++k)
+                encoding[size_t(k)] = true;
+        }
         bool left = false;
         for (qsizetype i = 0; i < written.size() && !left; ++i)
-            left = digit(i);
+            left = written[i] >= '0' && written[i] <= '9' && !encoding[size_t(i)];
         fuzz::require(!left, "a planted secret is hidden", QString::fromUtf8(planted.text) + u"\n→\n" + QString::fromUtf8(written));
     } else if (planted.mustGo.isEmpty()) {
         fuzz::require(!out, "a planted ordinary text stays", QString::fromUtf8(planted.text) + u"\n→\n" + QString::fromUtf8(written));
@@ -65,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace quillmoor;
     static const bool known = [] {
         platform::rememberSecret(QByteArrayView(fuzz::kKnownSecret));
+        platform::rememberSecret(QByteArrayView(fuzz::kKnownSigns));
         return true;
     }();
     (void)known;

@@ -195,7 +195,18 @@ int main(int argc, char* argv[]) {
           // Names in their forms, and ordinary texts.
           "pin=1234&sid=ab12&csrf=c9 GET /login?p%61ssword=p1 see //u:p@h/x api key ak1 Bearer b1|tail",
           "{\"tokenCount\":3,\"primaryKey\":\"id\",\"cookieConsent\":true,\"token\":null}\nPassword reset requested\n"
-          "Key: A4 print\nTokens: 5 left\nCookies: 3"})
+          "Key: A4 print\nTokens: 5 left\nCookies: 3",
+          // Labels apart from their values, markup written with references, the known secrets in
+          // named references and byte escapes.
+          "env:\n- name: API_TOKEN\n  value: t1\n<p><b>Secret:</b> s1</p><strong>password</strong>: p1<br>\n"
+          "{'password': b'p2', 'token': u\"t2\"}\n<tr><td><b>password</b></td><td><code>p3</code></td></tr>",
+          "&lt;password&gt;p4&lt;/password&gt; login?user=ann&amp;password&#61;p5&amp;token&#x3D;t3&amp;pwd&equals;p6\n"
+          "&lt;input name=&quot;csrf_token&quot; value=&quot;c1&quot;&gt;",
+          "<input type=text name=pw value=p7 size=8><input type=password value=p8><add key=\"ApiKey\" value=\"k1\"/>"
+          "<entry key=\"password\">p9</entry>\n<setting name=\"ClientSecret\">\n  <value>s2</value>\n</setting>",
+          "--XyZ\r\nContent-Disposition: form-data; name=\"password\"\r\n\r\np10\r\n--XyZ--\r\n"
+          "curl -u admin:p11 https://shop.example/x; curl --user 'ann:p12'\nGET /cb?next=%2Fx%253Ftoken%253Dt4%2526page%253D2",
+          "<p>7q!3x&period;9k&num;2w</p> {\"note\":\"7q\\u0026excl;3x.9k#2w\"} b'7q\\x213x\\x2e9k#2w'"})
         seeds.write(QStringLiteral("redaction"), QByteArray(text));
     // A raw line break inside a text: every member after it is still judged (the sign-in reply and
     // any body the log writes).

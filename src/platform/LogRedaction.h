@@ -22,10 +22,11 @@
 //    a closing bracket (quoted or bare; after "bearer" in running text only a token that looks like
 //    one: "ring bearer Max" stays);
 //  - the value after a secret name and "=" or ":" ("token=…", "?access_token=…&", "api_key: …",
-//    "X-Proxy-Key: …", "\"token\": \"…\"", "token%3D…" and "p%61ssword=…" percent-encoded; "token =>
-//    …", "apiKey := …"); when the line ends after the sign, the value on the next line that holds
-//    anything, unless that line is a "Name:" of its own. A value that holds no credential stays
-//    ("none", "true", "null");
+//    "X-Proxy-Key: …", "\"token\": \"…\"", "token%3D…", "token%253D…" and "p%61ssword=…"
+//    percent-encoded once or more; "token => …", "apiKey := …"; a Python text with its prefix,
+//    "{'password': b'…'}", "u\"…\"", its byte escapes within it, "b'…\xc3\xa4…'"); when the line ends
+//    after the sign, the value on the next line that holds anything, unless that line is a "Name:" of
+//    its own. A value that holds no credential stays ("none", "true", "null");
 //  - the content of an element whose tag names a secret ("<password>…</password>", "<apiKey>…");
 //  - the word after a secret name written as an identifier of two words or more ("sessionToken …",
 //    "refresh_token …", "X-Api-Key …"), unless a sentence goes on there ("the sessionToken expired");
@@ -37,6 +38,10 @@
 //    and their kin ("password hunter2", "password is: v", "password - v", "api⇥key⇥v", on a later
 //    line too: "password⏎⏎v"); a word of a sentence stays ("Password reset requested"), and so does a
 //    sentence on a later line ("Check your email");
+//  - after such a name or identifier, when a label stands first: the value of a pair's value
+//    ("- name: API_TOKEN⏎  value: …", a pair as YAML writes it; "value", "data", "text" …); any other
+//    label is no value ("password⏎Note: …" keeps "Note:");
+//  - the password of a command's user ("curl -u admin:…", "--user 'ann:…'", "--proxy-user=a:…");
 //  - a secret's value goes with every line folded into it (a line that begins with a blank, as a
 //    header line goes on): "Authorization: Bearer a⏎ b", "Cookie: a=1;⏎⇥b=2";
 //  - the user info of an address ("https://<redacted>@host/…", "//<redacted>@host"); its host and
@@ -46,37 +51,64 @@
 // letters drawn at random ("Key: zqkxwvjmtpla") nor a user and password ("Credentials: admin:v").
 // Lines break at CR, LF, VT, FF, NUL, NEL, U+2028 and U+2029, raw or escaped as in a JSON text.
 //
-// Shapes written for a page (an HTML error page, a sign-in form a proxy answers with) are read too:
-//  - JSON escaped for HTML: the value after a secret name and its sign between "&quot;" (or "&#34;")
-//    quotes, "{&quot;token&quot;:&quot;…&quot;}";
+// Shapes written for a page (an HTML error page, a sign-in form a proxy answers with), a file of
+// settings or a form sent are read too:
+//  - text written with HTML character references is read with them read, by every rule above and
+//    below, JSON's too, once: escaped markup ("&lt;password&gt;…&lt;/password&gt;", "&lt;input
+//    name=&quot;csrf_token&quot; value=&quot;…&quot;&gt;"), a sign written as one ("password&#61;…",
+//    "token&#x3D;…", "pwd&equals;…"), JSON escaped for HTML ("{&quot;token&quot;:&quot;…&quot;}");
+//  - a label among tags that mark up words ("<b>", "<strong>", "<code>", "<span>", "<em>" …): its
+//    value past them, to the next tag ("<b>Secret:</b> …", "<strong>password</strong>: …",
+//    "<code>api_key</code> = <span class=\"v\">…</span>");
 //  - an element's attributes that name a secret and give its value: `name="csrf_token" value="…"`,
-//    `<meta name="api-key" content="…">` (in either order, "id" or "property" for "name");
+//    `<meta name="api-key" content="…">` (in either order, "id", "property" or "key" for "name":
+//    `<add key="ApiKey" value="…"/>`; quoted or bare, `<input name=pw value=…>`), and an input's value
+//    of `type="password"`; where no attribute gives it, the content of an element of settings
+//    ("<entry key=\"password\">…</entry>", "<string name=\"api_key\">…", "<setting name=…><value>…");
 //  - a table's cell after a cell that names a secret: "<td>password</td><td>…</td>" (the name in a
-//    "th" or "dt" too, the value in a "td" or "dd").
+//    "th" or "dt" too, the value in a "td" or "dd"; either within tags: "<th><span>Token</span></th>
+//    <td><code>…</code></td>");
+//  - a multipart form's field whose name is a secret's ("Content-Disposition: form-data;
+//    name=\"password\""): its value, after the part's headers to the boundary's line.
 //
 // The secrets the program knows (the password typed, the proxy key, the session token, the tokens
 // and cookies replies gave it: platform/KnownSecrets.h) are hidden by their value as well, wherever
 // they stand and whatever surrounds them: as they are, percent-encoded (twice too), JSON-escaped,
-// written with HTML character references, base64-encoded (inside a longer base64 text too), and split
-// over lines or over texts written one after the other (LineJoin), in two parts or more. See
-// LogRedactionValues.h.
+// written with HTML character references (numeric, and named by HTML's whole list: "&excl;",
+// "&period;", "&auml;", with or without the semicolon where HTML allows it; inside JSON texts too,
+// their "&" escaped as "\u0026" as some JSON writers escape it), written as Python and C print bytes
+// ("\xc3\xa4" for each byte of UTF-8, in "b'…'", "\"…\"" or bare), base64-encoded (inside a longer
+// base64 text too), and split over lines or over texts written one after the other (LineJoin), in
+// two parts or more; any mix of these. See LogRedactionValues.h.
 //
-// What the rule does not read, by decision: a value disguised on purpose. Hex or base32 text of a
-// known value, its UTF-16 or other encodings than UTF-8, a compressed, encrypted or hashed form, the
-// value reversed, in another letter case, with invisible or other characters put inside it, or cut
-// into parts that do not end and begin lines, are written as they come. Whoever writes such a form
-// means to carry the value past a reader, and no rule of a log can undo every disguise; reading some
-// would hide ordinary text (hex digits, words in capitals) and cost a pass for each form. The rule is
-// there to keep what a service, a proxy or the program itself writes in the ordinary course (texts,
-// JSON, addresses, headers, pages) out of the log.
+// What the rule does not read, by decision:
+//  - a value disguised on purpose. Hex or base32 text of a known value, its UTF-16 or other encodings
+//    than UTF-8, its bytes printed in octal ("\303\244") or its characters as code points ("\x{e4}",
+//    "U+00E4"), a compressed, encrypted or hashed form, the value reversed, in another letter case, with invisible or other characters put inside it, or cut into
+//    parts that do not end and begin lines, are written as they come. Whoever writes such a form
+//    means to carry the value past a reader, and no rule of a log can undo every disguise; reading
+//    some would hide ordinary text (hex digits, words in capitals) and cost a pass for each form;
+//  - markup escaped twice ("&amp;lt;password&amp;gt;"): references are read once, so that a text of
+//    references costs one more reading and never one a level;
+//  - a label and a value the markup sets apart by more than the tags around words: a value in another
+//    row, column or element further on ("<tr><th>Password</th></tr>…<tr><td>…</td></tr>"), a label
+//    in an element of its own that shows text ("<label name=\"password\">Password</label>"), which
+//    would hide what a page says rather than what it holds;
+//  - a command's secret given any other way than a user's password ("-H 'X-Api-Key: …'" is read as a
+//    header line is; "-p …" of some other program is not: options mean different things to each).
+// The rule is there to keep what a service, a proxy or the program itself writes in the ordinary
+// course (texts, JSON, addresses, headers, pages, settings, forms) out of the log.
 //
 // Speed: one pass over the bytes as they are (UTF-8, never decoded but for JSON texts holding
-// escapes); nothing is copied unless something is found. Every text costs time in proportion to its
+// escapes, and a stretch of text holding HTML references, read once more with them read); the text
+// is copied only when something is found. Every text costs time in proportion to its
 // length, whatever it holds: runs of one byte or of one pattern too (backslashes, line feeds, lines
 // ending in a known value's first bytes, brackets, "@" signs).
 //
 // The rule's parts: the secret names (LogRedactionNames), one reading of a text (LogRedactionReader:
-// its plain rules in LogRedactionPlain.cpp, its JSON reader in LogRedactionJson.cpp).
+// its plain rules in LogRedactionPlain.cpp, those for pages in LogRedactionMarkup.cpp, its JSON reader
+// in LogRedactionJson.cpp, HTML's references in LogRedactionReferences.cpp), the known values
+// (LogRedactionValues).
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -96,7 +128,7 @@ struct StreamState;
 // Whether `name` (a JSON member's name, a header's, a query or form field's) names a secret. Its
 // secrecy is decided by its words as a whole: a name names a secret when its last word, past a form
 // of it such as "Id", "Hash", "Code" or a number, is a secret noun ("token", "password", "secret",
-// "cookie", "session", "sid", "pin", "otp", "csrf", "signature", "credentials", "authorization",
+// "cookie", "session", "sid", "pin", "pw", "otp", "csrf", "signature", "credentials", "authorization",
 // "auth", …, or "key" unless an ordinary kind of key comes before it: "primaryKey", "sortKey"), in
 // any letter case (ASCII), written as one word too ("accesstoken", "apikey", "sessionid").
 // So "accessToken", "refresh_token", "X-Proxy-Key", "sessionId" and "Set-Cookie" name secrets, and

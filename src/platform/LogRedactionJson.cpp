@@ -378,12 +378,19 @@ void Redactor::judgeText(const Text& content) {
     }
     QByteArray& unescaped = m_shared.text(m_depth + 1);
     unescapeInto(unescaped, content.from, content.to);
-    Edits inner;
-    Redactor(unescaped, inner, m_shared, m_depth + 1).run();
-    if (!inner.empty()) {
-        settle(inner);
+    if (const Edits inner = readDeeper(unescaped, m_referencesRead); !inner.empty())
         placeInRaw(inner, content.from, content.to);
-    }
+}
+
+// The edits of `text` (a stretch of this text in another form: unescaped, its references read), read
+// as a text of its own one level deeper; settled.
+Edits Redactor::readDeeper(const QByteArray& text, bool referencesRead) {
+    Edits inner;
+    Redactor reader(text, inner, m_shared, m_depth + 1);
+    reader.m_referencesRead = referencesRead;
+    reader.run();
+    settle(inner);
+    return inner;
 }
 
 // Whether the content of a JSON text names a secret.
@@ -444,7 +451,9 @@ void Redactor::placeInRaw(const Edits& inner, qsizetype from, qsizetype to) {
     for (const Edit& edit : inner) {
         const qsizetype editFrom = rawAt(edit.from);
         const qsizetype editTo = rawAt(edit.to);
-        m_edits.push_back(Edit{editFrom, editTo, jsonEscaped(edit.with)});
+        QByteArray with = jsonEscaped(edit.with);
+        if (QByteArrayView(s + editFrom, editTo - editFrom) != with)  // (hidden already, as written)
+            m_edits.push_back(Edit{editFrom, editTo, std::move(with)});
         m_hiddenTo = std::max(m_hiddenTo, editTo);
     }
 }

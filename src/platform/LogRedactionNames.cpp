@@ -100,7 +100,7 @@ bool isFormWord(QByteArrayView word) {
 // "possession", "secretary", "turkey", "hairpin", "inside".
 bool endsInSecretNoun(QByteArrayView w) {
     if (w.size() < 3)
-        return false;
+        return equalsNoCase(w, "pw");
     const auto endsIn = [&](std::initializer_list<std::string_view> nouns) {
         for (const std::string_view noun : nouns)
             if (endsWithNoCase(w, noun))
@@ -112,7 +112,8 @@ bool endsInSecretNoun(QByteArrayView w) {
         const qsizetype before = w.size() - length - 1;
         return before < 0 || (lower(w[before]) != 's' && lower(w[before]) != 'b');
     };
-    // The nouns that name a secret only as a word of their own ("sid", not "inside"; "pin", not "spin").
+    // The nouns that name a secret only as a word of their own ("sid", not "inside"; "pin", not "spin";
+    // "pw", above, not "kpw").
     if (equalsOneOf(w, {"sid", "bearer", "sig", "sigs", "creds", "pin", "mfa", "authn", "authz", "key", "keys"}))
         return true;
     switch (lower(w[w.size() - 1])) {
@@ -158,7 +159,7 @@ bool mayNameSecret(QByteArrayView name) {
     const auto at = [&](qsizetype i, std::string_view part) {
         return n - i >= qsizetype(part.size()) && equalsNoCase(name.sliced(i, qsizetype(part.size())), part);
     };
-    for (qsizetype i = 0; i + 2 < n; ++i) {
+    for (qsizetype i = 0; i + 1 < n; ++i) {
         switch (lower(name[i])) {
         case 'a': if (at(i, "auth")) return true; break;
         case 'b': if (at(i, "bearer")) return true; break;
@@ -167,7 +168,7 @@ bool mayNameSecret(QByteArrayView name) {
         case 'k': if (at(i, "key")) return true; break;
         case 'm': if (at(i, "mfa")) return true; break;
         case 'o': if (at(i, "otp")) return true; break;
-        case 'p': if (at(i, "pass") || at(i, "pwd") || at(i, "pin")) return true; break;
+        case 'p': if (at(i, "pass") || at(i, "pw") || at(i, "pin")) return true; break;
         case 's': if (at(i, "secret") || at(i, "sess") || at(i, "sid") || at(i, "sig")) return true; break;
         case 't': if (at(i, "tok")) return true; break;
         case 'x': if (at(i, "xsrf")) return true; break;
@@ -264,11 +265,11 @@ using namespace redaction;
 // word ("tokenCount", "passwordPolicy", "cookieConsent") or whose key is an ordinary one
 // ("primaryKey", "sortKey") names no secret.
 bool isSecretName(QByteArrayView name) {
-    // Every secret name holds at least three letters: most words before a sign ("10:05") hold fewer.
+    // Every secret name holds at least two letters ("pw"): most words before a sign ("10:05") hold fewer.
     qsizetype letters = 0;
-    for (qsizetype i = 0; i < name.size() && letters < 3; ++i)
+    for (qsizetype i = 0; i < name.size() && letters < 2; ++i)
         letters += isLetter(name[i]);
-    if (letters < 3 || !mayNameSecret(name))
+    if (letters < 2 || !mayNameSecret(name))
         return false;
     const Words words = wordsOf(name);
     int head = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace quillmoor::log::redaction {
 
@@ -22,10 +23,10 @@ constexpr std::array<bool, 256> withLineBreaks(std::array<bool, 256> table) {
     return table;
 }
 // The bytes at which a rule of plain text may begin (the lead bytes of Unicode spaces and line
-// breaks among them, and the end of an element's start tag, "<password>")…
-constexpr std::array<bool, 256> kPlainTriggers = withLineBreaks(byteSet("=:%@> \t\r\n\\\xC2\xE1\xE2\xE3"));
+// breaks among them, the end of an element's start tag, "<password>", and an HTML reference's "&")…
+constexpr std::array<bool, 256> kPlainTriggers = withLineBreaks(byteSet("=:%@>& \t\r\n\\\xC2\xE1\xE2\xE3"));
 // … and, where JSON values are looked for, those that begin an object or an array.
-constexpr std::array<bool, 256> kTextTriggers = withLineBreaks(byteSet("=:%@> \t\r\n\\\xC2\xE1\xE2\xE3{["));
+constexpr std::array<bool, 256> kTextTriggers = withLineBreaks(byteSet("=:%@>& \t\r\n\\\xC2\xE1\xE2\xE3{["));
 // Where a value after "name=" or "name:" ends (a backslash ends it unless it escapes "/" or "\").
 constexpr std::array<bool, 256> kValueEnd = withLineBreaks(byteSet(" \t\r\n,;&\"')]}"));
 // The same bytes percent-encoded end it too ("token%3Dv%26page%3D2").
@@ -34,6 +35,17 @@ constexpr std::array<bool, 256> kEncodedValueEnd = byteSet(" ,;&\"')]}\r\n\v\f")
 constexpr std::array<bool, 256> kAuthorityEnd = byteSet("/\\?#\"'`{}|^[] \t\r\n");
 // Where a bearer token ends (besides a blank): a quote, a separator, a closing bracket.
 constexpr std::array<bool, 256> kTokenEnd = byteSet("\"'`,;<>)]}");
+
+// A letter that may begin a Python text's prefix ("b'…'", "u'…'", "rb'…'", "f'…'").
+constexpr bool isStringPrefix(char c) {
+    switch (lower(c)) {
+    case 'b':
+    case 'u':
+    case 'r':
+    case 'f': return true;
+    default: return false;
+    }
+}
 
 // The name of an authorization scheme: "Basic", "Bearer", "Digest", "AWS4-HMAC-SHA256" …
 bool isScheme(QByteArrayView word) {
@@ -53,6 +65,7 @@ void Redactor::text(qsizetype from, qsizetype to, bool json) {
     // again, they would fail at the same byte (so no byte is read as JSON many times over). The
     // ones that closed before it are read again, as values of their own.
     std::vector<qsizetype> failed;  // a heap, the first at its front
+    qsizetype textFrom = from;      // where the text after the last JSON value read begins
     qsizetype p = from;
     while (p < to) {
         while (p + 4 <= to) {
@@ -91,8 +104,11 @@ void Redactor::text(qsizetype from, qsizetype to, bool json) {
             }
             const JsonEnd read = jsonValue(p, to, Reading::judge, &failed);
             p = read.whole ? read.end : p + 1;  // else read as text
+            if (read.whole)
+                textFrom = p;
             break;
         }
+        case '&': p = afterAmpersand(p, textFrom, r); break;
         case '=': p = afterSign(p, 1, false, r); break;
         case ':': p = afterColon(p, r); break;
         case '%': p = afterPercent(p, r); break;
@@ -203,6 +219,10 @@ qsizetype Redactor::afterBlank(qsizetype blank, qsizetype next, const Span& r) {
         return bearerToken(skipBlanks(next, r, true), r, isUpper(word[0]));
     QByteArrayView before;  // "api" of "api key"
     const qsizetype begin = word.data() - s;
+    // A word that is itself a value ("type=password", "kind='password'") names none after it.
+    const qsizetype sign = begin - 1 > lookBackTo(r) && (s[begin - 1] == '"' || s[begin - 1] == '\'') ? begin - 2 : begin - 1;
+    if (sign >= lookBackTo(r) && s[sign] == '=')
+        return next;
     const char end = lower(word[size - 1]);
     const bool pairs = (size == 3 && end == 'y') || (size == 5 && end == 'n') || (size == 6 && end == 't');
     if (pairs && begin - 1 > lookBackTo(r) && (s[begin - 1] == ' ' || s[begin - 1] == '\t'))
@@ -273,6 +293,28 @@ qsizetype Redactor::bareValue(qsizetype next, const Span& r) {
         if (at < 0)
             return next;
     }
+    // A label stands first ("name: API_TOKEN⏎  value: v", a pair as YAML writes it): the value of a
+    // pair's value goes; any other label is no value, and is read by its own rule.
+    if (isLabelAt(at, r)) {
+        qsizetype colon = at;
+        while (s[colon] != ':')
+            ++colon;
+        qsizetype nameEnd = colon;
+        while (s[nameEnd - 1] == ' ' || s[nameEnd - 1] == '\t')
+            --nameEnd;
+        return classify(QByteArrayView(s + at, nameEnd - at)).pairValue ? value(colon + 1, r) : at;
+    }
+    // So does an attribute or an assignment ("type=password value=v", "password name=x"; not a
+    // base64 value's padding, "dGVzdA==").
+    qsizetype word = at;
+    while (word < r.to && isNameChar(s[word]))
+        ++word;
+    if (word > at && isLetter(s[at]) && word + 1 < r.to && s[word] == '=' && s[word + 1] != '=' && blankAt(word + 1, r) == 0) {
+        if (!classify(QByteArrayView(s + at, word - at)).pairValue)
+            return at;
+        m_valueInMarkup = true;
+        return value(word + 1, r);
+    }
     qsizetype letters = at;
     while (letters < r.to && isLetter(s[letters]))
         ++letters;
@@ -305,10 +347,11 @@ qsizetype Redactor::bearerToken(qsizetype at, const Span& r, bool scheme) {
     while (end < r.to) {
         const char d = s[end];
         if (d == '\\') {
-            if (!escapesItself(end, r))
+            const qsizetype escape = keptEscape(end, r);
+            if (escape == 0)
                 break;
             digitOrSign = true;
-            end += 2;
+            end += escape;
             continue;
         }
         if (kTokenEnd[std::uint8_t(d)] || blankAt(end, r) > 0)
@@ -336,6 +379,7 @@ QByteArrayView Redactor::nameBefore(qsizetype sign, const Span& r, QByteArray& d
     qsizetype end = sign;
     while (end > from && (s[end - 1] == ' ' || s[end - 1] == '\t'))
         --end;
+    end = closingTagsBefore(end, r);  // "<strong>password</strong>:"
     if (end > from && (s[end - 1] == '"' || s[end - 1] == '\'')) {
         --end;
         if (end > from && s[end - 1] == '\\')
@@ -358,26 +402,25 @@ QByteArrayView Redactor::nameBefore(qsizetype sign, const Span& r, QByteArray& d
         while (begin > from && isNameChar(s[begin - 1]))
             --begin;
         // "%61" of "p%61ssword": its two digits are read already.
-        if (begin - 1 >= from && s[begin - 1] == '%' && end - begin >= 2 && isHex(s[begin]) && isHex(s[begin + 1])) {
-            if (isNameChar(char(hexValue(s[begin]) * 16 + hexValue(s[begin + 1])))) {
+        if (begin - 1 >= from && s[begin - 1] == '%') {
+            const Decoded byte = percentAt(s, begin - 1, end);
+            if (byte.length > 0 && isNameChar(char(byte.byte))) {
                 --begin;
                 encoded = true;
                 continue;
             }
-            begin += 2;  // "%22token": a quote, not a name's letter
+            if (byte.length > 0)
+                begin += byte.length - 1;  // "%22token", "%253Ftoken": a sign, not a name's letter
         }
         break;
     }
     if (!encoded)
         return QByteArrayView(s + begin, end - begin);
     decoded.clear();
-    for (qsizetype p = begin; p < end; ++p) {
-        if (s[p] == '%' && p + 2 < end && isHex(s[p + 1]) && isHex(s[p + 2])) {
-            decoded.append(char(hexValue(s[p + 1]) * 16 + hexValue(s[p + 2])));
-            p += 2;
-        } else {
-            decoded.append(s[p]);
-        }
+    for (qsizetype p = begin; p < end;) {
+        const Decoded byte = percentAt(s, p, end);
+        decoded.append(byte.length > 0 ? char(byte.byte) : s[p]);
+        p += std::max<qsizetype>(byte.length, 1);
     }
     return decoded;
 }
@@ -388,17 +431,24 @@ qsizetype Redactor::afterSign(qsizetype sign, qsizetype length, bool colon, cons
     const QByteArrayView name = nameBefore(sign, r, decoded);
     if (name.isEmpty())
         return sign + length;
-    if (!isSecretName(name)) {
-        if (length == 1 && !colon && equalsOneOf(name, {"name", "id", "property", "itemprop"}))
-            attributePair(sign, r);
+    // An element's attribute that names the element's value (name="…", key="…", type="password"):
+    // "key" is a pair's name there, not a key.
+    const bool namingAttribute = length == 1 && !colon && equalsOneOf(name, {"name", "id", "property", "itemprop", "type"});
+    if (namingAttribute || (length == 1 && !colon && equalsNoCase(name, "key") && inStartTag(name.data() - s, r)))
+        return attributePair(sign, name, r);
+    if (!isSecretName(name))
         return sign + length;
-    }
     if (colon && isProseLabel(name) && readsAsProse(sign + length, name, r))
         return sign + length;
     if (isCookieName(name))
         return cookies(sign + length, r);
     if (colon && isAuthorizationName(name))
         return authorization(sign + length, r);
+    // "<strong>password</strong>: v": a value among tags ends at the next one.
+    qsizetype named = sign;
+    while (named > lookBackTo(r) && (s[named - 1] == ' ' || s[named - 1] == '\t'))
+        --named;
+    m_valueInMarkup = named > lookBackTo(r) && s[named - 1] == '>';
     // ":=", "=>", "==": the sign goes on.
     const qsizetype after = sign + length;
     if (length == 1 && after < r.to && (s[after] == '=' || s[after] == '>'))
@@ -411,14 +461,18 @@ qsizetype Redactor::afterSign(qsizetype sign, qsizetype length, bool colon, cons
 // print", "5 left"), a word of a sentence, a count after a plural ("Cookies: 3"), a short word of
 // letters ("accepted").
 bool Redactor::readsAsProse(qsizetype p, QByteArrayView name, const Span& r) const {
-    if (p + 1 >= r.to || s[p] != ' ')
-        return false;
-    const qsizetype at = p + 1;
+    qsizetype at = pastTags(p, r, false);  // "Key: <b>A4 print</b>"
+    if (at == p) {
+        if (p + 1 >= r.to || s[p] != ' ')
+            return false;
+        at = p + 1;
+    }
     qsizetype end = at;
     bool letters = true;
     bool digits = true;
     bool innerCapital = false;
-    while (end < r.to && !kValueEnd[std::uint8_t(s[end])] && s[end] != '.' && s[end] != ':' && s[end] != '\\') {
+    while (end < r.to && !kValueEnd[std::uint8_t(s[end])] && s[end] != '.' && s[end] != ':' && s[end] != '\\' &&
+           s[end] != '<') {
         letters = letters && isLetter(s[end]);
         digits = digits && isDigit(s[end]);
         innerCapital = innerCapital || (end > at && isUpper(s[end]));
@@ -444,7 +498,61 @@ qsizetype Redactor::afterColon(qsizetype colon, const Span& r) {
         return userInfo(colon + 3, r);
     if (startsWith(colon + 1, r, "\\/\\/"))
         return userInfo(colon + 5, r);
+    if (const qsizetype end = commandLineUser(colon, r); end >= 0)
+        return end;
     return afterSign(colon, 1, true, r);
+}
+
+// ":" at `colon` between a user and a password given to a command ("curl -u admin:v", "--user
+// 'ann:v'", "--proxy-user=a:v"): the password goes. Where the reading goes on; -1 when none stands
+// there.
+qsizetype Redactor::commandLineUser(qsizetype colon, const Span& r) {
+    const qsizetype from = lookBackTo(r);
+    const auto userChar = [&](qsizetype p) {
+        return blankAt(p, r) == 0 && s[p] != '"' && s[p] != '\'' && s[p] != ':' && s[p] != '=';
+    };
+    qsizetype user = colon;
+    while (user > from && colon - user < 128 && userChar(user - 1))
+        --user;
+    char quote = 0;
+    if (user > from && (s[user - 1] == '"' || s[user - 1] == '\''))
+        quote = s[--user];
+    // The option before it: "-u ", "--user ", "--user=".
+    qsizetype option = user;
+    const bool joined = option > from && s[option - 1] == '=';
+    if (joined) {
+        --option;
+    } else {
+        const qsizetype blanks = option;
+        while (option > from && (s[option - 1] == ' ' || s[option - 1] == '\t'))
+            --option;
+        if (option == blanks)
+            return -1;
+    }
+    qsizetype begin = option;
+    while (begin > from && (isAlnum(s[begin - 1]) || s[begin - 1] == '-') && option - begin <= 12)
+        --begin;
+    const QByteArrayView word(s + begin, option - begin);
+    const bool isOption = joined ? equalsOneOf(word, {"--user", "--proxy-user"})
+                                 : equalsOneOf(word, {"-u", "--user", "--proxy-user"});
+    if (!isOption || (begin > from && blankAt(begin - 1, r) == 0))
+        return -1;
+    qsizetype end = colon + 1;
+    while (end < r.to && (quote ? s[end] != quote : blankAt(end, r) == 0 && s[end] != '"' && s[end] != '\'') &&
+           lineBreakAt(end, r) == 0) {
+        if (s[end] == '\\') {
+            const qsizetype escape = keptEscape(end, r);
+            if (escape == 0)
+                break;
+            end += escape;
+            continue;
+        }
+        ++end;
+    }
+    end = std::min(end, r.to);
+    if (end > colon + 1 && !startsWith(colon + 1, r, kRedacted))
+        hide(colon + 1, end, kRedacted);
+    return end;
 }
 
 // "@" at `at`: after "//" without a scheme before it ("//user:pass@host"), the user info goes.
@@ -480,15 +588,13 @@ qsizetype Redactor::userInfo(qsizetype from, const Span& r) {
     return end;
 }
 
+// "%" at `p`: "%3D" "=", "%3A" ":" and "%20" " ", percent-encoded once or more ("%253D").
 qsizetype Redactor::afterPercent(qsizetype p, const Span& r) {
-    if (p + 2 >= r.to)
-        return p + 1;
-    const char a = s[p + 1];
-    const char b = lower(s[p + 2]);
-    if (a == '3' && (b == 'd' || b == 'a'))  // "%3D" "=", "%3A" ":"
-        return afterSign(p, 3, b == 'a', r);
-    if (a == '2' && b == '0')
-        return afterBlank(p, p + 3, r);
+    const Decoded decoded = percentAt(s, p, r.to);
+    if (decoded.byte == '=' || decoded.byte == ':')
+        return afterSign(p, decoded.length, decoded.byte == ':', r);
+    if (decoded.byte == ' ')
+        return afterBlank(p, p + decoded.length, r);
     return p + 1;
 }
 
@@ -508,14 +614,32 @@ qsizetype Redactor::valueStart(qsizetype p, const Span& r) const {
 // The value of a secret name, after its sign at `p`, and the lines folded into it.
 qsizetype Redactor::value(qsizetype p, const Span& r) {
     const qsizetype at = valueStart(p, r);
-    return at < 0 ? p : valueAndFolds(at, r);
+    if (at >= 0)
+        return valueAndFolds(at, r);
+    m_valueInMarkup = false;
+    return p;
 }
 
 // The value at `at`: a quoted value's inside; the texts and numbers of a JSON object or array; else
 // up to the first blank or separator (percent-encoded too). An authorization scheme before it stays
 // ("Basic <redacted>"); a value that holds no credential ("none", "true") stays.
 qsizetype Redactor::valueAt(qsizetype at, const Span& r) {
+    bool markup = std::exchange(m_valueInMarkup, false);
     at = afterScheme(at, r);
+    // "<b>Secret:</b> v", "= <span class=\"v\">v</span>": past the tags, the value ends at the next one.
+    if (const qsizetype tags = pastTags(at, r, false); tags > at) {
+        at = tags;
+        markup = true;
+        if (at >= r.to || lineBreakAt(at, r) > 0)
+            return at;
+    }
+    // A Python text's prefix: b'…', u"…", rb'…'.
+    for (qsizetype prefix = 0; prefix < 2 && at + prefix + 1 < r.to && isStringPrefix(s[at + prefix]); ++prefix) {
+        if (s[at + prefix + 1] == '"' || s[at + prefix + 1] == '\'') {
+            at += prefix + 1;
+            break;
+        }
+    }
     const char c = s[at];
     if (c == '"' || c == '\'')
         return quoted(at + 1, c, r);
@@ -532,23 +656,21 @@ qsizetype Redactor::valueAt(qsizetype at, const Span& r) {
     }
     if (startsWith(at, r, kRedacted))
         return at + kRedacted.size();
-    const auto encoded = [&](qsizetype at) {  // the byte "%XX" at `at` stands for, or 0
-        return at + 2 < r.to && s[at] == '%' && isHex(s[at + 1]) && isHex(s[at + 2])
-                   ? std::uint8_t(hexValue(s[at + 1]) * 16 + hexValue(s[at + 2]))
-                   : std::uint8_t(0);
-    };
+    // The byte "%XX" (encoded once or more) at `at` stands for, or 0.
+    const auto encoded = [&](qsizetype at) { return percentAt(s, at, r.to).byte; };
     if (encoded(at) == '"' || encoded(at) == '\'')
-        at += 3;  // "token%3D%22…%22"
+        at += percentAt(s, at, r.to).length;  // "token%3D%22…%22"
     qsizetype end = at;
     while (end < r.to) {
         const char d = s[end];
         if (d == '\\') {
-            if (!escapesItself(end, r))
+            const qsizetype escape = keptEscape(end, r);
+            if (escape == 0)
                 break;
-            end += 2;
+            end += escape;
             continue;
         }
-        if (kValueEnd[std::uint8_t(d)])
+        if (kValueEnd[std::uint8_t(d)] || (markup && (d == '<' || d == '>')))
             break;
         if (kEncodedValueEnd[encoded(end)])
             break;
@@ -559,9 +681,11 @@ qsizetype Redactor::valueAt(qsizetype at, const Span& r) {
     const QByteArrayView word(s + at, end - at);
     if (end == at || isNoValue(word))
         return end;
-    // "token: password: v", "password⏎token=⏎v": the next name, read by its own rule.
-    if (word.size() > 1 && (s[end - 1] == ':' || s[end - 1] == '=')) {
-        const QByteArrayView name = word.first(word.size() - 1);
+    // "token: password: v", "password⏎token=⏎v": the next name, read by its own rule; so is one whose
+    // value that rule hid already ("sid=authorization:<redacted>", as "sid=authorization:," leaves it).
+    const qsizetype sign = std::find_if(word.begin(), word.end(), [](char d) { return d == ':' || d == '='; }) - word.begin();
+    if (sign > 0 && (sign + 1 == word.size() || word.sliced(sign + 1) == kRedacted)) {
+        const QByteArrayView name = word.first(sign);
         if (std::all_of(name.begin(), name.end(), isNameChar) && isSecretName(name))
             return at;
     }
@@ -607,9 +731,9 @@ qsizetype Redactor::credentialsToLineEnd(qsizetype at, const Span& r) {
         const char c = s[end];
         const qsizetype quote = c == '"' ? 1 : startsWith(end, r, "\\\"") ? 2 : 0;
         if (quote == 0) {
-            if (c == '\\' && !escapesItself(end, r))
+            if (c == '\\' && keptEscape(end, r) == 0)
                 break;
-            end += c == '\\' ? 2 : 1;
+            end += c == '\\' ? keptEscape(end, r) : 1;
             continue;
         }
         if (end == at || s[end - 1] != '=')
@@ -618,8 +742,8 @@ qsizetype Redactor::credentialsToLineEnd(qsizetype at, const Span& r) {
         const qsizetype inside = end + quote;
         qsizetype q = inside;
         if (quote == 1) {
-            while (q < r.to && s[q] != '"' && !isLineBreak(s[q]) && (s[q] != '\\' || escapesItself(q, r)))
-                q += s[q] == '\\' ? 2 : 1;
+            while (q < r.to && s[q] != '"' && !isLineBreak(s[q]) && (s[q] != '\\' || keptEscape(q, r) > 0))
+                q += s[q] == '\\' ? keptEscape(q, r) : 1;
         } else {
             while (q < r.to && s[q] != '"' && !startsWith(q, r, "\\\"") && lineBreakAt(q, r) == 0)
                 q = std::min(q + (s[q] == '\\' ? 2 : 1), r.to);
@@ -669,8 +793,8 @@ qsizetype Redactor::afterScheme(qsizetype at, const Span& r) const {
 qsizetype Redactor::quoted(qsizetype from, char quote, const Span& r) {
     qsizetype end = from;
     while (end < r.to && s[end] != quote && s[end] != '"' && !isLineBreak(s[end]) &&
-           (s[end] != '\\' || escapesItself(end, r)))
-        end += s[end] == '\\' ? 2 : 1;
+           (s[end] != '\\' || keptEscape(end, r) > 0))
+        end += s[end] == '\\' ? keptEscape(end, r) : 1;
     hide(from, end, kRedacted);
     return end < r.to && s[end] == quote ? end + 1 : end;
 }
@@ -718,12 +842,12 @@ qsizetype Redactor::cookieLine(qsizetype q, const Span& r) {
         return to;
     };
     const auto stopsAt = [&](qsizetype at) {
-        return at >= r.to || isLineBreak(s[at]) || s[at] == '"' || (s[at] == '\\' && !escapesItself(at, r));
+        return at >= r.to || isLineBreak(s[at]) || s[at] == '"' || (s[at] == '\\' && keptEscape(at, r) == 0);
     };
     // Past the bytes that are not `c` (nor a stop).
     const auto past = [&](qsizetype at, char c1, char c2) {
         while (!stopsAt(at) && s[at] != c1 && s[at] != c2)
-            at += s[at] == '\\' ? 2 : 1;
+            at += s[at] == '\\' ? keptEscape(at, r) : 1;
         return at;
     };
     for (;;) {

@@ -24,9 +24,10 @@ constexpr int kDeepestText = 16;
 // Objects and arrays within one another deeper than this are no JSON: read as text.
 constexpr qsizetype kDeepestJson = 1024;
 
-// One byte or escape of a JSON text's content, as a JSON reader reads it.
+// One byte or escape of a JSON text's content, as a JSON reader reads it (or an HTML reference, or a
+// byte escape).
 struct Escape {
-    char bytes[4];
+    char bytes[8];
     int count;         // bytes it gives (0 for a lone backslash at the end of a text cut short)
     qsizetype length;  // bytes it takes as written
 };
@@ -39,10 +40,33 @@ Escape escapeAt(const char* s, qsizetype p, qsizetype to);
 // A character as an escape that gives its UTF-8 bytes and takes `length` bytes as written.
 Escape utf8Of(char32_t code, qsizetype length);
 
-// The HTML character reference at `p` (an ampersand) of a text ending at `to`: "&#90;", "&#x5A;"
-// (its semicolon may be left out), "&amp;", "&lt;", "&gt;", "&quot;", "&apos;", "&nbsp;"; a count of 0
-// when none stands there.
-Escape htmlReferenceAt(const char* s, qsizetype p, qsizetype to);
+// The HTML character reference at `p` (an ampersand) of a text ending at `to`: numeric, "&#90;",
+// "&#x5A;" (its semicolon may be left out), or named by HTML's list ("&excl;", "&period;", "&auml;",
+// "&NotEqualTilde;"; the few names HTML reads without their semicolon too, "&auml", "&amp", and the
+// longest of them that begins a longer name, "&notit;"); a count of 0 when none stands there.
+// `strict`: such a name without its semicolon is none before a letter, a digit or "=", as HTML reads
+// an attribute ("?page=2&copy=1"). (LogRedactionReferences.cpp)
+Escape htmlReferenceAt(const char* s, qsizetype p, qsizetype to, bool strict = false);
+// The same for a reference whose "&" stands before `p` in some other form (a JSON text's "\u0026"): the
+// length counts from `p`.
+Escape referenceAfterAmpersand(const char* s, qsizetype p, qsizetype to, bool strict = false);
+
+// "%XX" at `p` of a text ending at `to`, encoded once or more ("%2541" for "A"): the byte it stands for
+// and its length; a length of 0 when none stands there.
+struct Decoded {
+    std::uint8_t byte;
+    qsizetype length;
+};
+inline Decoded percentAt(const char* s, qsizetype p, qsizetype to) {
+    if (p + 2 >= to || s[p] != '%' || !isHex(s[p + 1]) || !isHex(s[p + 2]))
+        return Decoded{0, 0};
+    Decoded out{std::uint8_t(hexValue(s[p + 1]) * 16 + hexValue(s[p + 2])), 3};
+    while (out.byte == '%' && p + out.length + 1 < to && isHex(s[p + out.length]) && isHex(s[p + out.length + 1])) {
+        out.byte = std::uint8_t(hexValue(s[p + out.length]) * 16 + hexValue(s[p + out.length + 1]));
+        out.length += 2;
+    }
+    return out;
+}
 
 // The length of the line break at `p` of a text ending at `to`: "\r\n", "\n", "\r", VT, FF, NUL, NEL,
 // U+2028, U+2029, or escaped as in a JSON text read as it stands ("\n", "\r\n", "\f", "\u2028" …);
@@ -159,14 +183,25 @@ private:
     qsizetype signBetweenBlanks(qsizetype at, const Span& r) const;
     qsizetype afterTag(qsizetype at, const Span& r);
     void cellAfterName(qsizetype at, const Span& r);
-    void attributePair(qsizetype sign, const Span& r);
+    qsizetype tagAt(qsizetype p, const Span& r, bool closing, bool anyName) const;
+    qsizetype pastTags(qsizetype p, const Span& r, bool lineBreaks) const;
+    bool inStartTag(qsizetype p, const Span& r) const;
+    qsizetype elementStart(qsizetype p, qsizetype from, qsizetype longest) const;
+    qsizetype elementEnd(qsizetype p, qsizetype longest, const Span& r) const;
+    qsizetype closingTagsBefore(qsizetype end, const Span& r) const;
+    qsizetype elementContent(qsizetype at, const Span& r);
+    qsizetype attributePair(qsizetype sign, QByteArrayView attribute, const Span& r);
+    qsizetype multipartValue(qsizetype from, const Span& r);
     qsizetype htmlQuoteAt(qsizetype p, const Span& r) const;
     qsizetype htmlQuoted(qsizetype from, const Span& r);
+    qsizetype afterAmpersand(qsizetype p, qsizetype from, const Span& r);
+    void placeReferencesInRaw(const Edits& inner, QByteArrayView decoded, qsizetype from, qsizetype to);
     qsizetype bearerToken(qsizetype at, const Span& r, bool scheme);
     QByteArrayView nameBefore(qsizetype sign, const Span& r, QByteArray& decoded) const;
     qsizetype afterSign(qsizetype sign, qsizetype length, bool colon, const Span& r);
     bool readsAsProse(qsizetype p, QByteArrayView name, const Span& r) const;
     qsizetype afterColon(qsizetype colon, const Span& r);
+    qsizetype commandLineUser(qsizetype colon, const Span& r);
     qsizetype afterAt(qsizetype at, const Span& r);
     qsizetype userInfo(qsizetype from, const Span& r);
     qsizetype afterPercent(qsizetype p, const Span& r);
@@ -179,6 +214,7 @@ private:
     qsizetype foldedLines(qsizetype end, const Span& r);
     qsizetype afterScheme(qsizetype at, const Span& r) const;
     qsizetype quoted(qsizetype from, char quote, const Span& r);
+    inline qsizetype keptEscape(qsizetype p, const Span& r) const;
     qsizetype escapedQuoted(qsizetype from, const Span& r);
     qsizetype cookies(qsizetype p, const Span& r);
     qsizetype cookieLine(qsizetype q, const Span& r);
@@ -206,6 +242,7 @@ private:
     inline bool isLiteral(qsizetype from, qsizetype to) const;
     [[gnu::always_inline]] inline NameKind nameKind(qsizetype from, qsizetype to, bool escaped);
     void judgeText(const Text& content);
+    Edits readDeeper(const QByteArray& text, bool referencesRead);
     bool namesSecret(const Text& content);
     void unescapeInto(QByteArray& out, qsizetype from, qsizetype to) const;
     void placeInRaw(const Edits& inner, qsizetype from, qsizetype to);
@@ -216,6 +253,8 @@ private:
     Shared& m_shared;
     NameCache& m_names;
     int m_depth;
+    bool m_referencesRead = false;  // the text is one read with its HTML references read: not again
+    bool m_valueInMarkup = false;   // the value looked for stands among tags: it ends at the next one
     qsizetype m_hiddenTo = 0;  // the end of the last stretch hidden
     // The last "@" whose address was looked back for, where that look ended, and the stretch read:
     // a run of them is looked back over once.
@@ -227,9 +266,18 @@ private:
 // The small readers every rule file calls, inline where they are called.
 
 // Whether the backslash at `p` escapes a slash or a backslash: a rule may hide the two together.
-// Any other escape ends what a rule hides (a hidden backslash would leave a quote unescaped).
+// (With byte escapes, keptEscape.) Any other escape ends what a rule hides (a hidden backslash would
+// leave a quote unescaped).
 inline bool Redactor::escapesItself(qsizetype p, const Span& r) const {
     return p + 1 < r.to && (s[p + 1] == '/' || s[p + 1] == '\\');
+}
+
+// The length of the escape at `p` (a backslash) that a value may hold and a rule hide whole: "\/",
+// "\\" and a byte escape, "\xc3"; 0 for any other.
+inline qsizetype Redactor::keptEscape(qsizetype p, const Span& r) const {
+    if (escapesItself(p, r))
+        return 2;
+    return p + 3 < r.to && s[p + 1] == 'x' && isHex(s[p + 2]) && isHex(s[p + 3]) ? 4 : 0;
 }
 
 // The length of the blank at `p`: a space, tab or line break, a no-break or other Unicode space,

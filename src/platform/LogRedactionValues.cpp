@@ -99,54 +99,23 @@ private:
     qsizetype m_last = -2;
 };
 
-// "%XX" at `q`, encoded once or more ("%2541" for "A"): the byte it stands for and its length; a
-// length of 0 when none stands there.
-struct Decoded {
-    std::uint8_t byte;
-    qsizetype length;
-};
-Decoded percentAt(const char* s, qsizetype n, qsizetype q) {
-    if (q + 2 >= n || !isHex(s[q + 1]) || !isHex(s[q + 2]))
-        return Decoded{0, 0};
-    Decoded out{std::uint8_t(hexValue(s[q + 1]) * 16 + hexValue(s[q + 2])), 3};
-    while (out.byte == '%' && q + out.length + 1 < n && isHex(s[q + out.length]) && isHex(s[q + out.length + 1])) {
-        out.byte = std::uint8_t(hexValue(s[q + out.length]) * 16 + hexValue(s[q + out.length + 1]));
-        out.length += 2;
-    }
-    return out;
-}
-
-
-}  // namespace
-
-Escape htmlReferenceAt(const char* s, qsizetype q, qsizetype n) {
-    constexpr Escape kNone{{}, 0, 0};
-    if (q + 3 >= n || s[q] != '&')
-        return kNone;
-    if (s[q + 1] == '#') {
-        const bool hex = s[q + 2] == 'x' || s[q + 2] == 'X';
-        qsizetype p = q + (hex ? 3 : 2);
-        const qsizetype digitsFrom = p;
-        char32_t code = 0;
-        while (p < n && (hex ? isHex(s[p]) : isDigit(s[p])) && p - digitsFrom < 8) {
-            code = code * (hex ? 16 : 10) + char32_t(hexValue(s[p]));
-            ++p;
+// The escape at `e` (a backslash) as the value rule reads it: a JSON escape; a byte escape "\xNN", as
+// Python and C print bytes ("b'p\xc3\xa4ss'"); an "&" escaped in a JSON text ("\u0026", as some JSON
+// writers escape it) and the HTML reference after it, as one.
+Escape valueEscapeAt(const char* s, qsizetype e, qsizetype n) {
+    if (e + 3 < n && s[e + 1] == 'x' && isHex(s[e + 2]) && isHex(s[e + 3]))
+        return Escape{{char(hexValue(s[e + 2]) * 16 + hexValue(s[e + 3]))}, 1, 4};
+    const Escape escape = escapeAt(s, e, n);
+    if (escape.count == 1 && escape.bytes[0] == '&' && escape.length == 6) {
+        Escape reference = referenceAfterAmpersand(s, e + 6, n);
+        if (reference.count > 0) {
+            reference.length += 6;
+            return reference;
         }
-        if (p == digitsFrom || p - digitsFrom >= 8 || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
-            return kNone;
-        if (p < n && s[p] == ';')
-            ++p;
-        return utf8Of(code, p - q);
     }
-    static constexpr std::pair<std::string_view, char32_t> kNamed[] = {
-        {"amp;", '&'}, {"lt;", '<'}, {"gt;", '>'}, {"quot;", '"'}, {"apos;", '\''}, {"nbsp;", 0xA0}};
-    for (const auto& [name, code] : kNamed)
-        if (n - q - 1 >= qsizetype(name.size()) && QByteArrayView(s + q + 1, qsizetype(name.size())) == QByteArrayView(name.data(), qsizetype(name.size())))
-            return utf8Of(code, 1 + qsizetype(name.size()));
-    return kNone;
+    return escape;
 }
 
-namespace {
 
 // Where a word begins after the boundary at `q`: past a line break, an escape or the byte; -1 when
 // the byte at `q` ends no word.
@@ -180,7 +149,7 @@ qsizetype matchFrom(const char* s, qsizetype n, qsizetype p, QByteArrayView need
         }
         switch (c) {
         case '%': {
-            const Decoded decoded = percentAt(s, n, q);
+            const Decoded decoded = percentAt(s, q, n);
             if (decoded.length == 0 || !(char(decoded.byte) == want || (decoded.byte == '+' && want == ' ')))
                 return -1;
             q += decoded.length;
@@ -198,7 +167,7 @@ qsizetype matchFrom(const char* s, qsizetype n, qsizetype p, QByteArrayView need
             // An escape, escaped once or more ("\\\"" in a JSON text within a JSON text): read from
             // the last backslash of its run.
             const qsizetype e = c == '&' ? q : runs.lastOf(q);
-            const Escape escape = c == '&' ? htmlReferenceAt(s, q, n) : escapeAt(s, e, n);
+            const Escape escape = c == '&' ? htmlReferenceAt(s, q, n) : valueEscapeAt(s, e, n);
             if (escape.count == 0 || i + escape.count > needle.size() ||
                 std::memcmp(needle.data() + i, escape.bytes, size_t(escape.count)) != 0)
                 return -1;
@@ -315,21 +284,15 @@ void SecretValues::find(QByteArrayView text, Edits& edits, StreamState* stream) 
             return -1;
         std::uint8_t decoded = raw;
         if (raw == '%') {
-            if (const Decoded d = percentAt(s, n, p); d.length > 0)
+            if (const Decoded d = percentAt(s, p, n); d.length > 0)
                 decoded = d.byte == '+' ? ' ' : d.byte;
         } else if (raw == '&') {
             if (const Escape escape = htmlReferenceAt(s, p, n); escape.count > 0)
                 decoded = std::uint8_t(escape.bytes[0]);
         } else if (raw == '\\') {
-            const qsizetype e = runs.lastOf(p);
-            const char next = e + 1 < n ? s[e + 1] : 0;
-            if (next == '"' || next == '/') {
-                decoded = std::uint8_t(next);
-            } else {
-                const Escape escape = escapeAt(s, e, n);
-                if (escape.count > 0)
-                    decoded = std::uint8_t(escape.bytes[0]);
-            }
+            const Escape escape = valueEscapeAt(s, runs.lastOf(p), n);
+            if (escape.count > 0)
+                decoded = std::uint8_t(escape.bytes[0]);
         } else if (raw == '+') {
             decoded = ' ';
         }

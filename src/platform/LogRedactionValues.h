@@ -5,8 +5,10 @@
 //
 // A known value is found
 //  - as it is, and percent-encoded (once or more: "%2F", "%252F", "%2f", "+" for a space), JSON-escaped
-//    ("\/", "\"", "\u00e9", a surrogate pair; escaped once or twice, "\\\"") or written with HTML
-//    character references ("&#90;", "&#x5A;", "&amp;", "&quot;"), in any mix;
+//    ("\/", "\"", "\u00e9", a surrogate pair; escaped once or twice, "\\\""), written with HTML
+//    character references (numeric, "&#90;", "&#x5A;", or named by HTML's list, "&amp;", "&excl;",
+//    "&auml;", "&auml"; their "&" escaped in a JSON text too, "\u0026excl;") or as bytes are printed
+//    ("\xc3\xa4"), in any mix;
 //  - base64-encoded, standard or URL-safe, with or without padding, inside a longer base64 text too:
 //    there the value lies at one of three offsets from the encoding's groups, and the characters
 //    that encode its bytes alone (those its neighbours do not share) are hidden at each;

@@ -61,9 +61,12 @@ const QString kKnownPassword = QString::fromUtf8("p\xC3\xA4ssw\xC3\xB6rd 2026!")
 const QString kKnownToken = QStringLiteral("tQ8zR2mW5yH7");
 // A value with the signs a page writes as references ("&amp;", "&lt;").
 const QString kKnownMarkup = QStringLiteral("Fox&Hound<26>");
+// A password with signs HTML names ("&excl;", "&num;") and letters beyond ASCII, and a token with dots.
+const QString kKnownSigns = QString::fromUtf8("Zq7!p\xC3\xA4ssw\xC3\xB6rd#9");
+const QString kKnownDotted = QStringLiteral("sess.Kx81.Qa5");
 
 void rememberKnownSecrets() {
-    for (const QString& value : {kKnownKey, kKnownPassword, kKnownToken, kKnownMarkup})
+    for (const QString& value : {kKnownKey, kKnownPassword, kKnownToken, kKnownMarkup, kKnownSigns, kKnownDotted})
         platform::rememberSecret(value);
 }
 
@@ -298,13 +301,86 @@ private Q_SLOTS:
                                        << "<meta name=\"description\" content=\"Fox mugs\"><input name=\"q\" value=\"mugs\">"
                                           "<tr><th>Password</th><th>Updated</th></tr><tr><td>Name</td><td>Ann</td></tr>"
                                           "<p>&quot;Key: rhythm&quot;</p>";
+        // A label taken as a secret's name hides that secret's value: never the markup, quote prefix or
+        // key word that stands between them.
+        QTest::newRow("YAML name/value pair") << "env:\n- name: API_TOKEN\n  value: y1-tok\n- name: PAGE_SIZE\n  value: \"20\""
+                                              << "env:\n- name: API_TOKEN\n  value: <redacted>\n- name: PAGE_SIZE\n  value: \"20\"";
+        QTest::newRow("YAML pair, a secret's plain name") << "- name: password\n  value: 'y2 pw'\n- name: theme\n  value: dark"
+                                                          << "- name: password\n  value: '<redacted>'\n- name: theme\n  value: dark";
+        QTest::newRow("label inside <b>") << "<p><b>Secret:</b> y3-sec</p>" << "<p><b>Secret:</b> <redacted></p>";
+        QTest::newRow("label inside <strong>") << "<strong>password</strong>: y4-pw<br>" << "<strong>password</strong>: <redacted><br>";
+        QTest::newRow("label inside <code>, value in <span>") << "<code>api_key</code> = <span class=\"v\">y5-key</span>"
+                                                             << "<code>api_key</code> = <span class=\"v\"><redacted></span>";
+        QTest::newRow("cells holding tags") << "<tr><td><b>password</b></td><td><code>y6-pw</code></td></tr>"
+                                               "<tr><th><span>Token</span></th> <td><span>y7</span></td></tr>"
+                                            << "<tr><td><b>password</b></td><td><code><redacted></code></td></tr>"
+                                               "<tr><th><span>Token</span></th> <td><span><redacted></span></td></tr>";
+        QTest::newRow("Python b'' and u'' values") << "{'password': b'y8-pw', 'token': u\"y9\", 'user': u'ann'}"
+                                                   << "{'password': b'<redacted>', 'token': u\"<redacted>\", 'user': u'ann'}";
+        QTest::newRow("Python bytes with byte escapes") << "{'password': b'y10\\xc3\\xa4x'}" << "{'password': b'<redacted>'}";
+        QTest::newRow("= as a reference") << "login?user=ann&amp;password&#61;y11-pw&amp;token&#x3D;y12&amp;pwd&equals;y13&amp;page&#61;2"
+                                          << "login?user=ann&amp;password&#61;<redacted>&amp;token&#x3D;<redacted>&amp;pwd&equals;<redacted>&amp;page&#61;2";
+        QTest::newRow("escaped XML") << "<pre>&lt;login&gt;&lt;password&gt;y14-pw&lt;/password&gt;&lt;user&gt;ann&lt;/user&gt;</pre>"
+                                     << "<pre>&lt;login&gt;&lt;password&gt;<redacted>&lt;/password&gt;&lt;user&gt;ann&lt;/user&gt;</pre>";
+        QTest::newRow("escaped form field") << "&lt;input name=&quot;csrf_token&quot; value=&quot;y15&quot;&gt;"
+                                            << "&lt;input name=&quot;csrf_token&quot; value=&quot;<redacted>&quot;&gt;";
+        QTest::newRow("unquoted attributes") << "<input type=text name=pw value=y16 size=8><input name=api_key value=y17>"
+                                             << "<input type=text name=pw value=<redacted> size=8><input name=api_key value=<redacted>>";
+        QTest::newRow("an input of type password") << "<input type=\"password\" name=\"login_field\" value=\"y18\">"
+                                                      "<input type=password value=y28><add key=\"Theme\" value=\"dark\"/>"
+                                                   << "<input type=\"password\" name=\"login_field\" value=\"<redacted>\">"
+                                                      "<input type=password value=<redacted>><add key=\"Theme\" value=\"dark\"/>";
+        QTest::newRow("attributes between a name and its value") << "<input name=\"api_key\" title=\"token=y31\" value=\"y32\">"
+                                                                 << "<input name=\"api_key\" title=\"token=<redacted>\" value=\"<redacted>\">";
+        QTest::newRow("a value that is a secret's name") << "<input type=password autocomplete><input type='password' required>"
+                                                         << "<input type=password autocomplete><input type='password' required>";
+        QTest::newRow("XML key/value pairs") << "<appSettings><add key=\"ApiKey\" value=\"y19\"/><add key=\"Theme\" value=\"dark\"/></appSettings>"
+                                             << "<appSettings><add key=\"ApiKey\" value=\"<redacted>\"/><add key=\"Theme\" value=\"dark\"/></appSettings>";
+        QTest::newRow("XML elements named by an attribute")
+            << "<entry key=\"password\">y20-pw</entry><entry key=\"color\">blue</entry>\n<string name=\"api_key\">y21</string>\n"
+               "<setting name=\"ClientSecret\" serializeAs=\"String\">\n  <value>y22</value>\n</setting>"
+            << "<entry key=\"password\"><redacted></entry><entry key=\"color\">blue</entry>\n<string name=\"api_key\"><redacted></string>\n"
+               "<setting name=\"ClientSecret\" serializeAs=\"String\">\n  <value><redacted></value>\n</setting>";
+        QTest::newRow("multipart field") << "--XyZ\r\nContent-Disposition: form-data; name=\"email\"\r\n\r\nann@example.org\r\n"
+                                            "--XyZ\r\nContent-Disposition: form-data; name=\"password\"\r\nContent-Type: text/plain\r\n\r\n"
+                                            "y23 pw\r\n--XyZ--\r\n"
+                                         << "--XyZ\r\nContent-Disposition: form-data; name=\"email\"\r\n\r\nann@example.org\r\n"
+                                            "--XyZ\r\nContent-Disposition: form-data; name=\"password\"\r\nContent-Type: text/plain\r\n\r\n"
+                                            "<redacted>\r\n--XyZ--\r\n";
+        QTest::newRow("multipart field after a page's markup") << "<p>Sent:</p>\n--XyZ\nContent-Disposition: form-data; name=\"api_key\"\n\ny29\n--XyZ--"
+                                                               << "<p>Sent:</p>\n--XyZ\nContent-Disposition: form-data; name=\"api_key\"\n\n<redacted>\n--XyZ--";
+        QTest::newRow("byte escapes in credentials") << "Authorization: Basic YW\\x3a\\xc3\\xa4'\nX-Api-Key: k\\x21y33'"
+                                                     << "Authorization: Basic <redacted>\nX-Api-Key: <redacted>'";
+        QTest::newRow("curl -u user:v") << "curl -u admin:y24-pw https://shop.example/x; curl --user 'ann:y25' -X GET"
+                                        << "curl -u admin:<redacted> https://shop.example/x; curl --user 'ann:<redacted>' -X GET";
+        QTest::newRow("percent-encoded twice") << "GET /cb?next=%2Fx%253Ftoken%253Dy26%2526pin%253Dy27%2526page%253D2"
+                                               << "GET /cb?next=%2Fx%253Ftoken%253D<redacted>%2526pin%253D<redacted>%2526page%253D2";
+        QTest::newRow("JSON escaped for HTML in a JSON text") << "{\"page\":\"<pre>{&quot;pin&quot;:1234,&quot;n&quot;:2}</pre>\"}"
+                                                              << "{\"page\":\"<pre>{&quot;pin&quot;:&quot;<redacted>&quot;,&quot;n&quot;:2}</pre>\"}";
+        // What the first reading leaves reads the same the second time.
+        QTest::newRow("a secret's name as a value, its own value hidden") << "GET /x?sid=authorization:,&n=2"
+                                                                          << "GET /x?sid=authorization:<redacted>";
+        QTest::newRow("element content after a tag escaped and one not") << "<add key=\"ApiKey\"&gt;&>y40\n&copy; 2026"
+                                                                         << "<add key=\"ApiKey\"&gt;<redacted>\n&copy; 2026";
+        QTest::newRow("attribute pair after a value hidden before it") << "X-Auth\n/e=\"name=password value=y41\""
+                                                                       << "X-Auth\n<redacted>\"name=password value=<redacted>";
+        // Left alone: the same shapes holding nothing secret.
+        QTest::newRow("ordinary shapes") << "- name: PAGE_SIZE\n  value: 20\n<b>Note:</b> ships Monday\n<p>Key: <b>A4 print</b></p>\n{'note': b'hello'}\n"
+                                            "<entry key=\"color\">blue</entry><label name=\"x\">Password</label>\n"
+                                            "&lt;note&gt;Fox&lt;/note&gt; a&#61;b\ncurl -u admin https://shop.example/x\n"
+                                            "--XyZ\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nFox\r\n--XyZ--"
+                                         << "- name: PAGE_SIZE\n  value: 20\n<b>Note:</b> ships Monday\n<p>Key: <b>A4 print</b></p>\n{'note': b'hello'}\n"
+                                            "<entry key=\"color\">blue</entry><label name=\"x\">Password</label>\n"
+                                            "&lt;note&gt;Fox&lt;/note&gt; a&#61;b\ncurl -u admin https://shop.example/x\n"
+                                            "--XyZ\r\nContent-Disposition: form-data; name=\"note\"\r\n\r\nFox\r\n--XyZ--";
     }
     void shapes() {
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(log::redactedText(text), expected);
-        // Copied only when something goes; JSON stays JSON.
+        // Copied only when something goes; what is left holds nothing more to hide; JSON stays JSON.
         QCOMPARE(log::redacted(text.toUtf8()).has_value(), text != expected);
+        QVERIFY2(!log::redacted(expected.toUtf8()), qPrintable(log::redactedText(expected)));
         if (!QJsonDocument::fromJson(text.toUtf8()).isNull())
             QVERIFY2(!QJsonDocument::fromJson(expected.toUtf8()).isNull(), qPrintable(expected));
     }
@@ -371,6 +447,24 @@ private Q_SLOTS:
         QTest::newRow("a rest within a longer word") << "code tQ8zR2\nmW5yH7x2 sent" << "code tQ8zR2\nmW5yH7x2 sent";
         QTest::newRow("a middle part without the rest") << "part kv9Pq-\nLm3~Rt\nnext" << "part kv9Pq-\nLm3~Rt\nnext";
         QTest::newRow("references that are no value") << "Fox &amp; Hound &#60;26&#62; &#xZZ; &#99999999;" << "Fox &amp; Hound &#60;26&#62; &#xZZ; &#99999999;";
+        // Named references (HTML's list, with or without the semicolon where HTML allows it), also
+        // where a JSON writer escaped their "&" ("\u0026").
+        QTest::newRow("named references") << "<p>Zq7&excl;p&auml;ssw&ouml;rd&num;9</p>" << "<p><redacted></p>";
+        QTest::newRow("named references without semicolons") << "sent Zq7&excl;p&aumlssw&oumlrd&num;9." << "sent <redacted>.";
+        QTest::newRow("named and numeric references mixed") << "Zq7&#33;p&#xE4;ssw&ouml;rd&#x23;9" << "<redacted>";
+        QTest::newRow("a dot as &period;") << "seen sess&period;Kx81&period;Qa5 twice" << "seen <redacted> twice";
+        QTest::newRow("named references in a JSON text") << "{\"note\":\"Zq7&excl;p&auml;ssw&ouml;rd&num;9\",\"page\":2}"
+                                                         << "{\"note\":\"<redacted>\",\"page\":2}";
+        QTest::newRow("references after an escaped &") << "{\"note\":\"Zq7\\u0026excl;p\\u0026auml;ssw\\u0026#246;rd\\u0026num;9\"}"
+                                                       << "{\"note\":\"<redacted>\"}";
+        // Byte escapes of a value's UTF-8 bytes, as Python and C print bytes.
+        QTest::newRow("Python bytes") << "{'note': b'Zq7!p\\xc3\\xa4ssw\\xc3\\xb6rd#9'}" << "{'note': b'<redacted>'}";
+        QTest::newRow("C string, capital hex") << "got \"Zq7!p\\xC3\\xA4ssw\\xC3\\xB6rd#9\" back" << "got \"<redacted>\" back";
+        QTest::newRow("byte escapes, bare") << "note Zq7!p\\xc3\\xa4ssw\\xc3\\xb6rd#9 seen" << "note <redacted> seen";
+        QTest::newRow("every byte escaped") << "b'\\x74\\x51\\x38\\x7a\\x52\\x32\\x6d\\x57\\x35\\x79\\x48\\x37'" << "b'<redacted>'";
+        QTest::newRow("byte escapes in a JSON text") << "{\"m\":\"b'Zq7!p\\\\xc3\\\\xa4ssw\\\\xc3\\\\xb6rd#9'\"}" << "{\"m\":\"b'<redacted>'\"}";
+        QTest::newRow("named references that are no value") << "&copy; 2026 Fox &amp Hound &notareference; &auml; \\xc3\\xa4 \\x5"
+                                                             << "&copy; 2026 Fox &amp Hound &notareference; &auml; \\xc3\\xa4 \\x5";
     }
     void knownValues() {
         QFETCH(QString, text);
@@ -378,6 +472,7 @@ private Q_SLOTS:
         rememberKnownSecrets();
         QCOMPARE(log::redactedText(text), expected);
         QCOMPARE(log::redacted(text.toUtf8()).has_value(), text != expected);
+        QVERIFY2(!log::redacted(expected.toUtf8()), qPrintable(log::redactedText(expected)));
         if (!QJsonDocument::fromJson(text.toUtf8()).isNull())
             QVERIFY2(!QJsonDocument::fromJson(expected.toUtf8()).isNull(), qPrintable(expected));
         // Nothing is hidden by value while nothing is known.

@@ -114,6 +114,23 @@ private Q_SLOTS:
         QTest::newRow("HTML entities") << QByteArray("&amp;");
         QTest::newRow("table cells") << QByteArray("<td>password</td>");
         QTest::newRow("attributes") << QByteArray("name=\"token\" ");
+        // Named references, byte escapes and the shapes whose labels stand apart from their values.
+        QTest::newRow("named references") << QByteArray("&excl;");
+        QTest::newRow("named references without semicolons") << QByteArray("&auml");
+        QTest::newRow("the password's first bytes as references") << QByteArray("Zq7&excl;pw\n");
+        QTest::newRow("escaped ampersands") << QByteArray("\\u0026amp;");
+        QTest::newRow("byte escapes") << QByteArray("\\xc3");
+        QTest::newRow("escaped tags") << QByteArray("&lt;password&gt;");
+        QTest::newRow("signs as references") << QByteArray("password&#61;");
+        QTest::newRow("YAML pairs") << QByteArray("- name: token\n  value: ");
+        QTest::newRow("labels in tags") << QByteArray("<b>Secret:</b> ");
+        QTest::newRow("cells holding tags") << QByteArray("<td><b>password</b></td><td><code>");
+        QTest::newRow("Python prefixes") << QByteArray("{'token': b'");
+        QTest::newRow("unquoted attributes") << QByteArray("name=pw value=");
+        QTest::newRow("XML pairs") << QByteArray("<entry key=\"password\">");
+        QTest::newRow("multipart headers") << QByteArray("Content-Disposition: form-data; name=\"password\"\r\n\r\n");
+        QTest::newRow("command-line users") << QByteArray("curl -u a:");
+        QTest::newRow("encoded twice") << QByteArray("token%253D");
     }
     void growsAsTheText() {
         QFETCH(QByteArray, unit);
@@ -126,6 +143,35 @@ private Q_SLOTS:
         // shorter length and for what a loaded machine still changes.
         QVERIFY2(longCost <= 3 * kGrowth * std::max(shortCost, 1e-5),
                  qPrintable(QStringLiteral("%1 ms at 16 KB, %2 ms at 128 KB").arg(shortCost * 1e3).arg(longCost * 1e3)));
+    }
+
+    // A reply that sets thousands of new cookies costs the thread that remembers them about what one
+    // that sets a few dozen does: what the log matches is made again once for the reply, not once for
+    // each of its cookies (4,000 of them held a window for seconds).
+    void cookiesOfOneReply() {
+        int tag = 0;
+        const auto cost = [&](int cookies) {
+            double best = 1e9;
+            for (int i = 0; i < 3; ++i) {
+                QByteArray lines;  // one header's lines, joined as replies give them
+                for (int c = 0; c < cookies; ++c)
+                    lines += "c" + QByteArray::number(c) + "=v" + QByteArray::number(tag) + "x" + QByteArray::number(c) +
+                             "-Qa5; Path=/\n";
+                ++tag;
+                const QList<QPair<QByteArray, QByteArray>> headers{{"Content-Type", "text/plain"}, {"Set-Cookie", lines}};
+                const double start = threadSeconds();
+                platform::rememberSetCookies(headers);
+                best = std::min(best, threadSeconds() - start);
+            }
+            return best;
+        };
+        const double few = cost(int(platform::kMostSeen));
+        const double many = cost(4000);
+        qInfo("%d cookies: %.3f ms; 4000 cookies: %.3f ms", int(platform::kMostSeen), few * 1e3, many * 1e3);
+        QVERIFY2(many <= 8 * std::max(few, 1e-5),
+                 qPrintable(QStringLiteral("%1 ms for %2 cookies, %3 ms for 4000").arg(few * 1e3).arg(platform::kMostSeen).arg(many * 1e3)));
+        // What they leave is hidden as before: the held secrets and the newest cookies.
+        QCOMPARE(log::redactedText(QStringLiteral("sent Zq7!pwAPP#9x")), QStringLiteral("sent <redacted>"));
     }
 };
 
