@@ -25,7 +25,11 @@
 #include <QTest>
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
+
+#include <atomic>
 
 #include <functional>
 #include <memory>
@@ -585,13 +589,16 @@ private Q_SLOTS:
         QTest::newRow("50 ms after") << 50;
     }
     void anUnaskedAnswerIsNeverTakenForARead() {
-        // After each whole answer the server sends a second one that nobody asked for, and the next
-        // read goes once it has been sent. Before, 2-10 of 20 reads took it for theirs, status 200.
+        // After each whole answer the server (on a thread of its own) sends a second one that nobody
+        // asked for, and the next read goes as soon as it has been sent: it waits on the client's
+        // connection, not yet seen by anything in this thread. Before, 2-10 of 20 reads took it for
+        // theirs, status 200.
         QFETCH(int, laterMs);
-        Server server(false);
-        int unasked = 0;
+        QThread thread;
+        auto* server = new Server(false);
+        std::atomic<int> unasked{0};
         const QByteArray stale = answerOf("stale");
-        server.answer = [&unasked, laterMs, stale](const Server::Seen& seen) {
+        server->answer = [&unasked, laterMs, stale](const Server::Seen& seen) {
             const QByteArray path = pathOf(seen.request);
             if (laterMs < 0) {
                 ++unasked;
@@ -607,13 +614,26 @@ private Q_SLOTS:
             };
             return a;
         };
+        const QString root = server->root();
+        server->moveToThread(&thread);
+        thread.start();
+        const auto stop = qScopeGuard([&] {
+            QMetaObject::invokeMethod(server, [server] { delete server; }, Qt::BlockingQueuedConnection);
+            thread.quit();
+            thread.wait();
+        });
         QNetworkAccessManager nam;
         for (int i = 0; i < 20; ++i) {
             const QByteArray path = "/read" + QByteArray::number(i);
-            const Http::Result result = get(nam, QUrl(server.root() + QString::fromLatin1(path)));
+            const Http::Result result = get(nam, QUrl(root + QString::fromLatin1(path)));
             QCOMPARE(result.error, QNetworkReply::NoError);
             QCOMPARE(result.body, path);
-            QTRY_COMPARE(unasked, i + 1);
+            // Waited for without turning this thread's event loop.
+            QElapsedTimer waited;
+            waited.start();
+            while (unasked.load() < i + 1 && waited.elapsed() < 20000)
+                QThread::usleep(100);
+            QCOMPARE(unasked.load(), i + 1);
         }
     }
 
