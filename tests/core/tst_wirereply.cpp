@@ -85,7 +85,7 @@ public:
         QByteArray bytes = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
         enum { keep, close, reset } then = keep;
         int delayMs = 0;
-        std::function<void(QTcpSocket*)> after;
+        std::function<void(QTcpSocket*)> after = nullptr;
     };
     std::function<Answer(const Seen&)> answer = [](const Seen&) { return Answer(); };
     QList<Seen> seen;
