@@ -511,7 +511,7 @@ void WireReply::begin() {
         for (const QSslCertificate& certificate : tls.caCertificates())
             t.authorities += certificate.toPem();
         if (!t.authorities.isEmpty()) {
-            curl_blob blob{t.authorities.data(), size_t(t.authorities.size()), CURL_BLOB_NOCOPY};
+            curl_blob blob{t.authorities.data(), size_t(t.authorities.size()), CURL_BLOB_COPY};
             curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
         }
     }
@@ -874,7 +874,15 @@ void WireReply::resumeIfRoom() {
                 return;
             m_paused = false;
             restartSilence();
-            curl_easy_pause(m_transfer->easy, CURLPAUSE_CONT);
+            // What libcurl held is handed over here, and a refusal of it (the body's bound) is this
+            // call's to act on: libcurl ends nothing it says from here.
+            const CURLcode resumed = curl_easy_pause(m_transfer->easy, CURLPAUSE_CONT);
+            if (resumed != CURLE_OK || m_stop) {
+                const auto [error, text] =
+                    m_stop ? *m_stop : failureOf(resumed, 0, QString::fromUtf8(curl_easy_strerror(resumed)), url());
+                fail(error, text);
+                return;
+            }
             if (m_engine)
                 m_engine->settle();
         },
