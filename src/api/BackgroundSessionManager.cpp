@@ -226,3 +226,5 @@ void BackgroundSessionManager::didFinishEventsForBackgroundSession() {
 }
 
 }  // namespace quillmoor
+
+#include "moc_BackgroundSessionManager.cpp"

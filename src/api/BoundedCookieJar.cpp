@@ -101,3 +101,5 @@ QByteArray BoundedCookieJar::cookieHeader(const QNetworkCookieJar& jar, const QU
 }
 
 }  // namespace quillmoor
+
+#include "moc_BoundedCookieJar.cpp"

@@ -217,3 +217,5 @@ QCoro::Task<ItemAPIService::UploadedFiles> ItemAPIService::uploadImages(QByteArr
 }
 
 }  // namespace quillmoor
+
+#include "moc_ItemAPIService.cpp"

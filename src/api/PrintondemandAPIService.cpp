@@ -249,3 +249,5 @@ QCoro::Task<QString> PrintondemandAPIService::uploadProductImage(QByteArray imag
 }
 
 }  // namespace quillmoor
+
+#include "moc_PrintondemandAPIService.cpp"

@@ -110,3 +110,5 @@ QCoro::Task<bool> SessionManager::login(QString username, QString password) {
 }
 
 }  // namespace quillmoor
+
+#include "moc_SessionManager.cpp"

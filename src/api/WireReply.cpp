@@ -880,3 +880,5 @@ qint64 WireReply::readData(char* data, qint64 maxSize) {
 }
 
 }  // namespace quillmoor::Http
+
+#include "moc_WireReply.cpp"

@@ -28,3 +28,5 @@ BannerRow::BannerRow(QColor color, const QString& symbol, QWidget* parent)
     : ui::MessageBanner(bannerLook(color, symbol), parent) {}
 
 }  // namespace quillmoor::catalogue
+
+#include "moc_BannerRow.cpp"

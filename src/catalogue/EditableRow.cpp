@@ -141,3 +141,5 @@ void EditableRow::setLoading(bool loading) {
 }
 
 }  // namespace quillmoor::catalogue
+
+#include "moc_EditableRow.cpp"

@@ -119,3 +119,5 @@ void ItemAddField::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::catalogue
+
+#include "moc_ItemAddField.cpp"

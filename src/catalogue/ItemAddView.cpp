@@ -655,3 +655,5 @@ void ItemAddView::keyPressEvent(QKeyEvent* event) {
 }  // namespace quillmoor::catalogue
 
 #include "ItemAddView.moc"
+
+#include "moc_ItemAddView.cpp"

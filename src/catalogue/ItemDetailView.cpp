@@ -762,3 +762,5 @@ void ItemDetailView::keyPressEvent(QKeyEvent* event) {
 }  // namespace quillmoor::catalogue
 
 #include "ItemDetailView.moc"
+
+#include "moc_ItemDetailView.cpp"

@@ -139,3 +139,5 @@ void ItemImageBody::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::catalogue
+
+#include "moc_ItemImageBody.cpp"

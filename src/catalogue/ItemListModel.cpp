@@ -34,3 +34,5 @@ QVariant ItemListModel::data(const QModelIndex& index, int role) const {
 }
 
 }  // namespace quillmoor::catalogue
+
+#include "moc_ItemListModel.cpp"

@@ -86,3 +86,5 @@ void ItemsList::paintRow(QPainter& painter, const QRect& itemRect, int row) {
 }
 
 }  // namespace quillmoor::catalogue
+
+#include "moc_ItemsList.cpp"

@@ -136,3 +136,5 @@ void ItemsListView::showDetail(const QuillmoorItem& item) {
 }
 
 }  // namespace quillmoor::catalogue
+
+#include "moc_ItemsListView.cpp"

@@ -115,3 +115,5 @@ void AdaptiveGrid::place() {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_AdaptiveGrid.cpp"

@@ -15,3 +15,5 @@ AdaptiveHStack::AdaptiveHStack(double spacing, QWidget* parent) : QWidget(parent
 void AdaptiveHStack::addWidget(QWidget* widget) { m_layout->addWidget(widget, 1, Qt::AlignTop); }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_AdaptiveHStack.cpp"

@@ -103,3 +103,5 @@ void AnimatedPODDivider::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_AnimatedPODDivider.cpp"

@@ -111,3 +111,5 @@ void ArtistPerformanceRow::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_ArtistPerformanceRow.cpp"

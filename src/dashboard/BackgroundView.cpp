@@ -96,3 +96,5 @@ void BackgroundView::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_BackgroundView.cpp"

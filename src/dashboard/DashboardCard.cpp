@@ -270,3 +270,5 @@ void DashboardCard::paintLayer(QPainter& p, const Look& l, double subtitleProgre
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_DashboardCard.cpp"

@@ -138,3 +138,5 @@ void DashboardHeader::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_DashboardHeader.cpp"

@@ -407,3 +407,5 @@ void DonutChartView::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_DonutChartView.cpp"

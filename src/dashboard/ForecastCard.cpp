@@ -279,3 +279,5 @@ void ForecastCard::rebuildChart() {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_ForecastCard.cpp"

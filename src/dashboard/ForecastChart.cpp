@@ -417,3 +417,5 @@ void ForecastChart::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_ForecastChart.cpp"

@@ -221,3 +221,5 @@ void GlassKPICard::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_GlassKPICard.cpp"

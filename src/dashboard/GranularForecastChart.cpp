@@ -418,3 +418,5 @@ void GranularForecastChart::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_GranularForecastChart.cpp"

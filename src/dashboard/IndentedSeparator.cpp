@@ -23,3 +23,5 @@ void IndentedSeparator::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_IndentedSeparator.cpp"

@@ -170,3 +170,5 @@ void LoadingOverlay::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_LoadingOverlay.cpp"

@@ -115,3 +115,5 @@ void ChartSkeleton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_LoadingSkeletons.cpp"

@@ -519,3 +519,5 @@ void PODDashboardSection::rebuildRecent() {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_PODDashboardSection.cpp"

@@ -215,3 +215,5 @@ void PODKPICard::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_PODKPICard.cpp"

@@ -158,3 +158,5 @@ void PODRecentOrderRow::paintTexts(QPainter& p, double shown) const {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_PODRecentOrderRow.cpp"

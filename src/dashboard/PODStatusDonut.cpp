@@ -166,3 +166,5 @@ void PODStatusDonut::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_PODStatusDonut.cpp"

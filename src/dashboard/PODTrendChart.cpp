@@ -119,3 +119,5 @@ void PODTrendChart::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_PODTrendChart.cpp"

@@ -80,3 +80,5 @@ void PulseDot::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_PulseDot.cpp"

@@ -45,3 +45,5 @@ bool RankedRow::beginPaint(QPainter& painter, ui::Spring spring, double delay, d
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_RankedRow.cpp"

@@ -153,3 +153,5 @@ void FadingPicture::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_RevealVeil.cpp"

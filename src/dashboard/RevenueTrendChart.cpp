@@ -84,3 +84,5 @@ void RevenueTrendChart::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_RevenueTrendChart.cpp"

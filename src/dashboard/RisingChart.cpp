@@ -27,3 +27,5 @@ void RisingChart::showEvent(QShowEvent* event) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_RisingChart.cpp"

@@ -88,3 +88,5 @@ void RollingText::paint(QPainter& painter, const QRectF& rect, Qt::Alignment ali
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_RollingText.cpp"

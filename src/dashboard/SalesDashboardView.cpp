@@ -391,3 +391,5 @@ void SalesDashboardView::keyPressEvent(QKeyEvent* event) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_SalesDashboardView.cpp"

@@ -127,3 +127,5 @@ void TopCustomerRow::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_TopCustomerRow.cpp"

@@ -104,3 +104,5 @@ void WeeklyRevenueChart::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::dashboard
+
+#include "moc_WeeklyRevenueChart.cpp"

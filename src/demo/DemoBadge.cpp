@@ -57,3 +57,5 @@ void DemoBadge::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoBadge.cpp"

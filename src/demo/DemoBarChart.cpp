@@ -60,3 +60,5 @@ void DemoBarChart::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoBarChart.cpp"

@@ -25,3 +25,5 @@ DemoDetailCard::DemoDetailCard(const QString& title, const QString& icon, QWidge
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoDetailCard.cpp"

@@ -75,3 +75,5 @@ void DemoDetailSheet::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoDetailSheet.cpp"

@@ -76,3 +76,5 @@ void DemoFilterChip::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoFilterChip.cpp"

@@ -32,3 +32,5 @@ void DemoHorizontalBand::paintEvent(QPaintEvent* event) {
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoHorizontalBand.cpp"

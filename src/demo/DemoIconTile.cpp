@@ -24,3 +24,5 @@ void DemoIconTile::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoIconTile.cpp"

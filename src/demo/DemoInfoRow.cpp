@@ -29,3 +29,5 @@ DemoInfoRow::DemoInfoRow(const QString& icon, const QString& label, const QStrin
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoInfoRow.cpp"

@@ -70,3 +70,5 @@ void DemoKPICard::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoKPICard.cpp"

@@ -25,3 +25,5 @@ DemoListHeader::DemoListHeader(const QString& title, const QString& count, QWidg
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoListHeader.cpp"

@@ -135,3 +135,5 @@ void DemoListScreen::showEvent(QShowEvent* event) {
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoListScreen.cpp"

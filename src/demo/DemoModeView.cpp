@@ -230,3 +230,5 @@ void DemoModeView::fadeIn(QWidget* screen) {
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoModeView.cpp"

@@ -270,3 +270,5 @@ void DemoOrderDetailView::showItem() {
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoOrderDetailView.cpp"

@@ -73,3 +73,5 @@ QDialog* DemoOrdersView::makeSheet(const QUuid& id) {
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoOrdersView.cpp"

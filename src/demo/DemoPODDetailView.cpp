@@ -118,3 +118,5 @@ DemoPODDetailView::DemoPODDetailView(const DemoPODOrder& order, QWidget* parent)
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoPODDetailView.cpp"

@@ -114,3 +114,5 @@ QDialog* DemoPODView::makeSheet(const QUuid& id) {
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoPODView.cpp"

@@ -46,3 +46,5 @@ void DemoRowCard::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoRowCard.cpp"

@@ -198,3 +198,5 @@ void DemoSalesView::showEvent(QShowEvent* event) {
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoSalesView.cpp"

@@ -52,3 +52,5 @@ void DemoSearchBar::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoSearchBar.cpp"

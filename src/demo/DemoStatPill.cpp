@@ -25,3 +25,5 @@ DemoStatPill::DemoStatPill(const QString& icon, const QString& label, const QStr
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoStatPill.cpp"

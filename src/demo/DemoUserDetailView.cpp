@@ -138,3 +138,5 @@ QWidget* DemoUserDetailView::makeAccountCard() {
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoUserDetailView.cpp"

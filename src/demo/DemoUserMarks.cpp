@@ -87,3 +87,5 @@ DemoBadge* makeDemoRestrictedBadge(QWidget* parent) {
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoUserMarks.cpp"

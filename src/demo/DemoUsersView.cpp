@@ -62,3 +62,5 @@ QDialog* DemoUsersView::makeSheet(const QUuid& id) {
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_DemoUsersView.cpp"

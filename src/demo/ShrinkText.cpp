@@ -43,3 +43,5 @@ void ShrinkText::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::demo
+
+#include "moc_ShrinkText.cpp"

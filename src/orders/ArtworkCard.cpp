@@ -163,3 +163,5 @@ void ArtworkCard::paintContent(QPainter& p) {
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_ArtworkCard.cpp"

@@ -137,3 +137,5 @@ void AssignArtistSheet::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_AssignArtistSheet.cpp"

@@ -89,3 +89,5 @@ void BusyOverlay::keyPressEvent(QKeyEvent* event) {
 void BusyOverlay::keyReleaseEvent(QKeyEvent* event) { event->accept(); }
 
 }  // namespace quillmoor::orders
+
+#include "moc_BusyOverlay.cpp"

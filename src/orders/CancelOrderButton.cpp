@@ -39,3 +39,5 @@ void CancelOrderButton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_CancelOrderButton.cpp"

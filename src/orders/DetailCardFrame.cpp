@@ -106,3 +106,5 @@ void DetailCardFrame::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_DetailCardFrame.cpp"

@@ -91,3 +91,5 @@ void HeroCard::paintContent(QPainter& p) {
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_HeroCard.cpp"

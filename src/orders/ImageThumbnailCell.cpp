@@ -120,3 +120,5 @@ void ImageThumbnailCell::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_ImageThumbnailCell.cpp"

@@ -345,3 +345,5 @@ void ImageViewerSheet::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_ImageViewerSheet.cpp"

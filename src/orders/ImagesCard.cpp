@@ -78,3 +78,5 @@ void ImagesCard::paintContent(QPainter& p) {
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_ImagesCard.cpp"

@@ -46,3 +46,5 @@ void ItemActionButton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_ItemActionButton.cpp"

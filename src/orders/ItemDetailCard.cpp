@@ -124,3 +124,5 @@ void ItemDetailCard::paintContent(QPainter& p) {
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_ItemDetailCard.cpp"

@@ -134,3 +134,5 @@ void ItemSelectorCard::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_ItemSelectorCard.cpp"

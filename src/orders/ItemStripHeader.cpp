@@ -35,3 +35,5 @@ void ItemStripHeader::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_ItemStripHeader.cpp"

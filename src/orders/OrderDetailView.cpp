@@ -724,3 +724,5 @@ OrderDetailSheet::OrderDetailSheet(OrderPtr order, OrderViewModel& vm, ui::Remot
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_OrderDetailView.cpp"

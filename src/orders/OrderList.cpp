@@ -37,3 +37,5 @@ void OrderList::paintRow(QPainter& painter, const QRect& itemRect, int row) {
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_OrderList.cpp"

@@ -20,3 +20,5 @@ QVariant OrderListModel::data(const QModelIndex& index, int role) const {
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_OrderListModel.cpp"

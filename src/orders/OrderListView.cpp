@@ -195,3 +195,5 @@ void OrderListView::sheetClosed() {
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_OrderListView.cpp"

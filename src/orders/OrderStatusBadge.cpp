@@ -49,3 +49,5 @@ void OrderStatusBadge::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_OrderStatusBadge.cpp"

@@ -150,3 +150,5 @@ void ProgressCard::mouseMoveEvent(QMouseEvent* event) {
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_ProgressCard.cpp"

@@ -55,3 +55,5 @@ void RemotePicture::setUrl(const std::optional<QUrl>& url) {
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_RemotePicture.cpp"

@@ -26,3 +26,5 @@ ui::MessageBannerLook statusErrorLook() {
 StatusErrorBanner::StatusErrorBanner(QWidget* parent) : ui::MessageBanner(statusErrorLook(), parent) {}
 
 }  // namespace quillmoor::orders
+
+#include "moc_StatusErrorBanner.cpp"

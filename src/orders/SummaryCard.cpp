@@ -49,3 +49,5 @@ void SummaryCard::paintContent(QPainter& p) {
 }
 
 }  // namespace quillmoor::orders
+
+#include "moc_SummaryCard.cpp"

@@ -135,3 +135,5 @@ void RecordingNoticeSink::setAuthorization(bool granted, std::optional<QString> 
 }
 
 }  // namespace quillmoor
+
+#include "moc_NoticeSink.cpp"

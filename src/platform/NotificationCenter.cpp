@@ -23,3 +23,5 @@ void NotificationCenter::post(const QString& name, const QVariantMap& userInfo) 
 }
 
 }  // namespace quillmoor
+
+#include "moc_NotificationCenter.cpp"

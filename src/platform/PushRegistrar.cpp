@@ -31,3 +31,5 @@ ManualPushRegistrar::ManualPushRegistrar(QObject* parent) : PushRegistrar(parent
 void ManualPushRegistrar::registerForRemoteNotifications() { ++m_requests; }
 
 }  // namespace quillmoor
+
+#include "moc_PushRegistrar.cpp"

@@ -52,3 +52,5 @@ bool QtReachabilitySource::isReachable() const {
 }
 
 }  // namespace quillmoor
+
+#include "moc_ReachabilitySource.cpp"

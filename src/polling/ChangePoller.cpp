@@ -183,3 +183,5 @@ QString ChangePoller::nowSeconds() const {
 }
 
 }  // namespace quillmoor
+
+#include "moc_ChangePoller.cpp"

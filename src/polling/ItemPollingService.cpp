@@ -160,3 +160,5 @@ ItemPollingService::ChangeNotice ItemPollingService::changeNotice(const Quillmoo
 }
 
 }  // namespace quillmoor
+
+#include "moc_ItemPollingService.cpp"

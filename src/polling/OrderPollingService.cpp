@@ -75,3 +75,5 @@ void OrderPollingService::handleBody(const Ticket& ticket, QByteArray body) {
 }
 
 }  // namespace quillmoor
+
+#include "moc_OrderPollingService.cpp"

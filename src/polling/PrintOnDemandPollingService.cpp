@@ -71,3 +71,5 @@ QCoro::Task<> PrintOnDemandPollingService::fetch(Ticket ticket) {
 }
 
 }  // namespace quillmoor
+
+#include "moc_PrintOnDemandPollingService.cpp"

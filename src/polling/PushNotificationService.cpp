@@ -174,3 +174,5 @@ void PushNotificationService::handleRemoteNotification(const QVariantMap& payloa
 }
 
 }  // namespace quillmoor
+
+#include "moc_PushNotificationService.cpp"

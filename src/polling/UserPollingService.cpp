@@ -177,3 +177,5 @@ void UserPollingService::notifyUserChange(const User& user, const UserPollingCha
 }
 
 }  // namespace quillmoor
+
+#include "moc_UserPollingService.cpp"

@@ -44,3 +44,5 @@ void AddCard::applyRequiredLook(double amount) {
 }
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_AddCard.cpp"

@@ -114,3 +114,5 @@ void AnimatedTimeline::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_AnimatedTimeline.cpp"

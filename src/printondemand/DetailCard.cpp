@@ -12,3 +12,5 @@ DetailCard::DetailCard(const QString& title, const QString& icon, const QColor& 
     : ui::SectionCard(title, icon, color, podCardLook(), content, parent) {}
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_DetailCard.cpp"

@@ -17,3 +17,5 @@ DetailRow::DetailRow(const QString& icon, const QColor& color, const QString& la
     : ui::InfoRow(icon, color, label, value, detailRowLook(), parent) {}
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_DetailRow.cpp"

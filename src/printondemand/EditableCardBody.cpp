@@ -165,3 +165,5 @@ PodButton::Style EditableCardBody::saveStyle(const QColor& fill) {
 }
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_EditableCardBody.cpp"

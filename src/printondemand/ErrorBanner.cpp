@@ -21,3 +21,5 @@ ui::MessageBannerLook errorLook(bool pointingHand) {
 ErrorBanner::ErrorBanner(bool pointingHand, QWidget* parent) : ui::MessageBanner(errorLook(pointingHand), parent) {}
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_ErrorBanner.cpp"

@@ -103,3 +103,5 @@ void GrowingNotes::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_GrowingNotes.cpp"

@@ -110,3 +110,5 @@ void ItemTypeChip::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_ItemTypeChip.cpp"

@@ -209,3 +209,5 @@ bool ItemTypePickerSection::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_ItemTypePickerSection.cpp"

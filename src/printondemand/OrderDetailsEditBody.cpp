@@ -228,3 +228,5 @@ void OrderDetailsEditBody::setDraft(const DetailsDraft& d) {
 }
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_OrderDetailsEditBody.cpp"

@@ -68,3 +68,5 @@ QSize PodButton::sizeHint() const {
 QSize PodButton::minimumSizeHint() const { return {sizeHint().width() / 2, sizeHint().height()}; }
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_PodButton.cpp"

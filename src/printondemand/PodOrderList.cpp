@@ -193,3 +193,5 @@ void PodOrderListWidget::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_PodOrderList.cpp"

@@ -58,3 +58,5 @@ QVariant PodOrderListModel::data(const QModelIndex& index, int role) const {
 }
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_PodOrderListModel.cpp"

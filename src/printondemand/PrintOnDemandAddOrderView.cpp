@@ -769,3 +769,5 @@ void PrintOnDemandAddOrderView::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_PrintOnDemandAddOrderView.cpp"

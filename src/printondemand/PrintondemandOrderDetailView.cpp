@@ -414,3 +414,5 @@ void PrintondemandOrderDetailView::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_PrintondemandOrderDetailView.cpp"

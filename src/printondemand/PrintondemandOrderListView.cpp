@@ -234,3 +234,5 @@ void PrintondemandOrderListView::advance(int row) {
 }
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_PrintondemandOrderListView.cpp"

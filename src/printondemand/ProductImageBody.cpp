@@ -178,3 +178,5 @@ void ProductImageBody::paintPhase(QPainter& p, Phase phase, const QImage& image,
 }
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_ProductImageBody.cpp"

@@ -76,3 +76,5 @@ void ShippingHistoryLog::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_ShippingHistoryLog.cpp"

@@ -154,3 +154,5 @@ void StatusPickerCard::refresh() {
 }
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_StatusPickerCard.cpp"

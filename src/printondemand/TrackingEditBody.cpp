@@ -48,3 +48,5 @@ void TrackingEditBody::setDrafts(const QString& tracking, const QString& courier
 }
 
 }  // namespace quillmoor::printondemand
+
+#include "moc_TrackingEditBody.cpp"

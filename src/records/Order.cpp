@@ -156,3 +156,5 @@ void disposeOrders(QList<OrderPtr> orders) {
 }
 
 }  // namespace quillmoor
+
+#include "moc_Order.cpp"

@@ -242,3 +242,5 @@ std::optional<QUrl> OrderItem::imageUrl(OrderImageKey key) const {
 }
 
 }  // namespace quillmoor
+
+#include "moc_OrderItem.cpp"

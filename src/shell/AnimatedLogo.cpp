@@ -522,3 +522,5 @@ void AnimatedLogoWithGradient::paintFrame(QPainter& p) {
 }
 
 }  // namespace quillmoor
+
+#include "moc_AnimatedLogo.cpp"

@@ -42,3 +42,5 @@ void AppDelegate::didReceiveRemoteNotification(const QVariantMap& payload) {
 }
 
 }  // namespace quillmoor
+
+#include "moc_AppDelegate.cpp"

@@ -56,3 +56,5 @@ void AppWindow::showEvent(QShowEvent* event) {
 }
 
 }  // namespace quillmoor
+
+#include "moc_AppWindow.cpp"

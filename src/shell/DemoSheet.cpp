@@ -55,3 +55,5 @@ void DemoSheet::keyPressEvent(QKeyEvent* event) {
 }
 
 }  // namespace quillmoor
+
+#include "moc_DemoSheet.cpp"

@@ -135,3 +135,5 @@ void GlassButton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor
+
+#include "moc_GlassButton.cpp"

@@ -220,3 +220,5 @@ bool GlassyIconField::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace quillmoor
+
+#include "moc_GlassyIconField.cpp"

@@ -502,3 +502,5 @@ void LoginView::relayout() {
 }
 
 }  // namespace quillmoor
+
+#include "moc_LoginView.cpp"

@@ -27,3 +27,5 @@ void NetworkMonitor::deliver(bool reachable) {
 }
 
 }  // namespace quillmoor
+
+#include "moc_NetworkMonitor.cpp"

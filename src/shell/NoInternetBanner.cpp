@@ -53,3 +53,5 @@ void NoInternetBanner::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor
+
+#include "moc_NoInternetBanner.cpp"

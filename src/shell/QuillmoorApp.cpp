@@ -80,3 +80,5 @@ int QuillmoorApp::exec() {
 }
 
 }  // namespace quillmoor
+
+#include "moc_QuillmoorApp.cpp"

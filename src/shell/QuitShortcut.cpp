@@ -37,3 +37,5 @@ bool QuitShortcut::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace quillmoor
+
+#include "moc_QuitShortcut.cpp"

@@ -202,3 +202,5 @@ void RootView::placeBanner() {
 }
 
 }  // namespace quillmoor
+
+#include "moc_RootView.cpp"

@@ -704,3 +704,5 @@ void SignInBackdrop::paintEvent(QPaintEvent* event) {
 }
 
 }  // namespace quillmoor
+
+#include "moc_SignInBackdrop.cpp"

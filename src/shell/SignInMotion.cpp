@@ -648,3 +648,5 @@ bool SignInMotion::paintDirect() {
 }
 
 }  // namespace quillmoor
+
+#include "moc_SignInMotion.cpp"

@@ -63,3 +63,5 @@ void SplitDetailPlaceholder::showEvent(QShowEvent* event) {
 }
 
 }  // namespace quillmoor
+
+#include "moc_SplitDetailPlaceholder.cpp"

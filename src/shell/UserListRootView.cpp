@@ -290,3 +290,5 @@ void UserListRootView::requestRefetch() {
 }
 
 }  // namespace quillmoor
+
+#include "moc_UserListRootView.cpp"

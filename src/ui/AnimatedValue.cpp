@@ -73,3 +73,5 @@ void AnimatedValue::run(QVariantAnimation* animation, double target) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_AnimatedValue.cpp"

@@ -81,3 +81,5 @@ QPixmap AvatarCache::picture(const QUrl& url) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_AvatarCache.cpp"

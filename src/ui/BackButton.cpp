@@ -66,3 +66,5 @@ void BackButton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_BackButton.cpp"

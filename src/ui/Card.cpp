@@ -145,3 +145,5 @@ void Card::paintBody(QPainter& p) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_Card.cpp"

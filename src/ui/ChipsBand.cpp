@@ -55,3 +55,5 @@ bool ChipsBand::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_ChipsBand.cpp"

@@ -176,3 +176,5 @@ void CrossFadeBox::settle() {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_CrossFadeBox.cpp"

@@ -134,3 +134,5 @@ void DropShadow::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_DropShadow.cpp"

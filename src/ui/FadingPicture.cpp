@@ -21,3 +21,5 @@ void FadingPicture::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_FadingPicture.cpp"

@@ -29,3 +29,5 @@ void FeedbackBanner::setShown(bool shown) { m_presence->setShown(shown); }
 bool FeedbackBanner::isShown() const { return m_presence->isShown(); }
 
 }  // namespace quillmoor::ui
+
+#include "moc_FeedbackBanner.cpp"

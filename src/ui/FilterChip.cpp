@@ -151,3 +151,5 @@ void FilterChip::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_FilterChip.cpp"

@@ -103,3 +103,5 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_FocusRing.cpp"

@@ -217,3 +217,5 @@ bool isOnScreen(const QWidget* widget) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_FrameClock.cpp"

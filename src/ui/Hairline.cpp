@@ -33,3 +33,5 @@ void Hairline::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_Hairline.cpp"

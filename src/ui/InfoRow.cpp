@@ -47,3 +47,5 @@ void InfoRow::setValue(const QString& value) { m_value->setText(value); }
 void InfoRow::setIcon(const QString& icon) { m_icon->setName(icon); }
 
 }  // namespace quillmoor::ui
+
+#include "moc_InfoRow.cpp"

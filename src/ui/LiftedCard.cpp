@@ -77,3 +77,5 @@ void LiftedCard::changeEvent(QEvent* event) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_LiftedCard.cpp"

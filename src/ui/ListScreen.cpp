@@ -366,3 +366,5 @@ void ListScreen::paintBackdrop(QPainter& painter) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_ListScreen.cpp"

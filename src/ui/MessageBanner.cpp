@@ -48,3 +48,5 @@ void MessageBanner::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_MessageBanner.cpp"

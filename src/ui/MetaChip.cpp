@@ -76,3 +76,5 @@ void MetaChip::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_MetaChip.cpp"

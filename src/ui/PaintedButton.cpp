@@ -224,3 +224,5 @@ void PaintedButton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_PaintedButton.cpp"

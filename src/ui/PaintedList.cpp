@@ -728,3 +728,5 @@ void PaintedList::updateGeometries() {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_PaintedList.cpp"

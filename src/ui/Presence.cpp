@@ -52,3 +52,5 @@ void Presence::apply(double value) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_Presence.cpp"

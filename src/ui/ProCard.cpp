@@ -25,3 +25,5 @@ ProCard::ProCard(const QString& title, const QString& icon, QWidget* content, QW
     : SectionCard(title, icon, purple(), proLook(), content, parent) {}
 
 }  // namespace quillmoor::ui
+
+#include "moc_ProCard.cpp"

@@ -55,3 +55,5 @@ void RefreshSpin::setSpinning(bool spinning) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_RefreshSpin.cpp"

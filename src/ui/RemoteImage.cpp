@@ -329,3 +329,5 @@ void RemoteImageView::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_RemoteImage.cpp"

@@ -184,3 +184,5 @@ void Reveal::finish() {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_Reveal.cpp"

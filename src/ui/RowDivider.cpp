@@ -9,3 +9,5 @@ RowDivider::RowDivider(QWidget* parent) : Hairline(parent) { setTint(tint()); }
 QColor RowDivider::tint() { return white(0.06); }
 
 }  // namespace quillmoor::ui
+
+#include "moc_RowDivider.cpp"

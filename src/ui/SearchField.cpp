@@ -136,3 +136,5 @@ void SearchField::setText(const QString& text) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_SearchField.cpp"

@@ -110,3 +110,5 @@ void SectionCard::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_SectionCard.cpp"

@@ -66,3 +66,5 @@ void Spinner::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_Spinner.cpp"

@@ -87,3 +87,5 @@ QVariant SpringAnimation::interpolated(const QVariant& from, const QVariant& to,
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_Spring.cpp"

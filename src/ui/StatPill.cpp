@@ -35,3 +35,5 @@ QString StatPill::label() const { return m_label->text(); }
 QString StatPill::icon() const { return m_icon->name(); }
 
 }  // namespace quillmoor::ui
+
+#include "moc_StatPill.cpp"

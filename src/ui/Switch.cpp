@@ -51,3 +51,5 @@ void Switch::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_Switch.cpp"

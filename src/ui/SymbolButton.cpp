@@ -63,3 +63,5 @@ void SymbolButton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_SymbolButton.cpp"

@@ -298,3 +298,5 @@ void SymbolLabel::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_Symbols.cpp"

@@ -46,3 +46,5 @@ void TextButton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_TextButton.cpp"

@@ -36,3 +36,5 @@ TintedBox* makeRefreshingStrip(const QColor& tint, const QColor& spinnerColor, i
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_TintedBox.cpp"

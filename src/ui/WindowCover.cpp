@@ -95,3 +95,5 @@ void WindowCover::setCovered(quint32 windowId, bool covered) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_WindowCover.cpp"

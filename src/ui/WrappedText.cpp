@@ -436,3 +436,5 @@ void WrappedText::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace quillmoor::ui
+
+#include "moc_WrappedText.cpp"

@@ -167,3 +167,5 @@ void AlphaScrubber::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::users
+
+#include "moc_AlphaScrubber.cpp"

@@ -35,3 +35,5 @@ void CapsuleTextButton::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::users
+
+#include "moc_CapsuleTextButton.cpp"

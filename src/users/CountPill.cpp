@@ -74,3 +74,5 @@ void CountPill::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::users
+
+#include "moc_CountPill.cpp"

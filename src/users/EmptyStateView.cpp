@@ -40,3 +40,5 @@ QString EmptyStateView::symbol() const { return m_symbol->name(); }
 QList<QWidget*> EmptyStateView::revealParts() const { return {m_symbol, m_title, m_clear}; }
 
 }  // namespace quillmoor::users
+
+#include "moc_EmptyStateView.cpp"

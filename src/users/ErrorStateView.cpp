@@ -34,3 +34,5 @@ void ErrorStateView::setMessage(const QString& message) {
 QString ErrorStateView::message() const { return m_message->text(); }
 
 }  // namespace quillmoor::users
+
+#include "moc_ErrorStateView.cpp"

@@ -23,3 +23,5 @@ ProInfoRow::ProInfoRow(const QString& icon, const QString& label, const QString&
     : ui::InfoRow(icon, color, label, value, proRowLook(), parent) {}
 
 }  // namespace quillmoor::users
+
+#include "moc_ProInfoRow.cpp"

@@ -84,3 +84,5 @@ QString ProToggleRow::description() const { return m_description->text(); }
 bool ProToggleRow::isOn() const { return m_switch->isChecked(); }
 
 }  // namespace quillmoor::users
+
+#include "moc_ProToggleRow.cpp"

@@ -26,3 +26,5 @@ void RoleBadge::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::users
+
+#include "moc_RoleBadge.cpp"

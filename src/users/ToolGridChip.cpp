@@ -128,3 +128,5 @@ void ToolGridChip::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::users
+
+#include "moc_ToolGridChip.cpp"

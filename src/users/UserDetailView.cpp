@@ -575,3 +575,5 @@ std::optional<QString> UserDetailView::successBannerText() const {
 }
 
 }  // namespace quillmoor
+
+#include "moc_UserDetailView.cpp"

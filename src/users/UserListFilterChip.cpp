@@ -57,3 +57,5 @@ void UserListFilterChip::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace quillmoor::users
+
+#include "moc_UserListFilterChip.cpp"

@@ -93,3 +93,5 @@ QVariant UserListModel::data(const QModelIndex& index, int role) const {
 }
 
 }  // namespace quillmoor::users
+
+#include "moc_UserListModel.cpp"

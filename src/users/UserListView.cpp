@@ -517,3 +517,5 @@ users::ToolGridChip* UserListView::toolTile(AdminTool tool) const {
 }
 
 }  // namespace quillmoor
+
+#include "moc_UserListView.cpp"

@@ -263,3 +263,5 @@ void UserSectionList::paintPinnedHeader(QPainter& painter) {
 }
 
 }  // namespace quillmoor::users
+
+#include "moc_UserSectionList.cpp"

@@ -290,3 +290,5 @@ QCoro::Task<void> ItemViewModel::deleteItem(QuillmoorItem item) {
 }
 
 }  // namespace quillmoor
+
+#include "moc_ItemViewModel.cpp"

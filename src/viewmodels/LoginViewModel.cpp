@@ -94,3 +94,5 @@ QCoro::Task<bool> LoginViewModel::login() {
 }
 
 }  // namespace quillmoor
+
+#include "moc_LoginViewModel.cpp"

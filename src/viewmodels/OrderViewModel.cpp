@@ -488,3 +488,5 @@ void OrderViewModel::failTransition(const QString& operation, const QString& des
 }
 
 }  // namespace quillmoor
+
+#include "moc_OrderViewModel.cpp"

@@ -263,3 +263,5 @@ QCoro::Task<void> PrintondemandViewModel::setStatus(PrintondemandOrder order, Pr
 }
 
 }  // namespace quillmoor
+
+#include "moc_PrintondemandViewModel.cpp"

@@ -389,3 +389,5 @@ QCoro::Task<> SalesDashboardViewModel::runPODLoad() {
 }
 
 }  // namespace quillmoor
+
+#include "moc_SalesDashboardViewModel.cpp"

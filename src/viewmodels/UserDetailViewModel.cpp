@@ -134,3 +134,5 @@ void UserDetailViewModel::setUserRestricted(bool restricted) {
 }
 
 }  // namespace quillmoor
+
+#include "moc_UserDetailViewModel.cpp"

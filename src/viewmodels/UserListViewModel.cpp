@@ -162,3 +162,5 @@ void UserListViewModel::logout() {
 }
 
 }  // namespace quillmoor
+
+#include "moc_UserListViewModel.cpp"

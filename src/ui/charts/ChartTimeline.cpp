@@ -114,3 +114,5 @@ double ChartTimeline::spring(double delay, Spring spring) const {
 double ChartTimeline::springLength(Spring spring) { return spring.settlingTime(); }
 
 }  // namespace quillmoor::ui::charts
+
+#include "moc_ChartTimeline.cpp"
