@@ -19,13 +19,13 @@
 namespace quillmoor::dashboard {
 
 namespace {
-const ui::Spring kRowSpring{0.55, 0.75};
+const ui::Spring kArtistRowSpring{0.55, 0.75};
 const ui::Spring kArtistBarSpring{0.8, 0.75};
 }  // namespace
 
 ArtistPerformanceRow::ArtistPerformanceRow(ArtistPerformance artist, int rank, double maxRevenue, QWidget* parent)
     : RankedRow(rank, maxRevenue,
-                std::max(0.08 * rank + ui::charts::ChartTimeline::springLength(kRowSpring),
+                std::max(0.08 * rank + ui::charts::ChartTimeline::springLength(kArtistRowSpring),
                          0.08 * rank + 0.2 + ui::charts::ChartTimeline::springLength(kArtistBarSpring)),
                 parent),
       m_artist(std::move(artist)) {}
@@ -41,7 +41,7 @@ double ArtistPerformanceRow::barFillWidth() const { return kBarWidth * barFracti
 void ArtistPerformanceRow::paintEvent(QPaintEvent*) {
     const double d = 0.08 * rank();
     QPainter p(this);
-    if (!beginPaint(p, kRowSpring, d, 20.0))
+    if (!beginPaint(p, kArtistRowSpring, d, 20.0))
         return;
     const double fill = timeline().spring(d + 0.2, kArtistBarSpring);
     const QColor accent = ui::toQColor(m_artist.accentColor());

@@ -23,8 +23,8 @@ namespace quillmoor::dashboard {
 
 namespace {
 using namespace quillmoor::ui::charts;
-constexpr double kDelay = 0.15;
-constexpr double kDuration = 0.9;
+constexpr double kDonutDelay = 0.15;
+constexpr double kDonutDuration = 0.9;
 constexpr ui::Spring kSelectSpring{0.35, 0.7};
 constexpr double kLegendGap = 20.0;
 constexpr double kRowSpacing = 10.0;
@@ -157,7 +157,7 @@ CentreText centreFor(const QList<RevenueCategory>& data, std::optional<int> sele
 QString DonutChartView::centreCaption() const { return centreFor(m_data, m_selected).caption; }
 QString DonutChartView::centreValue() const { return centreFor(m_data, m_selected).value; }
 
-double DonutChartView::riseLength() const { return kDelay + kDuration; }
+double DonutChartView::riseLength() const { return kDonutDelay + kDonutDuration; }
 
 double DonutChartView::legendRowHeight() const {
     return std::max(12.0, QFontMetricsF(ui::Fonts::font(12, QFont::Medium)).height()) + 8.0;
@@ -224,7 +224,7 @@ QRectF DonutChartView::legendRowRect(int index) const {
 
 QList<quillmoor::charts::StrokedArc> DonutChartView::drawnArcs() const {
     // As paintEvent draws them: swept in, and a selected arc wider and grown about the centre.
-    const double progress = timeline()->easeOut(kDelay, kDuration);
+    const double progress = timeline()->easeOut(kDonutDelay, kDonutDuration);
     QList<quillmoor::charts::StrokedArc> arcs;
     if (!(progress > 0.0))
         return arcs;
@@ -320,7 +320,7 @@ void DonutChartView::mouseMoveEvent(QMouseEvent* event) {
 void DonutChartView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double progress = timeline()->easeOut(kDelay, kDuration);
+    const double progress = timeline()->easeOut(kDonutDelay, kDonutDuration);
     const QRectF ring = ringRect();
     const QPointF centre = ring.center();
 

@@ -23,7 +23,7 @@
 namespace quillmoor::dashboard {
 
 namespace {
-const ui::Spring kRowSpring{0.45, 0.8};
+const ui::Spring kPodRowSpring{0.45, 0.8};
 constexpr double kPulsePeriod = 1.6;
 constexpr double kTile = 36;
 }  // namespace
@@ -59,7 +59,7 @@ void PODRecentOrderRow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_timeline->isStarted())
         return;
-    m_timeline->start(m_delay + 0.44 + ui::charts::ChartTimeline::springLength(kRowSpring));
+    m_timeline->start(m_delay + 0.44 + ui::charts::ChartTimeline::springLength(kPodRowSpring));
     if (hasPulseRing())
         m_pulse.begin(this, m_delay, [this] { return pulseArea(); });
 }
@@ -83,7 +83,7 @@ QRect PODRecentOrderRow::pulseArea() const {
 }
 
 void PODRecentOrderRow::paintEvent(QPaintEvent*) {
-    const double shown = m_timeline->spring(m_delay + 0.44, kRowSpring);
+    const double shown = m_timeline->spring(m_delay + 0.44, kPodRowSpring);
     if (shown <= 0.0)
         return;
     QPainter p(this);

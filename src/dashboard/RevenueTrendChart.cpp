@@ -18,8 +18,8 @@ namespace quillmoor::dashboard {
 
 namespace {
 using namespace quillmoor::ui::charts;
-constexpr double kDelay = 0.15;
-constexpr double kDuration = 1.0;
+constexpr double kTrendDelay = 0.15;
+constexpr double kTrendDuration = 1.0;
 }  // namespace
 
 RevenueTrendChart::RevenueTrendChart(QWidget* parent) : RisingChart(parent) {}
@@ -31,12 +31,12 @@ void RevenueTrendChart::setData(const QList<MonthlyRevenue>& data) {
     update();
 }
 
-double RevenueTrendChart::riseLength() const { return kDelay + kDuration; }
+double RevenueTrendChart::riseLength() const { return kTrendDelay + kTrendDuration; }
 
 void RevenueTrendChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double progress = timeline()->easeOut(kDelay, kDuration);
+    const double progress = timeline()->easeOut(kTrendDelay, kTrendDuration);
 
     double largest = 0.0;
     QStringList months;

@@ -21,14 +21,14 @@
 namespace quillmoor::dashboard {
 
 namespace {
-const ui::Spring kRowSpring{0.55, 0.78};
+const ui::Spring kCustomerRowSpring{0.55, 0.78};
 const ui::Spring kCustomerBarSpring{0.8, 0.75};
 const ui::Spring kAmountSpring{0.5, 1.0};
 }  // namespace
 
 TopCustomerRow::TopCustomerRow(TopCustomer customer, int rank, double maxRevenue, QWidget* parent)
     : RankedRow(rank, maxRevenue,
-                std::max(0.07 * rank + ui::charts::ChartTimeline::springLength(kRowSpring),
+                std::max(0.07 * rank + ui::charts::ChartTimeline::springLength(kCustomerRowSpring),
                          0.08 * rank + ui::charts::ChartTimeline::springLength(kCustomerBarSpring)),
                 parent),
       m_customer(std::move(customer)),
@@ -62,7 +62,7 @@ double TopCustomerRow::barFraction() const { return dashboard::barFraction(m_cus
 
 void TopCustomerRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!beginPaint(p, kRowSpring, 0.07 * rank(), -16.0))
+    if (!beginPaint(p, kCustomerRowSpring, 0.07 * rank(), -16.0))
         return;
     const double grow = timeline().spring(0.08 * rank(), kCustomerBarSpring);
     const QColor accent = ui::toQColor(m_customer.accentColor());

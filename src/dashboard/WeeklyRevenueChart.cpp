@@ -19,7 +19,7 @@ namespace quillmoor::dashboard {
 
 namespace {
 using namespace quillmoor::ui::charts;
-constexpr double kDelay = 0.1;
+constexpr double kWeeklyDelay = 0.1;
 constexpr ui::Spring kSpring{0.7, 0.72};
 constexpr double kLabelDelay = 0.5;
 constexpr double kLabelStagger = 0.05;
@@ -52,13 +52,13 @@ void WeeklyRevenueChart::setData(const QList<WeeklyRevenue>& data) {
 
 double WeeklyRevenueChart::riseLength() const {
     const double labels = kLabelDelay + kLabelStagger * std::max<qsizetype>(0, m_data.size() - 1) + kLabelDuration;
-    return std::max(kDelay + ChartTimeline::springLength(kSpring), labels);
+    return std::max(kWeeklyDelay + ChartTimeline::springLength(kSpring), labels);
 }
 
 void WeeklyRevenueChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double progress = timeline()->spring(kDelay, kSpring);
+    const double progress = timeline()->spring(kWeeklyDelay, kSpring);
     const double largest = quillmoor::charts::largestRevenue(m_data);
 
     QStringList days;

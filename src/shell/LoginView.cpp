@@ -76,7 +76,7 @@ void fadeIn(QWidget* widget, double seconds) {
     opacity->animateTo(1.0, seconds);
 }
 
-QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
+QLabel* centeredLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(font);
     QPalette pal = label->palette();
@@ -177,7 +177,7 @@ public:
         row->setContentsMargins(16, 10, 16, 10);
         row->setSpacing(8);
         row->addWidget(new ui::SymbolLabel(u"eye.fill", 12, Qt::black, this), 0, Qt::AlignVCenter);
-        row->addWidget(makeLabel(QStringLiteral("You are in Demo Mode"), ui::Fonts::font(ui::TextStyle::Footnote, QFont::Bold),
+        row->addWidget(centeredLabel(QStringLiteral("You are in Demo Mode"), ui::Fonts::font(ui::TextStyle::Footnote, QFont::Bold),
                                  Qt::black, this));
         row->addStretch(1);
         close = new SymbolButton(QStringLiteral("xmark.circle.fill"), ui::black(0.6), 14, this);
@@ -280,9 +280,9 @@ void LoginView::buildForm() {
     m_logo = new AnimatedLogoWithGradient(m_session.isLoggedIn(), m_column);
     connect(&m_session, &SessionManager::isLoggedInChanged, m_logo, &AnimatedLogoWithGradient::setSuccess);
 
-    m_title = makeLabel(QStringLiteral("Quillmoor"), ui::Fonts::font(30, QFont::Bold, ui::FontDesign::Rounded), Qt::white,
+    m_title = centeredLabel(QStringLiteral("Quillmoor"), ui::Fonts::font(30, QFont::Bold, ui::FontDesign::Rounded), Qt::white,
                         m_column);
-    m_subtitle = makeLabel(QStringLiteral("Admin Dashboard"), ui::Fonts::font(17, QFont::Medium), ui::white(0.7), m_column);
+    m_subtitle = centeredLabel(QStringLiteral("Admin Dashboard"), ui::Fonts::font(17, QFont::Medium), ui::white(0.7), m_column);
 
     ui::CardStyle style;
     style.fill = ui::white(0.045);
@@ -323,14 +323,14 @@ void LoginView::buildForm() {
         return l;
     };
     dividerRow->addWidget(line(), 1, Qt::AlignVCenter);
-    dividerRow->addWidget(makeLabel(QStringLiteral("or"), ui::Fonts::font(ui::TextStyle::Footnote), ui::white(0.4), divider));
+    dividerRow->addWidget(centeredLabel(QStringLiteral("or"), ui::Fonts::font(ui::TextStyle::Footnote), ui::white(0.4), divider));
     dividerRow->addWidget(line(), 1, Qt::AlignVCenter);
     form->addWidget(divider);
 
     m_demoButton = new DemoButton(m_card);
     form->addWidget(m_demoButton);
 
-    m_message = makeLabel(QString(), ui::Fonts::font(ui::TextStyle::Footnote, QFont::DemiBold), ui::SystemColor::red(), m_card);
+    m_message = centeredLabel(QString(), ui::Fonts::font(ui::TextStyle::Footnote, QFont::DemiBold), ui::SystemColor::red(), m_card);
     m_message->setWordWrap(true);
     m_message->setContentsMargins(0, 4, 0, 0);
     m_message->hide();
