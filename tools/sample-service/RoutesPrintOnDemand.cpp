@@ -12,7 +12,7 @@ namespace quillmoor::sample {
 // file in `data.files` and answers with its path.
 namespace {
 
-constexpr std::array kStatuses{"Order Generated", "Tracking ID Added", "Out for Delivery", "Delivered"};
+constexpr std::array kPodStatuses{"Order Generated", "Tracking ID Added", "Out for Delivery", "Delivered"};
 
 QString nowText() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs); }
 
@@ -75,7 +75,7 @@ void registerPrintOnDemandRoutes(SampleService& service) {
                           {QStringLiteral("trackingNumber"), text(body, "trackingNumber")},
                           {QStringLiteral("courierName"), text(body, "courierName")},
                           {QStringLiteral("imageURL"), text(body, "imageURL")},
-                          {QStringLiteral("status"), QLatin1String(tracked ? kStatuses[1] : kStatuses[0])},
+                          {QStringLiteral("status"), QLatin1String(tracked ? kPodStatuses[1] : kPodStatuses[0])},
                           {QStringLiteral("estimatedDelivery"),
                            QDateTime::currentDateTimeUtc().addDays(7).toString(Qt::ISODate)},
                           {QStringLiteral("createdAt"), now},
@@ -91,8 +91,8 @@ void registerPrintOnDemandRoutes(SampleService& service) {
                       return updateOrder(captures, data, [&](QJsonObject& order) -> std::optional<Response> {
                           order.insert(QStringLiteral("trackingNumber"), text(body, "trackingNumber"));
                           order.insert(QStringLiteral("courierName"), text(body, "courierName"));
-                          if (order.value(QStringLiteral("status")).toString() == QLatin1String(kStatuses[0]))
-                              order.insert(QStringLiteral("status"), QLatin1String(kStatuses[1]));
+                          if (order.value(QStringLiteral("status")).toString() == QLatin1String(kPodStatuses[0]))
+                              order.insert(QStringLiteral("status"), QLatin1String(kPodStatuses[1]));
                           return std::nullopt;
                       });
                   });
@@ -101,15 +101,15 @@ void registerPrintOnDemandRoutes(SampleService& service) {
                   [](const Request&, const QStringList& captures, Data& data) {
                       return updateOrder(captures, data, [](QJsonObject& order) -> std::optional<Response> {
                           const QString status = order.value(QStringLiteral("status")).toString();
-                          for (size_t i = 0; i + 1 < kStatuses.size(); ++i) {
-                              if (status == QLatin1String(kStatuses[i])) {
-                                  order.insert(QStringLiteral("status"), QLatin1String(kStatuses[i + 1]));
+                          for (size_t i = 0; i + 1 < kPodStatuses.size(); ++i) {
+                              if (status == QLatin1String(kPodStatuses[i])) {
+                                  order.insert(QStringLiteral("status"), QLatin1String(kPodStatuses[i + 1]));
                                   return std::nullopt;
                               }
                           }
-                          if (status == QLatin1String(kStatuses.back()))
+                          if (status == QLatin1String(kPodStatuses.back()))
                               return Response::error(400, QStringLiteral("Order is already delivered"));
-                          order.insert(QStringLiteral("status"), QLatin1String(kStatuses[1]));
+                          order.insert(QStringLiteral("status"), QLatin1String(kPodStatuses[1]));
                           return std::nullopt;
                       });
                   });
@@ -118,7 +118,7 @@ void registerPrintOnDemandRoutes(SampleService& service) {
                   [](const Request& request, const QStringList& captures, Data& data) {
                       const QString status = text(request.jsonBody(), "status");
                       return updateOrder(captures, data, [&](QJsonObject& order) -> std::optional<Response> {
-                          for (const char* known : kStatuses) {
+                          for (const char* known : kPodStatuses) {
                               if (status == QLatin1String(known)) {
                                   order.insert(QStringLiteral("status"), status);
                                   return std::nullopt;

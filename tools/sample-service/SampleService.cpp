@@ -10,6 +10,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -547,3 +548,5 @@ void SampleService::registerAllRoutes() {
 }
 
 }  // namespace quillmoor::sample
+
+#include "moc_SampleService.cpp"
