@@ -200,17 +200,7 @@ void Redactor::cellAfterName(qsizetype at, const Span& r) {
     if (q >= r.to || s[q] != '>')
         return;
     // Its text, within the tags that mark it up.
-    qsizetype content = skipBlanks(q + 1, r, true);
-    for (qsizetype tag = tagAt(content, r, false, false); tag > content; tag = tagAt(content, r, false, false))
-        content = skipBlanks(tag, r, true);
-    qsizetype end = content;
-    while (end < r.to && s[end] != '<' && s[end] != '"' && (s[end] != '\\' || keptEscape(end, r) > 0))
-        end += s[end] == '\\' ? keptEscape(end, r) : 1;
-    end = std::min(end, r.to);
-    while (end > content && blankAt(end - 1, r) > 0)
-        --end;
-    if (end > content && !isNoValue(QByteArrayView(s + content, end - content)) && !startsWith(content, r, kRedacted))
-        hide(content, end, kRedacted);
+    elementContent(q, r, true);
 }
 
 // "=" at `sign` after an element's attribute that names (name="…", id="…", property="…", key="…",
@@ -323,13 +313,15 @@ qsizetype Redactor::attributePair(qsizetype sign, QByteArrayView attribute, cons
 }
 
 // The content of an element whose start tag ends at `at` (its ">"): within the tags inside it, to the
-// next "<" ("<setting name=…>⏎  <value>v</value>"). Where the reading goes on.
-qsizetype Redactor::elementContent(qsizetype at, const Span& r) {
+// next "<" ("<setting name=…>⏎  <value>v</value>"), or for a table cell within the markup tags inside
+// it, to the next "<" or quote. Where the reading goes on.
+qsizetype Redactor::elementContent(qsizetype at, const Span& r, bool cell) {
     qsizetype content = skipBlanks(at + 1, r, true);
-    for (qsizetype tag = tagAt(content, r, false, true); tag > content; tag = tagAt(content, r, false, true))
+    for (qsizetype tag = tagAt(content, r, false, !cell); tag > content; tag = tagAt(content, r, false, !cell))
         content = skipBlanks(tag, r, true);
+    const auto ends = [&](qsizetype p) { return s[p] == '<' || (cell ? s[p] == '"' : lineBreakAt(p, r) > 0); };
     qsizetype end = content;
-    while (end < r.to && s[end] != '<' && lineBreakAt(end, r) == 0 && (s[end] != '\\' || keptEscape(end, r) > 0))
+    while (end < r.to && !ends(end) && (s[end] != '\\' || keptEscape(end, r) > 0))
         end += s[end] == '\\' ? keptEscape(end, r) : 1;
     end = std::min(end, r.to);
     while (end > content && blankAt(end - 1, r) > 0)

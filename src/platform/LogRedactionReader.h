@@ -189,7 +189,7 @@ private:
     qsizetype elementStart(qsizetype p, qsizetype from, qsizetype longest) const;
     qsizetype elementEnd(qsizetype p, qsizetype longest, const Span& r) const;
     qsizetype closingTagsBefore(qsizetype end, const Span& r) const;
-    qsizetype elementContent(qsizetype at, const Span& r);
+    qsizetype elementContent(qsizetype at, const Span& r, bool cell = false);
     qsizetype attributePair(qsizetype sign, QByteArrayView attribute, const Span& r);
     qsizetype multipartValue(qsizetype from, const Span& r);
     qsizetype htmlQuoteAt(qsizetype p, const Span& r) const;
