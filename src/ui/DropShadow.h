@@ -3,9 +3,10 @@
 // target's branch in the stacking order; it follows the target's geometry and visibility and paints a
 // cached blurred silhouette, so the target's layout is untouched and nothing is clipped to the
 // target's rect. Nor to the boxes that hold the target: the shadow lives in the highest holder it can
-// reach through containers that paint nothing of their own (plain QWidgets, such as the boxes that
-// inset a card), up to a scroll area's content or a window, so a box no larger than its card does
-// not cut the card's shadow off. While the target or one of those boxes is being revealed
+// reach through containers that paint nothing of their own (`paintsNothing`, ui/Reveal.h: plain
+// QWidgets, such as the boxes that inset a card; never a class of its own), up to a scroll area's
+// content or a window, so a box no larger than its card does not cut the card's shadow off, and a box
+// that paints is never painted over it. While the target or one of those boxes is being revealed
 // (RevealEffect) the shadow fades and moves with it.
 
 #include "ui/Blur.h"
@@ -30,6 +31,7 @@ public:
     // Shrinks the silhouette by `inset` on every side of the target (a target that keeps room around
     // the card it paints).
     void setInset(double inset);
+    double inset() const { return m_inset; }
     QWidget* target() const { return m_target; }
 
 protected:

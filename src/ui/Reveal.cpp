@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace quillmoor::ui {
 
@@ -54,7 +55,8 @@ void RevealEffect::draw(QPainter* painter) {
 }
 
 bool paintsNothing(const QWidget* widget) {
-    return widget->metaObject() == &QWidget::staticMetaObject && !widget->autoFillBackground() &&
+    // The dynamic C++ type, not the meta-object: a subclass without Q_OBJECT answers with QWidget's.
+    return typeid(*widget) == typeid(QWidget) && !widget->autoFillBackground() &&
            !widget->testAttribute(Qt::WA_StyledBackground) && widget->styleSheet().isEmpty();
 }
 

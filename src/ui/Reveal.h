@@ -46,7 +46,13 @@ private:
     double m_offsetX = 0.0;
 };
 
-// A container whose look is only its children's: a plain QWidget that fills no background.
+// A container whose look is only its children's. Only a plain QWidget counts: its C++ type exactly
+// QWidget (told by RTTI, never by the meta-object, which a subclass without Q_OBJECT shares with
+// QWidget), with no background filled (auto-fill, styled background or style sheet). Any subclass
+// counts as painting, whatever it draws, so a class of its own that paints can never be taken for an
+// empty box; a box that only holds and insets others is made as a plain QWidget. Nor can the kit
+// see paint that an event filter puts on a plain QWidget: such a box holds no widget that casts a
+// shadow or enters, unless it is a scroll area's content (where a shadow stops anyway).
 bool paintsNothing(const QWidget* widget);
 
 struct RevealStep {

@@ -147,11 +147,13 @@ protected:
     }
 };
 
-// The screen's scrolling content (transparent, over the painted background).
-class Transparent final : public QWidget {
-public:
-    explicit Transparent(QWidget* parent = nullptr) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
-};
+// A box of the screen's scrolling content (transparent, over the painted background). A plain QWidget,
+// so the kit takes it for the empty box it is (the avatar's shadow lives in the content above it).
+QWidget* transparentBox(QWidget* parent = nullptr) {
+    auto* box = new QWidget(parent);
+    box->setAttribute(Qt::WA_TranslucentBackground);
+    return box;
+}
 
 }  // namespace
 
@@ -265,13 +267,13 @@ void UserDetailView::build() {
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
     ui::scrollToFocus(m_scroll);
-    auto* content = new Transparent;
+    auto* content = transparentBox();
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
     // Header: avatar, identity, stat pills.
-    m_headerStack = new Transparent(content);
+    m_headerStack = transparentBox(content);
     auto* header = new QVBoxLayout(m_headerStack);
     header->setContentsMargins(0, 32, 0, 0);
     header->setSpacing(16);
@@ -324,12 +326,12 @@ void UserDetailView::build() {
     column->addWidget(m_headerStack);
 
     // Cards.
-    m_cardStack = new Transparent(content);
+    m_cardStack = transparentBox(content);
     auto* cards = new QVBoxLayout(m_cardStack);
     cards->setContentsMargins(16, 0, 16, 48);
     cards->setSpacing(16);
 
-    auto* contact = new Transparent;
+    auto* contact = transparentBox();
     auto* contactRows = new QVBoxLayout(contact);
     contactRows->setContentsMargins(0, 0, 0, 0);
     contactRows->setSpacing(0);
@@ -347,7 +349,7 @@ void UserDetailView::build() {
     addRow(contactRows, contact, QStringLiteral("gift"), QStringLiteral("Birthday"), orMissing(user.dateOfBirth), green(), true);
     if (isArtist(user) && user.bio) {
         contactRows->addWidget(new ui::RowDivider(contact));
-        auto* bioBlock = new Transparent(contact);
+        auto* bioBlock = transparentBox(contact);
         auto* bio = new QVBoxLayout(bioBlock);
         bio->setContentsMargins(0, 16, 0, 16);
         bio->setSpacing(8);
@@ -367,7 +369,7 @@ void UserDetailView::build() {
     m_cards.append(new ui::ProCard(QStringLiteral("Contact Info"), QStringLiteral("person.text.rectangle"), contact, m_cardStack));
 
     if (isArtist(user)) {
-        auto* artist = new Transparent;
+        auto* artist = transparentBox();
         auto* artistRows = new QVBoxLayout(artist);
         artistRows->setContentsMargins(0, 0, 0, 0);
         artistRows->setSpacing(0);
@@ -379,7 +381,7 @@ void UserDetailView::build() {
     }
 
     if (!isAdmin(user)) {
-        auto* controls = new Transparent;
+        auto* controls = transparentBox();
         auto* rows = new QVBoxLayout(controls);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(8);
@@ -407,7 +409,7 @@ void UserDetailView::build() {
             m_restrictRow->setReadBack([this] { return m_vm->user().isRestricted; });
             rows->addWidget(m_restrictRow);
         }
-        m_updating = new Transparent(controls);
+        m_updating = transparentBox(controls);
         auto* updating = new QHBoxLayout(m_updating);
         updating->setContentsMargins(0, 4, 0, 0);
         updating->setSpacing(8);

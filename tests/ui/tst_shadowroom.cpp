@@ -6,7 +6,10 @@
 // area (at its viewport, where every scroll view clips what it scrolls) and the window's edges
 // may cut a shadow. Each screen is grabbed whole (the content of each scroll area too) and saved.
 // Nor may a shadow be missing: every card of a kind that always casts one (a headline card, a demo
-// row, a tool tile, a lifted card, the back button) that is shown must have painted it.
+// row, a tool tile at rest and hovered, a lifted card, the back button) that is shown must have
+// painted it, and where the card shows whole the window must show it too: the window's picture just
+// outside the card differs from the same picture without the shadow (painted, but under a holder
+// that paints over it, it is not seen).
 #include "AnimationTime.h"
 #include "OffscreenScreen.h"
 #include "SalesPage.h"
@@ -31,12 +34,14 @@
 #include "ui/Blur.h"
 #include "ui/DarkTheme.h"
 #include "ui/DropShadow.h"
+#include "users/ToolGridChip.h"
 #include "viewmodels/DemoLogic.h"
 #include "viewmodels/UserListViewModel.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBuffer>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
@@ -174,16 +179,18 @@ struct Orders final : Scene {
     }
 };
 
-// The main window signed in: the users sidebar with its tool tiles, then a user's detail.
+// The main window signed in: the users sidebar with its tool tiles (at rest, or with the pointer on
+// the last one), then a user's detail.
 struct MainWindow final : Scene {
+    enum class Shown { users, toolHovered, detail };
     test::SampleServiceFixture fx;
     ServiceConfig config = fx.config();
     SessionManager session{config};
     MemorySettingsStore settings;
     ui::RemoteImageLoader images;
     std::unique_ptr<UserListRootView> root;
-    bool detail;
-    explicit MainWindow(bool detail) : detail(detail) {
+    Shown shown;
+    explicit MainWindow(Shown shown) : shown(shown) {
         session.setToken(QStringLiteral("t"));
         session.setIsLoggedIn(true);
         root = test::mainWindow(session, config, settings, &images);
@@ -193,8 +200,18 @@ struct MainWindow final : Scene {
     bool ready() override {
         if (!settled([&] { return !root->viewModel().users().isEmpty() && !root->viewModel().isLoading(); }))
             return false;
-        if (detail)
+        if (shown == Shown::detail)
             root->setSelectedUser(root->viewModel().users().first());
+        if (shown == Shown::toolHovered) {
+            const QList<users::ToolGridChip*> tiles = root->findChildren<users::ToolGridChip*>();
+            if (tiles.isEmpty())
+                return false;
+            // Told of the pointer as the application tells it, the cursor left where it is (a real move
+            // would leave it over whatever the next scene shows there).
+            const QPointF at = QRectF(tiles.last()->rect()).center();
+            QEnterEvent enter(at, at, tiles.last()->mapToGlobal(at));
+            QCoreApplication::sendEvent(tiles.last(), &enter);
+        }
         return settled([&] { return images.pendingCount() == 0; });
     }
 };
@@ -226,7 +243,8 @@ struct Sales final : Scene, test::SalesPage {
 };
 
 const QStringList& sceneNames() {
-    static const QStringList names{QStringLiteral("sign-in"),        QStringLiteral("users"),          QStringLiteral("user detail"),
+    static const QStringList names{QStringLiteral("sign-in"),        QStringLiteral("users"),          QStringLiteral("users tool hovered"),
+                                   QStringLiteral("user detail"),
                                    QStringLiteral("orders"),         QStringLiteral("order detail"),   QStringLiteral("print orders"),
                                    QStringLiteral("print order"),    QStringLiteral("new print order"), QStringLiteral("items"),
                                    QStringLiteral("item detail"),    QStringLiteral("new item"),       QStringLiteral("sales wide"),
@@ -239,8 +257,12 @@ std::unique_ptr<Scene> makeScene(const QString& name) {
     using Shown = PrintOrders::Shown;
     if (name == QLatin1String("sign-in"))
         return std::make_unique<SignIn>();
-    if (name == QLatin1String("users") || name == QLatin1String("user detail"))
-        return std::make_unique<MainWindow>(name == QLatin1String("user detail"));
+    if (name == QLatin1String("users"))
+        return std::make_unique<MainWindow>(MainWindow::Shown::users);
+    if (name == QLatin1String("users tool hovered"))
+        return std::make_unique<MainWindow>(MainWindow::Shown::toolHovered);
+    if (name == QLatin1String("user detail"))
+        return std::make_unique<MainWindow>(MainWindow::Shown::detail);
     if (name == QLatin1String("orders") || name == QLatin1String("order detail"))
         return std::make_unique<Orders>(name == QLatin1String("order detail"));
     if (name == QLatin1String("print orders"))
@@ -345,19 +367,67 @@ const char* const kShadowCasters[] = {"quillmoor::demo::DemoKPICard",      "quil
                                       "quillmoor::users::ToolGridChip",     "quillmoor::dashboard::GlassKPICard",
                                       "quillmoor::ui::LiftedCard",          "quillmoor::ui::BackButton"};
 
+bool castsShadow(const QWidget* widget) {
+    for (const char* kind : kShadowCasters)
+        if (widget->inherits(kind))
+            return true;
+    return false;
+}
+
 // The shown cards in `window` that should cast a shadow and painted none.
 QStringList missingShadows(const QWidget* window) {
     QStringList missing;
-    for (const QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->rect().isEmpty() || shadowed().contains(w))
-            continue;
-        for (const char* kind : kShadowCasters)
-            if (w->inherits(kind)) {
-                missing.append(describe(w));
-                break;
-            }
-    }
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        if (w->isVisible() && !w->rect().isEmpty() && !shadowed().contains(w) && castsShadow(w))
+            missing.append(describe(w));
     return missing;
+}
+
+// How far from a card's face its shadow is looked for in the window's picture, in points.
+constexpr double kNearFace = 4.0;
+// The least change of a colour channel (of 255) there that counts as seen: a tool tile's shadow at
+// rest (8 % black, blurred by 3 points) darkens the background by a level or two, no more.
+constexpr int kSeenChange = 1;
+
+// What the user sees of `shadow` just outside its card's face: the window, as composed whole, pictured
+// around the card with the shadow and without it; the largest change of a colour channel (of 255)
+// between the two among the pixels outside the face.
+int shadowSeen(QWidget* window, ui::DropShadow* shadow) {
+    const QWidget* card = shadow->target();
+    const double inset = shadow->inset();
+    const QRectF face = QRectF(QPointF(card->mapTo(window, QPoint(0, 0))), QSizeF(card->size())).adjusted(inset, inset, -inset, -inset);
+    const QRect around = face.adjusted(-kNearFace, -kNearFace, kNearFace, kNearFace).toAlignedRect() & window->rect();
+    const QImage with = window->grab(around).toImage().convertToFormat(QImage::Format_RGB32);
+    shadow->hide();
+    const QImage without = window->grab(around).toImage().convertToFormat(QImage::Format_RGB32);
+    shadow->show();
+    const double dpr = with.devicePixelRatio();
+    int most = 0;
+    for (int y = 0; y < with.height(); ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(with.constScanLine(y));
+        const auto* b = reinterpret_cast<const QRgb*>(without.constScanLine(y));
+        for (int x = 0; x < with.width(); ++x) {
+            if (face.contains(QPointF(around.topLeft()) + QPointF(x + 0.5, y + 0.5) / dpr))
+                continue;
+            most = std::max({most, std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                             std::abs(qBlue(a[x]) - qBlue(b[x]))});
+        }
+    }
+    return most;
+}
+
+// The cards in `window` that should cast a shadow, shown whole, whose shadow the window does not show.
+QStringList unseenShadows(QWidget* window) {
+    QStringList unseen;
+    for (ui::DropShadow* shadow : window->findChildren<ui::DropShadow*>()) {
+        const QWidget* card = shadow->target();
+        if (!shadow->isVisible() || !card || !castsShadow(card) || card->visibleRegion() != QRegion(card->rect()))
+            continue;
+        const int seen = shadowSeen(window, shadow);
+        if (seen < kSeenChange)
+            unseen.append(QStringLiteral("%1 (changes the window by %2 of 255)").arg(describe(card)).arg(seen));
+    }
+    return unseen;
 }
 
 // Looks at one painted shadow: any pixel of visible paint outside the room on its device is cut.
@@ -460,6 +530,8 @@ private Q_SLOTS:
         QVERIFY2(cuts().isEmpty(), qPrintable(QStringLiteral("%1 shadows cut short (listed above)").arg(cuts().size())));
         const QStringList missing = missingShadows(window);
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no shadow under: ") + missing.join(QStringLiteral("; "))));
+        const QStringList unseen = unseenShadows(window);
+        QVERIFY2(unseen.isEmpty(), qPrintable(QStringLiteral("shadow not seen under: ") + unseen.join(QStringLiteral("; "))));
     }
 };
 
