@@ -111,8 +111,8 @@ OrderDetailView::OrderDetailView(OrderPtr order, OrderViewModel& vm, ui::RemoteI
       m_previousGlow(m_glowStatus), m_glowChange(new ui::AnimatedValue(1.0, this)), m_loader(images),
       m_reveal(new ui::Reveal(this)) {
     connect(m_glowChange, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
-    // As narrow as the sheet allows; any height, the page scrolls (the sheet keeps to the screen).
-    setMinimumWidth(560);
+    // No width of its own: the sheet holds its minimum and lowers it where the screen is narrower
+    // (ui::fitToScreen); the page scrolls, and sideways too where the cards cannot narrow further.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -121,7 +121,7 @@ OrderDetailView::OrderDetailView(OrderPtr order, OrderViewModel& vm, ui::RemoteI
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui::scrollSidewaysWhereNarrow(m_scroll);
     m_scroll->setStyleSheet(QStringLiteral(
         "QScrollArea { background: transparent; }"
         "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 1px 2px 0; }"
