@@ -544,7 +544,8 @@ void OrderDetailView::askCancelOrder() {
         return;
     m_state.showCancelConfirm = true;
     QAbstractButton* cancel = nullptr;
-    m_cancelOrderBox = confirmation(this, od::cancelOrderTitle(ui::quotedInTitle(m_order->orderID())),
+    const QString orderID = ui::quotedInTitle(m_order->orderID(), od::cancelOrderTitle(QString()));
+    m_cancelOrderBox = confirmation(this, od::cancelOrderTitle(orderID),
                                     QStringLiteral("This will cancel all items and trigger a full Stripe refund."),
                                     QStringLiteral("Cancel Order"), QStringLiteral("Keep Order"), &cancel);
     connect(cancel, &QAbstractButton::clicked, this, [this] { m_vm.cancelOrder(m_order); });
@@ -557,8 +558,9 @@ void OrderDetailView::presentCancelItem() {
         return;
     const OrderItemPtr item = m_state.actioningItem;
     QAbstractButton* cancel = nullptr;
-    m_cancelItemBox = confirmation(this,
-                                   od::cancelItemTitle(item ? std::optional(ui::quotedInTitle(item->itemID())) : std::nullopt),
+    const std::optional<QString> itemID =
+        item ? std::optional(ui::quotedInTitle(item->itemID(), od::cancelItemTitle(QString()))) : std::nullopt;
+    m_cancelItemBox = confirmation(this, od::cancelItemTitle(itemID),
                                    QStringLiteral("This item will be marked cancelled. Remaining items continue."),
                                    QStringLiteral("Cancel Item"), QStringLiteral("Keep Item"), &cancel);
     QAbstractButton* keep = m_cancelItemBox->escapeButton();
