@@ -3,6 +3,7 @@
 #include "ui/KeyboardFocus.h"
 #include "ui/PaintedButton.h"
 #include "ui/Palette.h"
+#include "ui/SheetFit.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -69,8 +70,8 @@ QScrollArea* sheetScrollArea(QWidget* page, QWidget* parent, double glowOpacity,
     auto* scroll = new QScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui::scrollSidewaysWhereNarrow(scroll);
     ui::scrollToFocus(scroll);
     scroll->setWidget(page);
     page->setAutoFillBackground(false);

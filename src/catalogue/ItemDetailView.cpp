@@ -668,7 +668,10 @@ QCoro::Task<> ItemDetailView::saveEdit(Field field) {
 void ItemDetailView::showDeleteConfirmation() {
     if (m_deleteBox)
         return;
-    const QString title = QStringLiteral("Delete \"") + wire::isolated(ui::quotedInTitle(liveItem().name)) + QStringLiteral("\"?");
+    const auto titled = [](const QString& name) -> QString {
+        return QStringLiteral("Delete \"") + wire::isolated(name) + QStringLiteral("\"?");
+    };
+    const QString title = titled(ui::quotedInTitle(liveItem().name, titled(QString())));
     auto* box = new QMessageBox(this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);

@@ -5,6 +5,7 @@
 #include "ui/KeyboardFocus.h"
 #include "ui/Labels.h"
 #include "ui/Palette.h"
+#include "ui/SheetFit.h"
 #include "ui/SymbolButton.h"
 
 #include <QLabel>
@@ -39,6 +40,7 @@ QAbstractButton* demoCloseButton(QWidget* parent) {
 QScrollArea* makeScrollArea(QWidget* content, QWidget* parent) {
     auto* scroll = new QScrollArea(parent);
     prepareScrollArea(scroll, content);
+    ui::scrollSidewaysWhereNarrow(scroll);
     return scroll;
 }
 

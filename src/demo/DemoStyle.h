@@ -26,7 +26,8 @@ QLabel* makeLabel(const QString& text, const QFont& font, const QColor& color, Q
 // with a hairline ring.
 QAbstractButton* demoCloseButton(QWidget* parent);
 
-// A vertical scroll area without scroll bars over a transparent background.
+// A vertical scroll area without scroll bars over a transparent background; a page, it scrolls
+// sideways where its sheet is narrower than its content can be (ui::scrollSidewaysWhereNarrow).
 QScrollArea* makeScrollArea(QWidget* content, QWidget* parent);
 // Makes `scroll` show `content` without scroll bars over a transparent background.
 void prepareScrollArea(QScrollArea* scroll, QWidget* content);

@@ -111,8 +111,8 @@ OrderDetailView::OrderDetailView(OrderPtr order, OrderViewModel& vm, ui::RemoteI
       m_previousGlow(m_glowStatus), m_glowChange(new ui::AnimatedValue(1.0, this)), m_loader(images),
       m_reveal(new ui::Reveal(this)) {
     connect(m_glowChange, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
-    // As narrow as the sheet allows; any height, the page scrolls (the sheet keeps to the screen).
-    setMinimumWidth(560);
+    // No width of its own: the sheet holds its minimum and lowers it where the screen is narrower
+    // (ui::fitToScreen); the page scrolls, and sideways too where the cards cannot narrow further.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -121,7 +121,7 @@ OrderDetailView::OrderDetailView(OrderPtr order, OrderViewModel& vm, ui::RemoteI
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ui::scrollSidewaysWhereNarrow(m_scroll);
     m_scroll->setStyleSheet(QStringLiteral(
         "QScrollArea { background: transparent; }"
         "QScrollBar:vertical { background: transparent; width: 8px; margin: 2px 1px 2px 0; }"
@@ -544,7 +544,8 @@ void OrderDetailView::askCancelOrder() {
         return;
     m_state.showCancelConfirm = true;
     QAbstractButton* cancel = nullptr;
-    m_cancelOrderBox = confirmation(this, od::cancelOrderTitle(ui::quotedInTitle(m_order->orderID())),
+    const QString orderID = ui::quotedInTitle(m_order->orderID(), od::cancelOrderTitle(QString()));
+    m_cancelOrderBox = confirmation(this, od::cancelOrderTitle(orderID),
                                     QStringLiteral("This will cancel all items and trigger a full Stripe refund."),
                                     QStringLiteral("Cancel Order"), QStringLiteral("Keep Order"), &cancel);
     connect(cancel, &QAbstractButton::clicked, this, [this] { m_vm.cancelOrder(m_order); });
@@ -557,8 +558,9 @@ void OrderDetailView::presentCancelItem() {
         return;
     const OrderItemPtr item = m_state.actioningItem;
     QAbstractButton* cancel = nullptr;
-    m_cancelItemBox = confirmation(this,
-                                   od::cancelItemTitle(item ? std::optional(ui::quotedInTitle(item->itemID())) : std::nullopt),
+    const std::optional<QString> itemID =
+        item ? std::optional(ui::quotedInTitle(item->itemID(), od::cancelItemTitle(QString()))) : std::nullopt;
+    m_cancelItemBox = confirmation(this, od::cancelItemTitle(itemID),
                                    QStringLiteral("This item will be marked cancelled. Remaining items continue."),
                                    QStringLiteral("Cancel Item"), QStringLiteral("Keep Item"), &cancel);
     QAbstractButton* keep = m_cancelItemBox->escapeButton();

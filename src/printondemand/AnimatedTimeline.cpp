@@ -69,7 +69,14 @@ QSize AnimatedTimeline::sizeHint() const {
     return {int(std::ceil(width)), 2 * kInset + kNode + 6 + 2 * fm.height()};
 }
 
-QSize AnimatedTimeline::minimumSizeHint() const { return {kInset * 2 + int(m_steps.size()) * kNode, sizeHint().height()}; }
+// As narrow as the steps' columns and the least gaps between them, as painted: narrower, the last
+// labels would be cut at the right.
+QSize AnimatedTimeline::minimumSizeHint() const {
+    double width = 2 * kInset;
+    for (int i = 0; i < m_steps.size(); ++i)
+        width += std::max<double>(kNode, labelWidth(i)) + (i + 1 < m_steps.size() ? 16 : 0);
+    return {int(std::ceil(width)), sizeHint().height()};
+}
 
 void AnimatedTimeline::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -6,6 +6,7 @@
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
 #include "ui/KeyboardFocus.h"
+#include "ui/SheetFit.h"
 #include "ui/SymbolButton.h"
 #include "ui/Symbols.h"
 #include "ui/TextButton.h"
@@ -76,11 +77,11 @@ QScrollArea* buildSheetFrame(QDialog* sheet, int insetH, int closeSide, double c
     auto* scroll = new QScrollArea(sheet);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setAutoFillBackground(false);
     scroll->verticalScrollBar()->setSingleStep(24);
+    ui::scrollSidewaysWhereNarrow(scroll);
     ui::scrollToFocus(scroll);
     outer->addWidget(scroll, 1);
     return scroll;

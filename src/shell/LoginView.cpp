@@ -53,6 +53,8 @@ namespace {
 
 constexpr int kHeaderSpacing = 18;
 constexpr int kSectionSpacing = 36;
+// Room kept below a sign-in's outcome brought into view.
+constexpr int kOutcomeMargin = 8;
 
 // Fades `widget` in from transparent; the opacity effect goes when it is done.
 void fadeIn(QWidget* widget, double seconds) {
@@ -230,9 +232,10 @@ private:
 
 LoginView::LoginView(SessionManager& session, QWidget* parent)
     : QWidget(parent), m_session(session), m_viewModel(std::make_shared<LoginViewModel>(session)) {
-    // Small: on a screen lower than the window the column scrolls (down to "Explore Demo Mode")
-    // instead of reaching past the window's bottom edge.
-    setMinimumSize(320, 320);
+    // No height of its own: on a screen lower than the window the column scrolls (down to the result
+    // line) inside whatever height the window keeps, never past the window's bottom edge (the gate
+    // sizes the screen to the window, and a minimum would make it taller than a low window).
+    setMinimumWidth(320);
     setAutoFillBackground(false);
 
     m_backdrop = new SignInBackdrop(this);
@@ -359,7 +362,13 @@ void LoginView::bindViewModel() {
         m_password->setSecure(!visible);
         m_password->setPasswordVisible(visible);
     });
-    connect(vm, &LoginViewModel::isLoadingChanged, this, [this] { m_signIn->setLoading(m_viewModel->isLoading()); });
+    connect(vm, &LoginViewModel::isLoadingChanged, this, [this] {
+        m_signIn->setLoading(m_viewModel->isLoading());
+        // The user's own sign-in: "Sign In" with its spinner in view while it runs (on a low window
+        // the password's Return leaves it below the fold), until the focus moves.
+        if (m_viewModel->isLoading())
+            ui::showUntilFocusMoves(m_scroll, m_signIn, kOutcomeMargin);
+    });
     connect(vm, &LoginViewModel::loginMessageChanged, this, [this] {
         const std::optional<QString>& message = m_viewModel->loginMessage();
         m_message->setText(message.value_or(QString()));
@@ -370,6 +379,10 @@ void LoginView::bindViewModel() {
         if (message && m_message->isHidden())
             fadeIn(m_message, 0.35);
         m_message->setVisible(message.has_value());
+        // The outcome of the sign-in the user just asked for, at the card's foot: brought into view
+        // and kept there while the card settles, until the focus moves.
+        if (message)
+            ui::showUntilFocusMoves(m_scroll, m_message, kOutcomeMargin);
     });
 }
 

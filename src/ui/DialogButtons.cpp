@@ -22,11 +22,6 @@ namespace {
 
 // Room the window manager's title bar takes beside the title: its buttons, icon and padding.
 constexpr int kTitleBarChrome = 150;
-// Texts longer than this wrap.
-constexpr int kWidestText = 460;
-// Room a confirmation's title keeps on its line for the words around a quoted name or number
-// ("Cancel Order …?", "Delete "…"?").
-constexpr int kWordsAroundQuote = 100;
 
 // The width of the longest line of `text` (plain or rich) in `font`.
 int naturalWidth(const QString& text, Qt::TextFormat format, const QFont& font) {
@@ -46,11 +41,13 @@ int naturalWidth(const QString& text, Qt::TextFormat format, const QFont& font) 
 
 }  // namespace
 
-QString quotedInTitle(const QString& served) {
+QString quotedInTitle(const QString& served, const QString& wordsAround) {
     // Whole while the title's line stays within the widest text (the box's usual width), so the box
-    // neither wraps nor widens for it; shortened in the middle to that room only past it.
+    // neither wraps nor widens for it; past it, shortened in the middle to what the title's own words
+    // leave of that line. The box measures its texts in whole pixels: a pixel is kept for rounding.
     const QFontMetricsF metrics(QApplication::font("QMessageBox"));
-    return metrics.elidedText(wire::bounded(served, wire::kShownLine), Qt::ElideMiddle, kWidestText - kWordsAroundQuote);
+    const double room = kWidestMessageText - 1 - metrics.horizontalAdvance(wordsAround);
+    return metrics.elidedText(wire::bounded(served, wire::kShownLine), Qt::ElideMiddle, std::max(0.0, room));
 }
 
 void styleDestructiveButton(QAbstractButton* button) {
@@ -90,7 +87,7 @@ void fitMessageBoxToTexts(QMessageBox* box) {
     int textWidth = 0;
     for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
         if (const auto* label = box->findChild<QLabel*>(QLatin1String(name)); label && !label->text().isEmpty())
-            textWidth = std::max(textWidth, std::min(kWidestText, naturalWidth(label->text(), label->textFormat(), label->font())));
+            textWidth = std::max(textWidth, std::min(kWidestMessageText, naturalWidth(label->text(), label->textFormat(), label->font())));
     }
     const QMargins margins = grid->contentsMargins();
     int width = std::max(titleWidth, textWidth + margins.left() + margins.right());

@@ -17,11 +17,15 @@ void styleDestructiveButton(QAbstractButton* button);
 // screen.
 void fitMessageBoxToTexts(QMessageBox* box);
 
+// A message box's texts wrap past this width.
+constexpr int kWidestMessageText = 460;
+
 // A served name or number as a message box's title quotes it ("Cancel Order …?", "Delete "…"?"): whole
-// when the title's line fits the box's usual width (the widest text, with room for the title's other
-// words: about 55 characters), else shortened in the middle to that room, so that however long it is
-// the box keeps to a title's width and shows it whole. Bounded as a line is (wire::bounded), not yet
-// isolated: the title that quotes it isolates it where it is composed.
-QString quotedInTitle(const QString& served);
+// when the whole title fits on one line of the box's widest text, else shortened in the middle to the
+// room the title's own words (`wordsAround`: the title with nothing quoted, as "Delete \"\"?") leave on
+// that line, measured in the box's font; so that however long it is, the box keeps to a title's width
+// and shows it whole. Bounded as a line is (wire::bounded), not yet isolated: the title that quotes it
+// isolates it where it is composed.
+QString quotedInTitle(const QString& served, const QString& wordsAround);
 
 }  // namespace quillmoor::ui

@@ -4,6 +4,8 @@
 
 #include <QEvent>
 #include <QMetaObject>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVariant>
 #include <QGuiApplication>
 #include <QScreen>
@@ -83,6 +85,19 @@ void fitToScreen(QWidget* sheet, const QSize& wanted) {
     if (sheet->minimumWidth() > size.width() || sheet->minimumHeight() > size.height())
         sheet->setMinimumSize(sheet->minimumSize().boundedTo(size));
     sheet->resize(size);
+}
+
+void scrollSidewaysWhereNarrow(QScrollArea* page) {
+    if (!page)
+        return;
+    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The kit's thin bar, lying flat: set on the bar itself, so nothing else in the page is drawn by
+    // the style-sheet style.
+    page->horizontalScrollBar()->setStyleSheet(QStringLiteral(
+        "QScrollBar:horizontal { background: transparent; height: 8px; margin: 0 2px 1px 2px; }"
+        "QScrollBar::handle:horizontal { background: rgba(255,255,255,46); border-radius: 3px; min-width: 24px; }"
+        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
+        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: transparent; }"));
 }
 
 }  // namespace quillmoor::ui

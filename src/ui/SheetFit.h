@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QSize>
 
+class QScrollArea;
 class QWidget;
 
 namespace quillmoor::ui {
@@ -22,5 +23,12 @@ QSize fittedSheetSize(const QRect& available, const QMargins& frame, const QSize
 // opens over), and keeps its whole frame on that screen's available area each time it is shown.
 // Calling it again changes the size asked for.
 void fitToScreen(QWidget* sheet, const QSize& wanted);
+
+// Lets a sheet's page scroll sideways to what its content cannot narrow to: where the sheet is
+// narrower than the content's least width (a screen narrower than the sheet asks for), a thin bar
+// shows under the page and the focus brings what lies beside the view into it; elsewhere nothing
+// changes. A sheet's content lowers its minimums with the sheet where it can; this keeps the rest in
+// reach.
+void scrollSidewaysWhereNarrow(QScrollArea* page);
 
 }  // namespace quillmoor::ui

@@ -4,13 +4,17 @@
 #include "AnimationTime.h"
 #include "SampleServiceFixture.h"
 #include "FocusWalk.h"
+#include "ScreenServices.h"
 #include "Screenshots.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 #include "api/SessionManager.h"
+#include "platform/ReachabilitySource.h"
 #include "shell/GlassButton.h"
 #include "shell/GlassyIconField.h"
 #include "shell/LoginView.h"
+#include "shell/NetworkMonitor.h"
+#include "shell/RootView.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Animations.h"
 #include "ui/Colors.h"
@@ -26,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QTest>
 
 #include <functional>
@@ -91,6 +96,35 @@ struct Screen {
         QTest::keyClicks(field->lineEdit(), text);
     }
     bool waitIdle() { return QTest::qWaitFor([&] { return !view.viewModel().isLoading(); }, 10000); }
+};
+
+// The sign-in screen as the program's window shows it (in the gate), at `size`, against a fresh sample
+// service.
+struct Window {
+    test::SampleServiceFixture fx;
+    SessionManager session{fx.config()};
+    FakeReachabilitySource reachability;
+    NetworkMonitor network{reachability};
+    test::QuietServices shell;
+    RootView gate{session, network, shell};
+    LoginView* view = nullptr;
+
+    explicit Window(QSize size) {
+        gate.setConfigureWindow([](bool) {});
+        gate.resize(size);
+        gate.show();
+        gate.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&gate));
+        view = gate.loginView();
+        QVERIFY(view);
+    }
+    // Whether the whole of `widget` shows: inside the scrolling column's view and inside the window.
+    bool inView(const QWidget* widget) const {
+        const auto* page = view->findChild<QScrollArea*>();
+        const QRect at(widget->mapTo(&gate, QPoint(0, 0)), widget->size());
+        return page && widget->isVisible() && gate.rect().contains(at) &&
+               QRect(page->viewport()->mapTo(&gate, QPoint(0, 0)), page->viewport()->size()).contains(at);
+    }
 };
 
 }  // namespace
@@ -199,6 +233,58 @@ private Q_SLOTS:
         QCOMPARE(s.view.messageLabel()->text(), QStringLiteral("✅ Login successful!"));
         QCOMPARE(s.view.messageLabel()->palette().color(QPalette::WindowText), ui::SystemColor::green());
         QVERIFY(!s.view.focusedField());
+    }
+
+    // In a window lower than the column (the sign-in window on a 1600 × 1000 screen at 2× and 3×, on a
+    // 1366 × 768 one at 1.3× and 2×, on a 1024 × 600 one at 2×), Return in the password field leaves "Sign In" and the result
+    // line below the fold: "Sign In" with its spinner comes into view while the service holds the
+    // answer, then the refusal. Typed again, the password takes the keys and comes into view.
+    void aSignInsOutcomeComesIntoView_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1600x1000 at 2x") << QSize(600, 470);
+        QTest::newRow("1366x768 at 1.3x") << QSize(600, 560);
+        QTest::newRow("1366x768 at 2x") << QSize(600, 354);
+        QTest::newRow("1600x1000 at 3x") << QSize(531, 322);
+        QTest::newRow("1024x600 at 2x") << QSize(510, 289);
+    }
+    void aSignInsOutcomeComesIntoView() {
+        QFETCH(QSize, size);
+        Window w(size);
+        LoginView* view = w.view;
+        QVERIFY(view);
+        sample::Fault held;
+        held.held = true;
+        w.fx->setFault(kLogin, held);
+        QLineEdit* password = view->passwordField()->lineEdit();
+        view->emailField()->lineEdit()->setFocus();
+        QTest::keyClicks(view->emailField()->lineEdit(), adminEmail(w.fx));
+        password->setFocus();
+        QTest::keyClicks(password, QStringLiteral("not-the-password"));
+        test::step(0);
+        QVERIFY(w.inView(password));
+        QTest::keyClick(password, Qt::Key_Return);
+        QVERIFY(view->viewModel().isLoading());
+        QVERIFY(w.fx->waitForRequests(1));
+        test::step(0);
+        QVERIFY(view->signInButton()->spinner()->isVisible());
+        QVERIFY(w.inView(view->signInButton()));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).remove(u' ');
+        test::saveScreenshot(&w.gate, QStringLiteral("signin-low-held-") + tag);
+
+        w.fx->releaseHeld();
+        QVERIFY(QTest::qWaitFor([&] { return !view->viewModel().isLoading(); }, 10000));
+        test::step(0);
+        QCOMPARE(view->messageLabel()->text(), QStringLiteral("❌ Invalid email or password"));
+        QVERIFY(w.inView(view->messageLabel()));
+        QVERIFY(!view->focusedField());
+        test::saveScreenshot(&w.gate, QStringLiteral("signin-low-refused-") + tag);
+
+        QTest::mouseClick(password, Qt::LeftButton);
+        QTest::keyClick(password, Qt::Key_End);
+        QTest::keyClick(password, Qt::Key_X);
+        test::step(0);
+        QCOMPARE(view->passwordField()->text(), QStringLiteral("not-the-passwordx"));
+        QVERIFY(w.inView(password));
     }
 
     void messageColourFollowsTheWordSuccessful() {

@@ -33,6 +33,7 @@
 #include "records/WireText.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
+#include "ui/DialogButtons.h"
 #include "ui/Fonts.h"
 #include "ui/InfoRow.h"
 #include "ui/MessageBanner.h"
@@ -54,6 +55,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPainter>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -63,6 +65,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -606,18 +609,30 @@ private Q_SLOTS:
         QVERIFY2(width < room && std::abs(width - shorterWidth) <= 12, qPrintable(widths));
     }
 
-    // Delete Item quotes a served name whole when its title fits the box's usual width (a
-    // 54-character print's name, on a desktop's screen and on a laptop's at twice its pixels a point),
-    // and shortens it in the middle only when it would not (a 1,000-letter name); the box is whole
-    // either way, nothing in it cut at the right.
+    // Delete Item quotes a served name whole when its whole title fits the box's widest line (a 54- and
+    // a 59-character print's name, on a desktop's screen and on a laptop's at twice its pixels a point),
+    // and shortens it in the middle only when it would not (a name just past that line, a 1,000-letter
+    // name), to what the title's own words leave of the line: the shortened title fills it. The box
+    // is whole either way, nothing in it cut at the right.
     void confirmationQuotesANameWholeWhenItFits_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<double>("dpr");
         QTest::addColumn<bool>("whole");
         const QString print = QStringLiteral("Sunset Over the Harbour \u2014 Limited Edition Giclee Print");
+        const QString sized = QStringLiteral("Sunset Over the Harbour - Limited Edition Giclee Print (A3)");
+        // The 59-character name with as many letters more as take its title just past the line.
+        const QFontMetricsF metrics(QApplication::font("QMessageBox"));
+        QString past = sized + QStringLiteral(" - ");
+        for (QChar letter : QStringLiteral("Framed in Oak with a Mount, Signed"))
+            if (metrics.horizontalAdvance(QStringLiteral("Delete \"%1\"?").arg(past)) <= ui::kWidestMessageText)
+                past += letter;
         QTest::newRow("54 characters at 1x") << print << QSize(1600, 1000) << 1.0 << true;
         QTest::newRow("54 characters at 2x") << print << QSize(1366, 768) << 2.0 << true;
+        QTest::newRow("59 characters at 1x") << sized << QSize(1600, 1000) << 1.0 << true;
+        QTest::newRow("59 characters at 2x") << sized << QSize(1366, 768) << 2.0 << true;
+        QTest::newRow("just past the line at 1x") << past << QSize(1600, 1000) << 1.0 << false;
+        QTest::newRow("just past the line at 2x") << past << QSize(1366, 768) << 2.0 << false;
         QTest::newRow("1,000 letters at 1x") << sample::longName() << QSize(1600, 1000) << 1.0 << false;
         QTest::newRow("1,000 letters at 2x") << sample::longName() << QSize(1366, 768) << 2.0 << false;
     }
@@ -643,12 +658,22 @@ private Q_SLOTS:
         test::saveScreenshot(box, shotName(QTest::currentDataTag()));
         const QString title = box->text();
         QVERIFY2(title.startsWith(QLatin1String("Delete \"")) && title.endsWith(QLatin1String("\"?")), qPrintable(title));
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        const QFontMetricsF metrics(label->font());
+        const double shown = metrics.horizontalAdvance(title);
         if (whole) {
             QCOMPARE(title, QStringLiteral("Delete \"") + wire::isolated(name) + QStringLiteral("\"?"));
         } else {
             QVERIFY2(title.contains(QChar(0x2026)) && !title.contains(name), qPrintable(title));
             QVERIFY2(title.size() < 120, qPrintable(title));
+            // Shortened no further than the line needs: less than two letters' room is left.
+            QVERIFY2(shown <= ui::kWidestMessageText && shown > ui::kWidestMessageText - 2 * metrics.horizontalAdvance(u'M'),
+                     qPrintable(QStringLiteral("%1 of %2: %3").arg(shown).arg(ui::kWidestMessageText).arg(title)));
         }
+        // One line, as wide as the title.
+        QVERIFY2(label->height() < 2 * metrics.lineSpacing() && label->width() >= std::floor(shown),
+                 qPrintable(QStringLiteral("%1 × %2 for %3").arg(label->width()).arg(label->height()).arg(shown)));
         const QStringList cut = clippedAtTheRight(box, nullptr);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
         QVERIFY(box->width() <= box->screen()->availableGeometry().width() - 40);

@@ -2,7 +2,10 @@
 // taller: on a 1366 × 768 laptop, and on a 1600 × 1000 screen at 1.3× and 2× (the screen as the
 // program sees it then: 1231 × 769 and 800 × 500 points). Each sheet opens over the main window as
 // the program fits it to that screen; its frame must lie on the screen's available area, and its
-// lowest control, reached by Tab, must show whole inside the sheet. Each opens at its top.
+// lowest control, reached by Tab, must show whole inside the sheet. Each opens at its top. On a
+// screen narrower than the sheets ask to be (1600 × 1000 at 3×, 1024 × 600 at 2× and at 3×), nothing
+// in a sheet lies out of reach at its side: it shows within the sheet's width, or its page scrolls
+// sideways to it.
 #include "CoroSupport.h"
 #include "SampleServiceFixture.h"
 #include "OffscreenScreen.h"
@@ -13,12 +16,20 @@
 #include "catalogue/ItemAddView.h"
 #include "catalogue/ItemDetailView.h"
 #include "orders/AssignArtistSheet.h"
+#include "orders/ImageViewerSheet.h"
 #include "orders/OrderDetailView.h"
 #include "printondemand/PrintOnDemandAddOrderView.h"
 #include "printondemand/PrintondemandOrderDetailView.h"
+#include "demo/DemoModeView.h"
+#include "demo/DemoOrderDetailView.h"
+#include "demo/DemoPODDetailView.h"
+#include "demo/DemoUserDetailView.h"
 #include "shell/DemoSheet.h"
 #include "shell/WindowConfiguration.h"
 #include "ui/Animations.h"
+#include "ui/DropShadow.h"
+#include "viewmodels/DemoData.h"
+#include "viewmodels/DemoLogic.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -37,7 +48,7 @@ using namespace quillmoor;
 
 namespace {
 
-enum class Sheet { order, assign, printOrder, addPrintOrder, item, addItem, demo };
+enum class Sheet { order, assign, picture, printOrder, addPrintOrder, item, addItem, demo, demoUser, demoOrder, demoPrintOrder };
 
 // The focusable control lowest in `sheet` (ties: the rightmost), as laid out.
 QWidget* lowestControl(QWidget* sheet) {
@@ -70,7 +81,8 @@ struct Opened {
         QDialog* made = nullptr;
         switch (which) {
         case Sheet::order:
-        case Sheet::assign: {
+        case Sheet::assign:
+        case Sheet::picture: {
             s.orderVm->fetchOrders();
             if (!QTest::qWaitFor([&] { return !s.orderVm->orders().isEmpty(); }, 10000))
                 return;
@@ -84,6 +96,12 @@ struct Opened {
             if (which == Sheet::assign) {
                 orderSheet->open();
                 made = new orders::AssignArtistSheet(*orderSheet->detailView(), false, orderSheet.get());
+            } else if (which == Sheet::picture) {
+                orderSheet->open();
+                orderSheet->detailView()->openImage(OrderImageKey::petImg1);
+                made = orderSheet->detailView()->imageViewer();
+                if (!made)
+                    return;
             }
             break;
         }
@@ -102,6 +120,9 @@ struct Opened {
             break;
         case Sheet::addItem: made = new catalogue::ItemAddView(s.itemVm, &window); break;
         case Sheet::demo: made = new DemoSheet(&window); break;
+        case Sheet::demoUser: made = new demo::DemoUserDetailView(demoUsers().first(), &window); break;
+        case Sheet::demoOrder: made = new demo::DemoOrderDetailView(demoOrders().first(), &window); break;
+        case Sheet::demoPrintOrder: made = new demo::DemoPODDetailView(demoPODOrders().first(), &window); break;
         }
         made->setAttribute(Qt::WA_DeleteOnClose, false);  // owned by the window it opens over
         made->open();
@@ -109,20 +130,78 @@ struct Opened {
     }
 };
 
-// The sheets with their names, and the screens they open on.
-const struct {
+struct NamedSheet {
     const char* name;
     Sheet sheet;
-} kSheets[] = {{"order", Sheet::order},         {"assign artist", Sheet::assign}, {"print order", Sheet::printOrder},
-               {"new print order", Sheet::addPrintOrder}, {"item", Sheet::item}, {"new item", Sheet::addItem},
-               {"demo", Sheet::demo}};
-const struct {
+};
+struct NamedScreen {
     const char* name;
     QSize points;
     double dpr;
-} kScreens[] = {{"1366x768 at 1x", QSize(1366, 768), 1.0},
-                {"1600x1000 at 1.3x", QSize(1231, 769), 1.3},
-                {"1600x1000 at 2x", QSize(800, 500), 2.0}};
+};
+
+// The sheets with their names, and the screens they open on.
+const NamedSheet kSheets[] = {{"order", Sheet::order},       {"assign artist", Sheet::assign},
+                              {"print order", Sheet::printOrder}, {"new print order", Sheet::addPrintOrder},
+                              {"item", Sheet::item},         {"new item", Sheet::addItem},
+                              {"demo", Sheet::demo}};
+const NamedScreen kScreens[] = {{"1366x768 at 1x", QSize(1366, 768), 1.0},
+                                {"1600x1000 at 1.3x", QSize(1231, 769), 1.3},
+                                {"1600x1000 at 2x", QSize(800, 500), 2.0}};
+
+// Every sheet: those above and those they open (a picture, the demo's details).
+const NamedSheet kEverySheet[] = {{"order", Sheet::order},
+                                  {"assign artist", Sheet::assign},
+                                  {"picture", Sheet::picture},
+                                  {"print order", Sheet::printOrder},
+                                  {"new print order", Sheet::addPrintOrder},
+                                  {"item", Sheet::item},
+                                  {"new item", Sheet::addItem},
+                                  {"demo", Sheet::demo},
+                                  {"demo user", Sheet::demoUser},
+                                  {"demo order", Sheet::demoOrder},
+                                  {"demo print order", Sheet::demoPrintOrder}};
+
+// Screens narrower than the sheets ask to be; the last narrower than the least any sheet was held to.
+const NamedScreen kNarrowScreens[] = {{"1600x1000 at 3x", QSize(533, 333), 3.0},
+                                      {"1024x600 at 2x", QSize(512, 300), 2.0},
+                                      {"1024x600 at 3x", QSize(341, 200), 3.0}};
+
+// Whether `area` is a band that scrolls only sideways (a strip of cards, a row of chips: by the wheel
+// and by the focus), or a list with rows of its own: it answers for what lies in it and is judged as
+// a whole. A page scrolls up and down.
+bool isBand(const QAbstractScrollArea* area) {
+    const auto* scroll = qobject_cast<const QScrollArea*>(area);
+    return !scroll || !scroll->widget() || scroll->widget()->height() <= scroll->viewport()->height();
+}
+
+// What of `sheet` lies beside what holds it where nothing scrolls to it: outside its holder's width,
+// or, in a page, beside the page's view where the page's horizontal bar (where it shows) does not
+// reach. Each as "class in holder at left..right of room".
+QStringList outOfReach(QWidget* sheet) {
+    QStringList found;
+    for (QWidget* w : sheet->findChildren<QWidget*>()) {
+        // A shadow is the room a card keeps around its face, not something to reach.
+        if (!w->isVisibleTo(sheet) || w->isWindow() || w->width() <= 0 || qobject_cast<ui::DropShadow*>(w))
+            continue;
+        const QWidget* holder = w->parentWidget();
+        int room = holder->width();
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(holder->parentWidget()); area && holder == area->viewport()) {
+            if (isBand(area))
+                continue;
+            const QScrollBar* bar = area->horizontalScrollBar();
+            room = holder->width() + (bar->isVisibleTo(sheet) ? bar->maximum() : 0);
+        }
+        if (w->x() < 0 || w->x() + w->width() > room)
+            found << QStringLiteral("%1 in %2 at %3..%4 of %5")
+                         .arg(QString::fromLatin1(w->metaObject()->className()))
+                         .arg(QString::fromLatin1(holder->metaObject()->className()))
+                         .arg(w->x())
+                         .arg(w->x() + w->width() - 1)
+                         .arg(room);
+    }
+    return found;
+}
 
 }  // namespace
 
@@ -182,6 +261,46 @@ private Q_SLOTS:
             if (auto* scroll = qobject_cast<QScrollArea*>(w))
                 QVERIFY(QRect(scroll->viewport()->mapTo(opened, QPoint(0, 0)), scroll->viewport()->size()).contains(shown));
         test::saveScreenshot(opened, QStringLiteral("sheetfit-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
+    }
+
+    // On a screen narrower than the sheets ask to be (the last narrower than any of them used to be
+    // held to), everything in each sheet shows within the sheet's width or lies where its page scrolls
+    // sideways: no card loses its right edge, no badge its last letters. The demo on each of its tabs.
+    void nothingInASheetLiesOutOfReachAtItsSide_data() {
+        QTest::addColumn<QSize>("points");
+        QTest::addColumn<double>("dpr");
+        for (const auto& screen : kNarrowScreens)
+            QTest::newRow(screen.name) << screen.points << screen.dpr;
+    }
+    void nothingInASheetLiesOutOfReachAtItsSide() {
+        QFETCH(QSize, points);
+        QFETCH(double, dpr);
+        test::setOffscreenScreen(points, dpr);
+        const QString screen = QString::fromLatin1(QTest::currentDataTag());
+        QStringList cut;
+        const auto look = [&](QDialog* sheet, const QString& name) {
+            test::saveScreenshot(sheet, QStringLiteral("sheetfit-narrow-%1, %2").arg(name, screen));
+            for (const QString& found : outOfReach(sheet))
+                cut << name + QStringLiteral(": ") + found;
+        };
+        for (const auto& s : kEverySheet) {
+            Opened o(s.sheet);
+            QVERIFY2(o.sheet, s.name);
+            QVERIFY(QTest::qWaitForWindowExposed(o.sheet));
+            QCoreApplication::processEvents();
+            QVERIFY(o.sheet->frameGeometry().width() <= points.width());
+            auto* demo = qobject_cast<DemoSheet*>(o.sheet);
+            if (!demo) {
+                look(o.sheet, QString::fromLatin1(s.name));
+                continue;
+            }
+            for (DemoTab tab : allDemoTabs()) {
+                demo->demoView()->selectTab(tab);
+                QCoreApplication::processEvents();
+                look(o.sheet, QStringLiteral("demo, ") + rawValue(tab));
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 
     // Each sheet opens at its top, its title in view, however low the screen: the focus it opens with
