@@ -79,7 +79,11 @@
 // their "&" escaped as "\u0026" as some JSON writers escape it), written as Python and C print bytes
 // ("\xc3\xa4" for each byte of UTF-8, in "b'…'", "\"…\"" or bare), base64-encoded (inside a longer
 // base64 text too), and split over lines or over texts written one after the other (LineJoin), in
-// two parts or more; any mix of these. See LogRedactionValues.h.
+// two parts or more; any mix of these, one within another too, four deep at most (references
+// percent-encoded, "Zq7%26excl%3Bp…", twice, "%2526period%253B"; JSON escapes percent-encoded,
+// "%5Cu00e4"; a backslash written as a reference before a JSON escape of a percent-encoding,
+// "&#92;u002521"), and split over lines in any of these forms ("Zq7&excl;p&auml;⏎ssw&ouml;rd…", a
+// line break written "%0A"). See LogRedactionValues.h.
 //
 // What the rule does not read, by decision:
 //  - a value disguised on purpose. Hex or base32 text of a known value, its UTF-16 or other encodings
@@ -88,8 +92,14 @@
 //    parts that do not end and begin lines, are written as they come. Whoever writes such a form
 //    means to carry the value past a reader, and no rule of a log can undo every disguise; reading
 //    some would hide ordinary text (hex digits, words in capitals) and cost a pass for each form;
-//  - markup escaped twice ("&amp;lt;password&amp;gt;"): references are read once, so that a text of
-//    references costs one more reading and never one a level;
+//  - markup escaped twice ("&amp;lt;password&amp;gt;"): the shapes' rules read references once, so
+//    that a text of references costs one more reading and never one a level (a known value is read
+//    under four levels of encodings: above);
+//  - a known value under more than four encodings, one within another (each level costs a pass over
+//    the text), or under encodings no writer writes: one that writes a character one way here and
+//    another way there where the reading depends on it ("\u&#48;021", "0" written as a reference
+//    wherever it stands, is read; two backslashes that escape one, only the first written as a
+//    reference, are not);
 //  - a label and a value the markup sets apart by more than the tags around words: a value in another
 //    row, column or element further on ("<tr><th>Password</th></tr>…<tr><td>…</td></tr>"), a label
 //    in an element of its own that shows text ("<label name=\"password\">Password</label>"), which
@@ -100,8 +110,9 @@
 // course (texts, JSON, addresses, headers, pages, settings, forms) out of the log.
 //
 // Speed: one pass over the bytes as they are (UTF-8, never decoded but for JSON texts holding
-// escapes, and a stretch of text holding HTML references, read once more with them read); the text
-// is copied only when something is found. Every text costs time in proportion to its
+// escapes, and a stretch of text holding HTML references, read once more with them read), and for
+// the known values one more over each decoded view of a text that holds encodings (four at most);
+// the text is copied only when something is found. Every text costs time in proportion to its
 // length, whatever it holds: runs of one byte or of one pattern too (backslashes, line feeds, lines
 // ending in a known value's first bytes, brackets, "@" signs).
 //

@@ -430,6 +430,15 @@ private Q_SLOTS:
         QTest::newRow("HTML entities") << "<b>Fox&amp;Hound&lt;26&gt;</b> and Fox&Hound<26>" << "<b><redacted></b> and <redacted>";
         QTest::newRow("percent-encoded twice") << "next=%2Fx%3Fq%3Dkv9Pq-Lm3~Rt5%2521Xz%252Fw%26p%3D2" << "next=%2Fx%3Fq%3D<redacted>%26p%3D2";
         QTest::newRow("percent-encoded thrice") << "q=%252574Q8zR2mW5yH7" << "q=<redacted>";
+        // Encodings within encodings, each read in turn: references percent-encoded (once, twice), JSON
+        // escapes percent-encoded, a backslash written as a reference over a JSON escape over a
+        // percent-encoding.
+        QTest::newRow("references percent-encoded") << "next=Zq7%26excl%3Bp%C3%A4ssw%C3%B6rd%26num%3B9&x=1" << "next=<redacted>&x=1";
+        QTest::newRow("references percent-encoded twice") << "GET /cb?next=%2Fx%3Fs%3Dsess%2526period%253BKx81%2526period%253BQa5%26p%3D2"
+                                                          << "GET /cb?next=%2Fx%3Fs%3D<redacted>%26p%3D2";
+        QTest::newRow("JSON escapes percent-encoded") << "GET /x?q=%7B%22n%22%3A%22p%5Cu00e4ssw%5Cu00f6rd%202026!%22%7D"
+                                                      << "GET /x?q=%7B%22n%22%3A%22<redacted>%22%7D";
+        QTest::newRow("three encodings, one in another") << "<p>kv9Pq-Lm3~Rt5&#92;u002521Xz/w</p>" << "<p><redacted></p>";
         // Split over lines: the first part ends a line, the rest begins the next (or a later one).
         QTest::newRow("split over two lines") << "part kv9Pq-Lm\n3~Rt5!Xz/w next" << "part <redacted>\n<redacted> next";
         QTest::newRow("split over escaped lines") << "{\"m\":\"kv9Pq-Lm\\n3~Rt5!Xz/w\"}" << "{\"m\":\"<redacted>\\n<redacted>\"}";
@@ -437,6 +446,9 @@ private Q_SLOTS:
         QTest::newRow("split over U+2028") << QStringLiteral("x tQ8zR2mW\u20285yH7") << QStringLiteral("x <redacted>\u2028<redacted>");
         QTest::newRow("split over three lines") << "part kv9Pq-\nLm3~Rt\n5!Xz/w next" << "part <redacted>\n<redacted>\n<redacted> next";
         QTest::newRow("split over three lines, a short rest") << "part kv9Pq-Lm3~Rt5!X\nz/\nw next" << "part <redacted>\n<redacted>\n<redacted> next";
+        QTest::newRow("split, written with references") << QString::fromUtf8("a Zq7&excl;p\xC3\xA4\nssw\xC3\xB6rd&num;9 z")
+                                                        << "a <redacted>\n<redacted> z";
+        QTest::newRow("split over an encoded line break") << "q=x+tQ8zR2%0AmW5yH7&n=1" << "q=x+<redacted>%0A<redacted>&n=1";
         QTest::newRow("split over four lines, indented") << "{\"m\":\"tQ8z\\n  R2m\\n  W5\\n  yH7\"}"
                                                          << "{\"m\":\"<redacted>\\n  <redacted>\\n  <redacted>\\n  <redacted>\"}";
         // Left alone: parts of a value that are not where a split leaves them.

@@ -136,8 +136,10 @@ private Q_SLOTS:
         ::close(helper.out);
         ::close(helper.err);
         QCOMPARE(ended, helper.pid);
-        // (The run before the password reads as escapes of its first letter: it goes with it.)
-        const QByteArray expected = "📦 [Helper] <redacted>" + QByteArray(kBackslashes / 2, '\\') + "\n";
+        // (Each run holds an even number of backslashes: escaped backslashes, no escape of the
+        // password's first letter. They stay.)
+        const QByteArray run(kBackslashes / 2, '\\');
+        const QByteArray expected = "📦 [Helper] " + run + "<redacted>" + run + "\n";
         QCOMPARE(printed.size(), expected.size());
         QVERIFY(printed == expected);
         QVERIFY2(WIFEXITED(status), "ended by the signal, not by its own exit");
