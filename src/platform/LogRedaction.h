@@ -28,8 +28,9 @@
 //    after the sign, the value on the next line that holds anything, unless that line is a "Name:" of
 //    its own. A value that holds no credential stays ("none", "true", "null");
 //  - the content of an element whose tag names a secret ("<password>…</password>", "<apiKey>…");
-//  - the word after a secret name written as an identifier of two words or more ("sessionToken …",
-//    "refresh_token …", "X-Api-Key …"), unless a sentence goes on there ("the sessionToken expired");
+//  - the word after a secret name written as an identifier of two words of letters or more
+//    ("sessionToken …", "refresh_token …", "X-Api-Key …"), unless a sentence goes on there ("the
+//    sessionToken expired"); "PW-200 pump" is a product's code;
 //  - after "Authorization:" its scheme stays and its credentials go to the line's end ("Basic
 //    <redacted>"; a quoted parameter's value within its quotes, "Digest username=\"<redacted>\", …,
 //    response=\"<redacted>\""); a scheme that ends its line has its credentials on the next;
@@ -41,7 +42,8 @@
 //  - after such a name or identifier, when a label stands first: the value of a pair's value
 //    ("- name: API_TOKEN⏎  value: …", a pair as YAML writes it; "value", "data", "text" …); any other
 //    label is no value ("password⏎Note: …" keeps "Note:");
-//  - the password of a command's user ("curl -u admin:…", "--user 'ann:…'", "--proxy-user=a:…");
+//  - the password of a command's user ("curl -u admin:…", "-uann:…", "--user 'ann:…'",
+//    "--proxy-user=a:…");
 //  - a secret's value goes with every line folded into it (a line that begins with a blank, as a
 //    header line goes on): "Authorization: Bearer a⏎ b", "Cookie: a=1;⏎⇥b=2";
 //  - the user info of an address ("https://<redacted>@host/…", "//<redacted>@host"); its host and
@@ -59,17 +61,20 @@
 //    "token&#x3D;…", "pwd&equals;…"), JSON escaped for HTML ("{&quot;token&quot;:&quot;…&quot;}");
 //  - a label among tags that mark up words ("<b>", "<strong>", "<code>", "<span>", "<em>" …): its
 //    value past them, to the next tag ("<b>Secret:</b> …", "<strong>password</strong>: …",
-//    "<code>api_key</code> = <span class=\"v\">…</span>");
+//    "<code>api_key</code> = <span class=\"v\">…</span>"), on the next line when the tags end the
+//    line ("<b>Access token:</b>⏎  …");
 //  - an element's attributes that name a secret and give its value: `name="csrf_token" value="…"`,
 //    `<meta name="api-key" content="…">` (in either order, "id", "property" or "key" for "name":
-//    `<add key="ApiKey" value="…"/>`; quoted or bare, `<input name=pw value=…>`), and an input's value
+//    `<add key="ApiKey" value="…"/>`; quoted or bare, `<input name=pw value=…>`; a dotted name,
+//    `<property name="db.password" value="…"/>`), and an input's value
 //    of `type="password"`; where no attribute gives it, the content of an element of settings
 //    ("<entry key=\"password\">…</entry>", "<string name=\"api_key\">…", "<setting name=…><value>…");
 //  - a table's cell after a cell that names a secret: "<td>password</td><td>…</td>" (the name in a
 //    "th" or "dt" too, the value in a "td" or "dd"; either within tags: "<th><span>Token</span></th>
 //    <td><code>…</code></td>");
 //  - a multipart form's field whose name is a secret's ("Content-Disposition: form-data;
-//    name=\"password\""): its value, after the part's headers to the boundary's line.
+//    name=\"password\"", or bare, "name=password"): its value, after the part's headers to the
+//    boundary's line.
 //
 // The secrets the program knows (the password typed, the proxy key, the session token, the tokens
 // and cookies replies gave it: platform/KnownSecrets.h) are hidden by their value as well, wherever

@@ -210,6 +210,7 @@ private Q_SLOTS:
         QTest::newRow("literals under secret names") << "{\"token\":null,\"hasPassword\":true,\"headers\":[[\"X-Proxy-Key\",false]]}"
                                                      << "{\"token\":null,\"hasPassword\":true,\"headers\":[[\"X-Proxy-Key\",false]]}";
         QTest::newRow("Password reset requested") << "Password reset requested" << "Password reset requested";
+        QTest::newRow("a product code") << "Product PW-200 pump, qty 3" << "Product PW-200 pump, qty 3";
         QTest::newRow("Key: A4 print") << "Key: A4 print" << "Key: A4 print";
         QTest::newRow("Tokens: 5 left") << "Tokens: 5 left" << "Tokens: 5 left";
         QTest::newRow("Key: and a credential before a word") << "Key: 8f3a9c2d rotated" << "Key: <redacted> rotated";
@@ -353,6 +354,16 @@ private Q_SLOTS:
                                                      << "Authorization: Basic <redacted>\nX-Api-Key: <redacted>'";
         QTest::newRow("curl -u user:v") << "curl -u admin:y24-pw https://shop.example/x; curl --user 'ann:y25' -X GET"
                                         << "curl -u admin:<redacted> https://shop.example/x; curl --user 'ann:<redacted>' -X GET";
+        // Near forms of the shapes above: a dotted attribute, a bare field name, an option joined to its
+        // user, a label among tags with its value on the next line.
+        QTest::newRow("attribute pair, a dotted name") << "<property name=\"db.password\" value=\"y42\"/><property name=\"db.url\" value=\"jdbc:x\"/>"
+                                                       << "<property name=\"db.password\" value=\"<redacted>\"/><property name=\"db.url\" value=\"jdbc:x\"/>";
+        QTest::newRow("multipart field, a bare name") << "--XyZ\r\nContent-Disposition: form-data; name=password\r\n\r\ny43 pw\r\n--XyZ--"
+                                                      << "--XyZ\r\nContent-Disposition: form-data; name=password\r\n\r\n<redacted>\r\n--XyZ--";
+        QTest::newRow("curl -uuser:v") << "curl -uann:y44-pw https://shop.example/x; curl -Uproxy:y45 -I"
+                                       << "curl -uann:<redacted> https://shop.example/x; curl -Uproxy:<redacted> -I";
+        QTest::newRow("label among tags, value on the next line") << "<b>Access token:</b>\n  y46-tok\n<p><strong>Password:</strong>\n<code>y47</code></p>"
+                                                                  << "<b>Access token:</b>\n  <redacted>\n<p><strong>Password:</strong>\n<code><redacted></code></p>";
         QTest::newRow("percent-encoded twice") << "GET /cb?next=%2Fx%253Ftoken%253Dy26%2526pin%253Dy27%2526page%253D2"
                                                << "GET /cb?next=%2Fx%253Ftoken%253D<redacted>%2526pin%253D<redacted>%2526page%253D2";
         QTest::newRow("JSON escaped for HTML in a JSON text") << "{\"page\":\"<pre>{&quot;pin&quot;:1234,&quot;n&quot;:2}</pre>\"}"
@@ -364,6 +375,9 @@ private Q_SLOTS:
                                                                          << "<add key=\"ApiKey\"&gt;<redacted>\n&copy; 2026";
         QTest::newRow("attribute pair after a value hidden before it") << "X-Auth\n/e=\"name=password value=y41\""
                                                                        << "X-Auth\n<redacted>\"name=password value=<redacted>";
+        QTest::newRow("a cell's name right after a hidden value") << "Bearer 3x`password</td><td>v9</td>" << "Bearer <redacted>`password</td><td>v9</td>";
+        QTest::newRow("references that give more bytes than they take") << QStringLiteral("&nGt;").repeated(1700) + u" password&#61;y48"
+                                                                         << QStringLiteral("&nGt;").repeated(1700) + u" password&#61;<redacted>";
         // Left alone: the same shapes holding nothing secret.
         QTest::newRow("ordinary shapes") << "- name: PAGE_SIZE\n  value: 20\n<b>Note:</b> ships Monday\n<p>Key: <b>A4 print</b></p>\n{'note': b'hello'}\n"
                                             "<entry key=\"color\">blue</entry><label name=\"x\">Password</label>\n"
