@@ -76,6 +76,26 @@ constexpr std::array<bool, 256> kEncodingLeads = [] {
     return table;
 }();
 
+// The first byte at `p` or after it that may begin an encoding ("%", "&", "\\"); `n` when none. Eight
+// bytes at a time: most of a text is none.
+qsizetype nextEncodingLead(const char* s, qsizetype p, qsizetype n) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    const auto holds = [](std::uint64_t bytes, std::uint8_t b) {
+        const std::uint64_t x = bytes ^ (kOnes * b);
+        return ((x - kOnes) & ~x & kHighs) != 0;
+    };
+    for (; p + 8 <= n; p += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, s + p, 8);
+        if (holds(bytes, '%') || holds(bytes, '&') || holds(bytes, '\\'))
+            break;
+    }
+    while (p < n && !kEncodingLeads[std::uint8_t(s[p])])
+        ++p;
+    return p;
+}
+
 // The escape at `p` (a backslash that no backslash escapes) as one stage of the decoder reads it: a
 // JSON escape ("\"", "\/", "\n", "\u00e4", a surrogate pair), a byte escape as Python and C print
 // bytes ("\xc3"), "\'"; a count of 0 for any other (the backslash stays: "\&#117;0021" is a "u"
@@ -153,9 +173,7 @@ bool forEachDecodingStep(QByteArrayView in, Step&& step) {
         return true;
     };
     while (p < n) {
-        qsizetype plain = p;
-        while (plain < n && !kEncodingLeads[std::uint8_t(s[plain])])
-            ++plain;
+        const qsizetype plain = nextEncodingLead(s, p, n);
         if (plain > p) {
             if (!take(plain - p, nullptr))
                 return decodedAny;
@@ -192,9 +210,16 @@ bool forEachDecodingStep(QByteArrayView in, Step&& step) {
 
 // `in` with its encodings read once into `out`; false (and `out` of no use) when it holds none.
 bool decodeOnce(QByteArrayView in, QByteArray& out) {
-    // (A reference may give a byte more than it takes, "&nGt;": room is made as it is needed.)
-    out.resize(in.size() + 16);
+    bool started = false;  // (nothing is copied before the first encoding read: most texts hold none)
     return forEachDecodingStep(in, [&](qsizetype from, qsizetype length, const char* decoded, qsizetype at, qsizetype count) {
+        if (!started) {
+            if (!decoded)
+                return true;
+            // (A reference may give a byte more than it takes, "&nGt;": room is made as it is needed.)
+            out.resize(in.size() + 16);
+            std::memcpy(out.data(), in.data(), size_t(from));  // all as it stands before it: `at` is `from`
+            started = true;
+        }
         if (at + count > out.size())
             out.resize(std::max(out.size() * 2, at + count));
         std::memcpy(out.data() + at, decoded ? decoded : in.data() + from, size_t(count));
@@ -353,18 +378,6 @@ SecretValues::SecretValues(const QList<QByteArray>& values)
         for (qsizetype k = 0; k < 2; ++k)  // (needles hold four bytes or more)
             setNeedlePair(*m_pairs, std::uint8_t(bytes[k]), std::uint8_t(bytes[k + 1]));
     }
-    if (!m_needles.empty()) {
-        // Any pair that holds a line break's first byte: line breaks are looked for in the same pass,
-        // for the parts of a split value.
-        for (unsigned lead = 0; lead < 256; ++lead) {
-            if (!kLineBreakLeads[lead])
-                continue;
-            for (unsigned b = 0; b < 256; ++b) {
-                setPair(*m_pairs, std::uint8_t(lead), std::uint8_t(b));
-                setPair(*m_pairs, std::uint8_t(b), std::uint8_t(lead));
-            }
-        }
-    }
 }
 
 void SecretValues::find(QByteArrayView text, Edits& edits, StreamState* stream) const {
@@ -381,8 +394,6 @@ void SecretValues::find(QByteArrayView text, Edits& edits, StreamState* stream) 
     // escape ("\n" + "abc" for "nabc") takes its backslash (not one of the needle found before it).
     DecodedViews views(text);
     Edits found;
-    std::vector<LineEnd> ends;
-    qsizetype lastLineStart = 0;
     std::vector<ViewPosition> positions;
     const auto placeInText = [&](qsizetype& from, qsizetype& to) {
         positions.push_back(ViewPosition{&from, false});
@@ -391,8 +402,7 @@ void SecretValues::find(QByteArrayView text, Edits& edits, StreamState* stream) 
     for (;;) {
         const QByteArrayView view = views.current();
         found.clear();
-        ends.clear();
-        needles(view.data(), view.size(), found, ends, lastLineStart);
+        needles(view.data(), view.size(), found);
         positions.clear();
         for (Edit& edit : found)
             placeInText(edit.from, edit.to);
@@ -413,6 +423,9 @@ void SecretValues::find(QByteArrayView text, Edits& edits, StreamState* stream) 
     // A value split over lines is read in the last view: its parts as the lines hold them once every
     // encoding is read ("Zq7&excl;p&auml;⏎ssw…").
     const QByteArrayView view = views.current();
+    std::vector<LineEnd> ends;
+    qsizetype lastLineStart = 0;
+    lineEnds(view.data(), view.size(), ends, lastLineStart);
     found.clear();
     fragments(view.data(), view.size(), found, state, ends, lastLineStart);
     positions.clear();
@@ -429,24 +442,14 @@ void SecretValues::find(QByteArrayView text, Edits& edits, StreamState* stream) 
 
 // The needles in [s, s + n) (edits of it, in order), and the line ends in it where a first part may
 // end, and where its last line begins.
-void SecretValues::needles(const char* s, qsizetype n, Edits& found, std::vector<LineEnd>& ends, qsizetype& lastLineStart) const {
+void SecretValues::needles(const char* s, qsizetype n, Edits& found) const {
     // Pairs are looked up at every other byte: a needle that begins at `x` holds a pair of the set
-    // at `x` (when even) or `x + 1`, or a line break's byte in either; the positions around a pair
-    // found are tried in turn.
+    // at `x` (when even) or `x + 1`; the positions around a pair found are tried in turn.
     const PairSet& pairs = *m_pairs;
-    qsizetype lineStart = 0;
     qsizetype tried = 0;  // every position before it is tried
-    // Tries position `p`: a line break, or a needle that begins there; where the needle ends, or -1.
+    // Tries position `p`: a needle that begins there; where it ends, or -1.
     const auto tryAt = [&](qsizetype p) -> qsizetype {
-        const std::uint8_t first = std::uint8_t(s[p]);
-        if (kLineBreakLeads[first]) {
-            if (const qsizetype br = lineBreakAt(s, n, p); br > 0) {
-                if (p - lineStart >= kShortestFragment && hasPair(*m_firstPartEnds, std::uint8_t(s[p - 2]), std::uint8_t(s[p - 1])))
-                    ends.push_back(LineEnd{p, lineStart});
-                lineStart = std::max(lineStart, p + br);
-            }
-        }
-        for (const std::uint16_t index : m_byFirst[first]) {
+        for (const std::uint16_t index : m_byFirst[std::uint8_t(s[p])]) {
             const qsizetype end = matchAt(s, n, p, m_needles[index]);
             if (end < 0)
                 continue;
@@ -469,6 +472,23 @@ void SecretValues::needles(const char* s, qsizetype n, Edits& found, std::vector
     }
     if (n % 2 == 1 && tried < n)
         tryAt(n - 1);
+}
+
+// The line ends in [s, s + n) where a first part may end (after two bytes a first part ends in), and
+// where the last line begins.
+void SecretValues::lineEnds(const char* s, qsizetype n, std::vector<LineEnd>& ends, qsizetype& lastLineStart) const {
+    qsizetype lineStart = 0;
+    for (qsizetype p = 0; p < n; ++p) {
+        if (!kLineBreakLeads[std::uint8_t(s[p])])
+            continue;
+        const qsizetype br = lineBreakAt(s, n, p);
+        if (br == 0)
+            continue;
+        if (p - lineStart >= kShortestFragment && hasPair(*m_firstPartEnds, std::uint8_t(s[p - 2]), std::uint8_t(s[p - 1])))
+            ends.push_back(LineEnd{p, lineStart});
+        lineStart = p + br;
+        p += br - 1;
+    }
     lastLineStart = lineStart;
 }
 

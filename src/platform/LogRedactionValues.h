@@ -103,7 +103,8 @@ private:
         qsizetype at;
         qsizetype lineStart;
     };
-    void needles(const char* s, qsizetype n, Edits& found, std::vector<LineEnd>& ends, qsizetype& lastLineStart) const;
+    void needles(const char* s, qsizetype n, Edits& found) const;
+    void lineEnds(const char* s, qsizetype n, std::vector<LineEnd>& ends, qsizetype& lastLineStart) const;
     qsizetype longestFirstPart(const Value& value, const char* s, qsizetype lineStart, qsizetype end) const;
     void fragments(const char* s, qsizetype n, Edits& edits, StreamState& stream, const std::vector<LineEnd>& ends,
                    qsizetype lastLineStart) const;
@@ -111,8 +112,7 @@ private:
     std::vector<Value> m_values;
     std::vector<QByteArray> m_needles;  // the values, and the base64 texts of their bytes alone
     std::array<std::vector<std::uint16_t>, 256> m_byFirst;  // needles by their first byte
-    // Bit (a | b << 8): a needle holds bytes a, b at its start or one byte on, or they hold an
-    // encoding's or a line break's first byte.
+    // Bit (a | b << 8): a needle holds bytes a, b at its start or one byte on (a blank as "+" too).
     std::unique_ptr<PairSet> m_pairs;
     std::unique_ptr<PairSet> m_firstPartEnds;  // the same for the last two bytes of a first part
     // (a | b << 8) << 16 | the value's index, sorted: the values a first part of which ends in a, b.
