@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -111,7 +113,7 @@ public:
         qsizetype at = 0;
         size_t mark = 0;
         while (at < size) {
-            if (!writable(-1))
+            if (!writable())
                 return;
             const std::lock_guard lock(m_mutex);
             if (m_closed.load(std::memory_order_relaxed))
@@ -140,38 +142,38 @@ public:
         QByteArray line = lastLine(m_written);
         if (!m_lineEnded)
             line.prepend('\n');  // a line cut short ends where it was cut
-        qsizetype at = 0;
-        while (at < line.size()) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || !writable(int(left.count())))
-                return;
-            const ssize_t n = ::write(STDOUT_FILENO, line.constData() + at, size_t(line.size() - at));
-            if (n < 0 && (errno == EINTR || errno == EAGAIN))
-                continue;
-            if (n <= 0)
-                return;
-            at += n;
-        }
+        // Written whole in one write that may wait, on a thread of its own that the end waits for no
+        // longer than `wait`: a pipe that poll says is full may still take a line (its last page has
+        // room), and a line shorter than PIPE_BUF goes into a pipe whole or not at all.
+        auto written = std::make_shared<std::promise<void>>();
+        std::future<void> done = written->get_future();
+        std::thread([line, written] {
+            for (qsizetype at = 0; at < line.size();) {
+                const ssize_t n = ::write(STDOUT_FILENO, line.constData() + at, size_t(line.size() - at));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                at += n;
+            }
+            written->set_value();
+        }).detach();
+        done.wait_until(deadline);
     }
 
 private:
     // A piece the output takes at once once poll says it takes more (a pipe's guarantee).
     static constexpr qsizetype kPiece = PIPE_BUF;
 
-    // Waits until the output takes more: for the log's texts while the log is open (false once it is
-    // closed), for its last line at most `timeoutMs` (false once they have passed).
-    bool writable(int timeoutMs) const {
-        for (;;) {
-            if (timeoutMs < 0 && m_closed.load(std::memory_order_relaxed))
-                return false;
+    // Waits until the output takes more, while the log is open: false once it is closed.
+    bool writable() const {
+        while (!m_closed.load(std::memory_order_relaxed)) {
             pollfd p{STDOUT_FILENO, POLLOUT, 0};
-            const int slice = timeoutMs < 0 ? 100 : std::min(timeoutMs, 100);
-            const int ready = ::poll(&p, 1, slice);
+            const int ready = ::poll(&p, 1, 100);
             if (ready > 0 || (ready < 0 && errno != EINTR))
                 return true;  // (an error or a hang-up too: the write says what became of it)
-            if (timeoutMs >= 0 && (timeoutMs -= slice) <= 0)
-                return false;
         }
+        return false;
     }
 
     std::timed_mutex m_mutex;  // one writer at a time, and the close
