@@ -13,10 +13,16 @@
 //    output in the form it was written (`mustGo`);
 //  - the known secret's first part ending a line that no rest follows stays;
 //  - a label and its value apart (tags, a YAML pair's key word, a Python text's prefix, markup
-//    written with HTML references, a multipart field's headers, a command's option) lose the value.
+//    written with HTML references, a multipart field's headers, a command's option) lose the value;
+//  - the known secret in two or three encodings one over another, split over two lines or not,
+//    becomes "<redacted>" (each part), and nothing around it changes (`expected`).
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QList>
+#include <QPair>
+
+#include <algorithm>
 
 #include <array>
 #include <cstddef>
@@ -31,8 +37,9 @@ constexpr const char* kKnownSigns = "7q!3x.9k#2w";
 
 struct PlantedText {
     QByteArray text;
-    bool secret = false;  // else: ordinary, to stay as it is (unless `mustGo` is given)
+    bool secret = false;  // else: ordinary, to stay as it is (unless `mustGo` or `expected` is given)
     QList<QByteArray> mustGo;  // forms of the secret that must not stand in the output
+    QByteArray expected;  // when given: the output, to the byte
 };
 
 class ShapeBytes {
@@ -69,6 +76,64 @@ private:
     size_t m_at = 0;
 };
 
+// One encoding over what the encodings before wrote, as a writer of its kind writes it: its own first
+// byte always encoded ("%" by percent-encoding, "&" by HTML references, "\" by JSON and by byte
+// escapes), and a line break by those that must; any other byte where the fuzzer's bytes choose, the
+// same way wherever it stands. Kinds: percent-encoding (every byte but letters and digits), JSON
+// escapes ("\u0021", "\/", "\n"), HTML references (numeric, or named where HTML names the sign:
+// "&excl;", "&period;", "&NewLine;"), byte escapes as Python prints bytes ("\x21").
+class Encoding {
+public:
+    Encoding(ShapeBytes& in, int kind) : m_in(in), m_kind(kind) { m_how.fill(-1); }
+
+    QByteArray operator()(const QByteArray& text) {
+        QByteArray out;
+        for (const char c : text)
+            out += encoded(c);
+        return out;
+    }
+
+private:
+    QByteArray encoded(char c) {
+        static const QList<QPair<char, const char*>> kNamed{{'!', "excl"}, {'.', "period"}, {'#', "num"}, {'&', "amp"},
+                                                            {'%', "percnt"}, {';', "semi"}, {'\\', "bsol"}, {'/', "sol"},
+                                                            {'\n', "NewLine"}, {':', "colon"}};
+        int& chosen = m_how[uint8_t(c)];
+        if (chosen < 0)
+            chosen = m_in.next();
+        const int how = chosen;
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const QByteArray hex = QByteArray::number(uint8_t(c), 16).rightJustified(2, '0');
+        switch (m_kind) {
+        case 0: return alnum && !(how & 1) ? QByteArray(1, c) : QByteArray("%" + (how & 2 ? hex.toUpper() : hex));
+        case 1:
+            if (c == '\\')
+                return "\\\\";
+            if (c == '\n')
+                return "\\n";
+            if (!(how & 1))
+                return QByteArray(1, c);
+            return c == '/' && (how & 2) ? QByteArray("\\/") : QByteArray("\\u00" + hex);
+        case 2: {
+            if (c != '&' && !(how & 1))
+                return QByteArray(1, c);
+            const auto named = std::find_if(kNamed.begin(), kNamed.end(), [&](const auto& n) { return n.first == c; });
+            if (named != kNamed.end() && (how & 2))
+                return "&" + QByteArray(named->second) + ";";
+            return how & 4 ? QByteArray("&#x" + hex + ";") : QByteArray("&#" + QByteArray::number(uint8_t(c)) + ";");
+        }
+        default:
+            if (c == '\\')
+                return "\\\\";
+            return c == '\n' || (how & 1) ? QByteArray("\\x" + hex) : QByteArray(1, c);
+        }
+    }
+
+    ShapeBytes& m_in;
+    int m_kind;
+    std::array<int, 256> m_how;  // how each byte is written, once chosen
+};
+
 inline QByteArray spelled(ShapeBytes& in, QByteArray name, bool anyCase) {
     if (!anyCase)
         return name;
@@ -81,7 +146,7 @@ inline QByteArray spelled(ShapeBytes& in, QByteArray name, bool anyCase) {
 
 inline PlantedText plantedShape(const uint8_t* data, size_t size) {
     ShapeBytes in(data, size);
-    const int shape = in.next() % 34;
+    const int shape = in.next() % 35;
     const QByteArray br = in.next() % 2 ? "\r\n" : "\n";
     const QByteArray blank = in.pick(std::array{" ", "\t", "  ", "\xC2\xA0"});
     const QByteArray fold = in.pick(std::array{" ", "\t", " \t", "    "});
@@ -318,6 +383,37 @@ inline PlantedText plantedShape(const uint8_t* data, size_t size) {
             in.pick(std::array{" https://shop.example/x", "' -X GET", ""});
         break;
     case 33: t = "GET /cb?next=%2Fx%253F" + n + "%253D" + v1 + "%2526page%253Dx"; break;
+    // A known secret in two or three encodings, one over another (any of percent-encoding, JSON
+    // escapes, HTML references, byte escapes, in any order, the same twice too), and perhaps split
+    // over two lines, the line break written before, between or after the encodings: it goes, to
+    // the byte of its last encoding, and nothing around it does.
+    case 34: {
+        const QByteArray known(in.next() & 1 ? kKnownSigns : kKnownSecret);
+        QByteArrayList bytes;  // each byte of the value as the encodings so far wrote it
+        for (const char c : known)
+            bytes.append(QByteArray(1, c));
+        const int layers = 2 + in.next() % 2;
+        const uint8_t split = in.next();
+        const qsizetype rest = split & 1 ? 4 + in.next() % (known.size() - 4) : -1;  // (a first part of 4 bytes or more)
+        const int splitAfter = (split >> 1) % (layers + 1);  // the encodings written before the line break
+        QByteArray lineBreak = "\n";
+        for (int layer = 0; layer < layers; ++layer) {
+            Encoding encoding(in, in.next() % 4);
+            for (QByteArray& b : bytes)
+                b = encoding(b);
+            if (rest >= 0 && layer >= splitAfter)
+                lineBreak = encoding(lineBreak);
+        }
+        if (rest < 0) {
+            t = "note " + bytes.join() + " end";
+            planted.expected = "note <redacted> end";
+        } else {
+            t = "note " + bytes.mid(0, rest).join() + lineBreak + bytes.mid(rest).join() + " end";
+            planted.expected = "note <redacted>" + lineBreak + "<redacted> end";
+        }
+        planted.secret = false;
+        break;
+    }
     // Ordinary texts: nothing in them is a secret.
     case 16: t = "{\"" + ordinary + "\":\"" + v1 + "\",\"" + ordinary + "s\":" + v2 + "}"; planted.secret = false; break;
     case 17:  // a short word before another ("Key: A4 print")
@@ -332,6 +428,8 @@ inline PlantedText plantedShape(const uint8_t* data, size_t size) {
     QByteArray before = in.filler(around);
     QByteArray after = in.filler(in.left());
     t = before + (before.isEmpty() ? "" : "\n") + t + (after.isEmpty() ? "" : "\n") + after;
+    if (!planted.expected.isEmpty())
+        planted.expected = before + (before.isEmpty() ? "" : "\n") + planted.expected + (after.isEmpty() ? "" : "\n") + after;
     return planted;
 }
 

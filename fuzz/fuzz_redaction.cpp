@@ -6,8 +6,8 @@
 //    (RedactionOracle.h);
 //  - the same bytes, read as a choice of a shape of secret planted in neutral text (folded header
 //    lines, values on the next line, other line breaks, notations, names in their forms, the
-//    secret the program knows however it is encoded or split, ordinary texts), lose every secret and
-//    keep every ordinary text (RedactionShapes.h).
+//    secret the program knows however it is encoded or split, in encodings over encodings too,
+//    ordinary texts), lose every secret and keep every ordinary text (RedactionShapes.h).
 #include "FuzzSupport.h"
 #include "RedactionOracle.h"
 #include "RedactionShapes.h"
@@ -39,7 +39,10 @@ void checkPlanted(const uint8_t* data, size_t size) {
     const std::optional<QByteArray> out = log::redacted(planted.text);
     checkAnyText(planted.text, out);
     const QByteArray written = out.value_or(planted.text);
-    if (planted.secret) {
+    if (!planted.expected.isEmpty()) {
+        fuzz::require(written == planted.expected, "a known value in encodings over encodings goes, and only it",
+                      QString::fromUtf8(planted.text) + u"\n→\n" + QString::fromUtf8(written));
+    } else if (planted.secret) {
         // The digits of a shape's own percent-encodings ("p%61ssword", "%253D"), JSON escapes
         // ("\u2028") and HTML references ("&#61;") are no secret's.
         std::vector<bool> encoding(size_t(written.size()), false);

@@ -3,22 +3,64 @@
 #include "platform/LogRedaction.h"
 #include "platform/ThreadPriority.h"
 
+#include <poll.h>
 #include <pthread.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace quillmoor::log {
 
 namespace {
+
+// The bytes of `text` in UTF-8 (a lone surrogate as U+FFFD, as QString::toUtf8 writes it).
+qsizetype utf8Size(QStringView text) {
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += 3;
+        }
+    }
+    return bytes;
+}
+
+// The lines of a block: each ends in a line feed (the last one may not).
+qsizetype linesOf(QByteArrayView block) {
+    return block.count('\n') + (block.isEmpty() || block.endsWith('\n') ? 0 : 1);
+}
+
+// How much of the log: lines, and their bytes as logged (in UTF-8, before the redaction).
+struct Amount {
+    quint64 lines = 0;
+    quint64 bytes = 0;
+    Amount& operator+=(const Amount& other) {
+        lines += other.lines;
+        bytes += other.bytes;
+        return *this;
+    }
+};
 
 // What one call logged, kept as it was given (texts are shared, never copied) until it is written.
 struct Entry {
@@ -30,38 +72,142 @@ struct Entry {
     QByteArray rest;
 
     qsizetype bytes() const { return text.size() * 2 + head.size() + rest.size() + texts.size() * 64; }
+
+    Amount amount() const {
+        switch (kind) {
+        case Kind::Line: return Amount{1, quint64(utf8Size(text))};
+        case Kind::Lines: {
+            Amount all{quint64(texts.size()), 0};
+            for (const QString& t : texts)
+                all.bytes += quint64(utf8Size(t));
+            return all;
+        }
+        case Kind::Block: return Amount{quint64(linesOf(head)), quint64(head.size())};
+        case Kind::Utf8Line: return Amount{1, quint64(head.size() + rest.size())};
+        }
+        return {};
+    }
 };
 
-void writeOut(QByteArrayView bytes) {
-    // An empty part may have no data at all (a null pointer, which fwrite must not be given).
-    if (!bytes.isEmpty())
-        std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout);
-}
+// What is to be written in one go, and where in it each logged text's output ends (with the amount
+// it was logged as): what of it has gone out is counted as written.
+struct Written {
+    struct Mark {
+        qsizetype end;
+        Amount amount;
+    };
+    QByteArray bytes;
+    std::vector<Mark> marks;
+};
+
+// Standard output (file descriptor 1, with no buffer of stdio's in between): written in pieces it
+// takes at once (PIPE_BUF bytes at most, once poll says it takes more), so that no write waits in the
+// kernel with the lock held, and the log can be closed between any two pieces at the program's end,
+// whatever is still being written. After close() nothing more is written.
+class Stdout {
+public:
+    // Writes `out`, and counts what of it went out; stops where the log is closed.
+    void write(const Written& out) {
+        const char* data = out.bytes.constData();
+        const qsizetype size = out.bytes.size();
+        qsizetype at = 0;
+        size_t mark = 0;
+        while (at < size) {
+            if (!writable())
+                return;
+            const std::lock_guard lock(m_mutex);
+            if (m_closed.load(std::memory_order_relaxed))
+                return;
+            const ssize_t n = ::write(STDOUT_FILENO, data + at, size_t(std::min<qsizetype>(size - at, kPiece)));
+            if (n < 0 && (errno == EINTR || errno == EAGAIN))
+                continue;
+            // An output that takes nothing any more (closed, full disk): what is left goes nowhere.
+            at = n <= 0 ? size : at + n;
+            m_lineEnded = data[at - 1] == '\n';
+            for (; mark < out.marks.size() && out.marks[mark].end <= at; ++mark)
+                m_written += out.marks[mark].amount;
+        }
+    }
+
+    // Closes the log (nothing more is written) and writes `lastLine(written)`, a line of its own,
+    // when the output takes it within `wait`.
+    template <typename LastLine>
+    void close(LastLine lastLine, std::chrono::milliseconds wait) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        std::unique_lock lock(m_mutex, std::defer_lock);
+        const bool locked = lock.try_lock_until(deadline);
+        m_closed.store(true, std::memory_order_relaxed);
+        if (!locked)
+            return;  // a piece that stays in the kernel: the output takes nothing
+        QByteArray line = lastLine(m_written);
+        if (!m_lineEnded)
+            line.prepend('\n');  // a line cut short ends where it was cut
+        // Written whole in one write that may wait, on a thread of its own that the end waits for no
+        // longer than `wait`: a pipe that poll says is full may still take a line (its last page has
+        // room), and a line shorter than PIPE_BUF goes into a pipe whole or not at all.
+        auto written = std::make_shared<std::promise<void>>();
+        std::future<void> done = written->get_future();
+        std::thread([line, written] {
+            for (qsizetype at = 0; at < line.size();) {
+                const ssize_t n = ::write(STDOUT_FILENO, line.constData() + at, size_t(line.size() - at));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                at += n;
+            }
+            written->set_value();
+        }).detach();
+        done.wait_until(deadline);
+    }
+
+private:
+    // A piece the output takes at once once poll says it takes more (a pipe's guarantee).
+    static constexpr qsizetype kPiece = PIPE_BUF;
+
+    // Waits until the output takes more, while the log is open: false once it is closed.
+    bool writable() const {
+        while (!m_closed.load(std::memory_order_relaxed)) {
+            pollfd p{STDOUT_FILENO, POLLOUT, 0};
+            const int ready = ::poll(&p, 1, 100);
+            if (ready > 0 || (ready < 0 && errno != EINTR))
+                return true;  // (an error or a hang-up too: the write says what became of it)
+        }
+        return false;
+    }
+
+    std::timed_mutex m_mutex;  // one writer at a time, and the close
+    std::atomic<bool> m_closed{false};
+    bool m_lineEnded = true;
+    Amount m_written;
+};
 
 // How a text of the stream is written: a label before it (already redacted on its own, no part of
-// the stream), a line feed after it or not (a block's lines end in their own), and whether the sink
-// sees it as one line or each of its lines.
+// the stream), a line feed after it or not (a block's lines end in their own), whether the sink
+// sees it as one line or each of its lines, and how much of the log it is.
 struct Piece {
     QByteArray head;
     bool lineFeed = true;
     bool sinkPerLine = false;
+    Amount amount;
 };
 
 // Standard output as one stream of texts (LineJoin): a known secret split over two or more of them
 // goes from all, and a text held back until that is known is written with those after it, in order.
 class Output {
 public:
-    // Passes `text` to the stream, and writes what may be written now into `out` (the sink sees it).
-    void put(const QByteArray& text, Piece piece, QByteArray& out, Sink sink, void* context) {
+    // Passes `text` to the stream, and adds what may be written now to `out` (the sink sees it).
+    void put(const QByteArray& text, Piece piece, Written& out, Sink sink, void* context) {
         m_pieces.push_back(std::move(piece));
         emit(m_join.add(text), out, sink, context);
     }
-    // Writes the texts held back as they stand.
-    void release(QByteArray& out, Sink sink, void* context) { emit(m_join.release(), out, sink, context); }
+    // Adds the texts held back, as they stand.
+    void release(Written& out, Sink sink, void* context) { emit(m_join.release(), out, sink, context); }
     bool holds() const { return !m_pieces.empty(); }
 
 private:
-    void emit(const std::vector<QByteArray>& texts, QByteArray& out, Sink sink, void* context) {
+    void emit(const std::vector<QByteArray>& texts, Written& written, Sink sink, void* context) {
+        QByteArray& out = written.bytes;
         for (const QByteArray& text : texts) {
             const Piece piece = std::move(m_pieces.front());
             m_pieces.pop_front();
@@ -70,19 +216,20 @@ private:
             out += text;
             if (piece.lineFeed)
                 out += '\n';
+            written.marks.push_back(Written::Mark{out.size(), piece.amount});
             if (!sink)
                 continue;
-            const QByteArrayView written = QByteArrayView(out).sliced(start, out.size() - start - (piece.lineFeed ? 1 : 0));
+            const QByteArrayView shown = QByteArrayView(out).sliced(start, out.size() - start - (piece.lineFeed ? 1 : 0));
             if (!piece.sinkPerLine) {
-                sink(QString::fromUtf8(written), context);
+                sink(QString::fromUtf8(shown), context);
                 continue;
             }
             qsizetype from = 0;
-            while (from < written.size()) {
-                qsizetype end = written.indexOf('\n', from);
+            while (from < shown.size()) {
+                qsizetype end = shown.indexOf('\n', from);
                 if (end < 0)
-                    end = written.size();
-                sink(QString::fromUtf8(written.sliced(from, end - from)), context);
+                    end = shown.size();
+                sink(QString::fromUtf8(shown.sliced(from, end - from)), context);
                 from = end + 1;
             }
         }
@@ -94,36 +241,41 @@ private:
 
 // Each text passes the redaction rule (LogRedaction.h) before it is written, and the sink (when one
 // is given) sees what was written.
-void write(Output& output, const Entry& entry, Sink sink, void* context) {
-    QByteArray out;
+void write(Output& output, Stdout& stdOut, const Entry& entry, Sink sink, void* context) {
+    Written out;
     switch (entry.kind) {
-    case Entry::Kind::Line: output.put(entry.text.toUtf8(), Piece{}, out, sink, context); break;
+    case Entry::Kind::Line: {
+        const QByteArray text = entry.text.toUtf8();
+        output.put(text, Piece{{}, true, false, Amount{1, quint64(text.size())}}, out, sink, context);
+        break;
+    }
     case Entry::Kind::Lines:
-        for (const QString& text : entry.texts)
-            output.put(text.toUtf8(), Piece{}, out, sink, context);
+        for (const QString& t : entry.texts) {
+            const QByteArray text = t.toUtf8();
+            output.put(text, Piece{{}, true, false, Amount{1, quint64(text.size())}}, out, sink, context);
+        }
         break;
     case Entry::Kind::Block:
         // Judged as a whole, never line by line: a JSON value whose text holds a raw line break is
         // still one value, and what follows the break still its members.
-        output.put(entry.head, Piece{{}, false, true}, out, sink, context);
+        output.put(entry.head, Piece{{}, false, true, entry.amount()}, out, sink, context);
         break;
     case Entry::Kind::Utf8Line: {
         // A body of megabytes is scanned once and copied only when something in it must go. The
         // head is a label, no text of the stream: a secret split over the line before and this
         // one's body is joined across it.
         const std::optional<QByteArray> head = redacted(entry.head);
-        output.put(entry.rest, Piece{head.value_or(entry.head)}, out, sink, context);
+        output.put(entry.rest, Piece{head.value_or(entry.head), true, false, entry.amount()}, out, sink, context);
         break;
     }
     }
-    writeOut(out);
-    std::fflush(stdout);
+    stdOut.write(out);
 }
 
 // The queue of lines and the thread that writes them. Made on the first line and never destroyed
-// (a destructor may still log while the program ends); at exit it writes what is queued, as long as
-// it keeps writing, and stops, and later lines are written by their callers. Texts held
-// back by the stream (LineJoin) are written as they stand once no line has come for kLongestHold.
+// (a destructor may still log while the program ends); at exit it writes what is queued, for
+// kLongestExit at most, and stops, and later lines are written by their callers. Texts held back by
+// the stream (LineJoin) are written as they stand once no line has come for kLongestHold.
 class Writer {
 public:
     static Writer& instance() {
@@ -132,20 +284,24 @@ public:
     }
 
     void submit(Entry entry) {
+        const Amount amount = entry.amount();
         std::unique_lock lock(m_mutex);
         if (m_abandoned)
             return;  // the program ends, its writer still busy
+        m_logged += amount;
         if (m_sink || m_stopped) {
             // In order after what is queued, on the caller's thread.
             waitDrained(lock);
-            write(m_output, entry, m_sink, m_context);
+            write(m_output, m_stdout, entry, m_sink, m_context);
             noteHeld();
             if (m_stopped)
                 releaseHeld(lock);  // no writer left to write it later
             return;
         }
         // A standard output that does not keep up holds the callers at some point, not the memory.
-        m_drained.wait(lock, [this] { return m_queuedBytes < kMostQueuedBytes; });
+        m_drained.wait(lock, [this] { return m_queuedBytes < kMostQueuedBytes || m_abandoned; });
+        if (m_abandoned)
+            return;
         m_queuedBytes += entry.bytes();
         m_queue.push_back(std::move(entry));
         ++m_submitted;
@@ -170,7 +326,10 @@ public:
 private:
     static constexpr qsizetype kMostQueuedBytes = 64 * 1024 * 1024;
     static constexpr std::chrono::milliseconds kLongestHold{1500};
-    static constexpr std::chrono::seconds kLongestExitStall{10};
+    // The longest the program's end waits for the lines queued before it, and then for the output to
+    // take the log's last line: the process ends within 10 s of its signal, whatever was queued.
+    static constexpr std::chrono::seconds kLongestExit{7};
+    static constexpr std::chrono::seconds kLastLineWait{1};
 
     Writer() : m_thread([this] { run(); }) {
         pthread_setname_np(m_thread.native_handle(), "log writer");
@@ -199,10 +358,9 @@ private:
         const Sink sink = m_sink;
         void* const context = m_context;
         lock.unlock();
-        QByteArray out;
+        Written out;
         m_output.release(out, sink, context);
-        writeOut(out);
-        std::fflush(stdout);
+        m_stdout.write(out);
         lock.lock();
         m_busy = false;
         noteHeld();
@@ -251,9 +409,8 @@ private:
             for (const Entry& entry : taken) {
                 if (m_abandonedFlag.load(std::memory_order_relaxed))
                     return;  // the program ends without waiting for the rest
-                write(m_output, entry, sink, context);
+                write(m_output, m_stdout, entry, sink, context);
                 ++count;
-                m_progress.fetch_add(1, std::memory_order_relaxed);
             }
             // The texts are let go here, off the callers' threads (a long body may be the last reference).
             taken.clear();
@@ -267,29 +424,38 @@ private:
     }
 
     void stop() {
+        const auto deadline = std::chrono::steady_clock::now() + kLongestExit;
         std::unique_lock lock(m_mutex);
         m_stopping = true;
         m_wake.notify_one();
         // The program's end waits for the lines logged before it while they are being written, but
-        // not on a writer that writes nothing for kLongestExitStall (one line that takes long, an
-        // output that takes nothing): what it has not written then is lost, never written unread.
-        for (std::uint64_t written = m_progress.load(std::memory_order_relaxed);;) {
-            if (m_drained.wait_for(lock, kLongestExitStall, [this] { return m_finished; }))
-                break;
-            const std::uint64_t now = m_progress.load(std::memory_order_relaxed);
-            if (now != written) {
-                written = now;
-                continue;
-            }
-            m_abandoned = true;
-            m_abandonedFlag.store(true, std::memory_order_relaxed);
-            m_thread.detach();
+        // kLongestExit at most in all, however they go (an output that takes them slowly or not at
+        // all, lines that cost the rule long): what is not written by then is dropped, never written
+        // unread, and the log's last line says how much.
+        if (m_drained.wait_until(lock, deadline, [this] { return m_finished; })) {
+            lock.unlock();
+            m_thread.join();
+            lock.lock();
+            m_stopped = true;
             return;
         }
+        m_abandoned = true;
+        m_abandonedFlag.store(true, std::memory_order_relaxed);
+        m_drained.notify_all();
+        const Amount logged = m_logged;
         lock.unlock();
-        m_thread.join();
-        lock.lock();
-        m_stopped = true;
+        m_thread.detach();
+        m_stdout.close([&](const Amount& written) { return droppedLine(logged, written); }, kLastLineWait);
+    }
+
+    // The log's last line when the program ended before all was written.
+    static QByteArray droppedLine(const Amount& logged, const Amount& written) {
+        const quint64 lines = logged.lines - std::min(written.lines, logged.lines);
+        const quint64 bytes = logged.bytes - std::min(written.bytes, logged.bytes);
+        return QStringLiteral("⚠️ [Log] The program ended before its log was written: %1 lines (%2 bytes) dropped\n")
+            .arg(lines)
+            .arg(bytes)
+            .toUtf8();
     }
 
     std::mutex m_mutex;
@@ -297,6 +463,8 @@ private:
     std::condition_variable m_drained;
     std::deque<Entry> m_queue;
     Output m_output;  // written by one thread at a time: the writer, or a caller while none is busy
+    Stdout m_stdout;
+    Amount m_logged;  // every line given to the log so far
     std::optional<std::chrono::steady_clock::time_point> m_heldSince;
     qsizetype m_queuedBytes = 0;
     quint64 m_submitted = 0;
@@ -307,7 +475,6 @@ private:
     bool m_stopped = false;
     bool m_abandoned = false;
     std::atomic<bool> m_abandonedFlag{false};
-    std::atomic<std::uint64_t> m_progress{0};  // entries the writer has written
     Sink m_sink = nullptr;
     void* m_context = nullptr;
     std::thread m_thread;

@@ -7,9 +7,12 @@
 // The calls only queue their lines: one writer thread of the log's own checks and writes them, in
 // the order the calls were made (from whichever thread), so that neither the check of a long body
 // nor a slow standard output ever holds the caller. Queued texts are shared, not copied. What is
-// queued is written before the program ends (or at flush()); the end waits for it while it is
-// being written, but not on a writer stalled for seconds. A line that ends as a known secret begins is held back (with those after it) until the
-// secret's rest follows or is known not to, for a moment at most (LineJoin, LogRedaction.h).
+// queued is written before the program ends (or at flush()); the end waits for it 7 s at most,
+// however slowly it goes (so the process ends within 10 s of SIGTERM or Ctrl+Q): what is not written
+// by then is dropped, never written unredacted, and the log's last line says how many lines and
+// bytes ("⚠️ [Log] … dropped"). A line that ends as a known secret begins is held back (with those
+// after it) until the secret's rest follows or is known not to, for a moment at most (LineJoin,
+// LogRedaction.h).
 
 #include <QByteArray>
 #include <QString>

@@ -28,8 +28,9 @@
 //    after the sign, the value on the next line that holds anything, unless that line is a "Name:" of
 //    its own. A value that holds no credential stays ("none", "true", "null");
 //  - the content of an element whose tag names a secret ("<password>…</password>", "<apiKey>…");
-//  - the word after a secret name written as an identifier of two words or more ("sessionToken …",
-//    "refresh_token …", "X-Api-Key …"), unless a sentence goes on there ("the sessionToken expired");
+//  - the word after a secret name written as an identifier of two words of letters or more
+//    ("sessionToken …", "refresh_token …", "X-Api-Key …"), unless a sentence goes on there ("the
+//    sessionToken expired"); "PW-200 pump" is a product's code;
 //  - after "Authorization:" its scheme stays and its credentials go to the line's end ("Basic
 //    <redacted>"; a quoted parameter's value within its quotes, "Digest username=\"<redacted>\", …,
 //    response=\"<redacted>\""); a scheme that ends its line has its credentials on the next;
@@ -41,7 +42,8 @@
 //  - after such a name or identifier, when a label stands first: the value of a pair's value
 //    ("- name: API_TOKEN⏎  value: …", a pair as YAML writes it; "value", "data", "text" …); any other
 //    label is no value ("password⏎Note: …" keeps "Note:");
-//  - the password of a command's user ("curl -u admin:…", "--user 'ann:…'", "--proxy-user=a:…");
+//  - the password of a command's user ("curl -u admin:…", "-uann:…", "--user 'ann:…'",
+//    "--proxy-user=a:…");
 //  - a secret's value goes with every line folded into it (a line that begins with a blank, as a
 //    header line goes on): "Authorization: Bearer a⏎ b", "Cookie: a=1;⏎⇥b=2";
 //  - the user info of an address ("https://<redacted>@host/…", "//<redacted>@host"); its host and
@@ -59,17 +61,20 @@
 //    "token&#x3D;…", "pwd&equals;…"), JSON escaped for HTML ("{&quot;token&quot;:&quot;…&quot;}");
 //  - a label among tags that mark up words ("<b>", "<strong>", "<code>", "<span>", "<em>" …): its
 //    value past them, to the next tag ("<b>Secret:</b> …", "<strong>password</strong>: …",
-//    "<code>api_key</code> = <span class=\"v\">…</span>");
+//    "<code>api_key</code> = <span class=\"v\">…</span>"), on the next line when the tags end the
+//    line ("<b>Access token:</b>⏎  …");
 //  - an element's attributes that name a secret and give its value: `name="csrf_token" value="…"`,
 //    `<meta name="api-key" content="…">` (in either order, "id", "property" or "key" for "name":
-//    `<add key="ApiKey" value="…"/>`; quoted or bare, `<input name=pw value=…>`), and an input's value
+//    `<add key="ApiKey" value="…"/>`; quoted or bare, `<input name=pw value=…>`; a dotted name,
+//    `<property name="db.password" value="…"/>`), and an input's value
 //    of `type="password"`; where no attribute gives it, the content of an element of settings
 //    ("<entry key=\"password\">…</entry>", "<string name=\"api_key\">…", "<setting name=…><value>…");
 //  - a table's cell after a cell that names a secret: "<td>password</td><td>…</td>" (the name in a
 //    "th" or "dt" too, the value in a "td" or "dd"; either within tags: "<th><span>Token</span></th>
 //    <td><code>…</code></td>");
 //  - a multipart form's field whose name is a secret's ("Content-Disposition: form-data;
-//    name=\"password\""): its value, after the part's headers to the boundary's line.
+//    name=\"password\"", or bare, "name=password"): its value, after the part's headers to the
+//    boundary's line.
 //
 // The secrets the program knows (the password typed, the proxy key, the session token, the tokens
 // and cookies replies gave it: platform/KnownSecrets.h) are hidden by their value as well, wherever
@@ -79,7 +84,11 @@
 // their "&" escaped as "\u0026" as some JSON writers escape it), written as Python and C print bytes
 // ("\xc3\xa4" for each byte of UTF-8, in "b'…'", "\"…\"" or bare), base64-encoded (inside a longer
 // base64 text too), and split over lines or over texts written one after the other (LineJoin), in
-// two parts or more; any mix of these. See LogRedactionValues.h.
+// two parts or more; any mix of these, one within another too, four deep at most (references
+// percent-encoded, "Zq7%26excl%3Bp…", twice, "%2526period%253B"; JSON escapes percent-encoded,
+// "%5Cu00e4"; a backslash written as a reference before a JSON escape of a percent-encoding,
+// "&#92;u002521"), and split over lines in any of these forms ("Zq7&excl;p&auml;⏎ssw&ouml;rd…", a
+// line break written "%0A"). See LogRedactionValues.h.
 //
 // What the rule does not read, by decision:
 //  - a value disguised on purpose. Hex or base32 text of a known value, its UTF-16 or other encodings
@@ -88,8 +97,14 @@
 //    parts that do not end and begin lines, are written as they come. Whoever writes such a form
 //    means to carry the value past a reader, and no rule of a log can undo every disguise; reading
 //    some would hide ordinary text (hex digits, words in capitals) and cost a pass for each form;
-//  - markup escaped twice ("&amp;lt;password&amp;gt;"): references are read once, so that a text of
-//    references costs one more reading and never one a level;
+//  - markup escaped twice ("&amp;lt;password&amp;gt;"): the shapes' rules read references once, so
+//    that a text of references costs one more reading and never one a level (a known value is read
+//    under four levels of encodings: above);
+//  - a known value under more than four encodings, one within another (each level costs a pass over
+//    the text), or under encodings no writer writes: one that writes a character one way here and
+//    another way there where the reading depends on it ("\u&#48;021", "0" written as a reference
+//    wherever it stands, is read; two backslashes that escape one, only the first written as a
+//    reference, are not);
 //  - a label and a value the markup sets apart by more than the tags around words: a value in another
 //    row, column or element further on ("<tr><th>Password</th></tr>…<tr><td>…</td></tr>"), a label
 //    in an element of its own that shows text ("<label name=\"password\">Password</label>"), which
@@ -100,8 +115,9 @@
 // course (texts, JSON, addresses, headers, pages, settings, forms) out of the log.
 //
 // Speed: one pass over the bytes as they are (UTF-8, never decoded but for JSON texts holding
-// escapes, and a stretch of text holding HTML references, read once more with them read); the text
-// is copied only when something is found. Every text costs time in proportion to its
+// escapes, and a stretch of text holding HTML references, read once more with them read), and for
+// the known values one more over each decoded view of a text that holds encodings (four at most);
+// the text is copied only when something is found. Every text costs time in proportion to its
 // length, whatever it holds: runs of one byte or of one pattern too (backslashes, line feeds, lines
 // ending in a known value's first bytes, brackets, "@" signs).
 //

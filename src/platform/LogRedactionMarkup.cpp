@@ -183,9 +183,12 @@ void Redactor::cellAfterName(qsizetype at, const Span& r) {
     qsizetype nameBegin = nameEnd;
     while (nameBegin > from && s[nameBegin - 1] != '>' && nameEnd - nameBegin <= 64)
         --nameBegin;
+    // A "<redacted>" is no cell's start tag: where a stretch was hidden, the look-back ends, as it
+    // ended where this reading hid it.
+    const bool afterHidden = nameBegin - kRedacted.size() >= from && QByteArrayView(s + nameBegin - kRedacted.size(), kRedacted.size()) == kRedacted;
     while (nameBegin < nameEnd && blankAt(nameBegin, r) > 0)
         ++nameBegin;
-    if (nameBegin == nameEnd || nameBegin == from || s[nameBegin - 1] != '>' ||
+    if (nameBegin == nameEnd || nameBegin == from || s[nameBegin - 1] != '>' || afterHidden ||
         !isSecretName(QByteArrayView(s + nameBegin, nameEnd - nameBegin)))
         return;
     // The next cell's start tag, its attributes too ("<td class=\"v\">").
@@ -216,11 +219,14 @@ qsizetype Redactor::attributePair(qsizetype sign, QByteArrayView attribute, cons
         return open;
     const char quote = s[open] == '"' || s[open] == '\'' ? s[open] : 0;
     const qsizetype nameFrom = quote ? open + 1 : open;
+    // The name it gives, dotted too ("db.password"); a bare one ends at a blank, the tag's end, a ";"
+    // or the line's ("form-data; name=password⏎").
     qsizetype close = nameFrom;
-    while (close < r.to && isNameChar(s[close]) && close - nameFrom <= 64)
+    while (close < r.to && (isNameChar(s[close]) || s[close] == '.') && close - nameFrom <= 64)
         ++close;
     if (quote ? close >= r.to || s[close] != quote
-              : close == nameFrom || (close < r.to && s[close] != ' ' && s[close] != '\t' && s[close] != '>' && s[close] != '/'))
+              : close == nameFrom || (close < r.to && s[close] != ' ' && s[close] != '\t' && s[close] != '>' && s[close] != '/' &&
+                                      s[close] != ';' && lineBreakAt(close, r) == 0))
         return open;
     const QByteArrayView named(s + nameFrom, close - nameFrom);
     if (!(equalsNoCase(attribute, "type") ? equalsNoCase(named, "password") : isSecretName(named)))
@@ -403,13 +409,20 @@ qsizetype Redactor::afterAmpersand(qsizetype p, qsizetype from, const Span& r) {
         return p + 1;
     from = std::max(from, lookBackTo(r));
     QByteArray& decoded = m_shared.text(m_depth + 1);
-    decoded.resize(r.to - from);  // a reference never gives more bytes than it takes
+    decoded.resize(r.to - from);
     char* w = decoded.data();
     for (qsizetype q = from; q < r.to;) {
         const Escape reference = s[q] == '&' ? htmlReferenceAt(s, q, r.to, true) : Escape{{}, 0, 0};
         if (reference.count == 0) {
             *w++ = s[q++];
             continue;
+        }
+        // A few references give more bytes than they take ("&nGt;", five bytes, is six): room for
+        // this one and the rest as it stands.
+        const qsizetype at = w - decoded.data();
+        if (const qsizetype needed = at + reference.count + (r.to - q - reference.length); needed > decoded.size()) {
+            decoded.resize(std::max(needed, decoded.size() + decoded.size() / 4));
+            w = decoded.data() + at;
         }
         std::memcpy(w, reference.bytes, size_t(reference.count));
         w += reference.count;

@@ -253,7 +253,11 @@ bool Redactor::secretIdentifierBefore(qsizetype blank, const Span& r) const {
         --begin;
     if ((begin > from && (isNameChar(s[begin - 1]) || s[begin - 1] == '.')) || !isLetter(s[begin]))
         return false;
-    return isSecretName(QByteArrayView(s + begin, blank - begin));
+    // Two words of letters or more: "PW-200" is a product's code.
+    int words = 0;
+    for (qsizetype q = begin; q < blank && words < 2; ++q)
+        words += isLetter(s[q]) && (q == begin || !isLetter(s[q - 1]) || (isLower(s[q - 1]) && isUpper(s[q])));
+    return words >= 2 && isSecretName(QByteArrayView(s + begin, blank - begin));
 }
 
 // The sign at `at` standing alone between blanks ("-", "=>", "->", ":=", "–", "—"): where it ends;
@@ -517,26 +521,30 @@ qsizetype Redactor::commandLineUser(qsizetype colon, const Span& r) {
     char quote = 0;
     if (user > from && (s[user - 1] == '"' || s[user - 1] == '\''))
         quote = s[--user];
-    // The option before it: "-u ", "--user ", "--user=".
-    qsizetype option = user;
-    const bool joined = option > from && s[option - 1] == '=';
-    if (joined) {
-        --option;
-    } else {
-        const qsizetype blanks = option;
-        while (option > from && (s[option - 1] == ' ' || s[option - 1] == '\t'))
+    // The option before it: "-u ", "--user ", "--user=", or "-u" joined to the user ("-uann:v").
+    const bool shortJoined = !quote && colon - user > 2 && s[user] == '-' && lower(s[user + 1]) == 'u' && s[user + 2] != '-' &&
+                             (user == from || blankAt(user - 1, r) > 0);
+    if (!shortJoined) {
+        qsizetype option = user;
+        const bool joined = option > from && s[option - 1] == '=';
+        if (joined) {
             --option;
-        if (option == blanks)
+        } else {
+            const qsizetype blanks = option;
+            while (option > from && (s[option - 1] == ' ' || s[option - 1] == '\t'))
+                --option;
+            if (option == blanks)
+                return -1;
+        }
+        qsizetype begin = option;
+        while (begin > from && (isAlnum(s[begin - 1]) || s[begin - 1] == '-') && option - begin <= 12)
+            --begin;
+        const QByteArrayView word(s + begin, option - begin);
+        const bool isOption = joined ? equalsOneOf(word, {"--user", "--proxy-user"})
+                                     : equalsOneOf(word, {"-u", "--user", "--proxy-user"});
+        if (!isOption || (begin > from && blankAt(begin - 1, r) == 0))
             return -1;
     }
-    qsizetype begin = option;
-    while (begin > from && (isAlnum(s[begin - 1]) || s[begin - 1] == '-') && option - begin <= 12)
-        --begin;
-    const QByteArrayView word(s + begin, option - begin);
-    const bool isOption = joined ? equalsOneOf(word, {"--user", "--proxy-user"})
-                                 : equalsOneOf(word, {"-u", "--user", "--proxy-user"});
-    if (!isOption || (begin > from && blankAt(begin - 1, r) == 0))
-        return -1;
     qsizetype end = colon + 1;
     while (end < r.to && (quote ? s[end] != quote : blankAt(end, r) == 0 && s[end] != '"' && s[end] != '\'') &&
            lineBreakAt(end, r) == 0) {
@@ -627,9 +635,17 @@ qsizetype Redactor::valueAt(qsizetype at, const Span& r) {
     bool markup = std::exchange(m_valueInMarkup, false);
     at = afterScheme(at, r);
     // "<b>Secret:</b> v", "= <span class=\"v\">v</span>": past the tags, the value ends at the next one.
+    // When they end the line ("<b>Access token:</b>⏎  v"), it is on the next that holds anything,
+    // unless that one is a label of its own.
     if (const qsizetype tags = pastTags(at, r, false); tags > at) {
         at = tags;
         markup = true;
+        if (at < r.to && lineBreakAt(at, r) > 0) {
+            const qsizetype next = nextLineContent(at, r);
+            if (next < 0 || isLabelAt(next, r))
+                return at;
+            at = std::max(next, pastTags(next, r, false));
+        }
         if (at >= r.to || lineBreakAt(at, r) > 0)
             return at;
     }

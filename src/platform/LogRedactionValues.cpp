@@ -64,58 +64,260 @@ constexpr std::array<bool, 256> kLineBreakLeads = [] {
     return table;
 }();
 
-// The first bytes of what may stand for another byte: a percent-encoding, an HTML reference, a JSON
-// escape, "+" for a space.
-constexpr bool isEncodingLead(std::uint8_t b) { return b == '%' || b == '&' || b == '\\' || b == '+'; }
-
 qsizetype lineBreakAt(const char* s, qsizetype n, qsizetype p) { return lineBreakLength(s, p, n); }
 
-// The last backslash of the run of them that holds `q`: each run is read to its end once, however
-// many of its bytes ask (a needle is tried at each of them).
-class BackslashRuns {
-public:
-    BackslashRuns(const char* s, qsizetype n) : s(s), n(n) {}
+// ---- the decoder: the text as its encodings are read, stage after stage ----
 
-    qsizetype lastOf(qsizetype q) {
-        if (q >= m_from && q <= m_last)
-            return m_last;
-        qsizetype e = q;
-        while (e + 1 < n && s[e + 1] == '\\') {
-            ++e;
-            if (e == m_from) {  // the run asked before: its end is known
-                e = m_last;
-                break;
-            }
+// The first bytes of an encoding the decoder reads: a percent-encoding, an HTML character reference,
+// a JSON or byte escape.
+constexpr std::array<bool, 256> kEncodingLeads = [] {
+    std::array<bool, 256> table{};
+    table['%'] = table['&'] = table['\\'] = true;
+    return table;
+}();
+
+// The first byte at `p` or after it that may begin an encoding ("%", "&", "\\"); `n` when none. Eight
+// bytes at a time: most of a text is none.
+qsizetype nextEncodingLead(const char* s, qsizetype p, qsizetype n) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    const auto holds = [](std::uint64_t bytes, std::uint8_t b) {
+        const std::uint64_t x = bytes ^ (kOnes * b);
+        return ((x - kOnes) & ~x & kHighs) != 0;
+    };
+    for (; p + 8 <= n; p += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, s + p, 8);
+        if (holds(bytes, '%') || holds(bytes, '&') || holds(bytes, '\\'))
+            break;
+    }
+    while (p < n && !kEncodingLeads[std::uint8_t(s[p])])
+        ++p;
+    return p;
+}
+
+// The escape at `p` (a backslash that no backslash escapes) as one stage of the decoder reads it: a
+// JSON escape ("\"", "\/", "\n", "\u00e4", a surrogate pair), a byte escape as Python and C print
+// bytes ("\xc3"), "\'"; a count of 0 for any other (the backslash stays: "\&#117;0021" is a "u"
+// written as a reference after it, read by the next stage).
+Escape valueEscapeAt(const char* s, qsizetype p, qsizetype n) {
+    constexpr Escape kNone{{}, 0, 1};
+    if (p + 1 >= n)
+        return kNone;
+    switch (s[p + 1]) {
+    case 'x':
+        if (p + 3 < n && isHex(s[p + 2]) && isHex(s[p + 3]))
+            return Escape{{char(hexValue(s[p + 2]) * 16 + hexValue(s[p + 3]))}, 1, 4};
+        return kNone;
+    case 'u':
+        if (p + 5 >= n || !isHex(s[p + 2]) || !isHex(s[p + 3]) || !isHex(s[p + 4]) || !isHex(s[p + 5]))
+            return kNone;
+        return escapeAt(s, p, n);
+    case '"':
+    case '/':
+    case '\'':
+    case 'b':
+    case 'f':
+    case 'n':
+    case 'r':
+    case 't': return escapeAt(s, p, n);
+    default: return kNone;
+    }
+}
+
+// The encoding at `p` as one stage of the decoder reads it, when one stands there (else a count of
+// 0): "%XX" (encoded once or more: "%2541" is "A", as two stages would read it), an HTML character
+// reference (numeric or named, "&excl;", "&auml"), an escaped backslash or an escape.
+Escape encodingOf(const char* s, qsizetype p, qsizetype n) {
+    switch (s[p]) {
+    case '%':
+        if (const Decoded decoded = percentAt(s, p, n); decoded.length > 0)
+            return Escape{{char(decoded.byte)}, 1, decoded.length};
+        break;
+    case '&': return htmlReferenceAt(s, p, n);
+    case '\\':
+        if (p + 1 < n && s[p + 1] == '\\')
+            return Escape{{'\\'}, 1, 2};
+        return valueEscapeAt(s, p, n);
+    default: break;
+    }
+    return Escape{{}, 0, 1};
+}
+
+// One stage of the decoder over `in`: calls step(from, length, decoded, out, outLength) for each
+// stretch of `in` in order, what it gives placed at `out` of the stage's output (`decoded` null for a
+// stretch taken as it stands, `length` == `outLength`); a false from `step` ends it. Returns whether
+// anything was decoded.
+//
+// What one stage reads is what one level of each encoding wrote, wherever it stands: an encoding
+// another one wrote over in part is read once that one is. So a reference read without its
+// semicolon right before another encoding is left for a later stage (what follows may be its own
+// rest, encoded: "&#5\x35\x3b" is "&#55;" once the byte escapes are read, not "&#5"), and so is a run
+// of backslashes whose last one escapes nothing yet ("\\\x&#x37;8" is "\\\x78" once the reference is
+// read: its escaped backslash read before would pair with that escape's backslash).
+template <typename Step>
+bool forEachDecodingStep(QByteArrayView in, Step&& step) {
+    const char* s = in.data();
+    const qsizetype n = in.size();
+    bool decodedAny = false;
+    qsizetype out = 0;
+    qsizetype p = 0;
+    // The stretch [p, p + length) as it stands, or as `escape` gives it.
+    const auto take = [&](qsizetype length, const Escape* escape) {
+        const qsizetype count = escape ? qsizetype(escape->count) : length;
+        decodedAny = decodedAny || escape;
+        if (!step(p, length, escape ? escape->bytes : nullptr, out, count))
+            return false;
+        out += count;
+        p += length;
+        return true;
+    };
+    while (p < n) {
+        const qsizetype plain = nextEncodingLead(s, p, n);
+        if (plain > p) {
+            if (!take(plain - p, nullptr))
+                return decodedAny;
+            continue;
         }
-        m_from = q;
-        m_last = e;
-        return e;
+        if (s[p] == '\\') {
+            qsizetype last = p;
+            while (last + 1 < n && s[last + 1] == '\\')
+                ++last;
+            const bool odd = (last - p) % 2 == 0;
+            const Escape escape = odd ? valueEscapeAt(s, last, n) : Escape{{}, 0, 0};
+            if (odd && escape.count == 0) {
+                if (!take(last + 1 - p, nullptr))
+                    return decodedAny;
+                continue;
+            }
+            static constexpr Escape kBackslash{{'\\'}, 1, 2};
+            while (p + 1 < last + (odd ? 0 : 1))
+                if (!take(2, &kBackslash))
+                    return decodedAny;
+            if (odd && !take(escape.length, &escape))
+                return decodedAny;
+            continue;
+        }
+        const Escape escape = encodingOf(s, p, n);
+        const qsizetype after = p + escape.length;
+        const bool deferred = escape.count > 0 && s[p] == '&' && s[after - 1] != ';' && after < n &&
+                              kEncodingLeads[std::uint8_t(s[after])] && encodingOf(s, after, n).count > 0;
+        if (!(escape.count > 0 && !deferred ? take(escape.length, &escape) : take(1, nullptr)))
+            return decodedAny;
+    }
+    return decodedAny;
+}
+
+// `in` with its encodings read once into `out`; false (and `out` of no use) when it holds none.
+bool decodeOnce(QByteArrayView in, QByteArray& out) {
+    bool started = false;  // (nothing is copied before the first encoding read: most texts hold none)
+    return forEachDecodingStep(in, [&](qsizetype from, qsizetype length, const char* decoded, qsizetype at, qsizetype count) {
+        if (!started) {
+            if (!decoded)
+                return true;
+            // (A reference may give a byte more than it takes, "&nGt;": room is made as it is needed.)
+            out.resize(in.size() + 16);
+            std::memcpy(out.data(), in.data(), size_t(from));  // all as it stands before it: `at` is `from`
+            started = true;
+        }
+        if (at + count > out.size())
+            out.resize(std::max(out.size() * 2, at + count));
+        std::memcpy(out.data() + at, decoded ? decoded : in.data() + from, size_t(count));
+        if (from + length == in.size())
+            out.truncate(at + count);
+        return true;
+    });
+}
+
+// A position in a stage's output to be placed where it stands in the stage's input: a stretch's
+// first byte (`end` false) goes where what gave that byte begins, a stretch's end (`end` true) where
+// what gave the byte before it ends. So a stretch placed back holds whole encodings only.
+struct ViewPosition {
+    qsizetype* at;
+    bool end;
+    qsizetype byte() const { return end ? *at - 1 : *at; }
+};
+
+void placeInInput(QByteArrayView in, std::vector<ViewPosition>& positions) {
+    std::sort(positions.begin(), positions.end(), [](const ViewPosition& a, const ViewPosition& b) { return a.byte() < b.byte(); });
+    size_t next = 0;
+    forEachDecodingStep(in, [&](qsizetype from, qsizetype length, const char* decoded, qsizetype at, qsizetype count) {
+        for (; next < positions.size() && positions[next].byte() < at + count; ++next) {
+            ViewPosition& position = positions[next];
+            if (decoded)
+                *position.at = position.end ? from + length : from;
+            else
+                *position.at = from + (position.byte() - at) + (position.end ? 1 : 0);
+        }
+        return next < positions.size();
+    });
+}
+
+// The views of a text the value rule reads: the text as it stands, then as each stage of the decoder
+// leaves it, for as long as a stage reads something, kMostStages at most (an encoding within an
+// encoding within …: "%2526excl%253B" is "&excl;" after one stage, "!" after two). Every view costs
+// one pass; what is found in one is placed back in the text.
+class DecodedViews {
+public:
+    explicit DecodedViews(QByteArrayView text) : m_text(text), m_current(text) {}
+
+    QByteArrayView current() const { return m_current; }
+
+    // The next view; false (the view staying) when the decoder reads nothing more, or read as often
+    // as it may.
+    bool next() {
+        if (m_stage == kMostStages || !decodeOnce(m_current, m_next))
+            return false;
+        std::swap(m_previous, m_view);
+        std::swap(m_view, m_next);
+        m_current = m_view;
+        ++m_stage;
+        return true;
+    }
+
+    // Positions in the current view placed in the text.
+    void placeInText(std::vector<ViewPosition>& positions) const {
+        if (m_stage == 0 || positions.empty())
+            return;
+        placeInInput(m_stage == 1 ? m_text : QByteArrayView(m_previous), positions);
+        if (m_stage == 1)
+            return;
+        // The views before the previous one are made again (only texts encoded three times or more,
+        // and holding a known value so, come here).
+        QByteArray view;
+        QByteArray next;
+        for (int stage = m_stage - 2; stage >= 0; --stage) {
+            QByteArrayView input = m_text;
+            for (int k = 0; k < stage; ++k) {
+                decodeOnce(input, next);
+                std::swap(view, next);
+                input = view;
+            }
+            placeInInput(input, positions);
+        }
     }
 
 private:
-    const char* s;
-    qsizetype n;
-    qsizetype m_from = -1;
-    qsizetype m_last = -2;
+    QByteArrayView m_text;
+    QByteArrayView m_current;
+    QByteArray m_view;      // the current view (from the first stage on)
+    QByteArray m_previous;  // the one before it (from the second stage on)
+    QByteArray m_next;
+    int m_stage = 0;
 };
 
-// The escape at `e` (a backslash) as the value rule reads it: a JSON escape; a byte escape "\xNN", as
-// Python and C print bytes ("b'p\xc3\xa4ss'"); an "&" escaped in a JSON text ("\u0026", as some JSON
-// writers escape it) and the HTML reference after it, as one.
-Escape valueEscapeAt(const char* s, qsizetype e, qsizetype n) {
-    if (e + 3 < n && s[e + 1] == 'x' && isHex(s[e + 2]) && isHex(s[e + 3]))
-        return Escape{{char(hexValue(s[e + 2]) * 16 + hexValue(s[e + 3]))}, 1, 4};
-    const Escape escape = escapeAt(s, e, n);
-    if (escape.count == 1 && escape.bytes[0] == '&' && escape.length == 6) {
-        Escape reference = referenceAfterAmpersand(s, e + 6, n);
-        if (reference.count > 0) {
-            reference.length += 6;
-            return reference;
-        }
+// Where `needle` ends when it stands at `p` (its blanks written as "+" too); -1 when it does not
+// stand there.
+qsizetype matchAt(const char* s, qsizetype n, qsizetype p, QByteArrayView needle) {
+    if (n - p < needle.size())
+        return -1;
+    for (qsizetype i = 0; i < needle.size(); ++i) {
+        const char c = s[p + i];
+        if (c != needle[i] && !(c == '+' && needle[i] == ' '))
+            return -1;
     }
-    return escape;
+    return p + needle.size();
 }
-
 
 // Where a word begins after the boundary at `q`: past a line break, an escape or the byte; -1 when
 // the byte at `q` ends no word.
@@ -128,63 +330,6 @@ qsizetype wordAfter(const char* s, qsizetype n, qsizetype q) {
         return -1;
     }
     return q + 1;
-}
-
-// Where `needle` ends when it stands at `p`, its bytes as they are or encoded: "%XX" (encoded once
-// or more), "+" for a space, an HTML reference, a JSON escape ("\/", "\"", "\n", "\u00e9", a
-// surrogate pair) escaped once or more; -1 when it does not stand there.
-qsizetype matchFrom(const char* s, qsizetype n, qsizetype p, QByteArrayView needle, BackslashRuns& runs,
-                    bool referenceFirst) {
-    qsizetype q = p;
-    qsizetype i = 0;
-    while (i < needle.size()) {
-        if (q >= n)
-            return -1;
-        const char c = s[q];
-        const char want = needle[i];
-        if (c == want && !(c == '&' && referenceFirst && htmlReferenceAt(s, q, n).count > 0)) {
-            ++q;
-            ++i;
-            continue;
-        }
-        switch (c) {
-        case '%': {
-            const Decoded decoded = percentAt(s, q, n);
-            if (decoded.length == 0 || !(char(decoded.byte) == want || (decoded.byte == '+' && want == ' ')))
-                return -1;
-            q += decoded.length;
-            ++i;
-            continue;
-        }
-        case '+':
-            if (want != ' ')
-                return -1;
-            ++q;
-            ++i;
-            continue;
-        case '&':
-        case '\\': {
-            // An escape, escaped once or more ("\\\"" in a JSON text within a JSON text): read from
-            // the last backslash of its run.
-            const qsizetype e = c == '&' ? q : runs.lastOf(q);
-            const Escape escape = c == '&' ? htmlReferenceAt(s, q, n) : valueEscapeAt(s, e, n);
-            if (escape.count == 0 || i + escape.count > needle.size() ||
-                std::memcmp(needle.data() + i, escape.bytes, size_t(escape.count)) != 0)
-                return -1;
-            i += escape.count;
-            q = e + escape.length;
-            continue;
-        }
-        default: return -1;
-        }
-    }
-    return q;
-}
-
-// A value that holds "&" is tried as written too where a reference stands ("a&amp;b" as it is).
-qsizetype matchAt(const char* s, qsizetype n, qsizetype p, QByteArrayView needle, BackslashRuns& runs) {
-    const qsizetype end = matchFrom(s, n, p, needle, runs, true);
-    return end >= 0 || !needle.contains('&') ? end : matchFrom(s, n, p, needle, runs, false);
 }
 
 }  // namespace
@@ -233,92 +378,83 @@ SecretValues::SecretValues(const QList<QByteArray>& values)
         for (qsizetype k = 0; k < 2; ++k)  // (needles hold four bytes or more)
             setNeedlePair(*m_pairs, std::uint8_t(bytes[k]), std::uint8_t(bytes[k + 1]));
     }
-    if (!m_needles.empty()) {
-        // Any pair that holds an encoding's first byte (a needle's byte may be encoded) or a line
-        // break's (looked for in the same pass, for the parts of a split value).
-        for (unsigned lead = 0; lead < 256; ++lead) {
-            if (!kLineBreakLeads[lead] && lead != '%' && lead != '&')
-                continue;
-            for (unsigned b = 0; b < 256; ++b) {
-                setPair(*m_pairs, std::uint8_t(lead), std::uint8_t(b));
-                setPair(*m_pairs, std::uint8_t(b), std::uint8_t(lead));
-            }
-        }
-    }
 }
 
 void SecretValues::find(QByteArrayView text, Edits& edits, StreamState* stream) const {
-    const char* s = text.data();
-    const qsizetype n = text.size();
     StreamState alone;
     StreamState& state = stream ? *stream : alone;
-    if (m_needles.empty() || n < 1) {
+    if (m_needles.empty() || text.isEmpty()) {
         // The lines of an empty text still pass.
         if (!state.open.empty())
-            fragments(s, n, edits, state, {}, 0);
+            fragments(text.data(), text.size(), edits, state, {}, 0);
         return;
     }
-    // Pairs are looked up at every other byte: a needle that begins at `x` holds a pair of the set
-    // at `x` (when even) or `x + 1`, or an encoding's or a line break's byte in either; the
-    // positions around a pair found are tried in turn.
-    const PairSet& pairs = *m_pairs;
-    BackslashRuns runs(s, n);
-    // The line ends where a first part may end (the pass for the needles meets every line break),
-    // and where the last line begins.
+    // Each view of the text (as it stands, then as each stage of the decoder leaves it) is searched
+    // for the needles; what is found is placed back in the text. A needle read from the letter of an
+    // escape ("\n" + "abc" for "nabc") takes its backslash (not one of the needle found before it).
+    DecodedViews views(text);
+    Edits found;
+    std::vector<ViewPosition> positions;
+    const auto placeInText = [&](qsizetype& from, qsizetype& to) {
+        positions.push_back(ViewPosition{&from, false});
+        positions.push_back(ViewPosition{&to, true});
+    };
+    for (;;) {
+        const QByteArrayView view = views.current();
+        found.clear();
+        needles(view.data(), view.size(), found);
+        positions.clear();
+        for (Edit& edit : found)
+            placeInText(edit.from, edit.to);
+        views.placeInText(positions);
+        qsizetype matched = 0;
+        for (Edit& edit : found) {
+            qsizetype from = edit.from;
+            while (from > matched && text[from - 1] == '\\')
+                --from;
+            if ((edit.from - from) % 2 == 1)
+                edit.from = from;
+            matched = edit.to;
+            edits.push_back(std::move(edit));
+        }
+        if (!views.next())
+            break;
+    }
+    // A value split over lines is read in the last view: its parts as the lines hold them once every
+    // encoding is read ("Zq7&excl;p&auml;⏎ssw…").
+    const QByteArrayView view = views.current();
     std::vector<LineEnd> ends;
-    qsizetype lineStart = 0;
-    qsizetype tried = 0;    // every position before it is tried
-    qsizetype matched = 0;  // where the last needle found ends
-    // Tries position `p`: a line break, or a needle that begins there; where the needle ends, or -1.
+    qsizetype lastLineStart = 0;
+    lineEnds(view.data(), view.size(), ends, lastLineStart);
+    found.clear();
+    fragments(view.data(), view.size(), found, state, ends, lastLineStart);
+    positions.clear();
+    for (Edit& edit : found)
+        placeInText(edit.from, edit.to);
+    for (OpenRest& open : state.open)
+        for (SplitPart& part : open.parts)
+            if (part.text == state.text)  // (those of earlier texts are where they stand already)
+                placeInText(part.from, part.to);
+    views.placeInText(positions);
+    for (Edit& edit : found)
+        edits.push_back(std::move(edit));
+}
+
+// The needles in [s, s + n) (edits of it, in order), and the line ends in it where a first part may
+// end, and where its last line begins.
+void SecretValues::needles(const char* s, qsizetype n, Edits& found) const {
+    // Pairs are looked up at every other byte: a needle that begins at `x` holds a pair of the set
+    // at `x` (when even) or `x + 1`; the positions around a pair found are tried in turn.
+    const PairSet& pairs = *m_pairs;
+    qsizetype tried = 0;  // every position before it is tried
+    // Tries position `p`: a needle that begins there; where it ends, or -1.
     const auto tryAt = [&](qsizetype p) -> qsizetype {
-        // The first byte a needle would begin with here: as it is, or read through an encoding.
-        const std::uint8_t raw = std::uint8_t(s[p]);
-        if (kLineBreakLeads[raw]) {
-            if (const qsizetype br = lineBreakAt(s, n, p); br > 0) {
-                if (p - lineStart >= kShortestFragment && hasPair(*m_firstPartEnds, std::uint8_t(s[p - 2]), std::uint8_t(s[p - 1])))
-                    ends.push_back(LineEnd{p, lineStart});
-                lineStart = std::max(lineStart, p + br);
-            }
-        }
-        if (m_byFirst[raw].empty() && !isEncodingLead(raw))
-            return -1;
-        std::uint8_t decoded = raw;
-        if (raw == '%') {
-            if (const Decoded d = percentAt(s, p, n); d.length > 0)
-                decoded = d.byte == '+' ? ' ' : d.byte;
-        } else if (raw == '&') {
-            if (const Escape escape = htmlReferenceAt(s, p, n); escape.count > 0)
-                decoded = std::uint8_t(escape.bytes[0]);
-        } else if (raw == '\\') {
-            const Escape escape = valueEscapeAt(s, runs.lastOf(p), n);
-            if (escape.count > 0)
-                decoded = std::uint8_t(escape.bytes[0]);
-        } else if (raw == '+') {
-            decoded = ' ';
-        }
-        std::array<std::uint8_t, 3> firsts{raw};
-        size_t count = 1;
-        if (decoded != raw)
-            firsts[count++] = decoded;
-        if (raw == '%' && decoded == ' ')
-            firsts[count++] = '+';  // ("%2B": a "+" as often as a space)
-        for (size_t k = 0; k < count; ++k) {
-            const std::uint8_t first = firsts[k];
-            for (const std::uint16_t index : m_byFirst[first]) {
-                const qsizetype end = matchAt(s, n, p, m_needles[index], runs);
-                if (end < 0)
-                    continue;
-                // A needle read from the letter of an escape ("\n" + "abc" for "nabc") takes its
-                // backslash (not one of the needle found before it).
-                qsizetype from = p;
-                while (from > matched && s[from - 1] == '\\')
-                    --from;
-                if ((p - from) % 2 == 0)
-                    from = p;
-                edits.push_back(Edit{from, end, QByteArray::fromRawData(kRedacted.data(), kRedacted.size())});
-                matched = end;
-                return end;
-            }
+        for (const std::uint16_t index : m_byFirst[std::uint8_t(s[p])]) {
+            const qsizetype end = matchAt(s, n, p, m_needles[index]);
+            if (end < 0)
+                continue;
+            found.push_back(Edit{p, end, QByteArray::fromRawData(kRedacted.data(), kRedacted.size())});
+            return end;
         }
         return -1;
     };
@@ -336,7 +472,24 @@ void SecretValues::find(QByteArrayView text, Edits& edits, StreamState* stream) 
     }
     if (n % 2 == 1 && tried < n)
         tryAt(n - 1);
-    fragments(s, n, edits, state, ends, lineStart);
+}
+
+// The line ends in [s, s + n) where a first part may end (after two bytes a first part ends in), and
+// where the last line begins.
+void SecretValues::lineEnds(const char* s, qsizetype n, std::vector<LineEnd>& ends, qsizetype& lastLineStart) const {
+    qsizetype lineStart = 0;
+    for (qsizetype p = 0; p < n; ++p) {
+        if (!kLineBreakLeads[std::uint8_t(s[p])])
+            continue;
+        const qsizetype br = lineBreakAt(s, n, p);
+        if (br == 0)
+            continue;
+        if (p - lineStart >= kShortestFragment && hasPair(*m_firstPartEnds, std::uint8_t(s[p - 2]), std::uint8_t(s[p - 1])))
+            ends.push_back(LineEnd{p, lineStart});
+        lineStart = p + br;
+        p += br - 1;
+    }
+    lastLineStart = lineStart;
 }
 
 // The longest first part of `value` that ends the line [lineStart, end) (kShortestFragment bytes or
@@ -366,7 +519,6 @@ void SecretValues::fragments(const char* s, qsizetype n, Edits& edits, StreamSta
                              const std::vector<LineEnd>& ends, qsizetype lastLineStart) const {
     std::vector<OpenRest>& open = stream.open;
     const std::uint64_t current = stream.text;
-    BackslashRuns runs(s, n);
     const auto hide = [&](qsizetype from, qsizetype to) {
         edits.push_back(Edit{from, to, QByteArray::fromRawData(kRedacted.data(), kRedacted.size())});
     };
@@ -417,7 +569,7 @@ void SecretValues::fragments(const char* s, qsizetype n, Edits& edits, StreamSta
     // goes, and every part before it.
     const auto wordStart = [&](qsizetype at) {
         for (auto it = open.begin(); it != open.end(); ++it) {
-            const qsizetype end = matchAt(s, n, at, it->rest, runs);
+            const qsizetype end = matchAt(s, n, at, it->rest);
             if (end < 0 || (it->endsWord && end < n && isAlnum(s[end])))
                 continue;
             hide(at, end);

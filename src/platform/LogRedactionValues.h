@@ -3,31 +3,39 @@
 // (platform/KnownSecrets.h) are hidden by their value, whatever surrounds them. Within the rule's
 // files and the registry only.
 //
-// A known value is found
-//  - as it is, and percent-encoded (once or more: "%2F", "%252F", "%2f", "+" for a space), JSON-escaped
-//    ("\/", "\"", "\u00e9", a surrogate pair; escaped once or twice, "\\\""), written with HTML
-//    character references (numeric, "&#90;", "&#x5A;", or named by HTML's list, "&amp;", "&excl;",
-//    "&auml;", "&auml"; their "&" escaped in a JSON text too, "\u0026excl;") or as bytes are printed
-//    ("\xc3\xa4"), in any mix;
+// A known value is found in the text as it stands and in each of its decoded views: the text as one
+// stage of the decoder leaves it, then as the next stage leaves that, for as long as a stage reads
+// something, kMostStages at most. A stage reads one level of every encoding wherever it stands:
+// percent-encoding ("%2F", "%2f"; "%252F" whole, as two stages would), JSON escapes ("\/", "\"",
+// "\u00e9", a surrogate pair, "\\"), HTML character references (numeric, "&#90;", "&#x5A;", or
+// named by HTML's list, "&amp;", "&excl;", "&auml;", "&auml") and byte escapes as Python and C print
+// bytes ("\xc3\xa4"); "+" stands for a blank in every view. So any mix of them is read, one within
+// another too ("%26excl%3B" is "&excl;" in the first view and "!" in the second, "\u0026excl;"
+// likewise), up to kMostStages deep. What a view holds is placed back in the text where what gave
+// it stands, whole encodings only. A value is found
+//  - in any of these views (as it is, encoded, encoded within encodings);
 //  - base64-encoded, standard or URL-safe, with or without padding, inside a longer base64 text too:
 //    there the value lies at one of three offsets from the encoding's groups, and the characters
 //    that encode its bytes alone (those its neighbours do not share) are hidden at each;
-//  - split over lines: a line that ends in the value's first kShortestFragment bytes or more, lines
-//    that each hold nothing but the parts after it (after their blanks), and a word that begins with
-//    the rest of the value (at a line's start, after a label, a blank or a sign; ending where the
-//    value ends, not within a longer word) on one of the kLinesOpen lines after the last of them.
-//    Every part goes once the rest is met, and none before: a line that only ends as a value begins
-//    ("Sort by portrait", the password being "portrait1") stays. A rest shorter than
-//    kShortestFragment is looked for on the next line only: it would stand in too many words. The
-//    lines may be those of the texts written after it to the same stream (a reply logged in two or
-//    three parts, other lines between them): the rests still open at a text's end are handed on
-//    (StreamState), and the stream holds back a text whose parts wait for their rest (LineJoin). A
-//    first part shorter than kShortestFragment is left: too short to be told from ordinary text, and
-//    too short to tell much of the value.
+//  - split over lines, in the last view (so its parts as any mix of encodings writes them, and its
+//    lines broken by an encoded line break too, "%0A"): a line that ends in the value's first
+//    kShortestFragment bytes or more, lines that each hold nothing but the parts after it (after
+//    their blanks), and a word that begins with the rest of the value (at a line's start, after a
+//    label, a blank or a sign; ending where the value ends, not within a longer word) on one of the
+//    kLinesOpen lines after the last of them. Every part goes once the rest is met, and none before:
+//    a line that only ends as a value begins ("Sort by portrait", the password being "portrait1")
+//    stays. A rest shorter than kShortestFragment is looked for on the next line only: it would stand
+//    in too many words. The lines may be those of the texts written after it to the same stream (a
+//    reply logged in two or three parts, other lines between them): the rests still open at a text's
+//    end are handed on (StreamState), and the stream holds back a text whose parts wait for their
+//    rest (LineJoin). A first part shorter than kShortestFragment is left: too short to be told from
+//    ordinary text, and too short to tell much of the value.
 //
-// Cost: one pass over the text, whatever it holds; a run of backslashes is read to its end once,
-// however many of its bytes a needle is tried at, and a line's end is matched against the values
-// whose first parts end in its last two bytes, over no more of the line than the longest of them.
+// Cost: a pass over each view (kMostStages + 1 at most, each about as long as the text at most; a
+// view is made only when the stage before it read something), and a line's end matched against the
+// values whose first parts end in its last two bytes, over no more of the line than the longest of
+// them. What is found in a later view is placed back through the views before it, made again (only
+// for a value found under three encodings or more).
 
 #include "platform/LogRedaction.h"
 #include "platform/LogRedactionReader.h"
@@ -43,6 +51,7 @@
 namespace quillmoor::log::redaction {
 
 constexpr qsizetype kShortestFragment = 4;
+constexpr int kMostStages = 4;  // the decoder's stages: encodings within encodings this deep are read
 using PairSet = std::array<std::uint64_t, 1024>;  // a set of pairs of bytes
 constexpr int kLinesOpen = 64;
 constexpr size_t kMostOpen = 32;  // rests open at once: the newest are kept
@@ -94,6 +103,8 @@ private:
         qsizetype at;
         qsizetype lineStart;
     };
+    void needles(const char* s, qsizetype n, Edits& found) const;
+    void lineEnds(const char* s, qsizetype n, std::vector<LineEnd>& ends, qsizetype& lastLineStart) const;
     qsizetype longestFirstPart(const Value& value, const char* s, qsizetype lineStart, qsizetype end) const;
     void fragments(const char* s, qsizetype n, Edits& edits, StreamState& stream, const std::vector<LineEnd>& ends,
                    qsizetype lastLineStart) const;
@@ -101,8 +112,7 @@ private:
     std::vector<Value> m_values;
     std::vector<QByteArray> m_needles;  // the values, and the base64 texts of their bytes alone
     std::array<std::vector<std::uint16_t>, 256> m_byFirst;  // needles by their first byte
-    // Bit (a | b << 8): a needle holds bytes a, b at its start or one byte on, or they hold an
-    // encoding's or a line break's first byte.
+    // Bit (a | b << 8): a needle holds bytes a, b at its start or one byte on (a blank as "+" too).
     std::unique_ptr<PairSet> m_pairs;
     std::unique_ptr<PairSet> m_firstPartEnds;  // the same for the last two bytes of a first part
     // (a | b << 8) << 16 | the value's index, sorted: the values a first part of which ends in a, b.

@@ -2,7 +2,9 @@
 // (platform::quitOnTerminationSignals), logs the number of lines its argument gives, says "queued"
 // on standard error once they are all queued (log::line only queues a line), and runs its event loop
 // until a signal ends it. Given "backslashes" after the count, it knows a password and queues one
-// line of that many backslashes with the password in it (what costs the log's rule most).
+// line of that many backslashes with the password in it (what costs the log's rule most). Given
+// "secrets", it knows the password and queues that many lines of about a kilobyte that hold it
+// (secretLine, the text the test expects of each).
 #include "platform/KnownSecrets.h"
 #include "platform/Log.h"
 #include "platform/TerminationSignals.h"
@@ -12,17 +14,33 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+const QString kPassword = QStringLiteral("Zq7!pwAPP#9x");
+
+QString secretLine(int i, int count) {
+    return QStringLiteral("📦 [Helper] line %1 of %2, sent with %3 ").arg(i).arg(count).arg(kPassword) + QString(960, u'x');
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     quillmoor::platform::quitOnTerminationSignals();
     const int count = argc > 1 ? std::atoi(argv[1]) : 1000;
-    if (argc > 2 && QByteArrayView(argv[2]) == "backslashes") {
-        quillmoor::platform::rememberSecret(QStringLiteral("Zq7!pwAPP#9x"));
+    const QByteArrayView mode = argc > 2 ? QByteArrayView(argv[2]) : QByteArrayView();
+    if (mode == "backslashes") {
+        quillmoor::platform::rememberSecret(kPassword);
         const QByteArray run(count / 2, '\\');
-        quillmoor::log::utf8Line("📦 [Helper] ", run + "Zq7!pwAPP#9x" + run);
+        quillmoor::log::utf8Line("📦 [Helper] ", run + kPassword.toUtf8() + run);
+    } else if (mode == "secrets") {
+        quillmoor::platform::rememberSecret(kPassword);
+        for (int i = 0; i < count; ++i)
+            quillmoor::log::line(secretLine(i, count));
+    } else {
+        for (int i = 0; i < count; ++i)
+            quillmoor::log::line(QStringLiteral("📦 [Helper] line %1 of %2, logged before the signal").arg(i).arg(count));
     }
-    for (int i = 0; i < count && argc <= 2; ++i)
-        quillmoor::log::line(QStringLiteral("📦 [Helper] line %1 of %2, logged before the signal").arg(i).arg(count));
     std::fputs("queued\n", stderr);
     std::fflush(stderr);
     return app.exec();

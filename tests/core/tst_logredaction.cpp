@@ -210,6 +210,7 @@ private Q_SLOTS:
         QTest::newRow("literals under secret names") << "{\"token\":null,\"hasPassword\":true,\"headers\":[[\"X-Proxy-Key\",false]]}"
                                                      << "{\"token\":null,\"hasPassword\":true,\"headers\":[[\"X-Proxy-Key\",false]]}";
         QTest::newRow("Password reset requested") << "Password reset requested" << "Password reset requested";
+        QTest::newRow("a product code") << "Product PW-200 pump, qty 3" << "Product PW-200 pump, qty 3";
         QTest::newRow("Key: A4 print") << "Key: A4 print" << "Key: A4 print";
         QTest::newRow("Tokens: 5 left") << "Tokens: 5 left" << "Tokens: 5 left";
         QTest::newRow("Key: and a credential before a word") << "Key: 8f3a9c2d rotated" << "Key: <redacted> rotated";
@@ -353,6 +354,16 @@ private Q_SLOTS:
                                                      << "Authorization: Basic <redacted>\nX-Api-Key: <redacted>'";
         QTest::newRow("curl -u user:v") << "curl -u admin:y24-pw https://shop.example/x; curl --user 'ann:y25' -X GET"
                                         << "curl -u admin:<redacted> https://shop.example/x; curl --user 'ann:<redacted>' -X GET";
+        // Near forms of the shapes above: a dotted attribute, a bare field name, an option joined to its
+        // user, a label among tags with its value on the next line.
+        QTest::newRow("attribute pair, a dotted name") << "<property name=\"db.password\" value=\"y42\"/><property name=\"db.url\" value=\"jdbc:x\"/>"
+                                                       << "<property name=\"db.password\" value=\"<redacted>\"/><property name=\"db.url\" value=\"jdbc:x\"/>";
+        QTest::newRow("multipart field, a bare name") << "--XyZ\r\nContent-Disposition: form-data; name=password\r\n\r\ny43 pw\r\n--XyZ--"
+                                                      << "--XyZ\r\nContent-Disposition: form-data; name=password\r\n\r\n<redacted>\r\n--XyZ--";
+        QTest::newRow("curl -uuser:v") << "curl -uann:y44-pw https://shop.example/x; curl -Uproxy:y45 -I"
+                                       << "curl -uann:<redacted> https://shop.example/x; curl -Uproxy:<redacted> -I";
+        QTest::newRow("label among tags, value on the next line") << "<b>Access token:</b>\n  y46-tok\n<p><strong>Password:</strong>\n<code>y47</code></p>"
+                                                                  << "<b>Access token:</b>\n  <redacted>\n<p><strong>Password:</strong>\n<code><redacted></code></p>";
         QTest::newRow("percent-encoded twice") << "GET /cb?next=%2Fx%253Ftoken%253Dy26%2526pin%253Dy27%2526page%253D2"
                                                << "GET /cb?next=%2Fx%253Ftoken%253D<redacted>%2526pin%253D<redacted>%2526page%253D2";
         QTest::newRow("JSON escaped for HTML in a JSON text") << "{\"page\":\"<pre>{&quot;pin&quot;:1234,&quot;n&quot;:2}</pre>\"}"
@@ -364,6 +375,9 @@ private Q_SLOTS:
                                                                          << "<add key=\"ApiKey\"&gt;<redacted>\n&copy; 2026";
         QTest::newRow("attribute pair after a value hidden before it") << "X-Auth\n/e=\"name=password value=y41\""
                                                                        << "X-Auth\n<redacted>\"name=password value=<redacted>";
+        QTest::newRow("a cell's name right after a hidden value") << "Bearer 3x`password</td><td>v9</td>" << "Bearer <redacted>`password</td><td>v9</td>";
+        QTest::newRow("references that give more bytes than they take") << QStringLiteral("&nGt;").repeated(1700) + u" password&#61;y48"
+                                                                         << QStringLiteral("&nGt;").repeated(1700) + u" password&#61;<redacted>";
         // Left alone: the same shapes holding nothing secret.
         QTest::newRow("ordinary shapes") << "- name: PAGE_SIZE\n  value: 20\n<b>Note:</b> ships Monday\n<p>Key: <b>A4 print</b></p>\n{'note': b'hello'}\n"
                                             "<entry key=\"color\">blue</entry><label name=\"x\">Password</label>\n"
@@ -430,6 +444,15 @@ private Q_SLOTS:
         QTest::newRow("HTML entities") << "<b>Fox&amp;Hound&lt;26&gt;</b> and Fox&Hound<26>" << "<b><redacted></b> and <redacted>";
         QTest::newRow("percent-encoded twice") << "next=%2Fx%3Fq%3Dkv9Pq-Lm3~Rt5%2521Xz%252Fw%26p%3D2" << "next=%2Fx%3Fq%3D<redacted>%26p%3D2";
         QTest::newRow("percent-encoded thrice") << "q=%252574Q8zR2mW5yH7" << "q=<redacted>";
+        // Encodings within encodings, each read in turn: references percent-encoded (once, twice), JSON
+        // escapes percent-encoded, a backslash written as a reference over a JSON escape over a
+        // percent-encoding.
+        QTest::newRow("references percent-encoded") << "next=Zq7%26excl%3Bp%C3%A4ssw%C3%B6rd%26num%3B9&x=1" << "next=<redacted>&x=1";
+        QTest::newRow("references percent-encoded twice") << "GET /cb?next=%2Fx%3Fs%3Dsess%2526period%253BKx81%2526period%253BQa5%26p%3D2"
+                                                          << "GET /cb?next=%2Fx%3Fs%3D<redacted>%26p%3D2";
+        QTest::newRow("JSON escapes percent-encoded") << "GET /x?q=%7B%22n%22%3A%22p%5Cu00e4ssw%5Cu00f6rd%202026!%22%7D"
+                                                      << "GET /x?q=%7B%22n%22%3A%22<redacted>%22%7D";
+        QTest::newRow("three encodings, one in another") << "<p>kv9Pq-Lm3~Rt5&#92;u002521Xz/w</p>" << "<p><redacted></p>";
         // Split over lines: the first part ends a line, the rest begins the next (or a later one).
         QTest::newRow("split over two lines") << "part kv9Pq-Lm\n3~Rt5!Xz/w next" << "part <redacted>\n<redacted> next";
         QTest::newRow("split over escaped lines") << "{\"m\":\"kv9Pq-Lm\\n3~Rt5!Xz/w\"}" << "{\"m\":\"<redacted>\\n<redacted>\"}";
@@ -437,6 +460,9 @@ private Q_SLOTS:
         QTest::newRow("split over U+2028") << QStringLiteral("x tQ8zR2mW\u20285yH7") << QStringLiteral("x <redacted>\u2028<redacted>");
         QTest::newRow("split over three lines") << "part kv9Pq-\nLm3~Rt\n5!Xz/w next" << "part <redacted>\n<redacted>\n<redacted> next";
         QTest::newRow("split over three lines, a short rest") << "part kv9Pq-Lm3~Rt5!X\nz/\nw next" << "part <redacted>\n<redacted>\n<redacted> next";
+        QTest::newRow("split, written with references") << QString::fromUtf8("a Zq7&excl;p\xC3\xA4\nssw\xC3\xB6rd&num;9 z")
+                                                        << "a <redacted>\n<redacted> z";
+        QTest::newRow("split over an encoded line break") << "q=x+tQ8zR2%0AmW5yH7&n=1" << "q=x+<redacted>%0A<redacted>&n=1";
         QTest::newRow("split over four lines, indented") << "{\"m\":\"tQ8z\\n  R2m\\n  W5\\n  yH7\"}"
                                                          << "{\"m\":\"<redacted>\\n  <redacted>\\n  <redacted>\\n  <redacted>\"}";
         // Left alone: parts of a value that are not where a split leaves them.

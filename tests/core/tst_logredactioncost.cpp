@@ -131,6 +131,13 @@ private Q_SLOTS:
         QTest::newRow("multipart headers") << QByteArray("Content-Disposition: form-data; name=\"password\"\r\n\r\n");
         QTest::newRow("command-line users") << QByteArray("curl -u a:");
         QTest::newRow("encoded twice") << QByteArray("token%253D");
+        // Encodings within encodings: each stage of the value rule's decoder reads one more level,
+        // and a value found deep is placed back through every level.
+        QTest::newRow("the password's first bytes as references percent-encoded") << QByteArray("Zq7%26excl%3Bpw\n");
+        QTest::newRow("references within references") << QByteArray("&amp;amp;amp;amp;");
+        QTest::newRow("the password three encodings deep") << QByteArray("Zq7&amp;#92;u0021pwAPP#9x ");
+        QTest::newRow("references before an encoded rest") << QByteArray("&#5\\x35");
+        QTest::newRow("escaped backslashes before an escape written over") << QByteArray("\\\\\\x&#x37;");
     }
     void growsAsTheText() {
         QFETCH(QByteArray, unit);

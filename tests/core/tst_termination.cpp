@@ -1,13 +1,16 @@
 // The program ended by SIGTERM or SIGINT: the log's lines still queued reach standard output before
 // it exits, and it does not wait on them long (a line of megabytes that costs the log's rule most is
-// written in a moment). A helper program (termination_helper.cpp) meets the signals as quillmoor-admin does; it
+// written in a moment; more than a slow output takes in that time is dropped, and the log says how
+// much). A helper program (termination_helper.cpp) meets the signals as quillmoor-admin does; it
 // queues more lines than the pipe to this test holds, so that its log's writer is still writing, and
 // most lines are still queued, when the signal comes.
 
 #include "TestMain.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <csignal>
@@ -112,6 +115,70 @@ private Q_SLOTS:
         QCOMPARE(WEXITSTATUS(status), 128 + signal);
     }
 
+    // More queued (30 MB of lines that each hold a password the program knows) than an output that
+    // takes about 0.8 MB a second drains in the time the end may take: SIGTERM ends the program
+    // within 10 s all the same. What was written are whole lines, in order, the password hidden in
+    // each (one cut short may stand before the last line); the rest is dropped, and the log's last
+    // line says how many lines and bytes.
+    void exitEndsInTimeWhateverIsQueued() {
+        constexpr int kLines = 30000;
+        const QByteArray password = "Zq7!pwAPP#9x";
+        const auto logged = [&](int i) -> QByteArray {  // termination_helper.cpp's secretLine
+            return QStringLiteral("📦 [Helper] line %1 of %2, sent with %3 ").arg(i).arg(kLines).arg(QString::fromUtf8(password)).toUtf8() +
+                   QByteArray(960, 'x');
+        };
+        const Helper helper = startHelper({QByteArray::number(kLines), "secrets"});
+        QVERIFY(helper.pid > 0);
+        const QByteArray said = readUntil(helper.err, [](const QByteArray& text) { return text.contains("queued\n"); }, 60);
+        QVERIFY2(said.contains("queued\n"), said.constData());
+        QCOMPARE(::kill(helper.pid, SIGTERM), 0);
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        QByteArray printed;
+        char buffer[8192];
+        while (sinceSignal.elapsed() < 90000) {
+            pollfd p{helper.out, POLLIN, 0};
+            if (::poll(&p, 1, 1000) < 0)
+                break;
+            const ssize_t n = ::read(helper.out, buffer, sizeof buffer);
+            if (n <= 0)
+                break;  // the end: the program has ended
+            printed.append(buffer, n);
+            ::usleep(10 * 1000);
+        }
+        const qint64 ended = sinceSignal.elapsed();
+        ::kill(helper.pid, SIGKILL);  // (when it did not end)
+        int status = 0;
+        QCOMPARE(::waitpid(helper.pid, &status, 0), helper.pid);
+        ::close(helper.out);
+        ::close(helper.err);
+
+        qInfo("ended %lld ms after SIGTERM, %lld bytes written", ended, qint64(printed.size()));
+        QVERIFY2(ended < 10000, qPrintable(QStringLiteral("ended %1 ms after SIGTERM, %2 bytes written").arg(ended).arg(printed.size())));
+        QVERIFY2(WIFEXITED(status), "ended by the signal, not by its own exit");
+        QCOMPARE(WEXITSTATUS(status), 128 + SIGTERM);
+        QVERIFY(!printed.contains(password));
+        QVERIFY(printed.endsWith('\n'));
+        const QList<QByteArray> lines = printed.chopped(1).split('\n');
+        static const QRegularExpression lastLine(
+            QStringLiteral("^⚠️ \\[Log\\] The program ended before its log was written: (\\d+) lines \\((\\d+) bytes\\) dropped$"));
+        const QRegularExpressionMatch dropped = lastLine.match(QString::fromUtf8(lines.back()));
+        QVERIFY2(dropped.hasMatch(), lines.back().constData());
+        int whole = 0;
+        while (whole < lines.size() - 1 && lines[whole] == logged(whole).replace(password, "<redacted>"))
+            ++whole;
+        QVERIFY2(whole > 0 && whole < kLines, qPrintable(QString::number(whole)));
+        QVERIFY2(whole >= lines.size() - 2, lines[whole].left(200).constData());
+        if (whole == lines.size() - 2)  // cut short
+            QVERIFY(logged(whole).replace(password, "<redacted>").startsWith(lines[whole]));
+        QCOMPARE(dropped.captured(1).toLongLong(), qint64(kLines - whole));
+        qint64 droppedBytes = 0;
+        for (int i = whole; i < kLines; ++i)
+            droppedBytes += logged(i).size();
+        QCOMPARE(dropped.captured(2).toLongLong(), droppedBytes);
+        qInfo("%d lines written, %s", whole, qPrintable(dropped.captured(0)));
+    }
+
     // A line of 4.4 MB of backslashes with a known password in it, queued when SIGTERM comes: the
     // program writes it, the password hidden, and ends, well within the minute this test waits (its
     // rule once took minutes over such a line).
@@ -136,8 +203,10 @@ private Q_SLOTS:
         ::close(helper.out);
         ::close(helper.err);
         QCOMPARE(ended, helper.pid);
-        // (The run before the password reads as escapes of its first letter: it goes with it.)
-        const QByteArray expected = "📦 [Helper] <redacted>" + QByteArray(kBackslashes / 2, '\\') + "\n";
+        // (Each run holds an even number of backslashes: escaped backslashes, no escape of the
+        // password's first letter. They stay.)
+        const QByteArray run(kBackslashes / 2, '\\');
+        const QByteArray expected = "📦 [Helper] " + run + "<redacted>" + run + "\n";
         QCOMPARE(printed.size(), expected.size());
         QVERIFY(printed == expected);
         QVERIFY2(WIFEXITED(status), "ended by the signal, not by its own exit");
