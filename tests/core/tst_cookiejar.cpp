@@ -200,7 +200,7 @@ private Q_SLOTS:
     // answer's 4,000 cookies cost as much in a jar that holds 2,950 others as in an empty one. Judged
     // by the processor time of this thread, the best of three tries each (no clock time: a loaded
     // machine or a sanitized build slows both alike); its figure is bench/bench_cookiejar's. Before,
-    // each cookie counted the whole jar: 15 times as much beside 2,950 others.
+    // each cookie counted the whole jar: 55 times as much beside 2,950 others (1.2 s against 22 ms).
     void settingCookiesCostsTheirDomainNotTheJar_data() {
         QTest::addColumn<int>("otherDomains");  // the 2,950 others, spread over this many domains
         QTest::newRow("2,950 others in 59 domains") << 59;
