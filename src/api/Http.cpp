@@ -286,9 +286,11 @@ Result outcomeOf(const QNetworkReply& reply, Received received, bool cancelled) 
         return result;
     result.answerCut = true;
     result.cutShort = false;
+    // What became of the body stays said, for a caller that needed it.
+    if (result.timedOut)
+        result.errorString = QStringLiteral("The request timed out.");
     result.timedOut = false;
     result.error = QNetworkReply::NoError;
-    result.errorString.clear();
     result.body.clear();
     return result;
 }

@@ -28,7 +28,9 @@
 // one (up to three times in all): it changes nothing.
 //
 // Bounds: a reply body longer than the configuration's maxReplyBytes (declared, or as it streams) ends
-// the call with a transport failure saying so; a head longer than WireReply's bounds too.
+// the call with a transport failure saying so, unless it answers a call that changes something: its
+// status has arrived, and decides (`answerCut`, below). A head longer than WireReply's bounds is a
+// transport failure.
 //
 // Where a body ends: with a "Content-Length", there; a chunked body, at its last chunk; a body with
 // neither, with the connection (`endedWithTheConnection`: nothing on the wire tells a whole one from
@@ -94,8 +96,9 @@ struct Result {
     // answer: the service may or may not have carried it out.
     bool outcomeUnknown = false;
     // A call that changes something got its status, and then the rest of its answer was lost (the
-    // body cut, the connection gone, the time out): the status decides, the body is empty. The service
-    // has answered: a 2xx is done, whatever its body would have said.
+    // body cut, the connection gone, the time out, or refused past the reply bound, declared or as it
+    // came): the status decides, the body is empty, and `errorString` says what became of it (the
+    // error stays NoError). The service has answered: a 2xx is done, whatever its body would have said.
     bool answerCut = false;
     // The body had neither a length nor chunks: it ended where the connection did, and nothing on the
     // wire tells whether that was its end. A caller for which the body decides what became of a change

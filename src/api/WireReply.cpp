@@ -1,6 +1,7 @@
 #include "api/WireReply.h"
 
 #include "api/BoundedCookieJar.h"
+#include "api/ServiceConfig.h"
 #include "api/WireErrors.h"
 
 #include <QCoreApplication>
@@ -81,6 +82,34 @@ struct WireReply::Transfer {
     // The last bytes of the body as they came off the connection, framing and all.
     char tail[3] = {};
     int tailSize = 0;
+    // How the request went, as its heads went out: to a proxy that passes it on (its address whole
+    // in the request line), or through a tunnel asked of a proxy (CONNECT).
+    bool forwarded = false;
+    bool tunnelAsked = false;
+    // The first line a proxy answered a CONNECT with was no HTTP status line (libcurl takes any
+    // line for one of a head, and says only that the CONNECT was aborted).
+    bool tunnelAnswered = false;
+    bool tunnelAnswerNotHttp = false;
+
+    // A head as it goes out: its request line says where it goes.
+    void sent(const char* data, size_t size) {
+        const QByteArrayView head(data, qsizetype(size));
+        const qsizetype lineEnd = head.indexOf('\n');
+        const QList<QByteArray> parts = head.first(lineEnd < 0 ? head.size() : lineEnd).trimmed().toByteArray().split(' ');
+        if (parts.size() != 3 || !parts[2].startsWith("HTTP/"))
+            return;  // not the start of a request's head
+        if (parts[0] == "CONNECT")
+            tunnelAsked = true;
+        else if (parts[1].contains("://"))
+            forwarded = true;
+    }
+    // A line of a head as it came in.
+    void received(const char* data, size_t size) {
+        if (tunnelAsked && !tunnelAnswered) {
+            tunnelAnswered = true;
+            tunnelAnswerNotHttp = !QByteArrayView(data, qsizetype(size)).startsWith("HTTP/");
+        }
+    }
 
     void took(const char* data, size_t size) {
         for (size_t i = size > 3 ? size - 3 : 0; i < size; ++i) {
@@ -184,14 +213,19 @@ public:
         return CURL_SOCKET_BAD;
     }
 
-    // Says what the callbacks recorded, and ends the transfers libcurl finished.
+    // Says what the callbacks recorded, and ends the transfers libcurl finished. A reply's signals may
+    // end or start anything, the manager and this engine with it: nothing of it is touched after one
+    // that deleted it.
     void settle() {
+        const QPointer<CurlEngine> alive(this);
         for (;;) {
             const QList<QPointer<WireReply>> touched = std::exchange(m_touched, {});
             for (const QPointer<WireReply>& reply : touched)
                 if (reply) {
                     reply->m_touched = false;
                     reply->deliver();
+                    if (!alive)
+                        return;
                 }
             int left = 0;
             bool ended = false;
@@ -204,6 +238,8 @@ public:
                 if (reply && m_replies.contains(reply)) {
                     ended = true;
                     reply->transferDone(int(result));
+                    if (!alive)
+                        return;
                     break;  // the reply's signals may have changed the queue: read it anew
                 }
             }
@@ -417,9 +453,14 @@ void WireReply::begin() {
             curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
         }
     }
-    // A proxy the manager was given; otherwise libcurl reads the environment's.
+    // This computer (localhost, 127.0.0.0/8, ::1) is always reached directly, whatever the
+    // environment names; otherwise a proxy the manager was given, else the environment's, by
+    // libcurl's rules (http_proxy, https_proxy, no_proxy). An empty proxy for this transfer alone
+    // leaves those rules whole for every other host.
     const QNetworkProxy proxy = m_manager->proxy();
-    if (proxy.type() == QNetworkProxy::HttpProxy) {
+    if (isLoopbackHost(url().host())) {
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    } else if (proxy.type() == QNetworkProxy::HttpProxy) {
         const QByteArray address = "http://" + QUrl::toAce(proxy.hostName()) + ':' + QByteArray::number(proxy.port());
         curl_easy_setopt(easy, CURLOPT_PROXY, address.constData());
     } else if (proxy.type() == QNetworkProxy::NoProxy) {
@@ -507,6 +548,10 @@ int WireReply::onWire(CURL*, int type, char* data, size_t size, void* self) {
     auto* reply = static_cast<WireReply*>(self);
     if (type == CURLINFO_DATA_IN && reply->m_transfer)
         reply->m_transfer->took(data, size);
+    else if (type == CURLINFO_HEADER_OUT && reply->m_transfer)
+        reply->m_transfer->sent(data, size);
+    else if (type == CURLINFO_HEADER_IN && reply->m_transfer)
+        reply->m_transfer->received(data, size);
     return 0;
 }
 int WireReply::onRequestReady(void* self, char*, char*, int, int localPort) {
@@ -554,7 +599,7 @@ size_t WireReply::headerLine(const char* data, size_t size) {
     restartSilence();
     t.headBytes += qsizetype(size);
     if (t.headBytes > kLongestHead) {
-        stopWith(ProtocolFailure, QStringLiteral("The reply's head is longer than %1 KB.").arg(kLongestHead / 1024));
+        stopWith(ProtocolFailure, headLongerThan(kLongestHead / 1024));
         return 0;
     }
     if (++t.headLines > kMostHeadLines) {
@@ -594,6 +639,13 @@ size_t WireReply::headerLine(const char* data, size_t size) {
             stopWith(ProtocolFailure, QStringLiteral("The reply is larger than the program accepts (%1 MB, at most %2 MB).")
                                           .arg(QString::number(double(t.declared) / (1024.0 * 1024.0), 'f', 1))
                                           .arg(m_bodyBound / (1024 * 1024)));
+            // A change's status has arrived, and says what became of it (Http): its head is the
+            // answer, its body never read. A read's answer is refused whole.
+            if (m_ownConnection) {
+                m_headReady = true;
+                if (m_engine)
+                    m_engine->touch(this);
+            }
             return 0;
         }
         m_headReady = true;
@@ -735,6 +787,9 @@ void WireReply::transferDone(int result) {
     }
     const QString detail = QString::fromUtf8(m_transfer->error[0] ? m_transfer->error : curl_easy_strerror(code));
     const bool shortByOne = code == CURLE_OK && m_transfer->chunked && m_transfer->endsOneByteShort();
+    const bool forwarded = m_transfer->forwarded;
+    const bool tunnelAsked = m_transfer->tunnelAsked;
+    const bool tunnelAnswerNotHttp = m_transfer->tunnelAnswerNotHttp;
     release();
     if (m_staleConnection && !m_freshOnly) {
         // Nothing was sent on the connection found talking: the request goes again, on a new one.
@@ -759,7 +814,19 @@ void WireReply::transferDone(int result) {
             finish();
         return;
     }
-    const auto [error, text] = failureOf(code, connectStatus, detail, url());
+    if (code == CURLE_OUT_OF_MEMORY && !m_headReady) {
+        // libcurl's own bound of a head's line (it says only "out of memory"): the head's refusal.
+        fail(ProtocolFailure, headLongerThan(kLongestHeadLineKilobytes));
+        return;
+    }
+    if (tunnelAnswerNotHttp) {
+        const auto [error, text] = notHttp(true);
+        fail(error, text);
+        return;
+    }
+    // What answered: the service, or a proxy that passes requests on or did not open the tunnel.
+    const bool proxyAnswered = forwarded || (tunnelAsked && (connectStatus < 200 || connectStatus >= 300));
+    const auto [error, text] = failureOf(code, connectStatus, detail, url(), proxyAnswered);
     fail(error, text);
 }
 

@@ -6,7 +6,7 @@
 //
 // libcurl frames and parses the answer, keeps and checks kept-alive connections, tunnels through the
 // proxies the environment names (http_proxy, https_proxy/HTTPS_PROXY, no_proxy/NO_PROXY, with
-// libcurl's rules) and verifies TLS against the system's certificate store with the host name check,
+// libcurl's rules; this computer, localhost, 127.0.0.0/8 and ::1, always directly) and verifies TLS against the system's certificate store with the host name check,
 // never disabled. This class keeps the program's own policy:
 // - No redirect is followed here (the caller decides: Http::redirectToTake).
 // - A body ends with its length, its last chunk, or, without either, with the connection; anything
@@ -23,8 +23,9 @@
 //   keeps it waiting. A silence longer than the request's transfer time-out, or abort(), ends the
 //   reply with OperationCanceledError, closed.
 // - Bounds: a head of more than kLongestHead bytes, kMostHeadLines lines or kMostHeadNames names is
-//   refused, and what is kept of one costs time in step with its size; so is a body declared or
-//   grown past the request's kBodyBoundAttribute (when set).
+//   refused, and what is kept of one costs time in step with its size (a line past libcurl's own
+//   100 KB too); so is a body declared or grown past the request's kBodyBoundAttribute (when set),
+//   though a reply on a connection of its own (a change) has its head set first: its status arrived.
 // - The head: status and reason (attributes), headers (a name that came more than once joined with
 //   ", ", cookies with line feeds), the manager's cookie jar both ways; then metaDataChanged. A status
 //   of 400 and more sets the error Qt names it with, the reply still complete. Transport failures set
