@@ -2,8 +2,9 @@
 // What the list screens' benchmarks share: the two timed loops every list screen has (a keystroke
 // in its search, a fresh list from the service), each followed by the frame the screen would paint,
 // and the application they run in: the offscreen platform, the dark theme, animations off unless a
-// benchmark asks for them.
+// benchmark asks for them, and the program's log lines out of the report (bench::QuietConsole).
 
+#include "CoreBench.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
 
@@ -46,9 +47,8 @@ public:
     }
     int run() {
         benchmark::Initialize(&m_argc, m_argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        return 0;
+        QuietConsole console;
+        return console.runBenchmarks();
     }
 
 private:
