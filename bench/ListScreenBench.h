@@ -37,13 +37,19 @@ void timeFreshLists(benchmark::State& state, const List& a, const List& b, Set s
 
 enum class Motion { still, animated };
 
-// The application of a screen benchmark: offscreen, the dark theme, animations off unless asked for.
+// The application of a screen benchmark: offscreen, the dark theme, animations off unless asked for,
+// and the offscreen platform's warning at every window whose size hints change left out.
 class ScreenBenchApp {
 public:
     ScreenBenchApp(int& argc, char** argv, Motion motion = Motion::still)
         : m_argc(argc), m_argv(argv), m_app(offscreen(argc), argv) {
         ui::Animations::setEnabled(motion == Motion::animated);
         ui::applyDarkTheme(m_app);
+        static QtMessageHandler next = nullptr;
+        next = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (message != QLatin1String("This plugin does not support propagateSizeHints()"))
+                next(type, context, message);
+        });
     }
     int run() {
         benchmark::Initialize(&m_argc, m_argv);
