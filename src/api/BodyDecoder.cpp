@@ -16,6 +16,8 @@ constexpr qint64 kBombCheckFrom = 10 * 1024 * 1024;
 constexpr qint64 kMaxRatio = 40;
 constexpr qsizetype kOutputStep = 64 * 1024;
 constexpr qsizetype kLargestStep = qsizetype(1) << 30;  // what zlib's counts hold
+// The most room made at once from the size a stream says it has: what it says is not what arrives.
+constexpr qint64 kMostRoomAtOnce = 64 * 1024 * 1024;
 
 QByteArray normalised(const QByteArray& encoding) { return encoding.trimmed().toLower(); }
 }  // namespace
@@ -151,7 +153,7 @@ void BodyDecoder::makeRoomFor(const QByteArray& whole, qsizetype roomPastEnd) {
     if (m_compressed && m_encoding != "deflate" && whole.size() >= 18) {
         const auto* end = reinterpret_cast<const uchar*>(whole.constData() + whole.size());
         expected = qint64(end[-4]) | qint64(end[-3]) << 8 | qint64(end[-2]) << 16 | qint64(end[-1]) << 24;
-        expected = std::min(expected, std::max(kBombCheckFrom, kMaxRatio * whole.size()));
+        expected = std::min({expected, std::max(kBombCheckFrom, kMaxRatio * whole.size()), kMostRoomAtOnce});
     }
     if (expected > 0) {
         m_body.reserve(qsizetype(expected) + m_roomPastEnd);

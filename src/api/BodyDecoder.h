@@ -37,8 +37,8 @@ public:
     // Ends the body: a compressed stream must have reached its end.
     State finish();
     // Before feeding `whole`, the whole body as sent: the decoded body gets its room once, from the
-    // size a gzip stream's trailer gives (within the expansion bound; past it, room is made as it
-    // grows), with `roomPastEnd` bytes more past its end, in huge pages when large.
+    // size a gzip stream's trailer gives (within the expansion bound, at most 64 MB; past it, room is
+    // made as it grows), with `roomPastEnd` bytes more past its end, in huge pages when large.
     void makeRoomFor(const QByteArray& whole, qsizetype roomPastEnd);
 
     State state() const { return m_state; }
