@@ -15,10 +15,11 @@
 // threads, the server's left out: the floor's one thread; the program's main thread, worker and log
 // writer), each over the floor's of the same run, and the load average before and after.
 //
-//   build/bench/bench_readfloor [--rounds N] [--orders N] [--busy]
+//   build/bench/bench_readfloor [--rounds N] [--orders N] [--busy] [--only NAME]
 //
 // --busy keeps every core busy meanwhile (a busy loop in a child process on each): every hand-over
-// between threads then waits for a core. Build with -DQUILLMOOR_BUILD_BENCH=ON.
+// between threads then waits for a core. --only measures one of the four alone (e.g. to profile it,
+// or to set a build's read beside another's). Build with -DQUILLMOOR_BUILD_BENCH=ON.
 
 #include "CoreBench.h"
 #include "SampleJson.h"
@@ -48,6 +49,7 @@
 #include <iomanip>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -441,21 +443,27 @@ int main(int argc, char** argv) {
            << " MB (gzip " << double(packed.size()) / 1e6 << " MB on the wire), chunked; medians of " << o.rounds
            << " interleaved rounds" << (o.busy ? ", a busy loop on every core" : "") << "\n"
            << "load average before " << loadBefore.toStdString() << ", after " << loadAfter.toStdString() << "\n";
-    for (Form& form : forms) {
-        const Figure& bare = form.figures["floor"];
-        const double wallFloor = median(bare.wall);
-        const double cpuFloor = median(bare.cpu);
+    for (const Form& form : forms) {
+        const auto floorOf = form.figures.find("floor");
+        const double wallFloor = floorOf == form.figures.end() ? 0 : median(floorOf->second.wall);
+        const double cpuFloor = floorOf == form.figures.end() ? 0 : median(floorOf->second.cpu);
+        // Beside the floor measured in the same run (none when it was left out).
+        const auto ratio = [&](double value, double floor) {
+            std::ostringstream text;
+            if (floor > 0)
+                text << std::fixed << std::setprecision(2) << value / floor << "x";
+            return text.str();
+        };
         report << form.name << ":\n";
         for (const auto& [what, step] : steps) {
-            if (!form.figures.count(what))
+            const auto figure = form.figures.find(what);
+            if (figure == form.figures.end())
                 continue;
-            const Figure& f = form.figures[what];
-            const double wall = median(f.wall);
-            const double cpu = median(f.cpu);
+            const double wall = median(figure->second.wall);
+            const double cpu = median(figure->second.cpu);
             report << "  " << std::left << std::setw(12) << what << std::right << std::setprecision(1) << std::setw(9)
-                   << wall * 1e3 << " ms wall" << std::setprecision(2) << std::setw(7) << wall / wallFloor << "x"
-                   << std::setprecision(1) << std::setw(9) << cpu * 1e3 << " ms processor" << std::setprecision(2)
-                   << std::setw(7) << cpu / cpuFloor << "x\n";
+                   << wall * 1e3 << " ms wall" << std::setw(8) << ratio(wall, wallFloor) << std::setw(9) << cpu * 1e3
+                   << " ms processor" << std::setw(8) << ratio(cpu, cpuFloor) << "\n";
         }
     }
     report.flush();
