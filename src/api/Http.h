@@ -38,9 +38,9 @@
 // ended anywhere before its last chunk, a compressed body whose stream stops early) are transport
 // failures (`cutShort`) for a reading call, whatever the status. A call that changes something and
 // got its status is never a transport failure: its status decides, without the body (`answerCut`);
-// a 2xx is done. Compressed bodies ("gzip", "deflate") are decompressed here as they arrive
-// (ReplyBody: a long one on the background worker), so that an early end is seen; one that expands
-// beyond 40 times its size (past 10 MiB) is refused.
+// a 2xx is done. A body is kept whole as it arrives and handed over whole, moved (ReplyBody);
+// compressed bodies ("gzip", "deflate") are decompressed here once they have arrived, so that an
+// early end is seen; one that expands beyond 40 times its size (past 10 MiB) is refused.
 
 #include <QByteArray>
 #include <QFlags>

@@ -3,6 +3,8 @@
 #include "api/BoundedCookieJar.h"
 #include "api/ServiceConfig.h"
 #include "api/WireErrors.h"
+#include "platform/BackgroundWorker.h"
+#include "platform/HugePages.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -49,6 +51,12 @@ QNetworkAccessManager::Operation operationOf(const QByteArray& verb) {
     if (verb == "DELETE")
         return QNetworkAccessManager::DeleteOperation;
     return QNetworkAccessManager::CustomOperation;
+}
+
+// Frees `bytes`: a large block on the worker, never on the main thread.
+void letGo(QByteArray bytes) {
+    if (bytes.capacity() >= WireReply::kLongWhole)
+        background::disposeLater(std::move(bytes));
 }
 
 QByteArray trimmedLine(const char* data, size_t size) {
@@ -349,7 +357,10 @@ WireReply::WireReply(QNetworkAccessManager& manager, const QByteArray& verb, con
     QMetaObject::invokeMethod(this, &WireReply::begin, Qt::QueuedConnection);
 }
 
-WireReply::~WireReply() { release(); }
+WireReply::~WireReply() {
+    release();
+    letGo(std::exchange(m_unread, QByteArray()));
+}
 
 int WireReply::silenceMs() const {
     int ms = request().transferTimeout();
@@ -688,6 +699,45 @@ bool WireReply::roomFor(qint64 size) const {
 // Room enough to let libcurl go on after a pause: half of the bound.
 bool WireReply::roomForMore() const { return readBufferSize() <= 0 || unread() <= readBufferSize() / 2; }
 
+void WireReply::keepWholeBody(qsizetype roomPastEnd) {
+    m_keepWhole = true;
+    m_roomPastEnd = std::max<qsizetype>(0, roomPastEnd);
+}
+
+QByteArray WireReply::takeBody() {
+    if (m_unreadFrom > 0) {
+        m_unread.remove(0, m_unreadFrom);
+        m_unreadFrom = 0;
+    }
+    return std::exchange(m_unread, QByteArray());
+}
+
+void WireReply::makeRoom(qsizetype size) {
+    const qsizetype needed = m_unread.size() + size + m_roomPastEnd;
+    if (needed <= m_unread.capacity())
+        return;
+    qsizetype room = std::max(needed, 2 * m_unread.capacity());
+    const qint64 declared = m_transfer ? m_transfer->declared : -1;
+    if (declared > m_unread.size() || needed >= kLongWhole) {
+        // Room for the rest at once, as far as it is known (its declared length) or bounded (what
+        // the program takes), and at most kMostRoomAtOnce: address space, whose pages are touched
+        // only as the bytes arrive.
+        qint64 rest = declared > m_unread.size() ? declared : m_bodyBound >= 0 ? m_bodyBound : kMostRoomAtOnce;
+        room = std::max(room, qsizetype(std::min(rest, kMostRoomAtOnce)) + m_roomPastEnd);
+    }
+    if (room < kLongWhole) {
+        m_unread.reserve(room);
+        return;
+    }
+    // A large block of its own, in huge pages, and what came so far copied into it: a block grown
+    // where it lies gets none (a page fault for every 4 KB of it, which costs more than the copy).
+    QByteArray larger;
+    larger.reserve(room);
+    memory::adviseHugePages(larger.constData(), size_t(larger.capacity()));
+    larger.append(m_unread);
+    letGo(std::exchange(m_unread, std::move(larger)));
+}
+
 size_t WireReply::bodyBytes(const char* data, size_t size) {
     if (m_done)
         return 0;
@@ -696,13 +746,19 @@ size_t WireReply::bodyBytes(const char* data, size_t size) {
                                       .arg(m_bodyBound / (1024 * 1024)));
         return 0;
     }
-    if (!roomFor(qint64(size))) {
-        // Full: what keeps the answer waiting is its reader, not the service.
+    // Full, or this turn's time is up: what keeps the answer waiting is its reader, not the service.
+    if (!roomFor(qint64(size)) || (m_tookInTurn && m_turn.hasExpired(kTurnMs))) {
         m_paused = true;
         m_silence->stop();
         return CURL_WRITEFUNC_PAUSE;
     }
-    if (m_unreadFrom > 0 && m_unreadFrom >= m_unread.size() / 2) {
+    if (!m_tookInTurn) {
+        m_tookInTurn = true;
+        m_turn.start();
+    }
+    if (m_keepWhole) {
+        makeRoom(qsizetype(size));
+    } else if (m_unreadFrom > 0 && m_unreadFrom >= m_unread.size() / 2) {
         m_unread.remove(0, m_unreadFrom);
         m_unreadFrom = 0;
     }
@@ -718,6 +774,7 @@ size_t WireReply::bodyBytes(const char* data, size_t size) {
 void WireReply::deliver() {
     if (m_done)
         return;
+    m_tookInTurn = false;  // libcurl has returned: the turn is over
     const QPointer<WireReply> self(this);
     if (m_headReady && !m_headApplied) {
         applyHead();
@@ -730,7 +787,11 @@ void WireReply::deliver() {
         if (!self || m_done)
             return;
         Q_EMIT readyRead();
+        if (!self || m_done)
+            return;
     }
+    // Paused at the end of its turn (or full, and read since): on with the next turn.
+    resumeIfRoom();
 }
 
 void WireReply::applyHead() {
@@ -906,7 +967,7 @@ void WireReply::abort() {
         return;
     }
     release();
-    m_unread.clear();
+    letGo(std::exchange(m_unread, QByteArray()));
     m_unreadFrom = 0;
     QIODevice::close();
     setError(OperationCanceledError, QStringLiteral("Operation canceled"));
