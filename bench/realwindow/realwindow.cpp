@@ -6,7 +6,7 @@
 //   click X Y                      left click at X, Y (window coordinates)
 //   type TEXT                      type TEXT (ASCII; "\n" is Return, "\t" is Tab, "\b" is BackSpace)
 //   key NAME                       one key: Return, Tab, BackSpace, Escape, Down, Up, Left, Right, Home,
-//                                  End, Page_Up, Page_Down, F9, space, a character, ctrl+a, shift+NAME
+//                                  End, Page_Up, Page_Down, F9, space, a character, ctrl+CHARACTER (ctrl+a, ctrl+q), shift+NAME
 //   resize W H                     resize the window through the X server and wait for it to repaint
 //   screenshot FILE.ppm            save what the window shows
 //   screenshot-screen FILE.ppm     save the whole screen (sheets and dialogs are windows of their own)
@@ -763,8 +763,8 @@ int main(int argc, char** argv) {
         }
     } else if (cmd == "key") {
         need(1);
-        if (args[1] == "ctrl+a")
-            d.key('a', true);
+        if (args[1].size() == 6 && args[1].rfind("ctrl+", 0) == 0)
+            d.key(static_cast<unsigned char>(args[1][5]), true);
         else if (args[1].rfind("shift+", 0) == 0)
             d.key(Display::keysymNamed(args[1].substr(6)), false, true);
         else

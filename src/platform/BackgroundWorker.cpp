@@ -1,5 +1,6 @@
 #include "platform/BackgroundWorker.h"
 
+#include "platform/TerminationSignals.h"
 #include "platform/ThreadPriority.h"
 
 #include <QCoreApplication>
@@ -63,6 +64,9 @@ struct Worker {
         }
         if (!ending)
             return;
+        // The program ends (if its end was not noted before): what waits to be decoded for it goes
+        // unrun from here.
+        platform::noteProgramEnding();
         // Queued behind everything posted so far: the worker finishes that work first.
         QMetaObject::invokeMethod(box, [box] {
             delete box;
@@ -166,6 +170,18 @@ void post(Lane lane, std::function<void()> work) {
 
 void post(std::function<void()> work) { post(Lane::lists, std::move(work)); }
 
+void postUnlessEnding(Lane lane, std::function<void()> work) {
+    Worker& w = worker(lane);
+    if (!w.ensureRunning()) {
+        work();  // no worker: the caller's own work, at once
+        return;
+    }
+    post(lane, [work = std::move(work)] {
+        if (!platform::programEndingSince())
+            work();
+    });
+}
+
 bool isLaneThread(Lane lane) {
     Worker& w = worker(lane);
     QMutexLocker lock(&w.mutex);
@@ -199,6 +215,9 @@ std::vector<void (*)()>& quietReleases() {
 }
 
 void releaseNow() {
+    // Nothing to give back to a program that ends: walking the heap then only holds up its end.
+    if (platform::programEndingSince())
+        return;
     for (void (*release)() : quietReleases())
         release();
     malloc_trim(0);

@@ -38,6 +38,10 @@ enum class Lane { lists, pictures };
 
 void post(std::function<void()> work);
 void post(Lane lane, std::function<void()> work);
+// As post, for work whose result only the running program reads (a decode handed back to the main
+// thread): once the program is ending (platform::noteProgramEnding), the worker drops it unrun, so
+// that the end does not wait behind lists that nobody will see. Without a worker it runs at once.
+void postUnlessEnding(Lane lane, std::function<void()> work);
 
 // True on the worker thread (the lists' lane).
 bool isWorkerThread();
@@ -58,7 +62,7 @@ void run(Lane lane, QObject* context, Work work, Done done) {
     // The work and its result travel as shared state: the queued calls copy their functors.
     auto state = std::make_shared<std::pair<Work, Done>>(std::move(work), std::move(done));
     QPointer<QObject> target(context);
-    post(lane, [state, target] {
+    postUnlessEnding(lane, [state, target] {
         auto result = std::make_shared<Result>(state->first());
         deliver([state, target, result] {
             if (target)

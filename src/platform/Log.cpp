@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 
 #include "platform/LogRedaction.h"
+#include "platform/TerminationSignals.h"
 #include "platform/ThreadPriority.h"
 
 #include <poll.h>
@@ -327,7 +328,9 @@ private:
     static constexpr qsizetype kMostQueuedBytes = 64 * 1024 * 1024;
     static constexpr std::chrono::milliseconds kLongestHold{1500};
     // The longest the program's end waits for the lines queued before it, and then for the output to
-    // take the log's last line: the process ends within 10 s of its signal, whatever was queued.
+    // take the log's last line: the process ends within 10 s of its signal or its Quit key, whatever
+    // was queued. Counted from the end's start (platform::programEndingSince): what ended before the
+    // log (the window, the workers) takes its share.
     static constexpr std::chrono::seconds kLongestExit{7};
     static constexpr std::chrono::seconds kLastLineWait{1};
 
@@ -424,7 +427,7 @@ private:
     }
 
     void stop() {
-        const auto deadline = std::chrono::steady_clock::now() + kLongestExit;
+        const auto deadline = platform::programEndingSince().value_or(std::chrono::steady_clock::now()) + kLongestExit;
         std::unique_lock lock(m_mutex);
         m_stopping = true;
         m_wake.notify_one();

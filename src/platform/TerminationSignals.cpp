@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,11 +27,28 @@ void onSignal(int number) {
     errno = savedErrno;
 }
 
+// When the program's end was noted (steady clock, nanoseconds since its epoch); 0 while it runs.
+std::atomic<std::int64_t> g_endingSince{0};
+
 }  // namespace
+
+void noteProgramEnding() {
+    const std::int64_t now = std::chrono::steady_clock::now().time_since_epoch().count();
+    std::int64_t none = 0;
+    g_endingSince.compare_exchange_strong(none, std::max<std::int64_t>(now, 1));
+}
+
+std::optional<std::chrono::steady_clock::time_point> programEndingSince() {
+    const std::int64_t since = g_endingSince.load();
+    if (since == 0)
+        return std::nullopt;
+    return std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(since));
+}
 
 void quitOnTerminationSignals() {
     if (g_pipe[0] >= 0 || !QCoreApplication::instance())
         return;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &noteProgramEnding);
     if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
@@ -37,6 +57,7 @@ void quitOnTerminationSignals() {
         if (::read(g_pipe[0], &number, 1) != 1)
             return;
         notifier->setEnabled(false);
+        noteProgramEnding();
         QCoreApplication::exit(128 + number);
     });
     struct sigaction action {};

@@ -8,9 +8,22 @@
 // gives a program ended by that signal (128 + the number: 143 for SIGTERM, 130 for SIGINT). A second
 // signal of the same kind ends the program at once, in case its main thread no longer answers.
 
+#include <chrono>
+#include <optional>
+
 namespace quillmoor::platform {
 
-// Call once, on the main thread, once the QCoreApplication (or QApplication) exists.
+// Call once, on the main thread, once the QCoreApplication (or QApplication) exists. It also notes
+// the program's end as soon as its event loop is asked to end (aboutToQuit: the Quit key, the last
+// window closed, a termination signal).
 void quitOnTerminationSignals();
+
+// The program's end, noted once: when its event loop is asked to end, or at the latest as its workers
+// stop. What the end waits for (the workers, the log's writer) counts from then, so that the whole
+// end takes its bound (10 s) whatever each part finds to do; work whose result only the running
+// program would read is dropped from then on (background::run, background::onWorker). Any thread.
+void noteProgramEnding();
+// Since when the program has been ending; empty while it runs.
+std::optional<std::chrono::steady_clock::time_point> programEndingSince();
 
 }  // namespace quillmoor::platform

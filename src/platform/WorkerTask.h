@@ -6,7 +6,8 @@
 //
 // `work` runs on the worker, in submission order with everything else posted there, and is
 // destroyed there with what it captured (a large body is freed off the main thread). The coroutine
-// resumes on the main thread with the result, or with the work's exception thrown again. Called
+// resumes on the main thread with the result, or with the work's exception thrown again (never, once
+// the program is ending: its event loop has been left for good, and the work is dropped). Called
 // off the main thread, or when there is no worker (no application object, or it is shutting down),
 // the work runs at once on the calling thread.
 
@@ -45,8 +46,9 @@ public:
     void await_suspend(std::coroutine_handle<> waiting) {
         m_outcome->waiting = waiting;
         // The work is destroyed on the worker once it has run, whoever else holds this awaiter (the
-        // coroutine machinery may await a copy of it).
-        post([work = m_work, outcome = m_outcome] {
+        // coroutine machinery may await a copy of it). Dropped unrun when the program is ending: the
+        // main thread, which would resume the coroutine, has left its event loop for good.
+        postUnlessEnding(Lane::lists, [work = m_work, outcome = m_outcome] {
             outcome->run(**work);
             work->reset();
             deliver([outcome] { outcome->waiting.resume(); });

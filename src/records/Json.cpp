@@ -2,6 +2,7 @@
 
 #include "platform/BackgroundWorker.h"
 #include "platform/HugePages.h"
+#include "platform/TerminationSignals.h"
 
 #include <simdjson.h>
 
@@ -664,7 +665,12 @@ void JsonListReader::visit(const QByteArray& body, std::string_view key, const s
     }
     if (count)
         count(qsizetype(elements.size()));
+    const bool onWorker = background::isWorkerThread();
     for (size_t i = 0; i < elements.size(); ++i) {
+        // The worker's end waits for what it reads: a program that ends reads no more of a list that
+        // nobody will see (its outcome is dropped, as the worker drops what waits behind it).
+        if (onWorker && i % 256 == 255 && platform::programEndingSince())
+            throw JsonError(QStringLiteral("the program ended before the list was read"));
         Element element;
         const simdjson::error_code parsed = parser.parse(body.constData() + elements[i].offset, elements[i].size, element);
         if (parsed != simdjson::SUCCESS) {

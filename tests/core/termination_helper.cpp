@@ -4,19 +4,24 @@
 // until a signal ends it. Given "backslashes" after the count, it knows a password and queues one
 // line of that many backslashes with the password in it (what costs the log's rule most). Given
 // "secrets", it knows the password and queues that many lines of about a kilobyte that hold it
-// (secretLine, the text the test expects of each).
+// (secretLine, the text the test expects of each); given "worker" after that, it also gives its
+// worker twenty decodes of a second each to run before the lines are queued (kWorkerSeconds).
+#include "platform/BackgroundWorker.h"
 #include "platform/KnownSecrets.h"
 #include "platform/Log.h"
 #include "platform/TerminationSignals.h"
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
 const QString kPassword = QStringLiteral("Zq7!pwAPP#9x");
+constexpr int kWorkerSeconds = 20;
 
 QString secretLine(int i, int count) {
     return QStringLiteral("📦 [Helper] line %1 of %2, sent with %3 ").arg(i).arg(count).arg(kPassword) + QString(960, u'x');
@@ -34,6 +39,13 @@ int main(int argc, char** argv) {
         const QByteArray run(count / 2, '\\');
         quillmoor::log::utf8Line("📦 [Helper] ", run + kPassword.toUtf8() + run);
     } else if (mode == "secrets") {
+        if (argc > 3 && QByteArrayView(argv[3]) == "worker") {
+            for (int i = 0; i < kWorkerSeconds; ++i)
+                quillmoor::background::run(&app, [] {
+                    std::this_thread::sleep_for(std::chrono::seconds(1));
+                    return 0;
+                }, [](int) {});
+        }
         quillmoor::platform::rememberSecret(kPassword);
         for (int i = 0; i < count; ++i)
             quillmoor::log::line(secretLine(i, count));

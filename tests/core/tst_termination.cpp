@@ -119,15 +119,25 @@ private Q_SLOTS:
     // takes about 0.8 MB a second drains in the time the end may take: SIGTERM ends the program
     // within 10 s all the same. What was written are whole lines, in order, the password hidden in
     // each (one cut short may stand before the last line); the rest is dropped, and the log's last
-    // line says how many lines and bytes.
+    // line says how many lines and bytes. With twenty seconds of decodes queued on the worker as
+    // well, the end still takes 10 s at most: what waits there is dropped unrun, and the log's share
+    // counts from the signal, not from when the worker was done.
+    void exitEndsInTimeWhateverIsQueued_data() {
+        QTest::addColumn<bool>("workerBusy");
+        QTest::newRow("lines queued for the log") << false;
+        QTest::newRow("and decodes queued on the worker") << true;
+    }
+
     void exitEndsInTimeWhateverIsQueued() {
+        QFETCH(bool, workerBusy);
         constexpr int kLines = 30000;
         const QByteArray password = "Zq7!pwAPP#9x";
         const auto logged = [&](int i) -> QByteArray {  // termination_helper.cpp's secretLine
             return QStringLiteral("📦 [Helper] line %1 of %2, sent with %3 ").arg(i).arg(kLines).arg(QString::fromUtf8(password)).toUtf8() +
                    QByteArray(960, 'x');
         };
-        const Helper helper = startHelper({QByteArray::number(kLines), "secrets"});
+        const Helper helper = startHelper(workerBusy ? QList<QByteArray>{QByteArray::number(kLines), "secrets", "worker"}
+                                                 : QList<QByteArray>{QByteArray::number(kLines), "secrets"});
         QVERIFY(helper.pid > 0);
         const QByteArray said = readUntil(helper.err, [](const QByteArray& text) { return text.contains("queued\n"); }, 60);
         QVERIFY2(said.contains("queued\n"), said.constData());
