@@ -138,6 +138,8 @@ void sendFiled() {
         return;
     auto batch = std::make_shared<std::vector<QObject*>>(std::move(objects));
     post([batch] {
+        if (keptToTheEnd(batch))
+            return;
         for (QObject* object : *batch)
             delete object;
         batch->clear();
@@ -177,9 +179,24 @@ void postUnlessEnding(Lane lane, std::function<void()> work) {
         return;
     }
     post(lane, [work = std::move(work)] {
-        if (!platform::programEndingSince())
+        if (platform::programEndingSince())
+            return;
+        try {
             work();
+        } catch (const platform::ProgramEnding&) {
+            // stopped halfway as the program ends: nobody waits for its outcome
+        }
     });
+}
+
+bool keptToTheEnd(std::shared_ptr<void> holder) {
+    if (!platform::programEndingSince())
+        return false;
+    static QMutex mutex;
+    static auto* kept = new std::vector<std::shared_ptr<void>>;  // never freed: the process ends
+    QMutexLocker lock(&mutex);
+    kept->push_back(std::move(holder));
+    return true;
 }
 
 bool isLaneThread(Lane lane) {

@@ -85,10 +85,18 @@ void releaseFreedMemorySoon();
 // for buffers worth keeping only while work comes in quick succession. Each function is kept once.
 void releaseWhenQuiet(void (*release)());
 
+// True, once the program is ending, after taking `holder` for the rest of the process: what it holds
+// goes back to the system with the process's memory, all at once, instead of block by block on a
+// worker that the end then waits for (with the lists of a whole window, seconds under load). It stays
+// reachable, so a leak checker counts nothing lost. False while the program runs.
+bool keptToTheEnd(std::shared_ptr<void> holder);
+
 template <typename T>
 void disposeLater(Lane lane, T&& value) {
     auto holder = std::make_shared<std::decay_t<T>>(std::forward<T>(value));
     post(lane, [holder]() mutable {
+        if (keptToTheEnd(holder))
+            return;
         holder.reset();
         releaseFreedMemorySoon();
     });

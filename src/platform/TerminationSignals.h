@@ -26,4 +26,9 @@ void noteProgramEnding();
 // Since when the program has been ending; empty while it runs.
 std::optional<std::chrono::steady_clock::time_point> programEndingSince();
 
+// Thrown by long work on a worker that stops because the program ends (a list read halfway). No
+// std::exception and no JsonError, so that no handler takes it for a failure of the work itself (one
+// that logs the body it could not read); background::run and the worker tasks let it go.
+struct ProgramEnding {};
+
 }  // namespace quillmoor::platform

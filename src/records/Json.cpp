@@ -670,7 +670,7 @@ void JsonListReader::visit(const QByteArray& body, std::string_view key, const s
         // The worker's end waits for what it reads: a program that ends reads no more of a list that
         // nobody will see (its outcome is dropped, as the worker drops what waits behind it).
         if (onWorker && i % 256 == 255 && platform::programEndingSince())
-            throw JsonError(QStringLiteral("the program ended before the list was read"));
+            throw platform::ProgramEnding{};
         Element element;
         const simdjson::error_code parsed = parser.parse(body.constData() + elements[i].offset, elements[i].size, element);
         if (parsed != simdjson::SUCCESS) {
