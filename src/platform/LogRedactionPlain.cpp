@@ -219,9 +219,7 @@ qsizetype Redactor::afterBlank(qsizetype blank, qsizetype next, const Span& r) {
         return bearerToken(skipBlanks(next, r, true), r, isUpper(word[0]));
     QByteArrayView before;  // "api" of "api key"
     const qsizetype begin = word.data() - s;
-    // A word that is itself a value ("type=password", "kind='password'") names none after it.
-    const qsizetype sign = begin - 1 > lookBackTo(r) && (s[begin - 1] == '"' || s[begin - 1] == '\'') ? begin - 2 : begin - 1;
-    if (sign >= lookBackTo(r) && s[sign] == '=')
+    if (isValueWord(begin, r))
         return next;
     const char end = lower(word[size - 1]);
     const bool pairs = (size == 3 && end == 'y') || (size == 5 && end == 'n') || (size == 6 && end == 't');
@@ -230,6 +228,14 @@ qsizetype Redactor::afterBlank(qsizetype blank, qsizetype next, const Span& r) {
     if (!isSecretBeforeValue(word, before))
         return secretIdentifierBefore(blank, r) ? bareValue(next, r) : next;
     return bareValue(next, r);
+}
+
+// Whether the word at `begin` is itself a value ("type=password", "kind='password'"): it names none
+// after it, neither after a blank nor after a sign of its own ("type=password = v").
+bool Redactor::isValueWord(qsizetype begin, const Span& r) const {
+    const qsizetype from = lookBackTo(r);
+    const qsizetype sign = begin - 1 > from && (s[begin - 1] == '"' || s[begin - 1] == '\'') ? begin - 2 : begin - 1;
+    return sign >= from && s[sign] == '=';
 }
 
 // Whether the blank at `blank` follows a secret's name written as an identifier of two words or
@@ -441,6 +447,11 @@ qsizetype Redactor::afterSign(qsizetype sign, qsizetype length, bool colon, cons
     if (namingAttribute || (length == 1 && !colon && equalsNoCase(name, "key") && inStartTag(name.data() - s, r)))
         return attributePair(sign, name, r);
     if (!isSecretName(name))
+        return sign + length;
+    // "type=password = v", "kind='password': v": a value, as after a blank; but not one joined to its
+    // sign, "next=token=v", a pair within a value. (A name read decoded, "p%61ssword", is no value's.)
+    const bool inText = std::less_equal<>()(s, name.data()) && std::less<>()(name.data(), s + sign);
+    if (inText && name.data() + name.size() < s + sign && isValueWord(name.data() - s, r))
         return sign + length;
     if (colon && isProseLabel(name) && readsAsProse(sign + length, name, r))
         return sign + length;

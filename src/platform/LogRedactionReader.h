@@ -178,6 +178,7 @@ private:
     bool isLabelAt(qsizetype p, const Span& r) const;
     inline QByteArrayView wordBefore(qsizetype end, const Span& r, qsizetype longest) const;
     qsizetype afterBlank(qsizetype blank, qsizetype next, const Span& r);
+    bool isValueWord(qsizetype begin, const Span& r) const;
     qsizetype bareValue(qsizetype next, const Span& r);
     bool secretIdentifierBefore(qsizetype blank, const Span& r) const;
     qsizetype signBetweenBlanks(qsizetype at, const Span& r) const;

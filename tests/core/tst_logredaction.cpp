@@ -375,6 +375,8 @@ private Q_SLOTS:
                                                                          << "<add key=\"ApiKey\"&gt;<redacted>\n&copy; 2026";
         QTest::newRow("attribute pair after a value hidden before it") << "X-Auth\n/e=\"name=password value=y41\""
                                                                        << "X-Auth\n<redacted>\"name=password value=<redacted>";
+        QTest::newRow("a secret's name as a value, before a sign") << "type=password =u>\"value=y49<input type='password' :u>value=y50>"
+                                                                   << "type=password =u>\"value=y49<input type='password' :u>value=y50>";
         QTest::newRow("a cell's name right after a hidden value") << "Bearer 3x`password</td><td>v9</td>" << "Bearer <redacted>`password</td><td>v9</td>";
         QTest::newRow("references that give more bytes than they take") << QStringLiteral("&nGt;").repeated(1700) + u" password&#61;y48"
                                                                          << QStringLiteral("&nGt;").repeated(1700) + u" password&#61;<redacted>";
