@@ -38,25 +38,32 @@ void settle(Edits& edits) {
 
 namespace {
 
-// The edits a text needs: its shapes, and the values the program knows (`stream`: what the texts
-// before it left open).
-redaction::Edits editsOf(QByteArrayView text, redaction::StreamState* stream) {
+// The edits of a text's shapes.
+redaction::Edits shapeEditsOf(QByteArrayView text) {
     using namespace redaction;
     Edits edits;
     if (!text.isEmpty()) {
         Shared shared;
         Redactor(text, edits, shared, 0).run();
     }
-    if (const SecretValues* values = SecretValues::current())
-        values->find(text, edits, stream);
     return edits;
 }
 
-// `text` with its edits made; nullopt when there are none.
-std::optional<QByteArray> applied(QByteArrayView text, redaction::Edits& edits) {
+// The edits a text needs: its shapes, and the values the program knows (`stream`: what the texts
+// before it left open); `known` tells whether any of the latter were found.
+redaction::Edits editsOf(QByteArrayView text, redaction::StreamState* stream, bool& known) {
     using namespace redaction;
-    if (edits.empty())
-        return std::nullopt;
+    Edits edits = shapeEditsOf(text);
+    const size_t shapes = edits.size();
+    if (const SecretValues* values = SecretValues::current())
+        values->find(text, edits, stream);
+    known = edits.size() > shapes;
+    return edits;
+}
+
+// `text` with its edits made.
+QByteArray edited(QByteArrayView text, redaction::Edits& edits) {
+    using namespace redaction;
     settle(edits);
     QByteArray out;
     out.reserve(text.size() + qsizetype(edits.size()) * 12);
@@ -70,13 +77,28 @@ std::optional<QByteArray> applied(QByteArrayView text, redaction::Edits& edits) 
     return out;
 }
 
+// `text` with its edits made; nullopt when there are none. A known value hidden (`known`) may end or
+// begin a word where none did ("…9k2w5v4mkey=v" leaves "<redacted>key=v"): what is left is read once
+// more as it then stands, by the shapes' rules.
+std::optional<QByteArray> applied(QByteArrayView text, redaction::Edits& edits, bool known) {
+    if (edits.empty())
+        return std::nullopt;
+    QByteArray out = edited(text, edits);
+    if (known) {
+        if (redaction::Edits more = shapeEditsOf(out); !more.empty())
+            out = edited(out, more);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<QByteArray> redacted(QByteArrayView text) {
     if (text.isEmpty())
         return std::nullopt;
-    redaction::Edits edits = editsOf(text, nullptr);
-    return applied(text, edits);
+    bool known = false;
+    redaction::Edits edits = editsOf(text, nullptr, known);
+    return applied(text, edits, known);
 }
 
 QString redactedText(const QString& text) {
@@ -91,6 +113,7 @@ struct LineJoin::State {
     struct Held {
         QByteArray text;
         redaction::Edits edits;
+        bool known;  // a known value among its edits
     };
     redaction::StreamState stream;
     std::deque<Held> held;  // held[i] is text number `firstHeld + i`
@@ -107,14 +130,19 @@ LineJoin::~LineJoin() = default;
 std::vector<QByteArray> LineJoin::add(const QByteArray& text) {
     const std::lock_guard lock(m_mutex);
     State& state = *m_state;
-    redaction::Edits edits = editsOf(text, &state.stream);
+    bool known = false;
+    redaction::Edits edits = editsOf(text, &state.stream, known);
     // The parts of earlier texts whose rest this one holds go where they stand (if still held).
-    for (const redaction::SplitPart& part : state.stream.found)
-        if (part.text >= state.firstHeld && part.text < state.firstHeld + state.held.size())
-            state.held[size_t(part.text - state.firstHeld)].edits.push_back(
+    for (const redaction::SplitPart& part : state.stream.found) {
+        if (part.text >= state.firstHeld && part.text < state.firstHeld + state.held.size()) {
+            State::Held& held = state.held[size_t(part.text - state.firstHeld)];
+            held.edits.push_back(
                 redaction::Edit{part.from, part.to, QByteArray::fromRawData(redaction::kRedacted.data(), redaction::kRedacted.size())});
+            held.known = true;
+        }
+    }
     state.stream.found.clear();
-    state.held.push_back(State::Held{text, std::move(edits)});
+    state.held.push_back(State::Held{text, std::move(edits), known});
     state.heldBytes += text.size();
     ++state.stream.text;
     return decided(state.heldBytes > kMostHeldBytes);
@@ -142,7 +170,7 @@ std::vector<QByteArray> LineJoin::decided(bool all) {
     std::vector<QByteArray> out;
     while (!state.held.empty() && state.firstHeld < waiting) {
         State::Held& held = state.held.front();
-        std::optional<QByteArray> edited = applied(held.text, held.edits);
+        std::optional<QByteArray> edited = applied(held.text, held.edits, held.known);
         state.heldBytes -= held.text.size();
         out.push_back(edited ? std::move(*edited) : std::move(held.text));
         state.held.pop_front();

@@ -89,6 +89,12 @@ void Redactor::text(qsizetype from, qsizetype to, bool json) {
             ++p;
         if (p >= to)
             break;
+        if (m_latestHiddenCount > 0) {
+            if (const qsizetype past = pastHidden(p); past > p) {
+                p = past;
+                continue;
+            }
+        }
         switch (s[p]) {
         case '{':
         case '[': {
@@ -667,31 +673,38 @@ qsizetype Redactor::valueAt(qsizetype at, const Span& r) {
             break;
         }
     }
+    // Within an element whose attributes were read, it ends at the element's end ("<input
+    // type=password token=v> value=w"), as they were read: a second reading, the value hidden, would
+    // no longer see that end.
+    const Span v{r.from, at >= m_elementFrom && at <= m_elementTo ? m_elementTo : r.to};
     const char c = s[at];
     if (c == '"' || c == '\'')
-        return quoted(at + 1, c, r);
-    if (const qsizetype quote = htmlQuoteAt(at, r); quote > 0)
-        return htmlQuoted(at + quote, r);
-    if (c == '\\' && at + 1 < r.to && s[at + 1] == '"')
-        return escapedQuoted(at + 2, r);
+        return quoted(at + 1, c, v);
+    if (const qsizetype quote = htmlQuoteAt(at, v); quote > 0)
+        return htmlQuoted(at + quote, v);
+    if (c == '\\' && at + 1 < v.to && s[at + 1] == '"')
+        return escapedQuoted(at + 2, v);
     if (c == '{' || c == '[') {
         // Its texts and numbers go as far as it reads as JSON; from where it stops, a bare value.
-        const JsonEnd read = jsonValue(at, r.to, Reading::hideAll);
+        const JsonEnd read = jsonValue(at, v.to, Reading::hideAll);
         if (read.whole)
             return read.end;
         at = read.end;
     }
-    if (startsWith(at, r, kRedacted))
+    // Hidden already: it moves the look-back as hiding it did ("//token=<redacted>@h" is no address).
+    if (startsWith(at, v, kRedacted)) {
+        hide(at, at + kRedacted.size(), kRedacted);
         return at + kRedacted.size();
+    }
     // The byte "%XX" (encoded once or more) at `at` stands for, or 0.
-    const auto encoded = [&](qsizetype at) { return percentAt(s, at, r.to).byte; };
+    const auto encoded = [&](qsizetype at) { return percentAt(s, at, v.to).byte; };
     if (encoded(at) == '"' || encoded(at) == '\'')
-        at += percentAt(s, at, r.to).length;  // "token%3D%22…%22"
+        at += percentAt(s, at, v.to).length;  // "token%3D%22…%22"
     qsizetype end = at;
-    while (end < r.to) {
+    while (end < v.to) {
         const char d = s[end];
         if (d == '\\') {
-            const qsizetype escape = keptEscape(end, r);
+            const qsizetype escape = keptEscape(end, v);
             if (escape == 0)
                 break;
             end += escape;
@@ -701,7 +714,7 @@ qsizetype Redactor::valueAt(qsizetype at, const Span& r) {
             break;
         if (kEncodedValueEnd[encoded(end)])
             break;
-        if ((d == '\xC2' || d == '\xE2') && lineBreakAt(end, r) > 0)
+        if ((d == '\xC2' || d == '\xE2') && lineBreakAt(end, v) > 0)
             break;
         ++end;
     }

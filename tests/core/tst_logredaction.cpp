@@ -377,6 +377,21 @@ private Q_SLOTS:
                                                                        << "X-Auth\n<redacted>\"name=password value=<redacted>";
         QTest::newRow("a secret's name as a value, before a sign") << "type=password =u>\"value=y49<input type='password' :u>value=y50>"
                                                                    << "type=password =u>\"value=y49<input type='password' :u>value=y50>";
+        QTest::newRow("a value within an element ends at the element's end")
+            << "<input type=password token=y51> value=y52" << "<input type=password token=<redacted>> value=y52";
+        QTest::newRow("a quoted value within an element ends at the element's end") << "name=pw key=\">\"value=y53"
+                                                                                   << "name=pw key=\">\"value=y53";
+        QTest::newRow("an element whose start a value before it hid") << "value=y54 token=ab<entry name=password>y55"
+                                                                      << "value=<redacted> token=<redacted> name=password><redacted>";
+        QTest::newRow("a value hidden already, before an address's @") << "//token=y56\v@h" << "//token=<redacted>\v@h";
+        QTest::newRow("a value hidden already, before references") << "Cookie: i; Path=Bearer:\nBearer:y57&lt"
+                                                                   << "Cookie: <redacted>; Path=Bearer:\nBearer:<redacted>&lt";
+        QTest::newRow("a cell's text hidden already") << "<td>password</td><td x-authToken >y58</td>"
+                                                      << "<td>password</td><td x-authToken ><redacted></td>";
+        QTest::newRow("an element's value hidden ahead of the reading")
+            << "<input name=pw value={\">token=y59\nname=pw//@@value=\"{\"Bearer y60"
+            << "<input name=pw value=<redacted>>token=<redacted>\nname=pw//<redacted>@value=\"<redacted>\"Bearer <redacted>";
+        QTest::newRow("an element's bare value ends at a line break") << "name=iKey \"value=\n" << "name=iKey \"<redacted>\n";
         QTest::newRow("a cell's name right after a hidden value") << "Bearer 3x`password</td><td>v9</td>" << "Bearer <redacted>`password</td><td>v9</td>";
         QTest::newRow("references that give more bytes than they take") << QStringLiteral("&nGt;").repeated(1700) + u" password&#61;y48"
                                                                          << QStringLiteral("&nGt;").repeated(1700) + u" password&#61;<redacted>";
@@ -409,6 +424,7 @@ private Q_SLOTS:
         QTest::newRow("in prose") << u"Order note: ship with " + kKnownKey + u" today, ask for " + kKnownToken + u"."
                                   << "Order note: ship with <redacted> today, ask for <redacted>.";
         QTest::newRow("inside a word") << u"ref" + kKnownToken + u"end" << "ref<redacted>end";
+        QTest::newRow("before a secret's name") << u"ref" + kKnownKey + u"key=y61" << "ref<redacted>key=<redacted>";
         QTest::newRow("under an ordinary name") << u"{\"note\":\"" + kKnownPassword + u"\",\"page\":2}"
                                                 << "{\"note\":\"<redacted>\",\"page\":2}";
         QTest::newRow("percent-encoded") << "GET /x?q=kv9Pq-Lm3~Rt5%21Xz%2Fw&page=2" << "GET /x?q=<redacted>&page=2";
