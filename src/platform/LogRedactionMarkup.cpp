@@ -156,6 +156,10 @@ qsizetype Redactor::afterTag(qsizetype at, const Span& r) {
     if (begin == at || begin - 1 < from || s[begin - 1] != '<' || !isSecretName(QByteArrayView(s + begin, at - begin)))
         return at + 1;
     const qsizetype content = skipBlanks(at + 1, r, true);
+    if (startsWith(content, r, kRedacted)) {  // hidden already: it moves the look-back as hiding it did
+        hide(content, content + kRedacted.size(), kRedacted);
+        return content + kRedacted.size();
+    }
     qsizetype end = content;
     while (end < r.to && s[end] != '<' && s[end] != '"' && lineBreakAt(end, r) == 0 &&
            (s[end] != '\\' || keptEscape(end, r) > 0))
@@ -163,7 +167,7 @@ qsizetype Redactor::afterTag(qsizetype at, const Span& r) {
     end = std::min(end, r.to);
     while (end > content && blankAt(end - 1, r) > 0)
         --end;
-    if (end == content || isNoValue(QByteArrayView(s + content, end - content)) || startsWith(content, r, kRedacted))
+    if (end == content || isNoValue(QByteArrayView(s + content, end - content)))
         return std::max(end, at + 1);
     hide(content, end, kRedacted);
     return end;
@@ -303,10 +307,19 @@ qsizetype Redactor::attributePair(qsizetype sign, QByteArrayView attribute, cons
             valueTo = q;
             q = std::min(q + 1, end);
         } else {
-            // (A line break ends it too: hidden, it would join lines that a second reading then
-            // reads as one, "name=iKey \"value=⏎".)
-            while (q < end && ((s[q] != ' ' && s[q] != '\t' && s[q] != '/' && lineBreakAt(q, r) == 0) || hiddenEnd(q) > 0))
-                q = next(q);
+            // (A line break, a quote or a backslash that escapes anything but a slash or a backslash
+            // ends it too, as it ends any value: hidden, it would be gone for a second reading, which
+            // then reads on past it, "name=iKey \"value=⏎".)
+            while (q < end) {
+                if (hiddenEnd(q) > 0) {
+                    q = next(q);
+                    continue;
+                }
+                if (s[q] == ' ' || s[q] == '\t' || s[q] == '/' || s[q] == '"' || s[q] == '\'' || lineBreakAt(q, r) > 0 ||
+                    (s[q] == '\\' && keptEscape(q, r) == 0))
+                    break;
+                q = std::min(q + (s[q] == '\\' ? keptEscape(q, r) : 1), end);
+            }
             valueTo = q;
         }
         if (!equalsOneOf(name, {"value", "content"}))

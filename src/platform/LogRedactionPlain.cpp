@@ -95,6 +95,10 @@ void Redactor::text(qsizetype from, qsizetype to, bool json) {
                 continue;
             }
         }
+        // Within an element whose attributes were read, a rule reads to the element's end, as they were
+        // read ("<input type=password token=v> value=w"): a second reading, what it hid gone, still
+        // sees that end there.
+        const Span in{from, p >= m_elementFrom && p < m_elementTo ? m_elementTo : to};
         switch (s[p]) {
         case '{':
         case '[': {
@@ -115,14 +119,14 @@ void Redactor::text(qsizetype from, qsizetype to, bool json) {
             break;
         }
         case '&': p = afterAmpersand(p, textFrom, r); break;
-        case '=': p = afterSign(p, 1, false, r); break;
-        case ':': p = afterColon(p, r); break;
-        case '%': p = afterPercent(p, r); break;
-        case '@': p = afterAt(p, r); break;
-        case '>': p = afterTag(p, r); break;
+        case '=': p = afterSign(p, 1, false, in); break;
+        case ':': p = afterColon(p, in); break;
+        case '%': p = afterPercent(p, in); break;
+        case '@': p = afterAt(p, in); break;
+        case '>': p = afterTag(p, in); break;
         default: {
-            const qsizetype length = blankAt(p, r);
-            p = length > 0 ? afterBlank(p, p + length, r) : p + 1;
+            const qsizetype length = blankAt(p, in);
+            p = length > 0 ? afterBlank(p, p + length, in) : p + 1;
             break;
         }
         }
@@ -241,7 +245,14 @@ qsizetype Redactor::afterBlank(qsizetype blank, qsizetype next, const Span& r) {
 bool Redactor::isValueWord(qsizetype begin, const Span& r) const {
     const qsizetype from = lookBackTo(r);
     const qsizetype sign = begin - 1 > from && (s[begin - 1] == '"' || s[begin - 1] == '\'') ? begin - 2 : begin - 1;
-    return sign >= from && s[sign] == '=';
+    if (sign < from || s[sign] != '=')
+        return false;
+    // Not a sign hidden already (an element's value, "value=\"=\"key\":v"): a second reading reads
+    // "<redacted>" there.
+    for (size_t i = m_edits.size(); i > 0 && m_edits.size() - i < 8; --i)
+        if (m_edits[i - 1].from <= sign && sign < m_edits[i - 1].to)
+            return false;
+    return true;
 }
 
 // Whether the blank at `blank` follows a secret's name written as an identifier of two words or
@@ -350,8 +361,10 @@ qsizetype Redactor::bareValue(qsizetype next, const Span& r) {
 qsizetype Redactor::bearerToken(qsizetype at, const Span& r, bool scheme) {
     if (at >= r.to)
         return at;
-    if (startsWith(at, r, kRedacted))
+    if (startsWith(at, r, kRedacted)) {
+        hide(at, at + kRedacted.size(), kRedacted);  // (it moves the look-back as hiding it did)
         return foldedLines(at + kRedacted.size(), r);
+    }
     const char c = s[at];
     if (c == '"' || c == '\'')
         return quoted(at + 1, c, r);
@@ -372,6 +385,12 @@ qsizetype Redactor::bearerToken(qsizetype at, const Span& r, bool scheme) {
         }
         if (kTokenEnd[std::uint8_t(d)] || blankAt(end, r) > 0)
             break;
+        // So does one written as a reference ("Bearer &gt;"), as a reading with references read sees it.
+        if (d == '&' && !m_referencesRead) {
+            const Escape reference = htmlReferenceAt(s, end, r.to, true);
+            if (reference.count == 1 && (kTokenEnd[std::uint8_t(reference.bytes[0])] || reference.bytes[0] == ' '))
+                break;
+        }
         digitOrSign = digitOrSign || (!isLetter(d) && std::uint8_t(d) < 0x80);
         innerCapital = innerCapital || (end > at && isUpper(d));
         ++end;
@@ -673,38 +692,34 @@ qsizetype Redactor::valueAt(qsizetype at, const Span& r) {
             break;
         }
     }
-    // Within an element whose attributes were read, it ends at the element's end ("<input
-    // type=password token=v> value=w"), as they were read: a second reading, the value hidden, would
-    // no longer see that end.
-    const Span v{r.from, at >= m_elementFrom && at <= m_elementTo ? m_elementTo : r.to};
     const char c = s[at];
     if (c == '"' || c == '\'')
-        return quoted(at + 1, c, v);
-    if (const qsizetype quote = htmlQuoteAt(at, v); quote > 0)
-        return htmlQuoted(at + quote, v);
-    if (c == '\\' && at + 1 < v.to && s[at + 1] == '"')
-        return escapedQuoted(at + 2, v);
+        return quoted(at + 1, c, r);
+    if (const qsizetype quote = htmlQuoteAt(at, r); quote > 0)
+        return htmlQuoted(at + quote, r);
+    if (c == '\\' && at + 1 < r.to && s[at + 1] == '"')
+        return escapedQuoted(at + 2, r);
     if (c == '{' || c == '[') {
         // Its texts and numbers go as far as it reads as JSON; from where it stops, a bare value.
-        const JsonEnd read = jsonValue(at, v.to, Reading::hideAll);
+        const JsonEnd read = jsonValue(at, r.to, Reading::hideAll);
         if (read.whole)
             return read.end;
         at = read.end;
     }
     // Hidden already: it moves the look-back as hiding it did ("//token=<redacted>@h" is no address).
-    if (startsWith(at, v, kRedacted)) {
+    if (startsWith(at, r, kRedacted)) {
         hide(at, at + kRedacted.size(), kRedacted);
         return at + kRedacted.size();
     }
     // The byte "%XX" (encoded once or more) at `at` stands for, or 0.
-    const auto encoded = [&](qsizetype at) { return percentAt(s, at, v.to).byte; };
+    const auto encoded = [&](qsizetype at) { return percentAt(s, at, r.to).byte; };
     if (encoded(at) == '"' || encoded(at) == '\'')
-        at += percentAt(s, at, v.to).length;  // "token%3D%22…%22"
+        at += percentAt(s, at, r.to).length;  // "token%3D%22…%22"
     qsizetype end = at;
-    while (end < v.to) {
+    while (end < r.to) {
         const char d = s[end];
         if (d == '\\') {
-            const qsizetype escape = keptEscape(end, v);
+            const qsizetype escape = keptEscape(end, r);
             if (escape == 0)
                 break;
             end += escape;
@@ -714,7 +729,7 @@ qsizetype Redactor::valueAt(qsizetype at, const Span& r) {
             break;
         if (kEncodedValueEnd[encoded(end)])
             break;
-        if ((d == '\xC2' || d == '\xE2') && lineBreakAt(end, v) > 0)
+        if ((d == '\xC2' || d == '\xE2') && lineBreakAt(end, r) > 0)
             break;
         ++end;
     }

@@ -374,24 +374,31 @@ private Q_SLOTS:
         QTest::newRow("element content after a tag escaped and one not") << "<add key=\"ApiKey\"&gt;&>y40\n&copy; 2026"
                                                                          << "<add key=\"ApiKey\"&gt;<redacted>\n&copy; 2026";
         QTest::newRow("attribute pair after a value hidden before it") << "X-Auth\n/e=\"name=password value=y41\""
-                                                                       << "X-Auth\n<redacted>\"name=password value=<redacted>";
-        QTest::newRow("a secret's name as a value, before a sign") << "type=password =u>\"value=y49<input type='password' :u>value=y50>"
-                                                                   << "type=password =u>\"value=y49<input type='password' :u>value=y50>";
+                                                                       << "X-Auth\n<redacted>\"name=password value=<redacted>\"";
+        QTest::newRow("a secret's name as a value, before a sign")
+            << "type=password =u>\"value=y49<input type='password' :u>value=y50>\nname=\"key\"value=\"=\"key\":y63"
+            << "type=password =u>\"value=y49<input type='password' :u>value=y50>\nname=\"key\"value=\"<redacted>\"key\":<redacted>";
         QTest::newRow("a value within an element ends at the element's end")
             << "<input type=password token=y51> value=y52" << "<input type=password token=<redacted>> value=y52";
         QTest::newRow("a quoted value within an element ends at the element's end") << "name=pw key=\">\"value=y53"
                                                                                    << "name=pw key=\">\"value=y53";
+        QTest::newRow("a command's password within an element ends at the element's end") << "<setting name=ApiKey -uann:<\v>y62"
+                                                                                         << "<setting name=ApiKey -uann:<\v>y62";
         QTest::newRow("an element whose start a value before it hid") << "value=y54 token=ab<entry name=password>y55"
                                                                       << "value=<redacted> token=<redacted> name=password><redacted>";
         QTest::newRow("a value hidden already, before an address's @") << "//token=y56\v@h" << "//token=<redacted>\v@h";
         QTest::newRow("a value hidden already, before references") << "Cookie: i; Path=Bearer:\nBearer:y57&lt"
                                                                    << "Cookie: <redacted>; Path=Bearer:\nBearer:<redacted>&lt";
+        QTest::newRow("a token hidden already, before an address's @") << "//Bearer\v@\v@h" << "//Bearer\v<redacted>\v@h";
+        QTest::newRow("an element's text hidden already, before an address's @") << "//<token>y65\v@h" << "//<token><redacted>\v@h";
         QTest::newRow("a cell's text hidden already") << "<td>password</td><td x-authToken >y58</td>"
                                                       << "<td>password</td><td x-authToken ><redacted></td>";
         QTest::newRow("an element's value hidden ahead of the reading")
             << "<input name=pw value={\">token=y59\nname=pw//@@value=\"{\"Bearer y60"
-            << "<input name=pw value=<redacted>>token=<redacted>\nname=pw//<redacted>@value=\"<redacted>\"Bearer <redacted>";
+            << "<input name=pw value=<redacted>\">token=<redacted>\nname=pw//<redacted>@value=\"<redacted>\"Bearer <redacted>";
         QTest::newRow("an element's bare value ends at a line break") << "name=iKey \"value=\n" << "name=iKey \"<redacted>\n";
+        QTest::newRow("an element's bare value ends at a quote") << "name=iKey\v\" value=y66\"y67>" << "name=iKey\v\"<redacted>\"y67>";
+        QTest::newRow("a token ends at a sign written as a reference") << "x-apiKey &gt\tBearer &gt" << "x-apiKey <redacted>\tBearer &gt";
         QTest::newRow("a cell's name right after a hidden value") << "Bearer 3x`password</td><td>v9</td>" << "Bearer <redacted>`password</td><td>v9</td>";
         QTest::newRow("references that give more bytes than they take") << QStringLiteral("&nGt;").repeated(1700) + u" password&#61;y48"
                                                                          << QStringLiteral("&nGt;").repeated(1700) + u" password&#61;<redacted>";
