@@ -50,14 +50,12 @@ redaction::Edits shapeEditsOf(QByteArrayView text) {
 }
 
 // The edits a text needs: its shapes, and the values the program knows (`stream`: what the texts
-// before it left open); `known` tells whether any of the latter were found.
-redaction::Edits editsOf(QByteArrayView text, redaction::StreamState* stream, bool& known) {
+// before it left open).
+redaction::Edits editsOf(QByteArrayView text, redaction::StreamState* stream) {
     using namespace redaction;
     Edits edits = shapeEditsOf(text);
-    const size_t shapes = edits.size();
     if (const SecretValues* values = SecretValues::current())
         values->find(text, edits, stream);
-    known = edits.size() > shapes;
     return edits;
 }
 
@@ -77,16 +75,24 @@ QByteArray edited(QByteArrayView text, redaction::Edits& edits) {
     return out;
 }
 
-// `text` with its edits made; nullopt when there are none. A known value hidden (`known`) may end or
-// begin a word where none did ("…9k2w5v4mkey=v" leaves "<redacted>key=v"): what is left is read once
-// more as it then stands, by the shapes' rules.
-std::optional<QByteArray> applied(QByteArrayView text, redaction::Edits& edits, bool known) {
+// The readings of what is left after the first, at most: a stretch hidden may change how the text
+// around it reads (the end of an element it held, a quote, a line break, the start of a word after a
+// known value: "…Xz/wkey=v" leaves "<redacted>key=v"), and what is written is what a reading of it
+// leaves as it is.
+constexpr int kMostRereadings = 3;
+
+// `text` with its edits made, read again as it then stands until a reading hides nothing more;
+// nullopt when there are none. (A text that holds no secret is read once; one that held some, once
+// more, mostly.)
+std::optional<QByteArray> applied(QByteArrayView text, redaction::Edits& edits) {
     if (edits.empty())
         return std::nullopt;
     QByteArray out = edited(text, edits);
-    if (known) {
-        if (redaction::Edits more = shapeEditsOf(out); !more.empty())
-            out = edited(out, more);
+    for (int reading = 0; reading < kMostRereadings; ++reading) {
+        redaction::Edits more = shapeEditsOf(out);
+        if (more.empty())
+            break;
+        out = edited(out, more);
     }
     return out;
 }
@@ -96,9 +102,8 @@ std::optional<QByteArray> applied(QByteArrayView text, redaction::Edits& edits, 
 std::optional<QByteArray> redacted(QByteArrayView text) {
     if (text.isEmpty())
         return std::nullopt;
-    bool known = false;
-    redaction::Edits edits = editsOf(text, nullptr, known);
-    return applied(text, edits, known);
+    redaction::Edits edits = editsOf(text, nullptr);
+    return applied(text, edits);
 }
 
 QString redactedText(const QString& text) {
@@ -113,7 +118,6 @@ struct LineJoin::State {
     struct Held {
         QByteArray text;
         redaction::Edits edits;
-        bool known;  // a known value among its edits
     };
     redaction::StreamState stream;
     std::deque<Held> held;  // held[i] is text number `firstHeld + i`
@@ -130,19 +134,14 @@ LineJoin::~LineJoin() = default;
 std::vector<QByteArray> LineJoin::add(const QByteArray& text) {
     const std::lock_guard lock(m_mutex);
     State& state = *m_state;
-    bool known = false;
-    redaction::Edits edits = editsOf(text, &state.stream, known);
+    redaction::Edits edits = editsOf(text, &state.stream);
     // The parts of earlier texts whose rest this one holds go where they stand (if still held).
-    for (const redaction::SplitPart& part : state.stream.found) {
-        if (part.text >= state.firstHeld && part.text < state.firstHeld + state.held.size()) {
-            State::Held& held = state.held[size_t(part.text - state.firstHeld)];
-            held.edits.push_back(
+    for (const redaction::SplitPart& part : state.stream.found)
+        if (part.text >= state.firstHeld && part.text < state.firstHeld + state.held.size())
+            state.held[size_t(part.text - state.firstHeld)].edits.push_back(
                 redaction::Edit{part.from, part.to, QByteArray::fromRawData(redaction::kRedacted.data(), redaction::kRedacted.size())});
-            held.known = true;
-        }
-    }
     state.stream.found.clear();
-    state.held.push_back(State::Held{text, std::move(edits), known});
+    state.held.push_back(State::Held{text, std::move(edits)});
     state.heldBytes += text.size();
     ++state.stream.text;
     return decided(state.heldBytes > kMostHeldBytes);
@@ -170,7 +169,7 @@ std::vector<QByteArray> LineJoin::decided(bool all) {
     std::vector<QByteArray> out;
     while (!state.held.empty() && state.firstHeld < waiting) {
         State::Held& held = state.held.front();
-        std::optional<QByteArray> edited = applied(held.text, held.edits, held.known);
+        std::optional<QByteArray> edited = applied(held.text, held.edits);
         state.heldBytes -= held.text.size();
         out.push_back(edited ? std::move(*edited) : std::move(held.text));
         state.held.pop_front();

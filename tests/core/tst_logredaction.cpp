@@ -399,6 +399,11 @@ private Q_SLOTS:
         QTest::newRow("an element's bare value ends at a line break") << "name=iKey \"value=\n" << "name=iKey \"<redacted>\n";
         QTest::newRow("an element's bare value ends at a quote") << "name=iKey\v\" value=y66\"y67>" << "name=iKey\v\"<redacted>\"y67>";
         QTest::newRow("a token ends at a sign written as a reference") << "x-apiKey &gt\tBearer &gt" << "x-apiKey <redacted>\tBearer &gt";
+        // What a stretch hidden held (an element's end) changes how the rest reads: it is read again.
+        QTest::newRow("an element's end hidden by a reading with references read")
+            << "id=pw &gt;pwd\v>\nvalue=y68" << "id=pw &gt;pwd\v<redacted>\nvalue=<redacted>";
+        QTest::newRow("an element's start hidden before its content") << "key=<add name=Bearer y69>"
+                                                                     << "key=<redacted> name=Bearer <redacted>>";
         QTest::newRow("a cell's name right after a hidden value") << "Bearer 3x`password</td><td>v9</td>" << "Bearer <redacted>`password</td><td>v9</td>";
         QTest::newRow("references that give more bytes than they take") << QStringLiteral("&nGt;").repeated(1700) + u" password&#61;y48"
                                                                          << QStringLiteral("&nGt;").repeated(1700) + u" password&#61;<redacted>";
