@@ -1,10 +1,10 @@
 #pragma once
 // What the benchmarks of the logic layers share.
 //
-// QuietConsole: for benchmarks of code that logs a line per record or a whole reply body. While
-// they run, standard output goes to /dev/null, and the report goes to what standard output was
-// before (a terminal, or the file or pipe it was redirected to, written on from where it stands,
-// never truncated).
+// QuietConsole: for benchmarks of code that logs (a line per record, a whole reply body, a failed
+// call): a bench prints its own results and failures only. While they run, standard output goes to
+// /dev/null, and the report goes to what standard output was before (a terminal, or the file or pipe
+// it was redirected to, written on from where it stands, never truncated).
 //
 //     int main(int argc, char** argv) {
 //         QCoreApplication app(argc, argv);
@@ -19,6 +19,7 @@
 // done too.
 
 #include "platform/BackgroundWorker.h"
+#include "platform/Log.h"
 
 #include <QCoreApplication>
 #include <QSemaphore>
@@ -62,6 +63,7 @@ public:
     }
     ~QuietConsole() {
         m_stream.flush();
+        log::flush();  // the lines logged so far go where the others went
         std::fflush(stdout);
         dup2(m_reportFd, STDOUT_FILENO);
         close(m_reportFd);

@@ -2,8 +2,9 @@
 // What the list screens' benchmarks share: the two timed loops every list screen has (a keystroke
 // in its search, a fresh list from the service), each followed by the frame the screen would paint,
 // and the application they run in: the offscreen platform, the dark theme, animations off unless a
-// benchmark asks for them.
+// benchmark asks for them, and the program's log lines out of the report (bench::QuietConsole).
 
+#include "CoreBench.h"
 #include "ui/Animations.h"
 #include "ui/DarkTheme.h"
 
@@ -36,19 +37,24 @@ void timeFreshLists(benchmark::State& state, const List& a, const List& b, Set s
 
 enum class Motion { still, animated };
 
-// The application of a screen benchmark: offscreen, the dark theme, animations off unless asked for.
+// The application of a screen benchmark: offscreen, the dark theme, animations off unless asked for,
+// and the offscreen platform's warning at every window whose size hints change left out.
 class ScreenBenchApp {
 public:
     ScreenBenchApp(int& argc, char** argv, Motion motion = Motion::still)
         : m_argc(argc), m_argv(argv), m_app(offscreen(argc), argv) {
         ui::Animations::setEnabled(motion == Motion::animated);
         ui::applyDarkTheme(m_app);
+        static QtMessageHandler next = nullptr;
+        next = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (message != QLatin1String("This plugin does not support propagateSizeHints()"))
+                next(type, context, message);
+        });
     }
     int run() {
         benchmark::Initialize(&m_argc, m_argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        return 0;
+        QuietConsole console;
+        return console.runBenchmarks();
     }
 
 private:

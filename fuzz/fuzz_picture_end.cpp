@@ -9,8 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using Kind = ui::PictureEnd::Kind;
     const QByteArray bytes = fuzz::bytes(data, size);
     const ui::PictureEnd found = ui::pictureEnd(bytes);
-    // The signature's bytes (a JPEG's three, a PNG's eight) say the format: shorter bytes are no cut.
-    const qsizetype signature = bytes.startsWith('\x89') ? 8 : 3;
+    // The signature's bytes (a JPEG's three, a PNG's eight, a GIF's six, a BMP's two) say the format:
+    // shorter bytes are no cut.
+    const qsizetype signature = bytes.startsWith('\x89') ? 8 : bytes.startsWith('G') ? 6 : bytes.startsWith('B') ? 2 : 3;
     if (found.kind == Kind::whole) {
         fuzz::require(found.end > 0 && found.end <= bytes.size(), "a whole picture ends within its bytes");
         const QByteArray picture = bytes.first(found.end);

@@ -229,9 +229,9 @@ int main(int argc, char* argv[]) {
                                                       QString(1500, QChar(0x2069)) + u"\u202C")
                                                   .toUtf8());
 
-    // Pictures: the service's own PNGs, and JPEGs' structures by hand: an EXIF segment holding a
+    // Pictures: the service's own PNGs, JPEGs' structures by hand (an EXIF segment holding a
     // thumbnail with its own start and end markers, restart markers and stuffed bytes, two scans,
-    // and a motion photo's video after the end.
+    // and a motion photo's video after the end), GIFs and BMPs.
     for (const int side : {1, 7, 40})
         seeds.write(QStringLiteral("picture_end"), ask("GET", QStringLiteral("/uploads/testing/picture/seed.png?side=%1").arg(side)));
     const QByteArray thumbnail("\xFF\xD8\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x12\xFF\x00\xFF\xD9", 17);
@@ -243,6 +243,29 @@ int main(int argc, char* argv[]) {
                                start + tables + scan + end + QByteArray("\0\0\0\x18" "ftypmp42", 12) + thumbnail};
     for (const QByteArray& jpeg : jpegs)
         seeds.write(QStringLiteral("picture_end"), jpeg);
+    // GIFs: a screen with a table of two colours, a control extension, a picture with colours of its
+    // own and its data over two blocks, a comment, a second picture, the trailer; and the older version
+    // with one picture. BMPs of 2 × 2 pixels: an information header of 40 bytes, and the oldest of 12.
+    const QByteArray screen("\x02\x00\x02\x00\x80\x00\x00" "\x00\x00\x00\xFF\xFF\xFF", 13);
+    const QByteArray control("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);
+    const QByteArray picture("\x2C\x00\x00\x00\x00\x02\x00\x02\x00\x80" "\x00\x00\x00\xFF\x00\x00"
+                             "\x02\x02\x84\x51\x01\x00\x00",
+                             23);
+    const QByteArray comment("\x21\xFE\x03gif\x00", 7);
+    const QByteArray plain("\x2C\x00\x00\x00\x00\x02\x00\x02\x00\x00\x02\x02\x44\x0A\x00", 15);
+    seeds.write(QStringLiteral("picture_end"), "GIF89a" + screen + control + picture + comment + control + plain + ';');
+    seeds.write(QStringLiteral("picture_end"), "GIF87a" + screen + plain + ';');
+    const QByteArray rows("\xFF\x00\x00\x00\xFF\x00\x00\x00\x00\x00\xFF\xFF\xFF\x00\x00\x00", 16);
+    seeds.write(QStringLiteral("picture_end"),
+                QByteArray("BM\x46\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00" "\x28\x00\x00\x00\x02\x00\x00\x00"
+                           "\x02\x00\x00\x00\x01\x00\x18\x00\x00\x00\x00\x00\x10\x00\x00\x00" "\x13\x0B\x00\x00"
+                           "\x13\x0B\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00",
+                           54) +
+                    rows);
+    seeds.write(QStringLiteral("picture_end"),
+                QByteArray("BM\x2A\x00\x00\x00\x00\x00\x00\x00\x1A\x00\x00\x00" "\x0C\x00\x00\x00\x02\x00\x02\x00\x01\x00\x18\x00",
+                           26) +
+                    rows);
 
     QMetaObject::invokeMethod(service, [&] { delete service; }, Qt::BlockingQueuedConnection);
     thread.quit();

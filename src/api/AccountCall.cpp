@@ -151,15 +151,14 @@ QCoro::Task<> exchange(std::shared_ptr<Subscription> sub, QNetworkAccessManager*
 
 }  // namespace
 
-ReplySingle send(const QString& urlText, const QByteArray& method, const QJsonObject& body, const QString& proxyKey,
-                 int requestTimeoutMs, int callDeadlineMs, QNetworkAccessManager* manager, bool logDecodingError) {
+ReplySingle send(const QString& urlText, const QByteArray& method, const QJsonObject& body, const ServiceConfig& config,
+                 QNetworkAccessManager* manager, bool logDecodingError) {
     const std::optional<QUrl> url = fetchableUrl(urlText);
     if (!url)
         return ReplySingle::failure(AccountCallError::invalidURL());
     QNetworkAccessManager* nam = manager ? manager : &Http::manager();
-    const QNetworkRequest request = Http::request(
-        *url, Http::Header::ContentTypeJson | Http::Header::AcceptJson | Http::Header::ProxyKey,
-        ServiceConfig{QUrl(), proxyKey, requestTimeoutMs, callDeadlineMs});
+    const QNetworkRequest request =
+        Http::request(*url, Http::Header::ContentTypeJson | Http::Header::AcceptJson | Http::Header::ProxyKey, config);
     const QByteArray payload = QJsonDocument(body).toJson(QJsonDocument::Compact);
 
     return ReplySingle([nam, method, request, payload, logDecodingError](ReplySingle::SuccessFn onSuccess,

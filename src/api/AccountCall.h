@@ -20,6 +20,7 @@ class QNetworkAccessManager;
 namespace quillmoor {
 
 class JsonValue;
+struct ServiceConfig;
 
 // The errors of the two calls (BlockAPIError and RestrictAPIError are this type):
 //   serverError(status)  "Server error (code <status>)"
@@ -73,8 +74,8 @@ QString describe(const AccountCallFailure& failure);
 
 namespace accountcall {
 
-// Sends `method` to `url` with "Content-Type" and "Accept" "application/json", "X-Proxy-Key" and
-// `body`, when subscribed; disposing aborts it. The reply is logged ("Status Code: <n>", "Raw
+// Sends `method` to `url` with "Content-Type" and "Accept" "application/json", the proxy key, time-outs
+// and bounds of `config`, and `body`, when subscribed; disposing aborts it. The reply is logged ("Status Code: <n>", "Raw
 // Response: <body>") and mapped: 2xx with a body -> the lenient record, or (false, "Invalid server
 // response") when it is no JSON object (block also logs "Decoding Error: …"); 2xx without a body ->
 // (true, "Operation successful"); other statuses -> serverError(status); no HTTP answer -> the
@@ -82,10 +83,8 @@ namespace accountcall {
 // reading as a JSON object, fails with TransportError::answerLost(): what the service did is unknown.
 // An address that may not be fetched fails at once with invalidURL.
 Single<AccountCallReply, AccountCallFailure> send(const QString& urlText, const QByteArray& method,
-                                                  const QJsonObject& body, const QString& proxyKey,
-                                                  int requestTimeoutMs, int callDeadlineMs,
-                                                  QNetworkAccessManager* manager,
-                                                  bool logDecodingError);
+                                                  const QJsonObject& body, const ServiceConfig& config,
+                                                  QNetworkAccessManager* manager, bool logDecodingError);
 
 // The reply mapping alone (logging included), for a status and a body that did arrive.
 std::variant<AccountCallReply, AccountCallError> mapReply(int status, const QByteArray& body, bool logDecodingError);

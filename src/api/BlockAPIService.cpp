@@ -18,24 +18,20 @@ BlockRequest BlockRequest::decode(const JsonValue& value) {
 }
 
 BlockAPIService::BlockAPIService(const ServiceConfig& config, QNetworkAccessManager* manager)
-    : baseURL(config.apiBaseText()), proxyKey(config.proxyKey),
-      m_manager(manager),
-      m_requestTimeoutMs(config.requestTimeoutMs),
-      m_callDeadlineMs(config.callDeadlineMs) {}
+    : baseURL(config.apiBaseText()), proxyKey(config.proxyKey), m_config(config), m_manager(manager) {}
 
 BlockAPIService::BlockAPIService() : BlockAPIService(ServiceConfig::shared()) {}
 
 Single<BlockResponse, AccountCallFailure> BlockAPIService::block(const QString& userId, const QString& blockedBy,
                                                                  const QString& reason) const {
     return accountcall::send(baseURL + QStringLiteral("/block"), "POST", BlockRequest{userId, reason, blockedBy}.toJson(),
-                             proxyKey, m_requestTimeoutMs, m_callDeadlineMs, m_manager, true);
+                             m_config, m_manager, true);
 }
 
 Single<BlockResponse, AccountCallFailure> BlockAPIService::unblock(const QString& userId,
                                                                    const QString& blockedBy) const {
     return accountcall::send(baseURL + QStringLiteral("/unblock"), "POST",
-                             BlockRequest{userId, std::nullopt, blockedBy}.toJson(), proxyKey, m_requestTimeoutMs,
-                             m_callDeadlineMs, m_manager, true);
+                             BlockRequest{userId, std::nullopt, blockedBy}.toJson(), m_config, m_manager, true);
 }
 
 std::variant<BlockResponse, BlockAPIError> BlockAPIService::mapBlockResponse(int status, const QByteArray& body) {

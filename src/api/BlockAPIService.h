@@ -5,6 +5,7 @@
 // not a failure. Stateless: an instance may be made for each call.
 
 #include "api/AccountCall.h"
+#include "api/ServiceConfig.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -14,8 +15,6 @@
 class QNetworkAccessManager;
 
 namespace quillmoor {
-
-struct ServiceConfig;
 
 using BlockAPIError = AccountCallError;
 using BlockResponse = AccountCallReply;
@@ -52,9 +51,8 @@ public:
     static std::variant<BlockResponse, BlockAPIError> mapBlockResponse(int status, const QByteArray& body);
 
 private:
+    ServiceConfig m_config;  // its time-outs and bounds
     QNetworkAccessManager* m_manager;
-    int m_requestTimeoutMs;
-    int m_callDeadlineMs;
 };
 
 }  // namespace quillmoor

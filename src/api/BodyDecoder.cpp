@@ -1,7 +1,10 @@
 #include "api/BodyDecoder.h"
 
+#include "platform/HugePages.h"
+
 #include <zlib.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace quillmoor::Http {
@@ -12,6 +15,9 @@ namespace {
 constexpr qint64 kBombCheckFrom = 10 * 1024 * 1024;
 constexpr qint64 kMaxRatio = 40;
 constexpr qsizetype kOutputStep = 64 * 1024;
+constexpr qsizetype kLargestStep = qsizetype(1) << 30;  // what zlib's counts hold
+// The most room made at once from the size a stream says it has: what it says is not what arrives.
+constexpr qint64 kMostRoomAtOnce = 64 * 1024 * 1024;
 
 QByteArray normalised(const QByteArray& encoding) { return encoding.trimmed().toLower(); }
 }  // namespace
@@ -91,13 +97,17 @@ void BodyDecoder::inflateSome(const char* data, qsizetype size) {
                 break;
             s.ended = false;
         }
+        // Into the room made already, where there is enough of it; else a step more.
         const qsizetype used = m_body.size();
-        m_body.resize(used + kOutputStep);
+        const qsizetype spare = m_body.capacity() - used - m_roomPastEnd;
+        const qsizetype allowed = qsizetype(std::max(kBombCheckFrom, kMaxRatio * m_received)) - used + 1;
+        const qsizetype step = std::max(kOutputStep, std::min({spare, allowed, kLargestStep}));
+        m_body.resize(used + step);
         s.z.next_out = reinterpret_cast<Bytef*>(m_body.data() + used);
-        s.z.avail_out = uInt(kOutputStep);
+        s.z.avail_out = uInt(step);
         const int rc = inflate(&s.z, Z_NO_FLUSH);
         const bool outputFull = s.z.avail_out == 0;
-        m_body.resize(used + (kOutputStep - qsizetype(s.z.avail_out)));
+        m_body.resize(used + (step - qsizetype(s.z.avail_out)));
         if (m_body.size() > kBombCheckFrom && m_body.size() > kMaxRatio * m_received) {
             m_state = State::tooLarge;
             break;
@@ -131,6 +141,24 @@ BodyDecoder::State BodyDecoder::finish() {
         return m_state = State::cutShort;
     }
     return m_state = State::complete;
+}
+
+void BodyDecoder::makeRoomFor(const QByteArray& whole, qsizetype roomPastEnd) {
+    m_roomPastEnd = std::max<qsizetype>(0, roomPastEnd);
+    if (m_state != State::reading || !m_body.isEmpty())
+        return;
+    qint64 expected = m_compressed ? 0 : whole.size();
+    // A gzip member ends with its uncompressed size (modulo 4 GB): the last member's, but a body is
+    // one member as a rule.
+    if (m_compressed && m_encoding != "deflate" && whole.size() >= 18) {
+        const auto* end = reinterpret_cast<const uchar*>(whole.constData() + whole.size());
+        expected = qint64(end[-4]) | qint64(end[-3]) << 8 | qint64(end[-2]) << 16 | qint64(end[-1]) << 24;
+        expected = std::min({expected, std::max(kBombCheckFrom, kMaxRatio * whole.size()), kMostRoomAtOnce});
+    }
+    if (expected > 0) {
+        m_body.reserve(qsizetype(expected) + m_roomPastEnd);
+        memory::adviseHugePages(m_body.constData(), size_t(m_body.capacity()));
+    }
 }
 
 QString BodyDecoder::problem() const {

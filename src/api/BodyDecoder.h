@@ -36,6 +36,10 @@ public:
     void feed(const QByteArray& bytes) { feed(bytes.constData(), bytes.size()); }
     // Ends the body: a compressed stream must have reached its end.
     State finish();
+    // Before feeding `whole`, the whole body as sent: the decoded body gets its room once, from the
+    // size a gzip stream's trailer gives (within the expansion bound, at most 64 MB; past it, room is
+    // made as it grows), with `roomPastEnd` bytes more past its end, in huge pages when large.
+    void makeRoomFor(const QByteArray& whole, qsizetype roomPastEnd);
 
     State state() const { return m_state; }
     bool failed() const { return m_state != State::reading && m_state != State::complete; }
@@ -54,6 +58,7 @@ private:
     std::unique_ptr<Stream> m_stream;
     QByteArray m_body;
     qint64 m_received = 0;
+    qsizetype m_roomPastEnd = 0;  // of the decoded body's room, left past its end
     State m_state = State::reading;
 };
 

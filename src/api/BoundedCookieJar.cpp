@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <vector>
 
 namespace quillmoor {
 
@@ -21,6 +20,11 @@ QString domainOf(const QNetworkCookie& cookie) {
     return domain;
 }
 
+// Whether `cookie` has expired by `now` (milliseconds since the epoch, UTC).
+bool expiredBy(const QNetworkCookie& cookie, qint64 now) {
+    return !cookie.isSessionCookie() && cookie.expirationDate().toMSecsSinceEpoch() < now;
+}
+
 }  // namespace
 
 BoundedCookieJar::BoundedCookieJar(QObject* parent) : QNetworkCookieJar(parent) {}
@@ -28,33 +32,104 @@ BoundedCookieJar::BoundedCookieJar(QObject* parent) : QNetworkCookieJar(parent) 
 bool BoundedCookieJar::insertCookie(const QNetworkCookie& cookie) {
     if (cookie.name().size() + cookie.value().size() > kLongestCookie)
         return false;
-    // The jar keeps its cookies from the oldest to the newest: a cookie set again goes to the end.
-    if (!QNetworkCookieJar::insertCookie(cookie))
-        return false;
     const QString domain = domainOf(cookie);
-    QList<QNetworkCookie> cookies = allCookies();
-    const auto inDomain = [&domain](const QNetworkCookie& c) { return domainOf(c) == domain; };
-    if (cookies.size() <= kInAll && std::count_if(cookies.cbegin(), cookies.cend(), inDomain) <= kPerDomain)
-        return true;
-    // Past a bound: the expired go first (they are never sent again), then the oldest.
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    cookies.removeIf([&now](const QNetworkCookie& c) { return !c.isSessionCookie() && c.expirationDate() < now; });
-    qsizetype overDomain = std::count_if(cookies.cbegin(), cookies.cend(), inDomain) - kPerDomain;
-    qsizetype overAll = cookies.size() - kInAll;
-    if (overDomain > 0)
-        overAll -= overDomain;
-    QList<QNetworkCookie> kept;
-    kept.reserve(cookies.size());
-    for (QNetworkCookie& c : cookies) {
-        if (overDomain > 0 && inDomain(c))
-            --overDomain;
-        else if (overAll > 0)
-            --overAll;
-        else
-            kept.append(std::move(c));
-    }
-    setAllCookies(kept);
+    // The cookie it renews goes (a cookie set again counts as the newest); one set already expired
+    // only deletes it.
+    deleteCookie(cookie);
+    if (expiredBy(cookie, QDateTime::currentMSecsSinceEpoch()))
+        return false;
+    keep(domain, cookie);
+    bound(domain);
     return true;
+}
+
+bool BoundedCookieJar::deleteCookie(const QNetworkCookie& cookie) {
+    const QString domain = domainOf(cookie);
+    const auto it = m_domains.constFind(domain);
+    if (it == m_domains.constEnd())
+        return false;
+    for (size_t i = 0; i < it->size(); ++i)
+        if ((*it)[i].cookie.hasSameIdentifier(cookie)) {
+            letGo(domain, i);
+            return true;
+        }
+    return false;
+}
+
+QList<QNetworkCookie> BoundedCookieJar::cookiesForUrl(const QUrl& url) const {
+    if (std::exchange(m_listStale, false))
+        const_cast<BoundedCookieJar*>(this)->setAllCookies(cookies());
+    return QNetworkCookieJar::cookiesForUrl(url);
+}
+
+QList<QNetworkCookie> BoundedCookieJar::cookies() const {
+    QList<QNetworkCookie> all;
+    all.reserve(qsizetype(m_ages.size()));
+    QHash<QString, size_t> next;  // each domain's cookies come in its own order, the oldest first
+    for (const auto& [age, domain] : m_ages)
+        all.append(m_domains.constFind(domain)->at(next[domain]++).cookie);
+    return all;
+}
+
+void BoundedCookieJar::setCookies(const QList<QNetworkCookie>& cookies) {
+    m_domains.clear();
+    m_ages.clear();
+    m_expiries.clear();
+    for (const QNetworkCookie& cookie : cookies)
+        keep(domainOf(cookie), cookie);
+    m_listStale = true;
+}
+
+void BoundedCookieJar::keep(const QString& domain, const QNetworkCookie& cookie) {
+    const quint64 age = m_nextAge++;
+    m_domains[domain].push_back(Kept{age, cookie});
+    m_ages.emplace(age, domain);
+    if (!cookie.isSessionCookie())
+        m_expiries.emplace(cookie.expirationDate().toMSecsSinceEpoch(), age);
+    m_listStale = true;
+}
+
+void BoundedCookieJar::letGo(const QString& domain, size_t index) {
+    const auto it = m_domains.find(domain);
+    const Kept& kept = it->at(index);
+    if (!kept.cookie.isSessionCookie())
+        m_expiries.erase({kept.cookie.expirationDate().toMSecsSinceEpoch(), kept.age});
+    m_ages.erase(kept.age);
+    it->erase(it->begin() + qsizetype(index));
+    if (it->empty())
+        m_domains.erase(it);
+    m_listStale = true;
+}
+
+void BoundedCookieJar::bound(const QString& domain) {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    // The soonest to expire first: none has expired when it has not.
+    const bool anyExpired = !m_expiries.empty() && m_expiries.begin()->first < now;
+    // Past the domain's bound: its expired go first (they are never sent again), then its oldest. It
+    // keeps cookies throughout, so that `kept` stays its own.
+    const Domain& kept = *m_domains.constFind(domain);
+    if (kept.size() > size_t(kPerDomain)) {
+        for (size_t i = 0; anyExpired && kept.size() > size_t(kPerDomain) && i < kept.size();) {
+            if (expiredBy(kept[i].cookie, now))
+                letGo(domain, i);
+            else
+                ++i;
+        }
+        while (kept.size() > size_t(kPerDomain))
+            letGo(domain, 0);
+    }
+    // Past the bound of all: the expired go first, the soonest expired first, then the oldest of all.
+    while (m_ages.size() > size_t(kInAll) && !m_expiries.empty() && m_expiries.begin()->first < now) {
+        const quint64 age = m_expiries.begin()->second;
+        const QString of = m_ages.at(age);
+        const Domain& its = *m_domains.constFind(of);
+        const auto at = std::lower_bound(its.begin(), its.end(), age, [](const Kept& k, quint64 a) { return k.age < a; });
+        letGo(of, size_t(at - its.begin()));
+    }
+    while (m_ages.size() > size_t(kInAll)) {
+        const QString of = m_ages.begin()->second;
+        letGo(of, 0);  // the oldest of all is its domain's oldest
+    }
 }
 
 QByteArray BoundedCookieJar::cookieHeader(const QNetworkCookieJar& jar, const QUrl& url, qsizetype limit) {

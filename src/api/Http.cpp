@@ -93,8 +93,8 @@ namespace {
 // Set on a reply whose answer was a redirect: the reply was ended at its headers, its body never read.
 constexpr const char* redirectAnswerProperty = "quillmoorRedirectAnswer";
 
-QNetworkReply* startWith(QNetworkAccessManager& manager, const QByteArray& verb, QNetworkRequest request,
-                         OneShotBody* body) {
+WireReply* startWith(QNetworkAccessManager& manager, const QByteArray& verb, QNetworkRequest request,
+                      OneShotBody* body) {
     const int deadlineMs = request.attribute(kDeadlineAttribute).toInt();
     // Every service call is bounded, also one whose request was made by hand.
     if (!request.attribute(WireReply::kBodyBoundAttribute).isValid())
@@ -286,9 +286,11 @@ Result outcomeOf(const QNetworkReply& reply, Received received, bool cancelled) 
         return result;
     result.answerCut = true;
     result.cutShort = false;
+    // What became of the body stays said, for a caller that needed it.
+    if (result.timedOut)
+        result.errorString = QStringLiteral("The request timed out.");
     result.timedOut = false;
     result.error = QNetworkReply::NoError;
-    result.errorString.clear();
     result.body.clear();
     return result;
 }
@@ -357,8 +359,8 @@ struct Attempt {
 
 QCoro::Task<Attempt> sendOnce(QNetworkAccessManager& nam, const QByteArray& verb, const QNetworkRequest& request,
                               const QByteArray& body, QPointer<QObject> owner) {
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(start(nam, verb, request, body),
-                                                                   [](QNetworkReply* r) { r->deleteLater(); });
+    std::unique_ptr<WireReply, void (*)(WireReply*)> reply(startWith(nam, verb, request, new OneShotBody(body)),
+                                                           [](WireReply* r) { r->deleteLater(); });
     auto cancelled = std::make_shared<bool>(false);
     QMetaObject::Connection ownerGone;
     if (owner) {
@@ -369,17 +371,16 @@ QCoro::Task<Attempt> sendOnce(QNetworkAccessManager& nam, const QByteArray& verb
                 guard->abort();
         });
     }
-    // The body is taken out as it arrives (ReplyBody): a long one is joined, and a compressed one
-    // inflated, on the background worker; a short one is read where the reply finishes.
+    // The body is kept whole in the reply as it arrives (ReplyBody) and taken out at the end, moved;
+    // a compressed one is inflated then.
     QNetworkReply* raw = reply.get();
-    const auto arriving = std::make_shared<ReplyBody>(*raw);
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, [arriving] { arriving->readAvailable(); });
+    ReplyBody arriving(*reply);
     if (!reply->isFinished())
         co_await qCoro(raw).waitForFinished(std::chrono::milliseconds{-1});
     QObject::disconnect(ownerGone);
 
     Attempt attempt;
-    QCoro::Task<Received> reading = arriving->take();  // nothing for an aborted reply
+    QCoro::Task<Received> reading = arriving.take();  // nothing for an aborted reply
     Received received = co_await reading;
     attempt.result = outcomeOf(*reply, std::move(received), *cancelled);
     attempt.redirectTo = redirectToTake(*reply, attempt.result);

@@ -28,7 +28,9 @@
 // one (up to three times in all): it changes nothing.
 //
 // Bounds: a reply body longer than the configuration's maxReplyBytes (declared, or as it streams) ends
-// the call with a transport failure saying so; a head longer than WireReply's bounds too.
+// the call with a transport failure saying so, unless it answers a call that changes something: its
+// status has arrived, and decides (`answerCut`, below). A head longer than WireReply's bounds is a
+// transport failure.
 //
 // Where a body ends: with a "Content-Length", there; a chunked body, at its last chunk; a body with
 // neither, with the connection (`endedWithTheConnection`: nothing on the wire tells a whole one from
@@ -36,9 +38,9 @@
 // ended anywhere before its last chunk, a compressed body whose stream stops early) are transport
 // failures (`cutShort`) for a reading call, whatever the status. A call that changes something and
 // got its status is never a transport failure: its status decides, without the body (`answerCut`);
-// a 2xx is done. Compressed bodies ("gzip", "deflate") are decompressed here as they arrive
-// (ReplyBody: a long one on the background worker), so that an early end is seen; one that expands
-// beyond 40 times its size (past 10 MiB) is refused.
+// a 2xx is done. A body is kept whole as it arrives and handed over whole, moved (ReplyBody);
+// compressed bodies ("gzip", "deflate") are decompressed here once they have arrived, so that an
+// early end is seen; one that expands beyond 40 times its size (past 10 MiB) is refused.
 
 #include <QByteArray>
 #include <QFlags>
@@ -94,8 +96,9 @@ struct Result {
     // answer: the service may or may not have carried it out.
     bool outcomeUnknown = false;
     // A call that changes something got its status, and then the rest of its answer was lost (the
-    // body cut, the connection gone, the time out): the status decides, the body is empty. The service
-    // has answered: a 2xx is done, whatever its body would have said.
+    // body cut, the connection gone, the time out, or refused past the reply bound, declared or as it
+    // came): the status decides, the body is empty, and `errorString` says what became of it (the
+    // error stays NoError). The service has answered: a 2xx is done, whatever its body would have said.
     bool answerCut = false;
     // The body had neither a length nor chunks: it ended where the connection did, and nothing on the
     // wire tells whether that was its end. A caller for which the body decides what became of a change

@@ -41,8 +41,10 @@ QCoro::Task<> exchange(QNetworkAccessManager* manager, QNetworkRequest request, 
     }
     if (result.answerCut && result.status == 200) {
         // Signing in changes nothing the service keeps: an answer cut after its status is as lost
-        // as any other (its session token is in the body).
-        const QString text = QStringLiteral("The connection closed before the whole reply arrived.");
+        // as any other (its session token is in the body), for whatever became of its body.
+        const QString text = result.errorString.isEmpty()
+                                 ? QStringLiteral("The connection closed before the whole reply arrived.")
+                                 : result.errorString;
         log::line(QStringLiteral("❌ Network error: ") + text);
         finish(completion, LoginAPIError::serverError(text));
         co_return;
@@ -103,13 +105,8 @@ QString LoginResponse::logText() const {
            + (token ? QStringLiteral("<redacted>") : QStringLiteral("nil")) + QStringLiteral(")");
 }
 
-LoginAPIService::LoginAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager,
-                                 int requestTimeoutMs, int callDeadlineMs)
-    : baseURL(std::move(baseURL)),
-      proxyKey(std::move(proxyKey)),
-      m_manager(manager ? manager : &Http::manager()),
-      m_requestTimeoutMs(requestTimeoutMs),
-      m_callDeadlineMs(callDeadlineMs) {}
+LoginAPIService::LoginAPIService(QString baseURL, const ServiceConfig& config, QNetworkAccessManager* manager)
+    : baseURL(std::move(baseURL)), proxyKey(config.proxyKey), m_config(config), m_manager(manager ? manager : &Http::manager()) {}
 
 void LoginAPIService::login(const QString& username, const QString& password,
                             std::function<void(LoginResult)> completion) const {
@@ -120,9 +117,8 @@ void LoginAPIService::login(const QString& username, const QString& password,
         finish(completion, LoginAPIError::invalidURL());
         return;
     }
-    const ServiceConfig headerConfig{QUrl(), proxyKey, m_requestTimeoutMs, m_callDeadlineMs};
-    const QNetworkRequest request = Http::request(
-        *url, Http::Header::ContentTypeJson | Http::Header::AcceptJson | Http::Header::ProxyKey, headerConfig);
+    const QNetworkRequest request =
+        Http::request(*url, Http::Header::ContentTypeJson | Http::Header::AcceptJson | Http::Header::ProxyKey, m_config);
     const QJsonObject body{
         {QStringLiteral("username"), username},
         {QStringLiteral("password"), password},

@@ -34,10 +34,9 @@ using LoginResult = std::variant<LoginResponse, LoginAPIError>;
 
 class LoginAPIService {
 public:
-    // `baseURL` is the full address of the sign-in endpoint (site root + "/api/login").
-    LoginAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager = nullptr,
-                    int requestTimeoutMs = ServiceConfig::defaultRequestTimeoutMs,
-                    int callDeadlineMs = ServiceConfig::defaultCallDeadlineMs);
+    // `baseURL` is the full address of the sign-in endpoint (site root + "/api/login"); the proxy key,
+    // time-outs and bounds are `config`'s.
+    LoginAPIService(QString baseURL, const ServiceConfig& config, QNetworkAccessManager* manager = nullptr);
 
     const QString baseURL;
     const QString proxyKey;
@@ -54,9 +53,8 @@ public:
     static bool isSecretName(QStringView name);
 
 private:
+    ServiceConfig m_config;
     QNetworkAccessManager* m_manager;
-    int m_requestTimeoutMs;
-    int m_callDeadlineMs;
 };
 
 }  // namespace quillmoor

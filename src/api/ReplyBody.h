@@ -1,43 +1,35 @@
 #pragma once
-// The body of one reply as it arrives, decompressed where this program asked for "gzip" or
-// "deflate" itself (BodyDecoder). A short body is read, and decompressed, where the reply finishes.
-// A long one (declared, or grown, to kLongBody bytes; a compressed one from kLongCompressed bytes as
-// sent) is taken out of the reply in small pieces as they come in and joined, or inflated, on the
-// background worker, in a buffer with room past its end for the JSON parser: the main thread
-// neither copies nor inflates a whole long body at once, nor faults in its pages.
+// The body of one reply whose reader wants it whole (Http::send), decompressed where this program
+// asked for "gzip" or "deflate" itself (BodyDecoder).
 //
-// A long body is taken out no faster than the worker joins it: no more than kWindow bytes wait for
-// the worker (while it decodes another reply, the rest waits in the network instead of being held
-// twice, as pieces and joined), and the worker asks for more once it has caught up. No more than one
-// piece is taken in one turn of the event loop.
+// The reply keeps the body in one buffer as it arrives (WireReply::keepWholeBody: one copy from
+// libcurl's buffer, room for the JSON parser past its end), and it is taken out whole, moved, once
+// the reply has finished; the caller hands it to the background worker whole, to be decoded and
+// freed there. A compressed body is inflated here in one pass over all of it, into room made once
+// (from the size a gzip stream ends with), a few milliseconds in each turn of the event loop: no
+// thread waits for another to read a reply, however busy the machine.
 //
-// The reply holds at most kLongBody bytes of the body (its read bound: WireReply reads the socket no
-// further meanwhile), so whatever has arrived is taken out at once, however the body is framed. A
-// short body is kept here until it finishes or grows long.
-// Only where the pieces can be handed over (the main thread, with a worker); elsewhere the body is
-// read whole at the end and the reply is not bounded.
+// A long body is read at the wire's speed while the worker, which decodes it, is free. When the
+// worker has work waiting as the request starts (another list being decoded or destroyed), the reply
+// holds at most kLongBody bytes of the body (its read bound: the rest waits in the network) until
+// the worker has caught up.
 
 #include "api/BodyDecoder.h"
 
 #include <QByteArray>
-#include <QMetaObject>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
-#include <memory>
-
 class QNetworkReply;
-class QTimer;
 
 namespace quillmoor::Http {
+
+class WireReply;
 
 class ReplyBody {
 public:
     static constexpr qsizetype kLongBody = 256 * 1024;
-    // Compressed JSON inflates to about eight times its size: long from an eighth of the bytes.
-    static constexpr qsizetype kLongCompressed = kLongBody / 8;
-    static constexpr qint64 kWindow = 1024 * 1024;
 
     // A finished reply's body: the bytes as they are meant (decompressed), how many arrived on the
     // wire, and whether a compressed stream was whole.
@@ -48,15 +40,11 @@ public:
         QString problem;  // why the body cannot be used, when state says so
     };
 
-    // For `reply`, before its first readyRead. Lives no longer than the reply. Where the pieces can be
-    // handed over, the reply's read buffer is bounded (see above).
-    explicit ReplyBody(QNetworkReply& reply);
-    ~ReplyBody();
+    // For `reply`, before it starts. Lives no longer than the reply.
+    explicit ReplyBody(WireReply& reply);
     ReplyBody(const ReplyBody&) = delete;
     ReplyBody& operator=(const ReplyBody&) = delete;
 
-    // Called on every readyRead: takes out what has arrived, as far as the window allows.
-    void readAvailable();
     // The whole body of the finished reply; empty when the reply was closed (aborted). Call once.
     QCoro::Task<Received> take();
 
@@ -65,25 +53,7 @@ public:
     static QByteArray encodingDecodedHere(const QNetworkReply& reply);
 
 private:
-    struct Joined;
-    // Takes out what has arrived, as far as the window allows, and no more than a window in one
-    // turn of the event loop (the rest on a later turn).
-    void readPieces();
-    // Hands the body to the worker from here on (what was kept here first).
-    void startJoining(qint64 declared);
-    void restUntilNextTurn();
-    // The short body kept here, with the rest the reply holds, decompressed.
-    Received takeShort();
-
-    QNetworkReply& m_reply;
-    std::shared_ptr<Joined> m_joined;  // set once the body counts as long; its buffer lives on the worker
-    QByteArray m_head;                 // a short body so far, taken out of the reply
-    bool m_encodingKnown = false;
-    QByteArray m_encoding;             // encodingDecodedHere(), read with the first bytes
-    bool m_inPieces = false;           // the reply is bounded: a long body is taken out as it comes
-    bool m_taken = false;              // take() has run: a late wake-up finds nothing to read
-    bool m_resting = false;            // a window was taken this turn; the rest waits for m_nextTurn
-    QTimer* m_nextTurn = nullptr;      // a child of the reply
+    WireReply& m_reply;
 };
 
 }  // namespace quillmoor::Http

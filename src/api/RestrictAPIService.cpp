@@ -12,21 +12,18 @@ RestrictRequest RestrictRequest::decode(const JsonValue& value) {
 }
 
 RestrictAPIService::RestrictAPIService(const ServiceConfig& config, QNetworkAccessManager* manager)
-    : baseURL(config.apiBaseText()), proxyKey(config.proxyKey),
-      m_manager(manager),
-      m_requestTimeoutMs(config.requestTimeoutMs),
-      m_callDeadlineMs(config.callDeadlineMs) {}
+    : baseURL(config.apiBaseText()), proxyKey(config.proxyKey), m_config(config), m_manager(manager) {}
 
 RestrictAPIService::RestrictAPIService() : RestrictAPIService(ServiceConfig::shared()) {}
 
 Single<RestrictResponse, AccountCallFailure> RestrictAPIService::restrict(const QString& userId) const {
-    return accountcall::send(baseURL + QStringLiteral("/restricted"), "PUT", RestrictRequest{userId}.toJson(), proxyKey,
-                             m_requestTimeoutMs, m_callDeadlineMs, m_manager, false);
+    return accountcall::send(baseURL + QStringLiteral("/restricted"), "PUT", RestrictRequest{userId}.toJson(), m_config,
+                             m_manager, false);
 }
 
 Single<RestrictResponse, AccountCallFailure> RestrictAPIService::unrestrict(const QString& userId) const {
     return accountcall::send(baseURL + QStringLiteral("/unrestricted"), "PUT", RestrictRequest{userId}.toJson(),
-                             proxyKey, m_requestTimeoutMs, m_callDeadlineMs, m_manager, false);
+                             m_config, m_manager, false);
 }
 
 std::variant<RestrictResponse, RestrictAPIError> RestrictAPIService::mapRestrictResponse(int status,

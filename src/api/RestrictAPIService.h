@@ -5,6 +5,7 @@
 // logged as a decoding error here.
 
 #include "api/AccountCall.h"
+#include "api/ServiceConfig.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -12,8 +13,6 @@
 class QNetworkAccessManager;
 
 namespace quillmoor {
-
-struct ServiceConfig;
 
 using RestrictAPIError = AccountCallError;
 using RestrictResponse = AccountCallReply;
@@ -42,9 +41,8 @@ public:
     static std::variant<RestrictResponse, RestrictAPIError> mapRestrictResponse(int status, const QByteArray& body);
 
 private:
+    ServiceConfig m_config;  // its time-outs and bounds
     QNetworkAccessManager* m_manager;
-    int m_requestTimeoutMs;
-    int m_callDeadlineMs;
 };
 
 }  // namespace quillmoor

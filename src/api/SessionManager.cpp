@@ -31,8 +31,7 @@ struct LoginBridgeAwaiter {
 }  // namespace
 
 SessionManager::SessionManager(const ServiceConfig& config, QNetworkAccessManager* manager, QObject* parent)
-    : QObject(parent), m_loginService(config.siteRootText() + QStringLiteral("/api/login"), config.proxyKey, manager,
-                                  config.requestTimeoutMs, config.callDeadlineMs) {}
+    : QObject(parent), m_loginService(config.siteRootText() + QStringLiteral("/api/login"), config, manager) {}
 
 SessionManager::~SessionManager() = default;
 

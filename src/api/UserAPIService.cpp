@@ -15,23 +15,17 @@
 namespace quillmoor {
 
 UserAPIService::UserAPIService(const ServiceConfig& config, QNetworkAccessManager* manager)
-    : UserAPIService(config.siteRootText(), config.proxyKey, manager, config.requestTimeoutMs, config.callDeadlineMs) {}
+    : UserAPIService(config.siteRootText(), config, manager) {}
 
-UserAPIService::UserAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager, int requestTimeoutMs,
-                               int callDeadlineMs)
-    : baseURL(std::move(baseURL)),
-      m_proxyKey(std::move(proxyKey)),
-      m_manager(manager ? manager : &Http::manager()),
-      m_requestTimeoutMs(requestTimeoutMs),
-      m_callDeadlineMs(callDeadlineMs) {}
+UserAPIService::UserAPIService(QString baseURL, const ServiceConfig& config, QNetworkAccessManager* manager)
+    : baseURL(std::move(baseURL)), m_config(config), m_manager(manager ? manager : &Http::manager()) {}
 
 QCoro::Task<QByteArray> UserAPIService::fetchUsersBody(QObject* owner) const {
     const std::optional<QUrl> url = fetchableUrl(baseURL + QStringLiteral("/api/user"));
     if (!url)
         throw APIError::invalidURL();
-    const QNetworkRequest request = Http::request(
-        *url, Http::Header::AcceptJson | Http::Header::ContentTypeJson | Http::Header::ProxyKey,
-        ServiceConfig{QUrl(), m_proxyKey, m_requestTimeoutMs, m_callDeadlineMs});
+    const QNetworkRequest request =
+        Http::request(*url, Http::Header::AcceptJson | Http::Header::ContentTypeJson | Http::Header::ProxyKey, m_config);
     QNetworkAccessManager* manager = m_manager;  // `this` may be gone once the reply is in
 
     Http::Result result = co_await Http::send(*manager, "GET", request, {}, owner);

@@ -20,13 +20,11 @@ namespace quillmoor {
 
 class UserAPIService {
 public:
-    // Base URL = the configuration's site root (without "/api"); its proxy key and time-out.
+    // Base URL = the configuration's site root (without "/api"); its proxy key, time-outs and bounds.
     explicit UserAPIService(const ServiceConfig& config, QNetworkAccessManager* manager = nullptr);
-    // `baseURL` is used as given and "/api/user" appended; a trailing slash gives "//api" in the address,
-    // which goes out as a single slash.
-    UserAPIService(QString baseURL, QString proxyKey, QNetworkAccessManager* manager = nullptr,
-                   int requestTimeoutMs = ServiceConfig::defaultRequestTimeoutMs,
-                   int callDeadlineMs = ServiceConfig::defaultCallDeadlineMs);
+    // `baseURL` is used as given and "/api/user" appended (a trailing slash gives "//api" in the
+    // address, which goes out as a single slash); everything else comes from `config`.
+    UserAPIService(QString baseURL, const ServiceConfig& config, QNetworkAccessManager* manager = nullptr);
 
     const QString baseURL;
 
@@ -43,10 +41,8 @@ public:
                            const std::function<void(qsizetype)>& count = {});
 
 private:
-    QString m_proxyKey;
+    ServiceConfig m_config;
     QNetworkAccessManager* m_manager;
-    int m_requestTimeoutMs;
-    int m_callDeadlineMs;
 };
 
 }  // namespace quillmoor

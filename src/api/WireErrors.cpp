@@ -32,6 +32,12 @@ bool isSslFailure(CURLcode code) {
 
 }  // namespace
 
+std::pair<QNetworkReply::NetworkError, QString> notHttp(bool fromProxy) {
+    if (fromProxy)
+        return {QNetworkReply::UnknownProxyError, QStringLiteral("The proxy's answer is not HTTP.")};
+    return {QNetworkReply::ProtocolFailure, QStringLiteral("The service's answer is not HTTP.")};
+}
+
 // The error Qt names an answer of `status` with (and none below 400).
 QNetworkReply::NetworkError errorOfStatus(int status) {
     switch (status) {
@@ -66,10 +72,12 @@ std::pair<QNetworkReply::NetworkError, QString> proxyRefusal(long status) {
             QStringLiteral("The proxy refused to connect to the service (status %1).").arg(status)};
 }
 
+QString headLongerThan(qsizetype kilobytes) { return QStringLiteral("The reply's head is longer than %1 KB.").arg(kilobytes); }
+
 // The error and text a failed transfer ends the reply with: Qt's codes, and Qt's texts where the
 // callers know them ("Connection refused", "Connection closed", "SSL handshake failed: …").
 std::pair<QNetworkReply::NetworkError, QString> failureOf(int result, long connectStatus, const QString& detail,
-                                                          const QUrl& url) {
+                                                          const QUrl& url, bool proxyAnswered) {
     const auto code = CURLcode(result);
     if (connectStatus >= 300)
         return proxyRefusal(connectStatus);
@@ -99,7 +107,9 @@ std::pair<QNetworkReply::NetworkError, QString> failureOf(int result, long conne
     case CURLE_PROXY:
         return {QNetworkReply::UnknownProxyError, QStringLiteral("Proxy error: ") + detail};
     case CURLE_UNSUPPORTED_PROTOCOL:
-        return {QNetworkReply::ProtocolUnknownError, QStringLiteral("Protocol \"%1\" is unknown").arg(url.scheme())};
+        // Only http and https are ever asked for: what libcurl does not take is the answer, which
+        // has no HTTP status line (an HTTP/0.9 answer, or another protocol's greeting).
+        return notHttp(proxyAnswered);
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_BAD_CONTENT_ENCODING:
     case CURLE_HTTP2:

@@ -16,9 +16,17 @@ namespace quillmoor::Http {
 QNetworkReply::NetworkError errorOfStatus(int status);
 // What a proxy said to a CONNECT it would not carry out (or to a request, for a 407).
 std::pair<QNetworkReply::NetworkError, QString> proxyRefusal(long status);
+// An answer that is no HTTP at all (no status line), from the service or from a proxy on the way.
+std::pair<QNetworkReply::NetworkError, QString> notHttp(bool fromProxy);
+// The refusal of a reply's head past its bound of `kilobytes` (its lines' bytes; a line of more than
+// libcurl's own bound is refused as a head that long).
+QString headLongerThan(qsizetype kilobytes);
+// libcurl's own bound of one line of a head, in kilobytes: a longer line ends the transfer.
+inline constexpr qsizetype kLongestHeadLineKilobytes = 100;
 // A failed transfer to `url`: libcurl's result (a CURLcode), the status a proxy answered a CONNECT
-// with (0: none) and libcurl's own words.
+// with (0: none) and libcurl's own words. `proxyAnswered`: what answered was a proxy (one that
+// passes requests on, or one asked for a tunnel that it did not open), not the service.
 std::pair<QNetworkReply::NetworkError, QString> failureOf(int result, long connectStatus, const QString& detail,
-                                                          const QUrl& url);
+                                                          const QUrl& url, bool proxyAnswered = false);
 
 }  // namespace quillmoor::Http

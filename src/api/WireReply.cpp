@@ -1,7 +1,10 @@
 #include "api/WireReply.h"
 
 #include "api/BoundedCookieJar.h"
+#include "api/ServiceConfig.h"
 #include "api/WireErrors.h"
+#include "platform/BackgroundWorker.h"
+#include "platform/HugePages.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -50,6 +53,12 @@ QNetworkAccessManager::Operation operationOf(const QByteArray& verb) {
     return QNetworkAccessManager::CustomOperation;
 }
 
+// Frees `bytes`: a large block on the worker, never on the main thread.
+void letGo(QByteArray bytes) {
+    if (bytes.capacity() >= WireReply::kLongWhole)
+        background::disposeLater(std::move(bytes));
+}
+
 QByteArray trimmedLine(const char* data, size_t size) {
     QByteArrayView line(data, qsizetype(size));
     while (!line.isEmpty() && (line.back() == '\n' || line.back() == '\r'))
@@ -81,6 +90,34 @@ struct WireReply::Transfer {
     // The last bytes of the body as they came off the connection, framing and all.
     char tail[3] = {};
     int tailSize = 0;
+    // How the request went, as its heads went out: to a proxy that passes it on (its address whole
+    // in the request line), or through a tunnel asked of a proxy (CONNECT).
+    bool forwarded = false;
+    bool tunnelAsked = false;
+    // The first line a proxy answered a CONNECT with was no HTTP status line (libcurl takes any
+    // line for one of a head, and says only that the CONNECT was aborted).
+    bool tunnelAnswered = false;
+    bool tunnelAnswerNotHttp = false;
+
+    // A head as it goes out: its request line says where it goes.
+    void sent(const char* data, size_t size) {
+        const QByteArrayView head(data, qsizetype(size));
+        const qsizetype lineEnd = head.indexOf('\n');
+        const QList<QByteArray> parts = head.first(lineEnd < 0 ? head.size() : lineEnd).trimmed().toByteArray().split(' ');
+        if (parts.size() != 3 || !parts[2].startsWith("HTTP/"))
+            return;  // not the start of a request's head
+        if (parts[0] == "CONNECT")
+            tunnelAsked = true;
+        else if (parts[1].contains("://"))
+            forwarded = true;
+    }
+    // A line of a head as it came in.
+    void received(const char* data, size_t size) {
+        if (tunnelAsked && !tunnelAnswered) {
+            tunnelAnswered = true;
+            tunnelAnswerNotHttp = !QByteArrayView(data, qsizetype(size)).startsWith("HTTP/");
+        }
+    }
 
     void took(const char* data, size_t size) {
         for (size_t i = size > 3 ? size - 3 : 0; i < size; ++i) {
@@ -184,14 +221,19 @@ public:
         return CURL_SOCKET_BAD;
     }
 
-    // Says what the callbacks recorded, and ends the transfers libcurl finished.
+    // Says what the callbacks recorded, and ends the transfers libcurl finished. A reply's signals may
+    // end or start anything, the manager and this engine with it: nothing of it is touched after one
+    // that deleted it.
     void settle() {
+        const QPointer<CurlEngine> alive(this);
         for (;;) {
             const QList<QPointer<WireReply>> touched = std::exchange(m_touched, {});
             for (const QPointer<WireReply>& reply : touched)
                 if (reply) {
                     reply->m_touched = false;
                     reply->deliver();
+                    if (!alive)
+                        return;
                 }
             int left = 0;
             bool ended = false;
@@ -204,6 +246,8 @@ public:
                 if (reply && m_replies.contains(reply)) {
                     ended = true;
                     reply->transferDone(int(result));
+                    if (!alive)
+                        return;
                     break;  // the reply's signals may have changed the queue: read it anew
                 }
             }
@@ -313,7 +357,10 @@ WireReply::WireReply(QNetworkAccessManager& manager, const QByteArray& verb, con
     QMetaObject::invokeMethod(this, &WireReply::begin, Qt::QueuedConnection);
 }
 
-WireReply::~WireReply() { release(); }
+WireReply::~WireReply() {
+    release();
+    letGo(std::exchange(m_unread, QByteArray()));
+}
 
 int WireReply::silenceMs() const {
     int ms = request().transferTimeout();
@@ -417,9 +464,14 @@ void WireReply::begin() {
             curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
         }
     }
-    // A proxy the manager was given; otherwise libcurl reads the environment's.
+    // This computer (localhost, 127.0.0.0/8, ::1) is always reached directly, whatever the
+    // environment names; otherwise a proxy the manager was given, else the environment's, by
+    // libcurl's rules (http_proxy, https_proxy, no_proxy). An empty proxy for this transfer alone
+    // leaves those rules whole for every other host.
     const QNetworkProxy proxy = m_manager->proxy();
-    if (proxy.type() == QNetworkProxy::HttpProxy) {
+    if (isLoopbackHost(url().host())) {
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    } else if (proxy.type() == QNetworkProxy::HttpProxy) {
         const QByteArray address = "http://" + QUrl::toAce(proxy.hostName()) + ':' + QByteArray::number(proxy.port());
         curl_easy_setopt(easy, CURLOPT_PROXY, address.constData());
     } else if (proxy.type() == QNetworkProxy::NoProxy) {
@@ -507,6 +559,10 @@ int WireReply::onWire(CURL*, int type, char* data, size_t size, void* self) {
     auto* reply = static_cast<WireReply*>(self);
     if (type == CURLINFO_DATA_IN && reply->m_transfer)
         reply->m_transfer->took(data, size);
+    else if (type == CURLINFO_HEADER_OUT && reply->m_transfer)
+        reply->m_transfer->sent(data, size);
+    else if (type == CURLINFO_HEADER_IN && reply->m_transfer)
+        reply->m_transfer->received(data, size);
     return 0;
 }
 int WireReply::onRequestReady(void* self, char*, char*, int, int localPort) {
@@ -554,7 +610,7 @@ size_t WireReply::headerLine(const char* data, size_t size) {
     restartSilence();
     t.headBytes += qsizetype(size);
     if (t.headBytes > kLongestHead) {
-        stopWith(ProtocolFailure, QStringLiteral("The reply's head is longer than %1 KB.").arg(kLongestHead / 1024));
+        stopWith(ProtocolFailure, headLongerThan(kLongestHead / 1024));
         return 0;
     }
     if (++t.headLines > kMostHeadLines) {
@@ -594,6 +650,13 @@ size_t WireReply::headerLine(const char* data, size_t size) {
             stopWith(ProtocolFailure, QStringLiteral("The reply is larger than the program accepts (%1 MB, at most %2 MB).")
                                           .arg(QString::number(double(t.declared) / (1024.0 * 1024.0), 'f', 1))
                                           .arg(m_bodyBound / (1024 * 1024)));
+            // A change's status has arrived, and says what became of it (Http): its head is the
+            // answer, its body never read. A read's answer is refused whole.
+            if (m_ownConnection) {
+                m_headReady = true;
+                if (m_engine)
+                    m_engine->touch(this);
+            }
             return 0;
         }
         m_headReady = true;
@@ -636,6 +699,45 @@ bool WireReply::roomFor(qint64 size) const {
 // Room enough to let libcurl go on after a pause: half of the bound.
 bool WireReply::roomForMore() const { return readBufferSize() <= 0 || unread() <= readBufferSize() / 2; }
 
+void WireReply::keepWholeBody(qsizetype roomPastEnd) {
+    m_keepWhole = true;
+    m_roomPastEnd = std::max<qsizetype>(0, roomPastEnd);
+}
+
+QByteArray WireReply::takeBody() {
+    if (m_unreadFrom > 0) {
+        m_unread.remove(0, m_unreadFrom);
+        m_unreadFrom = 0;
+    }
+    return std::exchange(m_unread, QByteArray());
+}
+
+void WireReply::makeRoom(qsizetype size) {
+    const qsizetype needed = m_unread.size() + size + m_roomPastEnd;
+    if (needed <= m_unread.capacity())
+        return;
+    qsizetype room = std::max(needed, 2 * m_unread.capacity());
+    const qint64 declared = m_transfer ? m_transfer->declared : -1;
+    if (declared > m_unread.size() || needed >= kLongWhole) {
+        // Room for the rest at once, as far as it is known (its declared length) or bounded (what
+        // the program takes), and at most kMostRoomAtOnce: address space, whose pages are touched
+        // only as the bytes arrive.
+        qint64 rest = declared > m_unread.size() ? declared : m_bodyBound >= 0 ? m_bodyBound : kMostRoomAtOnce;
+        room = std::max(room, qsizetype(std::min(rest, kMostRoomAtOnce)) + m_roomPastEnd);
+    }
+    if (room < kLongWhole) {
+        m_unread.reserve(room);
+        return;
+    }
+    // A large block of its own, in huge pages, and what came so far copied into it: a block grown
+    // where it lies gets none (a page fault for every 4 KB of it, which costs more than the copy).
+    QByteArray larger;
+    larger.reserve(room);
+    memory::adviseHugePages(larger.constData(), size_t(larger.capacity()));
+    larger.append(m_unread);
+    letGo(std::exchange(m_unread, std::move(larger)));
+}
+
 size_t WireReply::bodyBytes(const char* data, size_t size) {
     if (m_done)
         return 0;
@@ -644,13 +746,19 @@ size_t WireReply::bodyBytes(const char* data, size_t size) {
                                       .arg(m_bodyBound / (1024 * 1024)));
         return 0;
     }
-    if (!roomFor(qint64(size))) {
-        // Full: what keeps the answer waiting is its reader, not the service.
+    // Full, or this turn's time is up: what keeps the answer waiting is its reader, not the service.
+    if (!roomFor(qint64(size)) || (m_tookInTurn && m_turn.hasExpired(kTurnMs))) {
         m_paused = true;
         m_silence->stop();
         return CURL_WRITEFUNC_PAUSE;
     }
-    if (m_unreadFrom > 0 && m_unreadFrom >= m_unread.size() / 2) {
+    if (!m_tookInTurn) {
+        m_tookInTurn = true;
+        m_turn.start();
+    }
+    if (m_keepWhole) {
+        makeRoom(qsizetype(size));
+    } else if (m_unreadFrom > 0 && m_unreadFrom >= m_unread.size() / 2) {
         m_unread.remove(0, m_unreadFrom);
         m_unreadFrom = 0;
     }
@@ -666,6 +774,7 @@ size_t WireReply::bodyBytes(const char* data, size_t size) {
 void WireReply::deliver() {
     if (m_done)
         return;
+    m_tookInTurn = false;  // libcurl has returned: the turn is over
     const QPointer<WireReply> self(this);
     if (m_headReady && !m_headApplied) {
         applyHead();
@@ -678,7 +787,11 @@ void WireReply::deliver() {
         if (!self || m_done)
             return;
         Q_EMIT readyRead();
+        if (!self || m_done)
+            return;
     }
+    // Paused at the end of its turn (or full, and read since): on with the next turn.
+    resumeIfRoom();
 }
 
 void WireReply::applyHead() {
@@ -735,6 +848,9 @@ void WireReply::transferDone(int result) {
     }
     const QString detail = QString::fromUtf8(m_transfer->error[0] ? m_transfer->error : curl_easy_strerror(code));
     const bool shortByOne = code == CURLE_OK && m_transfer->chunked && m_transfer->endsOneByteShort();
+    const bool forwarded = m_transfer->forwarded;
+    const bool tunnelAsked = m_transfer->tunnelAsked;
+    const bool tunnelAnswerNotHttp = m_transfer->tunnelAnswerNotHttp;
     release();
     if (m_staleConnection && !m_freshOnly) {
         // Nothing was sent on the connection found talking: the request goes again, on a new one.
@@ -759,7 +875,19 @@ void WireReply::transferDone(int result) {
             finish();
         return;
     }
-    const auto [error, text] = failureOf(code, connectStatus, detail, url());
+    if (code == CURLE_OUT_OF_MEMORY && !m_headReady) {
+        // libcurl's own bound of a head's line (it says only "out of memory"): the head's refusal.
+        fail(ProtocolFailure, headLongerThan(kLongestHeadLineKilobytes));
+        return;
+    }
+    if (tunnelAnswerNotHttp) {
+        const auto [error, text] = notHttp(true);
+        fail(error, text);
+        return;
+    }
+    // What answered: the service, or a proxy that passes requests on or did not open the tunnel.
+    const bool proxyAnswered = forwarded || (tunnelAsked && (connectStatus < 200 || connectStatus >= 300));
+    const auto [error, text] = failureOf(code, connectStatus, detail, url(), proxyAnswered);
     fail(error, text);
 }
 
@@ -839,7 +967,7 @@ void WireReply::abort() {
         return;
     }
     release();
-    m_unread.clear();
+    letGo(std::exchange(m_unread, QByteArray()));
     m_unreadFrom = 0;
     QIODevice::close();
     setError(OperationCanceledError, QStringLiteral("Operation canceled"));

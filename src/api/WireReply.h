@@ -6,7 +6,7 @@
 //
 // libcurl frames and parses the answer, keeps and checks kept-alive connections, tunnels through the
 // proxies the environment names (http_proxy, https_proxy/HTTPS_PROXY, no_proxy/NO_PROXY, with
-// libcurl's rules) and verifies TLS against the system's certificate store with the host name check,
+// libcurl's rules; this computer, localhost, 127.0.0.0/8 and ::1, always directly) and verifies TLS against the system's certificate store with the host name check,
 // never disabled. This class keeps the program's own policy:
 // - No redirect is followed here (the caller decides: Http::redirectToTake).
 // - A body ends with its length, its last chunk, or, without either, with the connection; anything
@@ -22,9 +22,16 @@
 //   time-out counts the service's silence only, not while the reply is full and its reader is what
 //   keeps it waiting. A silence longer than the request's transfer time-out, or abort(), ends the
 //   reply with OperationCanceledError, closed.
+// - The main thread takes body bytes for at most kTurnMs in one turn of its event loop: the transfer
+//   pauses, and goes on in the next turn (libcurl reads on as long as the socket has bytes).
+// - A reader that wants the whole body at once (keepWholeBody()) gets it in one buffer: each piece
+//   libcurl hands over is copied once, to the buffer's end, and the reader takes it out whole, moved
+//   (takeBody()). Room is made by doubling; a long body gets room for its rest at once (its declared
+//   length, else its bound, at most kMostRoomAtOnce), in huge pages.
 // - Bounds: a head of more than kLongestHead bytes, kMostHeadLines lines or kMostHeadNames names is
-//   refused, and what is kept of one costs time in step with its size; so is a body declared or
-//   grown past the request's kBodyBoundAttribute (when set).
+//   refused, and what is kept of one costs time in step with its size (a line past libcurl's own
+//   100 KB too); so is a body declared or grown past the request's kBodyBoundAttribute (when set),
+//   though a reply on a connection of its own (a change) has its head set first: its status arrived.
 // - The head: status and reason (attributes), headers (a name that came more than once joined with
 //   ", ", cookies with line feeds), the manager's cookie jar both ways; then metaDataChanged. A status
 //   of 400 and more sets the error Qt names it with, the reply still complete. Transport failures set
@@ -62,6 +69,14 @@ public:
     // The most body bytes a reply takes (a qint64; none when unset): a declared length past it is
     // refused at the head, a body that grows past it ends the reply.
     static constexpr auto kBodyBoundAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 32);
+    // How long the main thread takes body bytes in one turn of its event loop at most.
+    static constexpr int kTurnMs = 4;
+    // The most room made at once for a body kept whole: a length is what the service says, not what
+    // arrives (past this, room is made by doubling as the bytes come).
+    static constexpr qint64 kMostRoomAtOnce = 64 * 1024 * 1024;
+    // From this size on a body kept whole is long: it gets room for its rest at once (makeRoom()), and
+    // its block is freed on the background worker.
+    static constexpr qsizetype kLongWhole = 1024 * 1024;
 
     // `body`: the request body, read once from its current position to its end (none when null); it
     // must outlive the reply.
@@ -78,6 +93,14 @@ public:
     // Whether the request went out (its connection, and TLS, were made): before, nothing can have
     // reached the service.
     bool requestSent() const { return m_requestSent; }
+
+    // The whole body is kept in one buffer, with `roomPastEnd` bytes of room past its end (for a
+    // parser that reads past it), to be taken out at once. Call before the body arrives. read() and
+    // bytesAvailable() still see it; the read bound, when set, still holds.
+    void keepWholeBody(qsizetype roomPastEnd);
+    // The body's bytes not read yet, handed over (moved, with their room past the end when kept
+    // whole); the reply holds none after.
+    QByteArray takeBody();
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -103,6 +126,10 @@ private:
     bool roomFor(qint64 size) const;
     bool roomForMore() const;
     qint64 unread() const { return m_unread.size() - m_unreadFrom; }
+    // Room for `size` more bytes, and the room past the end, at the end of a body kept whole: by
+    // doubling, and for a long body the rest at once (up to its declared length, else its bound, at
+    // most kMostRoomAtOnce).
+    void makeRoom(qsizetype size);
 
     // libcurl's callbacks.
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
@@ -142,6 +169,10 @@ private:
     QByteArray m_unread;  // body bytes not yet read by the reply's reader, from m_unreadFrom
     qsizetype m_unreadFrom = 0;
     qint64 m_bodyReceived = 0;
+    bool m_keepWhole = false;
+    qsizetype m_roomPastEnd = 0;  // kept past the end of a whole body's bytes
+    bool m_tookInTurn = false;    // body bytes were taken in this turn of the event loop, since m_turn
+    QElapsedTimer m_turn;
 };
 
 }  // namespace quillmoor::Http

@@ -4,10 +4,12 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include <malloc.h>
@@ -25,6 +27,7 @@ struct Worker {
     QThread* thread = nullptr;
     QObject* inbox = nullptr;
     bool stopped = false;
+    std::atomic<int> pending{0};  // work posted and not yet done
 
     Worker(const char* threadName, void (*stopShared)()) : name(threadName), stopRoutine(stopShared) {}
 
@@ -146,10 +149,19 @@ bool onMainThread() {
 }  // namespace
 
 void post(Lane lane, std::function<void()> work) {
-    if (QObject* inbox = worker(lane).ensureRunning())
-        QMetaObject::invokeMethod(inbox, std::move(work), Qt::QueuedConnection);
-    else
+    Worker& w = worker(lane);
+    if (QObject* inbox = w.ensureRunning()) {
+        w.pending.fetch_add(1);
+        QMetaObject::invokeMethod(
+            inbox,
+            [&w, work = std::move(work)] {
+                const auto done = qScopeGuard([&w] { w.pending.fetch_sub(1); });
+                work();
+            },
+            Qt::QueuedConnection);
+    } else {
         work();
+    }
 }
 
 void post(std::function<void()> work) { post(Lane::lists, std::move(work)); }
@@ -161,6 +173,8 @@ bool isLaneThread(Lane lane) {
 }
 
 bool isWorkerThread() { return isLaneThread(Lane::lists); }
+
+bool isBusy() { return worker().pending.load() > 0; }
 
 bool canHandOver() {
     return onMainThread() && worker().ensureRunning() != nullptr;

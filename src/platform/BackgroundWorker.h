@@ -41,6 +41,8 @@ void post(Lane lane, std::function<void()> work);
 
 // True on the worker thread (the lists' lane).
 bool isWorkerThread();
+// True while work posted to the worker (the lists' lane) waits or runs.
+bool isBusy();
 // True on the thread of `lane`.
 bool isLaneThread(Lane lane);
 

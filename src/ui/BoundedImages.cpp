@@ -239,7 +239,7 @@ DecodedImage decodeBounded(const QByteArray& bytes, const ImageBounds& bounds, b
     return decoded;
 }
 
-bool endsBeforeItsFormatEnds(const QByteArray& bytes) { return pictureEnd(bytes).isCut(); }
+bool endsBeforeItsFormatEnds(const QByteArray& bytes) { return pictureEnd(bytes).kind != PictureEnd::Kind::whole; }
 
 std::optional<ImageRefusal> checkImageFile(const QString& path, const ImageBounds& bounds) {
     const QFileInfo info(path);

@@ -58,10 +58,11 @@ struct DecodedImage {
 };
 DecodedImage decodeBounded(const QByteArray& bytes, const ImageBounds& bounds, bool mayScaleDown);
 
-// Whether `bytes` begin as a JPEG or a PNG and stop before the picture's end as its format says it
-// (ui/PictureEnd.h: a JPEG walked to the end marker of its main picture, a PNG to its IEND chunk
-// whole). A download that ended with the connection (no length, no chunks) can have been cut
-// anywhere, and a decoder shows such a picture whole, a JPEG grey where the rest is missing.
+// Whether `bytes` are not shown whole by their format's own end (ui/PictureEnd.h: a JPEG walked to the
+// end marker of its main picture, a PNG to its IEND chunk whole, a GIF to its trailer, a BMP to the
+// size it declares): they stop before it, or their format says nothing of its end. A download that
+// ended with the connection (no length, no chunks) can have been cut anywhere, and a decoder shows
+// such a picture whole, a JPEG grey where the rest is missing, a GIF or BMP blank there.
 bool endsBeforeItsFormatEnds(const QByteArray& bytes);
 
 // A picked, dropped or pasted picture, ready for a form: the bytes an upload sends and a picture to

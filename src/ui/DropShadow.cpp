@@ -43,6 +43,13 @@ void DropShadow::setInset(double inset) {
     update();
 }
 
+void DropShadow::setScale(double scale) {
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    update();
+}
+
 double DropShadow::extent() const {
     return blurMargin(m_spec.radius) + std::max(std::abs(m_spec.offset.x()), std::abs(m_spec.offset.y())) + 24.0;
 }
@@ -129,6 +136,11 @@ void DropShadow::paintEvent(QPaintEvent*) {
         p.translate(c);
         p.scale(reveal->scale(), reveal->scale());
         p.translate(-c);
+    }
+    if (m_scale != 1.0) {
+        p.translate(shape.center());
+        p.scale(m_scale, m_scale);
+        p.translate(-shape.center());
     }
     paintShadow(p, shape, m_cornerRadius, m_spec, m_kind);
 }

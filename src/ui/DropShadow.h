@@ -32,6 +32,10 @@ public:
     // the card it paints).
     void setInset(double inset);
     double inset() const { return m_inset; }
+    // Scales the silhouette, its blur and its offset about the face's centre, as a target that paints
+    // itself scaled (a tile that grows while hovered) scales what it casts.
+    void setScale(double scale);
+    double scale() const { return m_scale; }
     QWidget* target() const { return m_target; }
 
 protected:
@@ -50,6 +54,7 @@ private:
     ShadowSpec m_spec;
     double m_cornerRadius;
     double m_inset = 0.0;
+    double m_scale = 1.0;
     Silhouette m_kind;
 };
 

@@ -96,6 +96,75 @@ PictureEnd pngEnd(QByteArrayView bytes) {
     }
 }
 
+quint32 littleEndian16(QByteArrayView bytes, qsizetype at) { return quint32(byteAt(bytes, at + 1)) << 8 | byteAt(bytes, at); }
+
+quint32 littleEndian32(QByteArrayView bytes, qsizetype at) {
+    return littleEndian16(bytes, at + 2) << 16 | littleEndian16(bytes, at);
+}
+
+// The bytes of a colour table its flags (a screen's or an image's) announce: none without the flag's
+// top bit, else three for each of 2^(size + 1) colours.
+qsizetype colourTable(quint8 flags) { return (flags & 0x80) ? 3 * (qsizetype(2) << (flags & 0x07)) : 0; }
+
+// From `at`: past a run of data blocks (each led by its size, the run ended by a block of size 0), or
+// -1 when the bytes stop first.
+qsizetype pastBlocks(QByteArrayView bytes, qsizetype at) {
+    for (;;) {
+        if (at >= bytes.size())
+            return -1;
+        const qsizetype size = byteAt(bytes, at++);
+        if (size == 0)
+            return at;
+        at += size;
+    }
+}
+
+PictureEnd gifEnd(QByteArrayView bytes) {
+    // The signature and version, then the screen's description: its size, its flags, two more bytes.
+    qsizetype at = 6 + 7;
+    if (bytes.size() < at)
+        return cut();
+    at += colourTable(byteAt(bytes, 10));
+    for (;;) {
+        if (at >= bytes.size())
+            return cut();
+        const quint8 introducer = byteAt(bytes, at++);
+        if (introducer == 0x3B)
+            return wholeTo(at);  // the trailer
+        if (introducer == 0x21) {
+            // An extension: its label, then its data blocks.
+            at = pastBlocks(bytes, at + 1);
+        } else if (introducer == 0x2C) {
+            // A picture: its place, size and flags (9 bytes), its own colours, the code size, the data.
+            if (bytes.size() - at < 9)
+                return cut();
+            at += 9 + colourTable(byteAt(bytes, at + 8));
+            at = pastBlocks(bytes, at + 1);
+        } else {
+            return notJudged();
+        }
+        if (at < 0)
+            return cut();
+    }
+}
+
+// A BMP says its own size in its file header; its information header (of one of the sizes that
+// exist) lies within it.
+PictureEnd bmpEnd(QByteArrayView bytes) {
+    if (bytes.size() < 18)
+        return cut();
+    const quint32 size = littleEndian32(bytes, 2);
+    const quint32 header = littleEndian32(bytes, 14);
+    if (header != 12 && header != 16 && header != 40 && header != 52 && header != 56 && header != 64 && header != 108 &&
+        header != 124)
+        return notJudged();
+    if (size < 14 + header)
+        return notJudged();
+    if (qsizetype(size) > bytes.size())
+        return cut();
+    return wholeTo(qsizetype(size));
+}
+
 }  // namespace
 
 PictureEnd pictureEnd(QByteArrayView bytes) {
@@ -103,6 +172,10 @@ PictureEnd pictureEnd(QByteArrayView bytes) {
         return jpegEnd(bytes);
     if (bytes.startsWith(QByteArrayView("\x89PNG\r\n\x1A\n", 8)))
         return pngEnd(bytes);
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return gifEnd(bytes);
+    if (bytes.startsWith("BM"))
+        return bmpEnd(bytes);
     return notJudged();
 }
 

@@ -49,7 +49,12 @@ ToolGridChip::ToolGridChip(QString icon, QString label, QColor color, QWidget* p
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     ui::setPointingHandCursor(this);
-    connect(m_hover, &ui::AnimatedValue::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_hover, &ui::AnimatedValue::valueChanged, this, [this] {
+        update();
+        // The shadow grows with the tile it is cast by.
+        if (m_shadow)
+            m_shadow->setScale(hoverScale());
+    });
     // A tile built with its parent (the sidebar's grid builds them so) is sent no ParentChange: its
     // shadow comes now.
     attachShadow();
@@ -58,7 +63,14 @@ ToolGridChip::ToolGridChip(QString icon, QString label, QColor color, QWidget* p
 void ToolGridChip::attachShadow() {
     delete m_shadow;
     m_shadow = parentWidget() ? ui::DropShadow::attach(this, tileShadow(m_color, m_hovered), 16.0) : nullptr;
+    if (m_shadow) {
+        // Cast by the painted tile, inside the room the tile keeps around it.
+        m_shadow->setInset(kMargin);
+        m_shadow->setScale(hoverScale());
+    }
 }
+
+double ToolGridChip::hoverScale() const { return 1.0 + 0.02 * m_hover->value(); }
 
 int ToolGridChip::labelLines(int width) const {
     const double textWidthAvailable = width - 2 * kMargin - 2 * kTilePadding - kTileIcon - kTileSpacing;
@@ -104,7 +116,7 @@ void ToolGridChip::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const double h = m_hover->value();
     const QRectF tile = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    const double scale = 1.0 + 0.02 * h;
+    const double scale = hoverScale();
     p.translate(tile.center());
     p.scale(scale, scale);
     p.translate(-tile.center());

@@ -38,6 +38,8 @@ protected:
 private:
     void setHovered(bool hovered);
     void attachShadow();
+    // The tile's scale now: it grows a little while hovered.
+    double hoverScale() const;
     int labelLines(int width) const;
 
     QString m_icon;

@@ -16,18 +16,18 @@
 #include <QNetworkCookie>
 #include <QTest>
 
+#include <algorithm>
+#include <ctime>
+
 namespace tst_cookiejar {
 
 using namespace quillmoor;
 
 namespace {
 
-// The jar, with what it holds open to the test.
+// The jar, with a way to set its cookies.
 class Jar : public BoundedCookieJar {
 public:
-    using QNetworkCookieJar::allCookies;
-    using QNetworkCookieJar::setAllCookies;
-
     // Sets `name`=`value` as the answer of a request to `host` would.
     void set(const QString& host, const QByteArray& name, const QByteArray& value, const QByteArray& path = "/") {
         QNetworkCookie cookie(name, value);
@@ -37,7 +37,7 @@ public:
     // The names kept for `host`, oldest first.
     QByteArrayList namesFor(const QString& host) const {
         QByteArrayList names;
-        for (const QNetworkCookie& c : allCookies())
+        for (const QNetworkCookie& c : cookies())
             if (c.domain() == host)
                 names.append(c.name());
         return names;
@@ -54,6 +54,12 @@ QByteArrayList namesFrom(int first, int last) {
 }
 
 QString domainOf(int i) { return QStringLiteral("d%1.test").arg(i); }
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 }  // namespace
 
@@ -109,10 +115,10 @@ private Q_SLOTS:
         QCOMPARE(jar.namesFor(domainOf(0)), renewedLast);
 
         // The 26th oldest has expired meanwhile: it goes, and the oldest stays.
-        QList<QNetworkCookie> cookies = jar.allCookies();
+        QList<QNetworkCookie> cookies = jar.cookies();
         cookies[25].setExpirationDate(QDateTime::currentDateTimeUtc().addDays(-1));
         const QByteArray expired = cookies[25].name();
-        jar.setAllCookies(cookies);
+        jar.setCookies(cookies);
         jar.set(domainOf(0), nameOf(51), "v");
         QCOMPARE(jar.count(), qsizetype(50));
         QVERIFY(!jar.namesFor(domainOf(0)).contains(expired));
@@ -124,7 +130,7 @@ private Q_SLOTS:
         jar.setCookiesFromUrl({wide}, QUrl(QStringLiteral("http://") + domainOf(0) + QStringLiteral("/")));
         QCOMPARE(jar.count(), qsizetype(50));
         QCOMPARE(jar.namesFor(domainOf(0)).first(), nameOf(3));
-        QCOMPARE(jar.allCookies().last().name(), QByteArray("wide"));
+        QCOMPARE(jar.cookies().last().name(), QByteArray("wide"));
     }
 
     // A cookie's name and value are at most 4,096 bytes together; a longer one is not kept, and the
@@ -145,7 +151,7 @@ private Q_SLOTS:
         const QByteArray name(nameBytes, 'n');
         jar.set(domainOf(0), name, "before");
         jar.set(domainOf(0), name, QByteArray(valueBytes, 'v'));
-        const QList<QNetworkCookie> cookies = jar.allCookies();
+        const QList<QNetworkCookie> cookies = jar.cookies();
         QCOMPARE(cookies.size(), nameBytes + 6 <= BoundedCookieJar::kLongestCookie ? 1 : 0);
         if (!cookies.isEmpty())
             QCOMPARE(cookies.first().value(), kept ? QByteArray(valueBytes, 'v') : QByteArray("before"));
@@ -188,6 +194,51 @@ private Q_SLOTS:
         QVERIFY(header.size() <= BoundedCookieJar::kLongestHeader);
         QCOMPARE(header.split(';').size(), expected.size());
         QCOMPARE(header, expected.join("; "));
+    }
+
+    // What setting a cookie costs grows with its domain's cookies, never with the whole jar: one
+    // answer's 4,000 cookies cost as much in a jar that holds 2,950 others as in an empty one. Judged
+    // by the processor time of this thread, the best of three tries each (no clock time: a loaded
+    // machine or a sanitized build slows both alike); its figure is bench/bench_cookiejar's. Before,
+    // each cookie counted the whole jar: 55 times as much beside 2,950 others (1.2 s against 22 ms).
+    void settingCookiesCostsTheirDomainNotTheJar_data() {
+        QTest::addColumn<int>("otherDomains");  // the 2,950 others, spread over this many domains
+        QTest::newRow("2,950 others in 59 domains") << 59;
+        QTest::newRow("2,950 others in 2,950 domains") << 2950;
+    }
+    void settingCookiesCostsTheirDomainNotTheJar() {
+        QFETCH(int, otherDomains);
+        QList<QNetworkCookie> others;
+        for (int i = 0; i < 2950; ++i) {
+            QNetworkCookie cookie(nameOf(i), "v");
+            cookie.setDomain(domainOf(1 + i % otherDomains));
+            cookie.setPath(QStringLiteral("/"));
+            others.append(cookie);
+        }
+        QList<QNetworkCookie> answer;
+        for (int i = 0; i < 4000; ++i)
+            answer.append(QNetworkCookie("flood" + QByteArray::number(i), QByteArray(16, 'x')));
+        const QUrl url(QStringLiteral("http://") + domainOf(0) + QStringLiteral("/"));
+        qsizetype kept = 0;
+        const auto cost = [&](const QList<QNetworkCookie>& before) {
+            double best = 1e9;
+            for (int i = 0; i < 3; ++i) {
+                Jar jar;
+                jar.setCookies(before);
+                const double start = threadSeconds();
+                jar.setCookiesFromUrl(answer, url);
+                best = std::min(best, threadSeconds() - start);
+                kept = jar.count() - before.size();
+            }
+            return best;
+        };
+        const double alone = cost({});
+        QCOMPARE(kept, qsizetype(BoundedCookieJar::kPerDomain));
+        const double beside = cost(others);
+        QCOMPARE(kept, qsizetype(BoundedCookieJar::kPerDomain));
+        QVERIFY2(beside <= 2 * alone, qPrintable(QStringLiteral("%1 ms beside 2,950 others, %2 ms alone")
+                                                      .arg(beside * 1e3, 0, 'f', 1)
+                                                      .arg(alone * 1e3, 0, 'f', 1)));
     }
 
     // Over HTTP, with the program's own manager: answers that set thousands of new cookies (one

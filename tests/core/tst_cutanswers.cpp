@@ -128,12 +128,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("chunked");
         QTest::addColumn<bool>("gzip");
         QTest::addColumn<bool>("closeDelimited");
+        QTest::addColumn<bool>("pastTheBound");  // whole, but its length declared past the reply bound
         for (const auto& [name, write] : writes()) {
-            QTest::newRow(qPrintable(name + QStringLiteral(", length, cut"))) << name << 0 << false << false << false;
-            QTest::newRow(qPrintable(name + QStringLiteral(", chunked, cut"))) << name << 0 << true << false << false;
-            QTest::newRow(qPrintable(name + QStringLiteral(", gzip, close-delimited, cut"))) << name << 0 << false << true << true;
-            QTest::newRow(qPrintable(name + QStringLiteral(", close-delimited, cut"))) << name << 0 << false << false << true;
-            QTest::newRow(qPrintable(name + QStringLiteral(", 500, length, cut"))) << name << 500 << false << false << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", length, cut"))) << name << 0 << false << false << false << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", chunked, cut"))) << name << 0 << true << false << false << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", gzip, close-delimited, cut"))) << name << 0 << false << true << true << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", close-delimited, cut"))) << name << 0 << false << false << true << false;
+            QTest::newRow(qPrintable(name + QStringLiteral(", 500, length, cut"))) << name << 500 << false << false << false << false;
+            // Refused at its head, its body never read. Before, a plain failure ("The reply is larger
+            // than the program accepts"), though the service may have carried it out.
+            QTest::newRow(qPrintable(name + QStringLiteral(", length past the bound"))) << name << 0 << false << false << false << true;
+            QTest::newRow(qPrintable(name + QStringLiteral(", 500, length past the bound")))
+                << name << 500 << false << false << false << true;
         }
     }
     void aWriteWhoseStatusArrivedFollowsIt() {
@@ -150,10 +156,11 @@ private Q_SLOTS:
         QFETCH(bool, chunked);
         QFETCH(bool, gzip);
         QFETCH(bool, closeDelimited);
+        QFETCH(bool, pastTheBound);
         WriteHarness h(write);
         const Write& w = h.write;
         sample::Fault cut;
-        cut.partialBody = true;
+        cut.partialBody = !pastTheBound;
         cut.chunked = chunked;
         cut.gzip = gzip;
         if (closeDelimited)
@@ -162,9 +169,16 @@ private Q_SLOTS:
             cut.status = status;
             cut.body = QByteArrayLiteral("{\"message\":\"The service refused this change for a reason of its own\"}");
         }
+        ServiceConfig config = h.fx.config();
+        if (pastTheBound) {
+            // Above what a write's own answer, or a record read afresh, takes.
+            config.maxReplyBytes = 1024 * 1024;
+            cut.body = cut.body.value_or(QByteArrayLiteral("{\"success\":true,\"message\":\"Done\"}"))
+                           .replace("}", QByteArray(",\"padding\":\"" + QByteArray(config.maxReplyBytes, '.') + "\"}"));
+        }
         cut.times = 1;
         h.fx->setFault(h.path, cut);
-        const Outcome outcome = h.run();
+        const Outcome outcome = h.run(config);
         QCoreApplication::processEvents();
         QCOMPARE(h.requestsTo(h.path), 1);
         const bool plainClose = closeDelimited && !gzip;

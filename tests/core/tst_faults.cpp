@@ -171,6 +171,55 @@ private Q_SLOTS:
         QVERIFY2(answered.succeeded, qPrintable(answered.error));
     }
 
+    void aReplyPastTheBoundIsNeverTaken_data() {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("outcome");  // "refused", "lost", "done" or "done, addresses lost"
+        const std::map<QString, QString> outcomes{
+            {QStringLiteral("users"), QStringLiteral("refused")},
+            {QStringLiteral("sign-in"), QStringLiteral("refused")},
+            {QStringLiteral("orders"), QStringLiteral("refused")},
+            {QStringLiteral("catalogue"), QStringLiteral("refused")},
+            {QStringLiteral("print-on-demand"), QStringLiteral("refused")},
+            {QStringLiteral("block"), QStringLiteral("lost")},
+            {QStringLiteral("restrict"), QStringLiteral("lost")},
+            {QStringLiteral("order status"), QStringLiteral("done")},
+            {QStringLiteral("push device token"), QStringLiteral("done")},
+            {QStringLiteral("catalogue upload"), QStringLiteral("done, addresses lost")},
+            {QStringLiteral("print-on-demand upload"), QStringLiteral("done, addresses lost")},
+        };
+        for (const QString& name : serviceNames())
+            QTest::newRow(qPrintable(name)) << name << outcomes.at(name);
+    }
+    void aReplyPastTheBoundIsNeverTaken() {
+        // Every call is bounded by the configured reply bound (service/maxReplyMegabytes), here 1 MB:
+        // a 2xx answer of 1.5 MB is never read. A read (the sign-in too: its answer is its token)
+        // fails saying why; a change whose status arrived follows it, where the body decides
+        // (block, restrict) as a lost answer. Before, the users list, the sign-in, block and
+        // restrict took it (their bound was always the built-in 512 MB), and a change refused at
+        // its head was a plain failure.
+        QFETCH(QString, service);
+        QFETCH(QString, outcome);
+        Harness h(service);
+        sample::Fault large;
+        large.body = "{\"success\":true,\"message\":\"Done\",\"padding\":\"" + QByteArray(1536 * 1024, '.') + "\"}";
+        h.fx->setFault(h.path, large);
+        ServiceConfig config = h.fx.config();
+        config.maxReplyBytes = 1024 * 1024;
+        const Outcome ended = h.run(config);
+        if (outcome == u"done") {
+            QVERIFY2(ended.succeeded, qPrintable(ended.error));
+            return;
+        }
+        QVERIFY(!ended.succeeded);
+        if (outcome == u"refused")
+            QVERIFY2(ended.error.contains(QStringLiteral("larger than the program accepts (1.5 MB, at most 1 MB)")),
+                     qPrintable(ended.error));
+        else if (outcome == u"lost")
+            QCOMPARE(ended.error, TransportError::answerLost().description());
+        else
+            QCOMPARE(ended.error, AnswerCutAfterDone::description());
+    }
+
     void refusedAddressesSendNothing_data() {
         QTest::addColumn<QString>("service");
         QTest::addColumn<QString>("root");  // "%1": the sample service's port

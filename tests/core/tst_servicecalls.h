@@ -90,8 +90,7 @@ inline const std::map<QString, Call>& calls() {
          {QStringLiteral("/api/login"),
           [](const ServiceConfig& c, Env&) {
               std::optional<LoginResult> result;
-              LoginAPIService(c.siteRootText() + QStringLiteral("/api/login"), c.proxyKey, nullptr, c.requestTimeoutMs,
-                              c.callDeadlineMs)
+              LoginAPIService(c.siteRootText() + QStringLiteral("/api/login"), c)
                   .login(QStringLiteral("admin@quillmoor.example"), QStringLiteral("portrait-admin-2026"),
                          [&](LoginResult r) { result = std::move(r); });
               if (!QTest::qWaitFor([&] { return result.has_value(); }, 10000))
@@ -464,7 +463,8 @@ struct WriteHarness {
         fx->withData([&](sample::Data& d) { before = d; });
         path = write.path(before);
     }
-    Outcome run() { return write.run(fx.config(), env, before); }
+    Outcome run() { return run(fx.config()); }
+    Outcome run(const ServiceConfig& config) { return write.run(config, env, before); }
     qsizetype requestsTo(const QString& requestPath) {
         qsizetype n = 0;
         for (const sample::Request& r : fx->requests())

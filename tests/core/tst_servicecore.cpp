@@ -9,6 +9,7 @@
 #include "api/TransportError.h"
 #include "api/ServiceConfig.h"
 #include "platform/SettingsStore.h"
+#include "records/Json.h"
 
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -210,34 +211,37 @@ private Q_SLOTS:
         }
     }
 
+    // Fed piece by piece, and whole in one pass into room made first from what the stream says of
+    // its size (as a reply read whole is), which may be short of the truth (a later member) or far
+    // past the expansion bound.
     void compressedBodies_data() {
         using State = Http::BodyDecoder::State;
         QTest::addColumn<QByteArray>("encoding");
         QTest::addColumn<QByteArray>("sent");
-        QTest::addColumn<int>("piece");  // bytes fed at a time
+        QTest::addColumn<int>("piece");  // bytes fed at a time; 0: whole, with its room made first
         QTest::addColumn<int>("state");
         QTest::addColumn<QByteArray>("body");
         const QByteArray json = QByteArray("{\"Orders\":[") + QByteArray(5000, 'x') + "]}";
         const QByteArray gz = sample::compressed(json, 31);
-        QTest::newRow("gzip") << QByteArray("gzip") << gz << 1 << int(State::complete) << json;
-        QTest::newRow("gzip in one piece") << QByteArray("GZip ") << gz << int(gz.size()) << int(State::complete) << json;
-        QTest::newRow("two gzip members") << QByteArray("x-gzip") << gz + sample::compressed("!", 31) << 7 << int(State::complete)
-                                          << json + "!";
-        QTest::newRow("deflate (zlib)") << QByteArray("deflate") << sample::compressed(json, 15) << 3 << int(State::complete) << json;
-        QTest::newRow("deflate (raw)") << QByteArray("deflate") << sample::compressed(json, -15) << 3 << int(State::complete) << json;
-        QTest::newRow("identity") << QByteArray("identity") << json << 100 << int(State::complete) << json;
-        QTest::newRow("gzip of nothing") << QByteArray("gzip") << QByteArray() << 1 << int(State::complete) << QByteArray();
-        QTest::newRow("gzip cut mid-stream") << QByteArray("gzip") << gz.left(gz.size() / 2) << 5 << int(State::cutShort)
-                                             << QByteArray();
-        QTest::newRow("gzip without its trailer") << QByteArray("gzip") << gz.chopped(8) << 5 << int(State::cutShort)
-                                                  << QByteArray();
-        QTest::newRow("deflate cut") << QByteArray("deflate") << sample::compressed(json, 15).chopped(6) << 5 << int(State::cutShort)
-                                     << QByteArray();
-        QTest::newRow("no gzip at all") << QByteArray("gzip") << json << 64 << int(State::corrupt) << QByteArray();
-        QTest::newRow("unknown encoding") << QByteArray("br") << gz << 64 << int(State::unsupported) << QByteArray();
+        const auto addRow = [](const char* name, const QByteArray& encoding, const QByteArray& sent, int piece,
+                               State state, const QByteArray& body) {
+            QTest::newRow(name) << encoding << sent << piece << int(state) << body;
+            QTest::addRow("%s, whole", name) << encoding << sent << 0 << int(state) << body;
+        };
+        addRow("gzip", "gzip", gz, 1, State::complete, json);
+        addRow("gzip in one piece", "GZip ", gz, int(gz.size()), State::complete, json);
+        addRow("two gzip members", "x-gzip", gz + sample::compressed("!", 31), 7, State::complete, json + "!");
+        addRow("deflate (zlib)", "deflate", sample::compressed(json, 15), 3, State::complete, json);
+        addRow("deflate (raw)", "deflate", sample::compressed(json, -15), 3, State::complete, json);
+        addRow("identity", "identity", json, 100, State::complete, json);
+        addRow("gzip of nothing", "gzip", QByteArray(), 1, State::complete, QByteArray());
+        addRow("gzip cut mid-stream", "gzip", gz.left(gz.size() / 2), 5, State::cutShort, QByteArray());
+        addRow("gzip without its trailer", "gzip", gz.chopped(8), 5, State::cutShort, QByteArray());
+        addRow("deflate cut", "deflate", sample::compressed(json, 15).chopped(6), 5, State::cutShort, QByteArray());
+        addRow("no gzip at all", "gzip", json, 64, State::corrupt, QByteArray());
+        addRow("unknown encoding", "br", gz, 64, State::unsupported, QByteArray());
         // 11 MiB of zeros shrink a thousandfold: refused once past 10 MiB, before it is all read.
-        QTest::newRow("bomb") << QByteArray("gzip") << sample::compressed(QByteArray(11 << 20, '\0'), 31) << 4096
-                              << int(State::tooLarge) << QByteArray();
+        addRow("bomb", "gzip", sample::compressed(QByteArray(11 << 20, '\0'), 31), 4096, State::tooLarge, QByteArray());
     }
     void compressedBodies() {
         QFETCH(QByteArray, encoding);
@@ -246,7 +250,11 @@ private Q_SLOTS:
         QFETCH(int, state);
         QFETCH(QByteArray, body);
         Http::BodyDecoder decoder(encoding);
-        for (qsizetype i = 0; i < sent.size(); i += piece)
+        if (piece == 0) {
+            decoder.makeRoomFor(sent, kJsonReadPastEnd);
+            decoder.feed(sent);
+        }
+        for (qsizetype i = 0; piece > 0 && i < sent.size(); i += piece)
             decoder.feed(sent.mid(i, piece));
         QCOMPARE(int(decoder.finish()), state);
         if (state == int(Http::BodyDecoder::State::complete) || state == int(Http::BodyDecoder::State::cutShort))

@@ -187,12 +187,12 @@ private Q_SLOTS:
     void addressesAndTransportFailures() {
         test::SampleServiceFixture fx;
         // Not an address we may fetch: nothing is sent.
-        QCOMPARE(fetch(UserAPIService(QStringLiteral("ftp://127.0.0.1"), fx.config().proxyKey)).failure,
+        QCOMPARE(fetch(UserAPIService(QStringLiteral("ftp://127.0.0.1"), fx.config())).failure,
                  QStringLiteral("Invalid URL"));
         QCOMPARE(fx->requests().size(), 0);
 
         // A site root with a trailing slash: the address holds "//api", sent as one slash.
-        const Outcome slashed = fetch(UserAPIService(fx.config().siteRootText() + QStringLiteral("/"), fx.config().proxyKey));
+        const Outcome slashed = fetch(UserAPIService(fx.config().siteRootText() + QStringLiteral("/"), fx.config()));
         QVERIFY2(slashed.users.has_value(), qPrintable(slashed.failure));
         QCOMPARE(fx->requests().last().rawPath, QByteArray("/api/user"));
         fx->clearRequests();
@@ -315,7 +315,7 @@ private Q_SLOTS:
         // No service behind it: the first fetch fails at once, and the list is set by hand.
         MemorySettingsStore settings;
         SessionManager session(ServiceConfig{QUrl(QStringLiteral("ftp://127.0.0.1")), QString()});
-        UserListViewModel model(UserAPIService(QStringLiteral("ftp://127.0.0.1"), QString()), session, settings);
+        UserListViewModel model(UserAPIService(QStringLiteral("ftp://127.0.0.1"), ServiceConfig()), session, settings);
         model.setUsers({
             makeUser(1, "Amelia Thornbury", "amelia.thornbury@mail.example", UserType::user, true, false),
             makeUser(2, "Bram Oakhurst", "bram@mail.example", UserType::artist, true, true),
@@ -337,7 +337,7 @@ private Q_SLOTS:
     void propertiesNotifyOnEveryAssignment() {
         MemorySettingsStore settings;
         SessionManager session(ServiceConfig{QUrl(QStringLiteral("ftp://127.0.0.1")), QString()});
-        UserListViewModel model(UserAPIService(QStringLiteral("ftp://127.0.0.1"), QString()), session, settings);
+        UserListViewModel model(UserAPIService(QStringLiteral("ftp://127.0.0.1"), ServiceConfig()), session, settings);
         QSignalSpy search(&model, &UserListViewModel::searchTextChanged);
         QSignalSpy role(&model, &UserListViewModel::selectedUserTypeChanged);
         model.setSearchText(QString());

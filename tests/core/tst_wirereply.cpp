@@ -40,37 +40,41 @@ using namespace quillmoor;
 
 namespace {
 
-// A test authority and a certificate it signed for 127.0.0.1 (valid 2020 to 2120), made for these
-// tests only.
+// A test authority and a certificate it signed for 127.0.0.1 and service.quillmoor.test (valid 2020
+// to 2120), made for these tests only.
 const char* const kAuthority =
     "-----BEGIN CERTIFICATE-----\n"
-    "MIIBazCCARKgAwIBAgICEAAwCgYIKoZIzj0EAwIwHDEaMBgGA1UEAwwRUXVpbGxt\n"
+    "MIIBbTCCARKgAwIBAgICEAAwCgYIKoZIzj0EAwIwHDEaMBgGA1UEAwwRUXVpbGxt\n"
     "b29yIFRlc3QgQ0EwIBcNMjAwMTAxMDAwMDAwWhgPMjEyMDAxMDEwMDAwMDBaMBwx\n"
     "GjAYBgNVBAMMEVF1aWxsbW9vciBUZXN0IENBMFkwEwYHKoZIzj0CAQYIKoZIzj0D\n"
-    "AQcDQgAEa3VWGy7AmOojj2rtF1vUKlbeA4enpH7KO4kODMTx+xExFLOdlREvkzRL\n"
-    "N/w9EPijVIjEXogT4nmTMAB1/Cilj6NCMEAwDwYDVR0TAQH/BAUwAwEB/zAOBgNV\n"
-    "HQ8BAf8EBAMCAQYwHQYDVR0OBBYEFBNQNHqdRsdpriQIMEgkboVwBxBoMAoGCCqG\n"
-    "SM49BAMCA0cAMEQCIHHnKwBXW0x3B8OCJXk6J4kwFuWgBZ2N5vxjy0THLr6kAiAq\n"
-    "kW1MLmmJAUIypivRs4LAZWNs5iEzjiu80Fr2LRPL6A==\n"
+    "AQcDQgAE4cLZ0kXXLhxuf74Ns1/kbleZun1m6C4/HQpactrxgqUS6W8HA3p5Nm6m\n"
+    "USarNhawTi5U9Y8xuxGBYdZnm/U/i6NCMEAwDwYDVR0TAQH/BAUwAwEB/zAOBgNV\n"
+    "HQ8BAf8EBAMCAQYwHQYDVR0OBBYEFLRdR6hrnzqjWEegDpxHV0cWmGpyMAoGCCqG\n"
+    "SM49BAMCA0kAMEYCIQDTi+HE6rmPVGT1HykdqhzcMw6odCf96sP0pIZZwyFgUQIh\n"
+    "ANSrNDEvQAjNxfzYGweLmd4bM567p5tl67DFkYNRASKP\n"
     "-----END CERTIFICATE-----\n";
 const char* const kServerCertificate =
     "-----BEGIN CERTIFICATE-----\n"
-    "MIIBlDCCATugAwIBAgICEAEwCgYIKoZIzj0EAwIwHDEaMBgGA1UEAwwRUXVpbGxt\n"
+    "MIIBrzCCAVWgAwIBAgICEAEwCgYIKoZIzj0EAwIwHDEaMBgGA1UEAwwRUXVpbGxt\n"
     "b29yIFRlc3QgQ0EwIBcNMjAwMTAxMDAwMDAwWhgPMjEyMDAxMDEwMDAwMDBaMBQx\n"
-    "EjAQBgNVBAMMCTEyNy4wLjAuMTBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABGm3\n"
-    "Dmfi4sgumn9KNKNdzLKPdJrPRuSeZQi0vBsDaDvIpDlin6B3oig63gcTGpR2zbhp\n"
-    "/2xMn7woo4dIfsdh70qjczBxMA8GA1UdEQQIMAaHBH8AAAEwCQYDVR0TBAIwADAT\n"
-    "BgNVHSUEDDAKBggrBgEFBQcDATAdBgNVHQ4EFgQU9MRF7WH5cOQqUzoLFLsCRe5N\n"
-    "qYwwHwYDVR0jBBgwFoAUE1A0ep1Gx2muJAgwSCRuhXAHEGgwCgYIKoZIzj0EAwID\n"
-    "RwAwRAIgAM/qXhTKrUKOI0elVLRnY2AsR8MocYSBnzVzzY0/VMsCIEGU+XbKFMpu\n"
-    "RPRIS+0zxTc9Nlzmlyj+r+nUYh6g1vpN\n"
+    "EjAQBgNVBAMMCTEyNy4wLjAuMTBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABC+1\n"
+    "NpBggdXD4/ibg0tvNf7nvTZ7/PR55TRML9hd6ln0EQld4Ahrx/tcNaI37hqS/Ngy\n"
+    "tV2I5/UjOYxmOOOLSvGjgYwwgYkwJwYDVR0RBCAwHocEfwAAAYIWc2VydmljZS5x\n"
+    "dWlsbG1vb3IudGVzdDAJBgNVHRMEAjAAMBMGA1UdJQQMMAoGCCsGAQUFBwMBMB0G\n"
+    "A1UdDgQWBBTFybIpZnUriihOWDIFMzXZAfcUnjAfBgNVHSMEGDAWgBS0XUeoa586\n"
+    "o1hHoA6cR1dHFphqcjAKBggqhkjOPQQDAgNIADBFAiBNIscCVt9KAWisq4Dodprp\n"
+    "5mTJTV2HvamwIHREuvUL4gIhAOZeR9h6Y9nVpQ81VE6PV9odgepqteVpnZuQehfp\n"
+    "nubY\n"
     "-----END CERTIFICATE-----\n";
 const char* const kServerKey =
     "-----BEGIN PRIVATE KEY-----\n"
-    "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgwjFASsJiQFRVIIWi\n"
-    "xcInxyuu8O8acIY1tg34ONJuorChRANCAARptw5n4uLILpp/SjSjXcyyj3Saz0bk\n"
-    "nmUItLwbA2g7yKQ5Yp+gd6IoOt4HExqUds24af9sTJ+8KKOHSH7HYe9K\n"
+    "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQg1FbI7cE1UjqGtW/a\n"
+    "QuKu6AGis1kK3ZqDkuFHWJ/rViKhRANCAAQvtTaQYIHVw+P4m4NLbzX+5702e/z0\n"
+    "eeU0TC/YXepZ9BEJXeAIa8f7XDWiN+4akvzYMrVdiOf1IzmMZjjji0rx\n"
     "-----END PRIVATE KEY-----\n";
+
+// What a server of another protocol says first: no HTTP status line.
+const QByteArray kNotHttp = "SSH-2.0-OpenSSH_9.2p1\r\nProtocol mismatch.\r\n";
 
 // A server that reads each request whole (head and declared body) and answers it as `answer` says.
 class Server : public QObject {
@@ -94,7 +98,7 @@ public:
     int open = 0;      // connections open now
     int mostOpen = 0;  // ... and at most
 
-    explicit Server(bool encrypted) {
+    explicit Server(bool encrypted, const QHostAddress& address = QHostAddress::LocalHost) {
         if (encrypted) {
             auto* ssl = new QSslServer(this);
             QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
@@ -110,10 +114,13 @@ public:
             while (QTcpSocket* socket = m_server->nextPendingConnection())
                 serve(socket, ++connections);
         });
-        QVERIFY(m_server->listen(QHostAddress::LocalHost));
+        QVERIFY(m_server->listen(address));
     }
-    QString root() const {
-        return QStringLiteral("%1://127.0.0.1:%2").arg(qobject_cast<QSslServer*>(m_server) ? u"https" : u"http").arg(m_server->serverPort());
+    // Its address, by `host` (an IPv6 address in brackets).
+    QString root(const QString& host = QStringLiteral("127.0.0.1")) const {
+        return QStringLiteral("%1://%2:%3")
+            .arg(qobject_cast<QSslServer*>(m_server) ? u"https" : u"http", host)
+            .arg(m_server->serverPort());
     }
 
 private:
@@ -173,11 +180,12 @@ Http::Result get(QNetworkAccessManager& nam, const QUrl& url, QByteArray verb = 
     return test::await(Http::send(nam, std::move(verb), request, std::move(body)));
 }
 
-// A small HTTP proxy: requests in absolute form are passed on in origin form, a CONNECT opens a
-// tunnel (or is refused, or asks for a sign-in). Each request line it was sent is kept.
+// A small HTTP proxy in front of this computer: requests in absolute form are passed on in origin
+// form, a CONNECT opens a tunnel (or is refused, or asks for a sign-in), to 127.0.0.1 whatever name
+// they give; or it answers something that is no HTTP. Each request line it was sent is kept.
 class Proxy : public QObject {
 public:
-    enum class Mode { pass, forbid, askSignIn };
+    enum class Mode { pass, forbid, askSignIn, notHttp };
     Mode mode = Mode::pass;
     QList<QByteArray> lines;
 
@@ -221,6 +229,11 @@ private:
                 const QByteArray line = head.first().trimmed();
                 lines.append(line);
                 const QList<QByteArray> parts = line.split(' ');
+                if (mode == Mode::notHttp) {
+                    client->write(kNotHttp);
+                    client->disconnectFromHost();
+                    return;
+                }
                 if (mode == Mode::askSignIn) {
                     client->write("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"p\"\r\n"
                                   "Content-Length: 0\r\nConnection: close\r\n\r\n");
@@ -240,12 +253,12 @@ private:
                         upstream->write(*buffer);
                         buffer->clear();
                     });
-                    upstream->connectToHost(QString::fromLatin1(target.value(0)), quint16(target.value(1).toUInt()));
+                    upstream->connectToHost(QHostAddress(QHostAddress::LocalHost), quint16(target.value(1).toUInt()));
                     return;
                 }
                 const QUrl target = QUrl::fromEncoded(parts.value(1));
                 if (upstream->state() == QAbstractSocket::UnconnectedState)
-                    upstream->connectToHost(target.host(), quint16(target.port(80)));
+                    upstream->connectToHost(QHostAddress(QHostAddress::LocalHost), quint16(target.port(80)));
                 request.replace(0, line.size(),
                                 QByteArray(parts.value(0) + ' ' + target.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority) + ' ' +
                                            parts.value(2)));
@@ -285,6 +298,10 @@ QByteArray answerOf(const QByteArray& body, const QByteArray& extra = {}) {
 
 // The path a request asked for.
 QByteArray pathOf(const QByteArray& request) { return request.split(' ').value(1); }
+
+// A name of the service that is not this computer's: the test's proxy takes it to 127.0.0.1, and no
+// name service knows it (a request that goes for it directly finds no such host).
+const QString kServiceName = QStringLiteral("service.quillmoor.test");
 
 }  // namespace
 
@@ -405,7 +422,8 @@ private Q_SLOTS:
     }
 
     void aCertificateForAnotherNameIsRefused() {
-        // The test authority vouches for 127.0.0.1 only: "localhost" is another name.
+        // The test authority vouches for 127.0.0.1 and service.quillmoor.test only: "localhost" is
+        // another name.
         Server server(true);
         QNetworkAccessManager nam;
         const QUrl url(QStringLiteral("https://localhost:%1/x").arg(QUrl(server.root()).port()));
@@ -521,6 +539,8 @@ private Q_SLOTS:
         QTest::newRow("300 KB in 100 lines") << 100 << 3000 << true << false;
         QTest::newRow("9,000 lines of one name") << 9000 << 8 << false << true;
         QTest::newRow("10,001 lines of one name") << 10001 << 0 << true << true;
+        // Past libcurl's own bound of a line (100 KB): before, "Out of memory".
+        QTest::newRow("one line of 150 KB") << 1 << 150 * 1024 << true << false;
     }
     void aHeadPastItsBoundIsRefused() {
         // Before, a head of 19,000 lines held the main thread 2.8 s (each header set one by one).
@@ -663,23 +683,38 @@ private Q_SLOTS:
     void proxiesAsTheEnvironmentNamesThem_data() {
         QTest::addColumn<bool>("encrypted");
         QTest::addColumn<QStringList>("variables");  // NAME=value, "P" the proxy, "DOWN" one nobody answers at
+        QTest::addColumn<QString>("host");           // the service's name in its address
         QTest::addColumn<bool>("throughTheProxy");
-        QTest::newRow("http_proxy, http") << false << QStringList{"http_proxy=P"} << true;
-        QTest::newRow("http_proxy, the host in no_proxy") << false << QStringList{"http_proxy=P", "no_proxy=127.0.0.1"} << false;
-        QTest::newRow("http_proxy, the host in NO_PROXY") << false << QStringList{"http_proxy=P", "NO_PROXY=example.org,127.0.0.1"}
-                                                          << false;
-        QTest::newRow("https_proxy, https") << true << QStringList{"https_proxy=P"} << true;
-        QTest::newRow("HTTPS_PROXY, https") << true << QStringList{"HTTPS_PROXY=P"} << true;
-        QTest::newRow("http_proxy only, https") << true << QStringList{"http_proxy=DOWN"} << false;
-        QTest::newRow("both, https through https_proxy") << true << QStringList{"http_proxy=DOWN", "https_proxy=P"} << true;
-        QTest::newRow("https_proxy, the host in no_proxy") << true << QStringList{"https_proxy=DOWN", "no_proxy=127.0.0.1"}
-                                                           << false;
+        const QString name = kServiceName;
+        QTest::newRow("http_proxy, http") << false << QStringList{"http_proxy=P"} << name << true;
+        QTest::newRow("http_proxy, the host in no_proxy")
+            << false << QStringList{"http_proxy=P", "no_proxy=" + name} << name << false;
+        QTest::newRow("http_proxy, the host in NO_PROXY")
+            << false << QStringList{"http_proxy=P", "NO_PROXY=example.org," + name} << name << false;
+        QTest::newRow("https_proxy, https") << true << QStringList{"https_proxy=P"} << name << true;
+        QTest::newRow("HTTPS_PROXY, https") << true << QStringList{"HTTPS_PROXY=P"} << name << true;
+        QTest::newRow("http_proxy only, https") << true << QStringList{"http_proxy=DOWN"} << name << false;
+        QTest::newRow("both, https through https_proxy") << true << QStringList{"http_proxy=DOWN", "https_proxy=P"} << name << true;
+        QTest::newRow("https_proxy, the host in no_proxy")
+            << true << QStringList{"https_proxy=DOWN", "no_proxy=" + name} << name << false;
+        // This computer is reached directly, whatever the environment says.
+        QTest::newRow("http_proxy, 127.0.0.1") << false << QStringList{"http_proxy=P"} << "127.0.0.1" << false;
+        QTest::newRow("http_proxy, 127.0.0.2") << false << QStringList{"http_proxy=P"} << "127.0.0.2" << false;
+        QTest::newRow("http_proxy, localhost") << false << QStringList{"http_proxy=P"} << "localhost" << false;
+        QTest::newRow("http_proxy, ::1") << false << QStringList{"http_proxy=P"} << "::1" << false;
+        QTest::newRow("all_proxy, 127.0.0.1") << false << QStringList{"all_proxy=P"} << "127.0.0.1" << false;
+        QTest::newRow("http_proxy, another host in no_proxy, 127.0.0.1")
+            << false << QStringList{"http_proxy=P", "no_proxy=example.org"} << "127.0.0.1" << false;
+        QTest::newRow("https_proxy, https, 127.0.0.1") << true << QStringList{"https_proxy=P"} << "127.0.0.1" << false;
+        QTest::newRow("HTTPS_PROXY, https, 127.0.0.1") << true << QStringList{"HTTPS_PROXY=P"} << "127.0.0.1" << false;
     }
     void proxiesAsTheEnvironmentNamesThem() {
         // Before: https_proxy alone was ignored, https went through http_proxy's proxy, and with the
-        // host in no_proxy every call failed ("The proxy type is invalid for this operation").
+        // host in no_proxy every call failed ("The proxy type is invalid for this operation"); and
+        // this computer was reached through the proxy unless no_proxy named it.
         QFETCH(bool, encrypted);
         QFETCH(QStringList, variables);
+        QFETCH(QString, host);
         QFETCH(bool, throughTheProxy);
         Proxy proxy;
         QTcpServer down;
@@ -692,28 +727,29 @@ private Q_SLOTS:
             environment.set(qPrintable(variable.section(u'=', 0, 0)),
                             value == "P" ? proxy.address() : value == "DOWN" ? nobody : value);
         }
+        const QHostAddress address = host == u"::1" ? QHostAddress(QHostAddress::LocalHostIPv6)
+                                     : host == u"127.0.0.2" ? QHostAddress(QStringLiteral("127.0.0.2"))
+                                                            : QHostAddress(QHostAddress::LocalHost);
+        Server server(encrypted, address);
         QNetworkAccessManager nam;
-        if (encrypted) {
-            Server server(true);
-            const Http::Result result = get(nam, QUrl(server.root() + QStringLiteral("/x")), "GET", {}, trustingTheTestAuthority());
-            QCOMPARE(result.error, QNetworkReply::NoError);
-            QCOMPARE(result.body, QByteArray("ok"));
-            QCOMPARE(proxy.lines.size(), throughTheProxy ? 1 : 0);
-            if (throughTheProxy)
-                QVERIFY2(proxy.lines.first().startsWith(QByteArray("CONNECT 127.0.0.1:" + QByteArray::number(QUrl(server.root()).port()))),
-                         proxy.lines.first().constData());
-            return;
-        }
-        // Plain http: the sample service's own answer, through the proxy or not.
-        test::SampleServiceFixture fx;
-        const ServiceConfig config = fx.config();
-        const QUrl url(config.apiBaseText() + QStringLiteral("/testing/status/200?body=fine"));
-        const Http::Result result = test::await(Http::send(nam, "GET", Http::request(url, Http::Header::ProxyKey, config)));
-        QCOMPARE(result.error, QNetworkReply::NoError);
-        QCOMPARE(result.body, QByteArray("fine"));
+        const QUrl url(server.root(host.contains(u':') ? u'[' + host + u']' : host) + QStringLiteral("/x"));
+        const Http::Result result =
+            get(nam, url, "GET", {}, encrypted ? std::optional(trustingTheTestAuthority()) : std::nullopt);
         QCOMPARE(proxy.lines.size(), throughTheProxy ? 1 : 0);
         if (throughTheProxy)
-            QVERIFY2(proxy.lines.first().startsWith(QByteArray("GET " + url.toEncoded())), proxy.lines.first().constData());
+            QVERIFY2(proxy.lines.first().startsWith(encrypted ? QByteArray("CONNECT " + url.host().toLatin1() + ':' +
+                                                                           QByteArray::number(url.port()))
+                                                              : QByteArray("GET " + url.toEncoded())),
+                     proxy.lines.first().constData());
+        if (!throughTheProxy && host == kServiceName) {
+            // Not through the proxy: the transfer went for the name itself, which no name service knows.
+            QCOMPARE(result.error, QNetworkReply::HostNotFoundError);
+            QCOMPARE(server.seen.size(), 0);
+            return;
+        }
+        QVERIFY2(result.error == QNetworkReply::NoError, qPrintable(result.errorString));
+        QCOMPARE(result.body, QByteArray("ok"));
+        QCOMPARE(server.seen.size(), 1);
     }
 
     void aProxyThatRefusesSaysSo_data() {
@@ -750,7 +786,7 @@ private Q_SLOTS:
         environment.set(encrypted ? "https_proxy" : "http_proxy", address);
         Server server(encrypted);
         QNetworkAccessManager nam;
-        const Http::Result result = get(nam, QUrl(server.root() + QStringLiteral("/write")), "POST", "{}",
+        const Http::Result result = get(nam, QUrl(server.root(kServiceName) + QStringLiteral("/write")), "POST", "{}",
                                         encrypted ? std::optional(trustingTheTestAuthority()) : std::nullopt);
         QCOMPARE(int(result.error), error);
         QVERIFY2(result.errorString.startsWith(text), qPrintable(result.errorString));
@@ -758,6 +794,96 @@ private Q_SLOTS:
         QVERIFY(!result.outcomeUnknown);
         QCOMPARE(server.seen.size(), 0);
         QVERIFY(TransportError::from(result).has_value());
+    }
+
+    void anAnswerThatIsNotHttpSaysSo_data() {
+        QTest::addColumn<int>("route");  // 0: straight to the service, 1: through a proxy, 2: a tunnel asked of one
+        QTest::addColumn<QByteArray>("verb");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("text");
+        const QString service = QStringLiteral("The service's answer is not HTTP.");
+        const QString proxy = QStringLiteral("The proxy's answer is not HTTP.");
+        QTest::newRow("the service, a read") << 0 << QByteArray("GET") << int(QNetworkReply::ProtocolFailure) << service;
+        QTest::newRow("the service, a write") << 0 << QByteArray("POST") << int(QNetworkReply::ProtocolFailure) << service;
+        QTest::newRow("a proxy, a read") << 1 << QByteArray("GET") << int(QNetworkReply::UnknownProxyError) << proxy;
+        QTest::newRow("a proxy asked for a tunnel, a read") << 2 << QByteArray("GET") << int(QNetworkReply::UnknownProxyError) << proxy;
+        QTest::newRow("a proxy asked for a tunnel, a write") << 2 << QByteArray("POST") << int(QNetworkReply::UnknownProxyError) << proxy;
+    }
+    void anAnswerThatIsNotHttpSaysSo() {
+        // What answers is no HTTP server (another protocol's greeting). Before: 'Protocol "http" is
+        // unknown', and for a tunnel "The connection closed before the service answered.", neither
+        // naming the proxy.
+        QFETCH(int, route);
+        QFETCH(QByteArray, verb);
+        QFETCH(int, error);
+        QFETCH(QString, text);
+        Proxy proxy;
+        proxy.mode = Proxy::Mode::notHttp;
+        ProxyEnvironment environment;
+        Server server(route == 2);
+        server.answer = [](const Server::Seen&) { return Server::Answer{kNotHttp, Server::Answer::close}; };
+        QUrl url(server.root() + QStringLiteral("/x"));
+        if (route > 0) {
+            environment.set(route == 2 ? "https_proxy" : "http_proxy", proxy.address());
+            url.setHost(kServiceName);
+        }
+        QNetworkAccessManager nam;
+        const Http::Result result = get(nam, url, verb, verb == "POST" ? "{}" : QByteArray(),
+                                        route == 2 ? std::optional(trustingTheTestAuthority()) : std::nullopt);
+        QCOMPARE(int(result.error), error);
+        QCOMPARE(result.errorString, text);
+        QVERIFY(!result.hasStatus());
+        QCOMPARE(proxy.lines.size(), route > 0 ? 1 : 0);
+        // A tunnel that never opened sent nothing to the service.
+        if (route == 2)
+            QVERIFY(!result.outcomeUnknown);
+    }
+
+    void aManagerDeletedInAReplysSignalIsLetGo_data() {
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<bool>("another");  // another reply under way on the manager
+        for (const char* signal : {"metaDataChanged", "readyRead", "finished", "errorOccurred"})
+            QTest::newRow(signal) << QString::fromLatin1(signal) << false;
+        QTest::newRow("finished, another reply under way") << QStringLiteral("finished") << true;
+    }
+    void aManagerDeletedInAReplysSignalIsLetGo() {
+        // A slot may end or start anything, the reply's manager too: its transfers are let go of
+        // without a touch of what was freed. Before, the engine read its own freed memory once the
+        // signal returned (seen under the sanitizer: heap-use-after-free).
+        QFETCH(QString, signal);
+        QFETCH(bool, another);
+        Server server(false);
+        server.answer = [](const Server::Seen& seen) {
+            if (pathOf(seen.request) == "/slow")
+                return Server::Answer{QByteArray(), Server::Answer::keep};  // never answered
+            return Server::Answer();
+        };
+        QTcpServer gone;
+        QVERIFY(gone.listen(QHostAddress::LocalHost));
+        const QString refused = QStringLiteral("http://127.0.0.1:%1/x").arg(gone.serverPort());
+        gone.close();
+        QPointer<QNetworkAccessManager> nam = new QNetworkAccessManager;
+        const ServiceConfig config;
+        QNetworkReply* slow = nullptr;
+        if (another)
+            slow = Http::start(*nam, "GET", Http::request(QUrl(server.root() + QStringLiteral("/slow")), {}, config), QByteArray());
+        const QUrl url(signal == u"errorOccurred" ? refused : server.root() + QStringLiteral("/x"));
+        QPointer<QNetworkReply> reply = Http::start(*nam, "GET", Http::request(url, {}, config), QByteArray());
+        const auto deleteTheManager = [nam] { delete nam.data(); };
+        if (signal == u"metaDataChanged")
+            connect(reply, &QNetworkReply::metaDataChanged, this, deleteTheManager);
+        else if (signal == u"readyRead")
+            connect(reply, &QNetworkReply::readyRead, this, deleteTheManager);
+        else if (signal == u"finished")
+            connect(reply, &QNetworkReply::finished, this, deleteTheManager);
+        else
+            connect(reply, &QNetworkReply::errorOccurred, this, deleteTheManager);
+        QVERIFY(QTest::qWaitFor([&] { return !nam; }, 20000));
+        QVERIFY(!reply);
+        Q_UNUSED(slow);
+        // The program goes on: another manager's transfers run as ever.
+        QNetworkAccessManager next;
+        QCOMPARE(get(next, QUrl(server.root() + QStringLiteral("/after"))).status, 200);
     }
 
     void aReadOnAConnectionTheServerClosedGoesOnANewOne() {

@@ -187,6 +187,28 @@ QByteArray setLogAside(const char* testName, std::vector<char*>& arguments) {
     return path;
 }
 
+namespace {
+QtMessageHandler reportHandler = nullptr;  // QTest's, which writes a message into the report
+
+bool isPlatformNoise(QtMsgType type, const QString& message) {
+    return type == QtWarningMsg && message == QLatin1String("This plugin does not support propagateSizeHints()");
+}
+
+void leaveOutNoise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!isPlatformNoise(type, message) && reportHandler)
+        reportHandler(type, context, message);
+}
+}  // namespace
+
+int runTestClass(QObject* testObject, int argc, char** argv) {
+    QTest::qInit(testObject, argc, argv);  // installs QTest's handler
+    reportHandler = qInstallMessageHandler(&leaveOutNoise);
+    const int result = QTest::qRun();
+    qInstallMessageHandler(reportHandler);
+    QTest::qCleanup();
+    return result;
+}
+
 void pointToLogAside(const QByteArray& path, int result) {
     finishReport();
     if (path.isEmpty() || result == 0 || reportFd < 0)

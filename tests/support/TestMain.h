@@ -43,6 +43,12 @@ QByteArray setLogAside(const char* testName, std::vector<char*>& arguments);
 // After the class ran: on a failure, where its log is (on the report's output).
 void pointToLogAside(const QByteArray& path, int result);
 
+// Runs the test class as QTest::qExec does, with the platform's messages that say nothing about what
+// a test checks left out of its report: the offscreen platform's warning at every window whose size
+// hints change ("This plugin does not support propagateSizeHints()", a hundred lines in a screen's
+// class).
+int runTestClass(QObject* testObject, int argc, char** argv);
+
 }  // namespace quillmoor::test
 
 #define QUILLMOOR_TEST_CLASS_(TestObject, application)                                                   \
@@ -51,7 +57,7 @@ void pointToLogAside(const QByteArray& path, int result);
         ::quillmoor::test::registerTestClass(__FILE__, application, [](int argc, char** argv) {          \
             TestObject tc;                                                                               \
             QTEST_SET_MAIN_SOURCE_PATH                                                                   \
-            return QTest::qExec(&tc, argc, argv);                                                        \
+            return ::quillmoor::test::runTestClass(&tc, argc, argv);                                     \
         });                                                                                              \
     }
 #define QUILLMOOR_TEST_MAIN(TestObject) QUILLMOOR_TEST_CLASS_(TestObject, ::quillmoor::test::TestApplication::widgets)

@@ -4,7 +4,8 @@
 // pixels (one blank row deflated again and again), or as a header alone where nothing is decoded.
 // And a picture that ended with the connection ends where its format says, not where an end marker
 // happens to lie: JPEGs with an EXIF thumbnail, in several scans, with a motion photo's video after
-// them, and PNGs, cut at every point.
+// them, PNGs, GIFs and BMPs, cut at every point; other formats, which say nothing of their end, are
+// no picture when the connection ended them.
 #include "TestMain.h"
 #include "TestPictures.h"
 #include "TestSupport.h"
@@ -92,6 +93,61 @@ constexpr char kRestarts[] = "\xFF\xD8"                                         
                              "\x12\xFF\x00\x34\xFF\xD0\x56\xFF\xD1\xFF\x00\xFF\xD2\x78"  // coded data
                              "\xFF\xFF\xD9";                                            // a fill byte, the end
 
+// A GIF89a of `frames` pictures of `side` × `side` pixels with what such files carry: a looping
+// application extension, a comment, a control extension before each picture, the second picture with
+// colours of its own. The pixels are coded a byte a code (8-bit codes, the table cleared before it
+// would widen them): a decoder reads it, and its data runs over several blocks.
+QByteArray gifOf(int side, int frames) {
+    QByteArray gif;
+    const auto le16 = [&gif](int value) {
+        gif.append(char(value & 0xFF));
+        gif.append(char((value >> 8) & 0xFF));
+    };
+    const auto colours = [&gif](int shift) {  // 128 of them
+        for (int i = 0; i < 128; ++i) {
+            gif.append(char(i * 2));
+            gif.append(char((i * 7 + shift) & 0xFF));
+            gif.append(char(255 - i));
+        }
+    };
+    const auto blocks = [&gif](const QByteArray& data) {
+        for (qsizetype at = 0; at < data.size(); at += 255) {
+            gif.append(char(std::min<qsizetype>(255, data.size() - at)));
+            gif.append(data.mid(at, 255));
+        }
+        gif.append('\0');
+    };
+    gif.append("GIF89a");
+    le16(side);
+    le16(side);
+    gif.append(QByteArray("\x86\0\0", 3));  // a table of 128 colours
+    colours(0);
+    gif.append(QByteArray("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19));
+    gif.append("\x21\xFE");
+    blocks("made for the picture tests");
+    for (int f = 0; f < frames; ++f) {
+        gif.append(QByteArray("\x21\xF9\x04\x04\x0A\x00\x00\x00", 8));
+        const bool own = f % 2 == 1;
+        gif.append('\x2C');
+        for (const int value : {0, 0, side, side})
+            le16(value);
+        gif.append(own ? '\x86' : '\0');
+        if (own)
+            colours(40);
+        QByteArray codes;
+        for (int i = 0; i < side * side; ++i) {
+            if (i % 120 == 0)
+                codes.append('\x80');  // clear
+            codes.append(char((i / side + i % side + f * 9) % 128));
+        }
+        codes.append('\x81');  // the end of the picture's data
+        gif.append('\x07');
+        blocks(codes);
+    }
+    gif.append(';');
+    return gif;
+}
+
 // The pictures whose ends are judged, made once.
 struct Pictures {
     QByteArray jpeg = test::encodedPicture(test::detailedPicture(QSize(240, 240)), "JPG");
@@ -101,6 +157,8 @@ struct Pictures {
     QByteArray png = test::encodedPicture(test::detailedPicture(QSize(120, 90)), "PNG");
     // Made by hand, as no writer here makes them (kRestarts).
     QByteArray restarts = QByteArray(kRestarts, sizeof(kRestarts) - 1);
+    QByteArray gif = gifOf(48, 2);  // Qt reads GIFs, but does not write them
+    QByteArray bmp = test::encodedPicture(test::detailedPicture(QSize(30, 20)), "BMP");
 
     static const Pictures& made() {
         static const Pictures pictures;
@@ -225,8 +283,9 @@ private Q_SLOTS:
     // Where a picture ends, judged at the points a cut or an addition makes a difference. A JPEG
     // ends with the end marker of its main picture, walked to segment by segment: the end marker
     // of an EXIF thumbnail (inside a segment) never decides, nor bytes past the end (a motion
-    // photo's video, more than 4 kB of it); a PNG ends with its IEND chunk whole. Other bytes are
-    // left to their decoders.
+    // photo's video, more than 4 kB of it); a PNG ends with its IEND chunk whole; a GIF with its
+    // trailer; a BMP with its declared size. Bytes of any other format, whose end nothing tells, are
+    // no picture when the connection ended them.
     void aPictureEndsWhereItsFormatSays_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("kind");   // ui::PictureEnd::Kind
@@ -290,7 +349,35 @@ private Q_SLOTS:
         cut("PNG cut before IEND", png, png.size() - 12);
         cut("PNG cut inside its pixels", png, png.size() / 2);
 
-        QTest::newRow("not judged: a GIF") << QByteArray("GIF89a\x01\x00\x01\x00", 10) << int(Kind::notJudged) << qsizetype(0);
+        // A GIF ends with its trailer, walked to through its blocks; a BMP with the size it declares.
+        const QByteArray& gif = p.gif;
+        const QByteArray& bmp = p.bmp;
+        for (const auto& [format, bytes] : {std::pair{"GIF", &gif}, std::pair{"BMP", &bmp}}) {
+            const QString name = QLatin1String(format);
+            whole(qPrintable(name), *bytes, bytes->size());
+            whole(qPrintable(name + QStringLiteral(", bytes after its end")), *bytes + tail, bytes->size());
+            for (const qsizetype shortBy : {1, 2, 10})
+                cut(qPrintable(name + QStringLiteral(" cut %1 %2 short").arg(shortBy).arg(shortBy == 1 ? u"byte" : u"bytes")), *bytes,
+                    bytes->size() - shortBy);
+            cut(qPrintable(name + QStringLiteral(" cut at half")), *bytes, bytes->size() / 2);
+        }
+        const qsizetype secondPicture = gif.lastIndexOf(QByteArrayView("\x21\xF9", 2));
+        QVERIFY(secondPicture > gif.size() / 2);
+        whole("GIF87a", "GIF87a" + gif.mid(6), gif.size());
+        cut("GIF cut before its second picture", gif, secondPicture);
+        cut("GIF cut inside its colours", gif, 40);
+        cut("GIF cut inside its screen's description", gif, 10);
+        cut("BMP cut inside its headers", bmp, 16);
+
+        // Nothing else says where it ends: such bytes are no picture once the connection ended them.
+        QTest::newRow("not judged: an icon") << QByteArray("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0", 14) << int(Kind::notJudged)
+                                            << qsizetype(0);
+        QTest::newRow("not judged: an SVG") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"/>") << int(Kind::notJudged)
+                                           << qsizetype(0);
+        QTest::newRow("not judged: a GIF's unknown block") << "GIF89a" + gif.mid(6, 7 + 384) + "\x99" << int(Kind::notJudged)
+                                                          << qsizetype(0);
+        QTest::newRow("not judged: a BMP's unknown header") << "BM" + QByteArray("\x40\0\0\0\0\0\0\0\x36\0\0\0\x11\0\0\0", 16)
+                                                           << int(Kind::notJudged) << qsizetype(0);
         QTest::newRow("not judged: text") << QByteArray("plain text") << int(Kind::notJudged) << qsizetype(0);
         QTest::newRow("not judged: nothing") << QByteArray() << int(Kind::notJudged) << qsizetype(0);
         QTest::newRow("not judged: a JPEG's start alone") << QByteArray("\xFF\xD8", 2) << int(Kind::notJudged) << qsizetype(0);
@@ -301,7 +388,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(int, kind);
         QFETCH(qsizetype, end);
-        QCOMPARE(ui::endsBeforeItsFormatEnds(bytes), kind == int(ui::PictureEnd::Kind::cut));
+        QCOMPARE(ui::endsBeforeItsFormatEnds(bytes), kind != int(ui::PictureEnd::Kind::whole));
         const ui::PictureEnd found = ui::pictureEnd(bytes);
         QCOMPARE(int(found.kind), kind);
         if (found.kind == ui::PictureEnd::Kind::whole)
@@ -319,6 +406,8 @@ private Q_SLOTS:
         QTest::newRow("progressive JPEG") << p.progressive << qsizetype(3);
         QTest::newRow("restart markers") << p.restarts << qsizetype(3);
         QTest::newRow("PNG") << p.png << qsizetype(8);
+        QTest::newRow("GIF") << p.gif << qsizetype(6);
+        QTest::newRow("BMP") << p.bmp << qsizetype(2);
     }
     void everyCutIsCut() {
         QFETCH(QByteArray, bytes);

@@ -44,7 +44,9 @@ private Q_SLOTS:
     }
 
     // Run by hand into a file (`ui_tests ui_tst_links >out.txt 2>&1`), the report and what the program
-    // writes to standard error share the file without overwriting each other.
+    // writes to standard error share the file without overwriting each other, and the report holds the
+    // class's own lines: not the offscreen platform's warning at each window whose size hints change,
+    // nor a warning of the held animation time's end after it.
     void aClassRunIntoAFileKeepsItsReportWhole() {
         QTemporaryDir elsewhere;
         QVERIFY(elsewhere.isValid());
@@ -69,8 +71,9 @@ private Q_SLOTS:
         QVERIFY2(text.contains("********* Start testing of tst_links::TestLinks *********\n"
                                "Config: Using QtTest library "),
                  text.left(400).constData());
-        QVERIFY2(text.contains("\n********* Finished testing of tst_links::TestLinks *********\n"),
+        QVERIFY2(text.endsWith("\n********* Finished testing of tst_links::TestLinks *********\n"),
                  text.right(400).constData());
+        QVERIFY2(!text.contains("propagateSizeHints"), text.constData());
         // Every line of the report is one of QTest's, whole: no warning written into the middle of one.
         for (const QByteArray& line : text.split('\n'))
             if (line.startsWith("PASS") || line.startsWith("FAIL"))

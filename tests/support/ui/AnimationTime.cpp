@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 namespace quillmoor::test {
 
@@ -80,6 +81,9 @@ void holdAnimationTime() {
     if (!g_driver->isRunning())
         qFatal("the stepped animation driver did not start");
     g_driver->advance();
+    // Gone while the application can still stop its timer (as one of its children, it went after
+    // the event loop's dispatcher, with a warning after the report of every class).
+    qAddPostRoutine([] { delete std::exchange(g_driver, nullptr); });
 }
 
 }  // namespace
