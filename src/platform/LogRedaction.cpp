@@ -77,8 +77,9 @@ QByteArray edited(QByteArrayView text, redaction::Edits& edits) {
 
 // The readings of what is left after the first, at most: a stretch hidden may change how the text
 // around it reads (the end of an element it held, a quote, a line break, the start of a word after a
-// known value: "…Xz/wkey=v" leaves "<redacted>key=v"), and what is written is what a reading of it
-// leaves as it is.
+// known value: "…Xz/wkey=v" leaves "<redacted>key=v"; the end of a split value's rest before one:
+// "…⏎mW5yH7tQ8zR2mW5yH7" leaves "mW5yH7<redacted>"), and what is written is what a reading of it,
+// the known values' too, leaves as it is.
 constexpr int kMostRereadings = 3;
 
 // `text` with its edits made, read again as it then stands until a reading hides nothing more;
@@ -89,7 +90,7 @@ std::optional<QByteArray> applied(QByteArrayView text, redaction::Edits& edits) 
         return std::nullopt;
     QByteArray out = edited(text, edits);
     for (int reading = 0; reading < kMostRereadings; ++reading) {
-        redaction::Edits more = shapeEditsOf(out);
+        redaction::Edits more = editsOf(out, nullptr);
         if (more.empty())
             break;
         out = edited(out, more);

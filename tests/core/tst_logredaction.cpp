@@ -495,6 +495,9 @@ private Q_SLOTS:
         QTest::newRow("split over an encoded line break") << "q=x+tQ8zR2%0AmW5yH7&n=1" << "q=x+<redacted>%0A<redacted>&n=1";
         QTest::newRow("split over four lines, indented") << "{\"m\":\"tQ8z\\n  R2m\\n  W5\\n  yH7\"}"
                                                          << "{\"m\":\"<redacted>\\n  <redacted>\\n  <redacted>\\n  <redacted>\"}";
+        // A whole value beside a split value's rest: once it is hidden, the rest is a word of its own.
+        QTest::newRow("split, the whole value after its rest") << "a tQ8zR2\nx mW5yH7tQ8zR2mW5yH7 b" << "a <redacted>\nx <redacted><redacted> b";
+        QTest::newRow("split, the whole value before its rest") << "a tQ8zR2\nx tQ8zR2mW5yH7mW5yH7 b" << "a <redacted>\nx <redacted><redacted> b";
         // Left alone: parts of a value that are not where a split leaves them.
         QTest::newRow("a first part within a line") << "kv9Pq-Lm3 is no key" << "kv9Pq-Lm3 is no key";
         QTest::newRow("a last part without its first") << "Delivered 2026-06-01, 2026! rd 2026! done" << "Delivered 2026-06-01, 2026! rd 2026! done";
