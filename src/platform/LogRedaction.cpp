@@ -38,25 +38,30 @@ void settle(Edits& edits) {
 
 namespace {
 
-// The edits a text needs: its shapes, and the values the program knows (`stream`: what the texts
-// before it left open).
-redaction::Edits editsOf(QByteArrayView text, redaction::StreamState* stream) {
+// The edits of a text's shapes.
+redaction::Edits shapeEditsOf(QByteArrayView text) {
     using namespace redaction;
     Edits edits;
     if (!text.isEmpty()) {
         Shared shared;
         Redactor(text, edits, shared, 0).run();
     }
+    return edits;
+}
+
+// The edits a text needs: its shapes, and the values the program knows (`stream`: what the texts
+// before it left open).
+redaction::Edits editsOf(QByteArrayView text, redaction::StreamState* stream) {
+    using namespace redaction;
+    Edits edits = shapeEditsOf(text);
     if (const SecretValues* values = SecretValues::current())
         values->find(text, edits, stream);
     return edits;
 }
 
-// `text` with its edits made; nullopt when there are none.
-std::optional<QByteArray> applied(QByteArrayView text, redaction::Edits& edits) {
+// `text` with its edits made.
+QByteArray edited(QByteArrayView text, redaction::Edits& edits) {
     using namespace redaction;
-    if (edits.empty())
-        return std::nullopt;
     settle(edits);
     QByteArray out;
     out.reserve(text.size() + qsizetype(edits.size()) * 12);
@@ -67,6 +72,29 @@ std::optional<QByteArray> applied(QByteArrayView text, redaction::Edits& edits) 
         copied = edit.to;
     }
     out.append(text.data() + copied, text.size() - copied);
+    return out;
+}
+
+// The readings of what is left after the first, at most: a stretch hidden may change how the text
+// around it reads (the end of an element it held, a quote, a line break, the start of a word after a
+// known value: "…Xz/wkey=v" leaves "<redacted>key=v"; the end of a split value's rest before one:
+// "…⏎mW5yH7tQ8zR2mW5yH7" leaves "mW5yH7<redacted>"), and what is written is what a reading of it,
+// the known values' too, leaves as it is.
+constexpr int kMostRereadings = 3;
+
+// `text` with its edits made, read again as it then stands until a reading hides nothing more;
+// nullopt when there are none. (A text that holds no secret is read once; one that held some, once
+// more, mostly.)
+std::optional<QByteArray> applied(QByteArrayView text, redaction::Edits& edits) {
+    if (edits.empty())
+        return std::nullopt;
+    QByteArray out = edited(text, edits);
+    for (int reading = 0; reading < kMostRereadings; ++reading) {
+        redaction::Edits more = editsOf(out, nullptr);
+        if (more.empty())
+            break;
+        out = edited(out, more);
+    }
     return out;
 }
 

@@ -117,9 +117,13 @@
 // Speed: one pass over the bytes as they are (UTF-8, never decoded but for JSON texts holding
 // escapes, and a stretch of text holding HTML references, read once more with them read), and for
 // the known values one more over each decoded view of a text that holds encodings (four at most);
-// the text is copied only when something is found. Every text costs time in proportion to its
-// length, whatever it holds: runs of one byte or of one pattern too (backslashes, line feeds, lines
-// ending in a known value's first bytes, brackets, "@" signs).
+// the text is copied only when something is found. A text in which something went is read again as
+// it then stands, by every rule, the known values' too (what went may have held the end of an
+// element, a quote or a line break, or made a word of its own of what stood next to it), until a
+// reading hides nothing more: once more, mostly, three times at most; what is written reads the same
+// a second time. Every text costs time in proportion to its length, whatever it holds: runs of one
+// byte or of one pattern too (backslashes, line feeds, lines ending in a known value's first bytes,
+// brackets, "@" signs).
 //
 // The rule's parts: the secret names (LogRedactionNames), one reading of a text (LogRedactionReader:
 // its plain rules in LogRedactionPlain.cpp, those for pages in LogRedactionMarkup.cpp, its JSON reader

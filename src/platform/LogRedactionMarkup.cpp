@@ -156,6 +156,10 @@ qsizetype Redactor::afterTag(qsizetype at, const Span& r) {
     if (begin == at || begin - 1 < from || s[begin - 1] != '<' || !isSecretName(QByteArrayView(s + begin, at - begin)))
         return at + 1;
     const qsizetype content = skipBlanks(at + 1, r, true);
+    if (startsWith(content, r, kRedacted)) {  // hidden already: it moves the look-back as hiding it did
+        hide(content, content + kRedacted.size(), kRedacted);
+        return content + kRedacted.size();
+    }
     qsizetype end = content;
     while (end < r.to && s[end] != '<' && s[end] != '"' && lineBreakAt(end, r) == 0 &&
            (s[end] != '\\' || keptEscape(end, r) > 0))
@@ -163,7 +167,7 @@ qsizetype Redactor::afterTag(qsizetype at, const Span& r) {
     end = std::min(end, r.to);
     while (end > content && blankAt(end - 1, r) > 0)
         --end;
-    if (end == content || isNoValue(QByteArrayView(s + content, end - content)) || startsWith(content, r, kRedacted))
+    if (end == content || isNoValue(QByteArrayView(s + content, end - content)))
         return std::max(end, at + 1);
     hide(content, end, kRedacted);
     return end;
@@ -241,15 +245,30 @@ qsizetype Redactor::attributePair(qsizetype sign, QByteArrayView attribute, cons
             return multipartValue(quote ? close + 1 : close, r);
     // The element around it: to its "<" and its ">", not past a line of its own.
     constexpr qsizetype kLongestElement = 1024;
-    const qsizetype begin = elementStart(sign, r.from, kLongestElement);
+    constexpr size_t kMostHiddenInElement = 32;
+    const qsizetype tagBegin = elementStart(sign, r.from, kLongestElement);
     const qsizetype end = elementEnd(close, kLongestElement, r);
+    if (end < r.to) {
+        m_elementFrom = tagBegin;
+        m_elementTo = end;
+    }
+    // A "<" or ">" before it that is hidden already ("<setting x=>name=pw>v", the ">" a value) ends it
+    // no more for a second reading, which reads the "<redacted>" as the element's text: its attributes
+    // are read from where that reading begins it, and its content goes when either reading gives it one.
+    qsizetype begin = tagBegin;
+    for (size_t i = m_edits.size(); begin > r.from && i > 0 && m_edits.size() - i < 2 * kMostHiddenInElement; --i) {
+        const Edit& edit = m_edits[i - 1];
+        if (edit.from < begin && begin <= edit.to && edit.from >= r.from && sign - edit.from < kLongestElement) {
+            begin = elementStart(edit.from, r.from, kLongestElement - (sign - edit.from));
+            i = m_edits.size() + 1;  // from the latest again: the edit before it
+        }
+    }
     // Its attributes, one by one: a name, "=", a value quoted or bare. (One hidden after the sign
     // moves no look-back: the reading goes on over the element as it would once the value is hidden.)
     qsizetype lookBack = m_hiddenTo;
     // What is hidden in it already is read as the "<redacted>" it becomes (a name of no attribute; text
     // within a value), so that a second reading reads the element as this one does: the latest edits,
     // those that lie within it (so many at most).
-    constexpr size_t kMostHiddenInElement = 32;
     std::array<std::pair<qsizetype, qsizetype>, kMostHiddenInElement> hidden{};
     size_t hiddenCount = 0;
     for (size_t i = m_edits.size(); i > 0 && hiddenCount < kMostHiddenInElement && m_edits.size() - i < 2 * kMostHiddenInElement; --i)
@@ -266,6 +285,7 @@ qsizetype Redactor::attributePair(qsizetype sign, QByteArrayView attribute, cons
         return past > at ? past : at + 1;
     };
     bool valueFound = false;
+    bool valueFoundInTag = false;  // from its "<" as written
     qsizetype q = begin;
     while (q < end) {
         while (q < end && (!isNameChar(s[q]) || hiddenEnd(q) > 0))
@@ -287,13 +307,25 @@ qsizetype Redactor::attributePair(qsizetype sign, QByteArrayView attribute, cons
             valueTo = q;
             q = std::min(q + 1, end);
         } else {
-            while (q < end && ((s[q] != ' ' && s[q] != '\t' && s[q] != '/') || hiddenEnd(q) > 0))
-                q = next(q);
+            // (A line break, a quote or a backslash that escapes anything but a slash or a backslash
+            // ends it too, as it ends any value: hidden, it would be gone for a second reading, which
+            // then reads on past it, "name=iKey \"value=⏎".)
+            while (q < end) {
+                if (hiddenEnd(q) > 0) {
+                    q = next(q);
+                    continue;
+                }
+                if (s[q] == ' ' || s[q] == '\t' || s[q] == '/' || s[q] == '"' || s[q] == '\'' || lineBreakAt(q, r) > 0 ||
+                    (s[q] == '\\' && keptEscape(q, r) == 0))
+                    break;
+                q = std::min(q + (s[q] == '\\' ? keptEscape(q, r) : 1), end);
+            }
             valueTo = q;
         }
         if (!equalsOneOf(name, {"value", "content"}))
             continue;
         valueFound = true;
+        valueFoundInTag = valueFoundInTag || attributeFrom >= tagBegin;
         if (valueTo > valueFrom && !isNoValue(QByteArrayView(s + valueFrom, valueTo - valueFrom)) &&
             !startsWith(valueFrom, r, kRedacted)) {
             hide(valueFrom, valueTo, kRedacted);
@@ -302,12 +334,16 @@ qsizetype Redactor::attributePair(qsizetype sign, QByteArrayView attribute, cons
         }
     }
     m_hiddenTo = lookBack;
-    if (valueFound || begin == r.from || s[begin - 1] != '<')
-        return open;
-    qsizetype tagEnd = begin;
-    while (tagEnd < end && (isNameChar(s[tagEnd]) || s[tagEnd] == ':'))
-        ++tagEnd;
-    if (end < r.to && s[end] == '>' && s[end - 1] != '/' && isNamedContentElement(QByteArrayView(s + begin, tagEnd - begin))) {
+    // An element of settings without a value attribute holds its value as its content.
+    const auto holdsContent = [&](qsizetype from, bool valued) {
+        if (valued || from == r.from || s[from - 1] != '<' || end >= r.to || s[end] != '>' || s[end - 1] == '/')
+            return false;
+        qsizetype tagEnd = from;
+        while (tagEnd < end && (isNameChar(s[tagEnd]) || s[tagEnd] == ':'))
+            ++tagEnd;
+        return isNamedContentElement(QByteArrayView(s + from, tagEnd - from));
+    };
+    if (holdsContent(tagBegin, valueFoundInTag) || (begin < tagBegin && holdsContent(begin, valueFound))) {
         // Its content hidden moves no look-back either: the text before it, read again with its
         // references read ("<add key=\"ApiKey\"&gt;&>v"), is read as it will be once the content is
         // "<redacted>", which hides nothing.
@@ -325,6 +361,11 @@ qsizetype Redactor::elementContent(qsizetype at, const Span& r, bool cell) {
     qsizetype content = skipBlanks(at + 1, r, true);
     for (qsizetype tag = tagAt(content, r, false, !cell); tag > content; tag = tagAt(content, r, false, !cell))
         content = skipBlanks(tag, r, true);
+    // Hidden already: it moves the look-back as hiding it did ("<td x Bearer>" before it names nothing).
+    if (startsWith(content, r, kRedacted)) {
+        hide(content, content + kRedacted.size(), kRedacted);
+        return content + kRedacted.size();
+    }
     const auto ends = [&](qsizetype p) { return s[p] == '<' || (cell ? s[p] == '"' : lineBreakAt(p, r) > 0); };
     qsizetype end = content;
     while (end < r.to && !ends(end) && (s[end] != '\\' || keptEscape(end, r) > 0))
@@ -332,7 +373,7 @@ qsizetype Redactor::elementContent(qsizetype at, const Span& r, bool cell) {
     end = std::min(end, r.to);
     while (end > content && blankAt(end - 1, r) > 0)
         --end;
-    if (end > content && !isNoValue(QByteArrayView(s + content, end - content)) && !startsWith(content, r, kRedacted))
+    if (end > content && !isNoValue(QByteArrayView(s + content, end - content)))
         hide(content, end, kRedacted);
     return std::max(end, at + 1);
 }

@@ -89,6 +89,16 @@ void Redactor::text(qsizetype from, qsizetype to, bool json) {
             ++p;
         if (p >= to)
             break;
+        if (m_latestHiddenCount > 0) {
+            if (const qsizetype past = pastHidden(p); past > p) {
+                p = past;
+                continue;
+            }
+        }
+        // Within an element whose attributes were read, a rule reads to the element's end, as they were
+        // read ("<input type=password token=v> value=w"): a second reading, what it hid gone, still
+        // sees that end there.
+        const Span in{from, p >= m_elementFrom && p < m_elementTo ? m_elementTo : to};
         switch (s[p]) {
         case '{':
         case '[': {
@@ -109,14 +119,14 @@ void Redactor::text(qsizetype from, qsizetype to, bool json) {
             break;
         }
         case '&': p = afterAmpersand(p, textFrom, r); break;
-        case '=': p = afterSign(p, 1, false, r); break;
-        case ':': p = afterColon(p, r); break;
-        case '%': p = afterPercent(p, r); break;
-        case '@': p = afterAt(p, r); break;
-        case '>': p = afterTag(p, r); break;
+        case '=': p = afterSign(p, 1, false, in); break;
+        case ':': p = afterColon(p, in); break;
+        case '%': p = afterPercent(p, in); break;
+        case '@': p = afterAt(p, in); break;
+        case '>': p = afterTag(p, in); break;
         default: {
-            const qsizetype length = blankAt(p, r);
-            p = length > 0 ? afterBlank(p, p + length, r) : p + 1;
+            const qsizetype length = blankAt(p, in);
+            p = length > 0 ? afterBlank(p, p + length, in) : p + 1;
             break;
         }
         }
@@ -219,9 +229,7 @@ qsizetype Redactor::afterBlank(qsizetype blank, qsizetype next, const Span& r) {
         return bearerToken(skipBlanks(next, r, true), r, isUpper(word[0]));
     QByteArrayView before;  // "api" of "api key"
     const qsizetype begin = word.data() - s;
-    // A word that is itself a value ("type=password", "kind='password'") names none after it.
-    const qsizetype sign = begin - 1 > lookBackTo(r) && (s[begin - 1] == '"' || s[begin - 1] == '\'') ? begin - 2 : begin - 1;
-    if (sign >= lookBackTo(r) && s[sign] == '=')
+    if (isValueWord(begin, r))
         return next;
     const char end = lower(word[size - 1]);
     const bool pairs = (size == 3 && end == 'y') || (size == 5 && end == 'n') || (size == 6 && end == 't');
@@ -230,6 +238,21 @@ qsizetype Redactor::afterBlank(qsizetype blank, qsizetype next, const Span& r) {
     if (!isSecretBeforeValue(word, before))
         return secretIdentifierBefore(blank, r) ? bareValue(next, r) : next;
     return bareValue(next, r);
+}
+
+// Whether the word at `begin` is itself a value ("type=password", "kind='password'"): it names none
+// after it, neither after a blank nor after a sign of its own ("type=password = v").
+bool Redactor::isValueWord(qsizetype begin, const Span& r) const {
+    const qsizetype from = lookBackTo(r);
+    const qsizetype sign = begin - 1 > from && (s[begin - 1] == '"' || s[begin - 1] == '\'') ? begin - 2 : begin - 1;
+    if (sign < from || s[sign] != '=')
+        return false;
+    // Not a sign hidden already (an element's value, "value=\"=\"key\":v"): a second reading reads
+    // "<redacted>" there.
+    for (size_t i = m_edits.size(); i > 0 && m_edits.size() - i < 8; --i)
+        if (m_edits[i - 1].from <= sign && sign < m_edits[i - 1].to)
+            return false;
+    return true;
 }
 
 // Whether the blank at `blank` follows a secret's name written as an identifier of two words or
@@ -338,8 +361,10 @@ qsizetype Redactor::bareValue(qsizetype next, const Span& r) {
 qsizetype Redactor::bearerToken(qsizetype at, const Span& r, bool scheme) {
     if (at >= r.to)
         return at;
-    if (startsWith(at, r, kRedacted))
+    if (startsWith(at, r, kRedacted)) {
+        hide(at, at + kRedacted.size(), kRedacted);  // (it moves the look-back as hiding it did)
         return foldedLines(at + kRedacted.size(), r);
+    }
     const char c = s[at];
     if (c == '"' || c == '\'')
         return quoted(at + 1, c, r);
@@ -360,6 +385,12 @@ qsizetype Redactor::bearerToken(qsizetype at, const Span& r, bool scheme) {
         }
         if (kTokenEnd[std::uint8_t(d)] || blankAt(end, r) > 0)
             break;
+        // So does one written as a reference ("Bearer &gt;"), as a reading with references read sees it.
+        if (d == '&' && !m_referencesRead) {
+            const Escape reference = htmlReferenceAt(s, end, r.to, true);
+            if (reference.count == 1 && (kTokenEnd[std::uint8_t(reference.bytes[0])] || reference.bytes[0] == ' '))
+                break;
+        }
         digitOrSign = digitOrSign || (!isLetter(d) && std::uint8_t(d) < 0x80);
         innerCapital = innerCapital || (end > at && isUpper(d));
         ++end;
@@ -441,6 +472,11 @@ qsizetype Redactor::afterSign(qsizetype sign, qsizetype length, bool colon, cons
     if (namingAttribute || (length == 1 && !colon && equalsNoCase(name, "key") && inStartTag(name.data() - s, r)))
         return attributePair(sign, name, r);
     if (!isSecretName(name))
+        return sign + length;
+    // "type=password = v", "kind='password': v": a value, as after a blank; but not one joined to its
+    // sign, "next=token=v", a pair within a value. (A name read decoded, "p%61ssword", is no value's.)
+    const bool inText = std::less_equal<>()(s, name.data()) && std::less<>()(name.data(), s + sign);
+    if (inText && name.data() + name.size() < s + sign && isValueWord(name.data() - s, r))
         return sign + length;
     if (colon && isProseLabel(name) && readsAsProse(sign + length, name, r))
         return sign + length;
@@ -670,8 +706,11 @@ qsizetype Redactor::valueAt(qsizetype at, const Span& r) {
             return read.end;
         at = read.end;
     }
-    if (startsWith(at, r, kRedacted))
+    // Hidden already: it moves the look-back as hiding it did ("//token=<redacted>@h" is no address).
+    if (startsWith(at, r, kRedacted)) {
+        hide(at, at + kRedacted.size(), kRedacted);
         return at + kRedacted.size();
+    }
     // The byte "%XX" (encoded once or more) at `at` stands for, or 0.
     const auto encoded = [&](qsizetype at) { return percentAt(s, at, r.to).byte; };
     if (encoded(at) == '"' || encoded(at) == '\'')

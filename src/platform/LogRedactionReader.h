@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quillmoor::log::redaction {
@@ -155,6 +156,27 @@ private:
         m_hiddenTo = std::max(m_hiddenTo, to);
         if (QByteArrayView(s + from, to - from) != with)
             m_edits.push_back(Edit{from, to, QByteArray::fromRawData(with.data(), with.size())});
+        if (m_latestHiddenCount == m_latestHidden.size())
+            std::move(m_latestHidden.begin() + 1, m_latestHidden.end(), m_latestHidden.begin());
+        else
+            ++m_latestHiddenCount;
+        m_latestHidden[m_latestHiddenCount - 1] = {from, to};
+    }
+    // Where the reading at `p` goes on: past a stretch hidden already that holds it (a rule may hide
+    // ahead of the reading: an element's value, "name=pw value={\"", read on from the name), which a
+    // second reading reads as the "<redacted>" it became; else `p`.
+    qsizetype pastHidden(qsizetype p) {
+        size_t kept = 0;
+        qsizetype past = p;
+        for (size_t i = 0; i < m_latestHiddenCount; ++i) {
+            if (m_latestHidden[i].second <= p)
+                continue;
+            if (m_latestHidden[i].first <= p)
+                past = std::max(past, m_latestHidden[i].second);
+            m_latestHidden[kept++] = m_latestHidden[i];
+        }
+        m_latestHiddenCount = kept;
+        return past;
     }
 
     // How far back a rule may look from where it stands: not into what has gone already (the word
@@ -178,6 +200,7 @@ private:
     bool isLabelAt(qsizetype p, const Span& r) const;
     inline QByteArrayView wordBefore(qsizetype end, const Span& r, qsizetype longest) const;
     qsizetype afterBlank(qsizetype blank, qsizetype next, const Span& r);
+    bool isValueWord(qsizetype begin, const Span& r) const;
     qsizetype bareValue(qsizetype next, const Span& r);
     bool secretIdentifierBefore(qsizetype blank, const Span& r) const;
     qsizetype signBetweenBlanks(qsizetype at, const Span& r) const;
@@ -256,6 +279,12 @@ private:
     bool m_referencesRead = false;  // the text is one read with its HTML references read: not again
     bool m_valueInMarkup = false;   // the value looked for stands among tags: it ends at the next one
     qsizetype m_hiddenTo = 0;  // the end of the last stretch hidden
+    // The latest stretches hidden that the reading has not passed yet.
+    std::array<std::pair<qsizetype, qsizetype>, 8> m_latestHidden{};
+    size_t m_latestHiddenCount = 0;
+    // The last element whose attributes were read, to the "<" or ">" that ends it.
+    qsizetype m_elementFrom = -1;
+    qsizetype m_elementTo = -1;
     // The last "@" whose address was looked back for, where that look ended, and the stretch read:
     // a run of them is looked back over once.
     qsizetype m_lastAt = -1;

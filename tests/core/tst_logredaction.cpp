@@ -374,7 +374,36 @@ private Q_SLOTS:
         QTest::newRow("element content after a tag escaped and one not") << "<add key=\"ApiKey\"&gt;&>y40\n&copy; 2026"
                                                                          << "<add key=\"ApiKey\"&gt;<redacted>\n&copy; 2026";
         QTest::newRow("attribute pair after a value hidden before it") << "X-Auth\n/e=\"name=password value=y41\""
-                                                                       << "X-Auth\n<redacted>\"name=password value=<redacted>";
+                                                                       << "X-Auth\n<redacted>\"name=password value=<redacted>\"";
+        QTest::newRow("a secret's name as a value, before a sign")
+            << "type=password =u>\"value=y49<input type='password' :u>value=y50>\nname=\"key\"value=\"=\"key\":y63"
+            << "type=password =u>\"value=y49<input type='password' :u>value=y50>\nname=\"key\"value=\"<redacted>\"key\":<redacted>";
+        QTest::newRow("a value within an element ends at the element's end")
+            << "<input type=password token=y51> value=y52" << "<input type=password token=<redacted>> value=y52";
+        QTest::newRow("a quoted value within an element ends at the element's end") << "name=pw key=\">\"value=y53"
+                                                                                   << "name=pw key=\">\"value=y53";
+        QTest::newRow("a command's password within an element ends at the element's end") << "<setting name=ApiKey -uann:<\v>y62"
+                                                                                         << "<setting name=ApiKey -uann:<\v>y62";
+        QTest::newRow("an element whose start a value before it hid") << "value=y54 token=ab<entry name=password>y55"
+                                                                      << "value=<redacted> token=<redacted> name=password><redacted>";
+        QTest::newRow("a value hidden already, before an address's @") << "//token=y56\v@h" << "//token=<redacted>\v@h";
+        QTest::newRow("a value hidden already, before references") << "Cookie: i; Path=Bearer:\nBearer:y57&lt"
+                                                                   << "Cookie: <redacted>; Path=Bearer:\nBearer:<redacted>&lt";
+        QTest::newRow("a token hidden already, before an address's @") << "//Bearer\v@\v@h" << "//Bearer\v<redacted>\v@h";
+        QTest::newRow("an element's text hidden already, before an address's @") << "//<token>y65\v@h" << "//<token><redacted>\v@h";
+        QTest::newRow("a cell's text hidden already") << "<td>password</td><td x-authToken >y58</td>"
+                                                      << "<td>password</td><td x-authToken ><redacted></td>";
+        QTest::newRow("an element's value hidden ahead of the reading")
+            << "<input name=pw value={\">token=y59\nname=pw//@@value=\"{\"Bearer y60"
+            << "<input name=pw value=<redacted>\">token=<redacted>\nname=pw//<redacted>@value=\"<redacted>\"Bearer <redacted>";
+        QTest::newRow("an element's bare value ends at a line break") << "name=iKey \"value=\n" << "name=iKey \"<redacted>\n";
+        QTest::newRow("an element's bare value ends at a quote") << "name=iKey\v\" value=y66\"y67>" << "name=iKey\v\"<redacted>\"y67>";
+        QTest::newRow("a token ends at a sign written as a reference") << "x-apiKey &gt\tBearer &gt" << "x-apiKey <redacted>\tBearer &gt";
+        // What a stretch hidden held (an element's end) changes how the rest reads: it is read again.
+        QTest::newRow("an element's end hidden by a reading with references read")
+            << "id=pw &gt;pwd\v>\nvalue=y68" << "id=pw &gt;pwd\v<redacted>\nvalue=<redacted>";
+        QTest::newRow("an element's start hidden before its content") << "key=<add name=Bearer y69>"
+                                                                     << "key=<redacted> name=Bearer <redacted>>";
         QTest::newRow("a cell's name right after a hidden value") << "Bearer 3x`password</td><td>v9</td>" << "Bearer <redacted>`password</td><td>v9</td>";
         QTest::newRow("references that give more bytes than they take") << QStringLiteral("&nGt;").repeated(1700) + u" password&#61;y48"
                                                                          << QStringLiteral("&nGt;").repeated(1700) + u" password&#61;<redacted>";
@@ -407,6 +436,7 @@ private Q_SLOTS:
         QTest::newRow("in prose") << u"Order note: ship with " + kKnownKey + u" today, ask for " + kKnownToken + u"."
                                   << "Order note: ship with <redacted> today, ask for <redacted>.";
         QTest::newRow("inside a word") << u"ref" + kKnownToken + u"end" << "ref<redacted>end";
+        QTest::newRow("before a secret's name") << u"ref" + kKnownKey + u"key=y61" << "ref<redacted>key=<redacted>";
         QTest::newRow("under an ordinary name") << u"{\"note\":\"" + kKnownPassword + u"\",\"page\":2}"
                                                 << "{\"note\":\"<redacted>\",\"page\":2}";
         QTest::newRow("percent-encoded") << "GET /x?q=kv9Pq-Lm3~Rt5%21Xz%2Fw&page=2" << "GET /x?q=<redacted>&page=2";
@@ -465,6 +495,9 @@ private Q_SLOTS:
         QTest::newRow("split over an encoded line break") << "q=x+tQ8zR2%0AmW5yH7&n=1" << "q=x+<redacted>%0A<redacted>&n=1";
         QTest::newRow("split over four lines, indented") << "{\"m\":\"tQ8z\\n  R2m\\n  W5\\n  yH7\"}"
                                                          << "{\"m\":\"<redacted>\\n  <redacted>\\n  <redacted>\\n  <redacted>\"}";
+        // A whole value beside a split value's rest: once it is hidden, the rest is a word of its own.
+        QTest::newRow("split, the whole value after its rest") << "a tQ8zR2\nx mW5yH7tQ8zR2mW5yH7 b" << "a <redacted>\nx <redacted><redacted> b";
+        QTest::newRow("split, the whole value before its rest") << "a tQ8zR2\nx tQ8zR2mW5yH7mW5yH7 b" << "a <redacted>\nx <redacted><redacted> b";
         // Left alone: parts of a value that are not where a split leaves them.
         QTest::newRow("a first part within a line") << "kv9Pq-Lm3 is no key" << "kv9Pq-Lm3 is no key";
         QTest::newRow("a last part without its first") << "Delivered 2026-06-01, 2026! rd 2026! done" << "Delivered 2026-06-01, 2026! rd 2026! done";
