@@ -1,6 +1,7 @@
 #include "api/WireReply.h"
 
 #include "api/BoundedCookieJar.h"
+#include "api/CurlEngine.h"
 #include "api/ServiceConfig.h"
 #include "api/WireErrors.h"
 #include "platform/BackgroundWorker.h"
@@ -14,21 +15,15 @@
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkProxy>
-#include <QSet>
-#include <QSocketNotifier>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTimer>
 
 #include <curl/curl.h>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 namespace quillmoor::Http {
 
@@ -67,267 +62,6 @@ QByteArray trimmedLine(const char* data, size_t size) {
 }
 
 }  // namespace
-
-struct WireReply::Transfer {
-    CURL* easy = nullptr;
-    curl_slist* headers = nullptr;
-    char error[CURL_ERROR_SIZE] = {};
-    QByteArray address;
-    QByteArray authorities;  // the request's own trusted certificates (PEM), when it has its own
-    bool added = false;
-
-    // The answer's head as it comes (interim answers are read and dropped).
-    int status = 0;
-    QByteArray reason;
-    QList<QPair<QByteArray, QByteArray>> fields;
-    QSet<QByteArray> names;  // lower case
-    qsizetype headBytes = 0;
-    int headLines = 0;
-    bool chunked = false;
-    qint64 declared = -1;
-    // Its connection is to carry nothing more: what it carried was not one plain answer.
-    bool spoiled = false;
-    // The last bytes of the body as they came off the connection, framing and all.
-    char tail[3] = {};
-    int tailSize = 0;
-    // How the request went, as its heads went out: to a proxy that passes it on (its address whole
-    // in the request line), or through a tunnel asked of a proxy (CONNECT).
-    bool forwarded = false;
-    bool tunnelAsked = false;
-    // The first line a proxy answered a CONNECT with was no HTTP status line (libcurl takes any
-    // line for one of a head, and says only that the CONNECT was aborted).
-    bool tunnelAnswered = false;
-    bool tunnelAnswerNotHttp = false;
-
-    // A head as it goes out: its request line says where it goes.
-    void sent(const char* data, size_t size) {
-        const QByteArrayView head(data, qsizetype(size));
-        const qsizetype lineEnd = head.indexOf('\n');
-        const QList<QByteArray> parts = head.first(lineEnd < 0 ? head.size() : lineEnd).trimmed().toByteArray().split(' ');
-        if (parts.size() != 3 || !parts[2].startsWith("HTTP/"))
-            return;  // not the start of a request's head
-        if (parts[0] == "CONNECT")
-            tunnelAsked = true;
-        else if (parts[1].contains("://"))
-            forwarded = true;
-    }
-    // A line of a head as it came in.
-    void received(const char* data, size_t size) {
-        if (tunnelAsked && !tunnelAnswered) {
-            tunnelAnswered = true;
-            tunnelAnswerNotHttp = !QByteArrayView(data, qsizetype(size)).startsWith("HTTP/");
-        }
-    }
-
-    void took(const char* data, size_t size) {
-        for (size_t i = size > 3 ? size - 3 : 0; i < size; ++i) {
-            if (tailSize == 3) {
-                tail[0] = tail[1];
-                tail[1] = tail[2];
-                tailSize = 2;
-            }
-            tail[tailSize++] = data[i];
-        }
-    }
-    // A chunked body that libcurl let end with the connection one byte short of its last line's end
-    // (its last chunk and its trailers, then a carriage return and the close): nothing tells that
-    // the close was the service's ending, so it is cut, as where any other byte of the frame is missing.
-    bool endsOneByteShort() const { return tailSize == 3 && tail[0] == '\r' && tail[1] == '\n' && tail[2] == '\r'; }
-
-    Transfer() = default;
-    Transfer(const Transfer&) = delete;
-    Transfer& operator=(const Transfer&) = delete;
-    ~Transfer() {
-        if (easy)
-            curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
-    }
-};
-
-// libcurl's multi interface on Qt's event loop, one for each manager: the manager's pool of
-// connections. Every callback of libcurl only records what happened; the replies say it (their
-// signals, which may end or start transfers) after libcurl has returned, in settle().
-class CurlEngine final : public QObject {
-public:
-    static CurlEngine& of(QNetworkAccessManager& manager) {
-        auto* engine = manager.findChild<CurlEngine*>(QStringLiteral("quillmoorTransfers"), Qt::FindDirectChildrenOnly);
-        return engine ? *engine : *new CurlEngine(&manager);
-    }
-
-    explicit CurlEngine(QObject* parent) : QObject(parent) {
-        setObjectName(QStringLiteral("quillmoorTransfers"));
-        static std::once_flag initialised;
-        std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        m_multi = curl_multi_init();
-        curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlEngine::onSocket);
-        curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
-        curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlEngine::onTimer);
-        curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
-        curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(WireReply::kConnectionsPerOrigin));
-        m_timer = new QTimer(this);
-        m_timer->setSingleShot(true);
-        connect(m_timer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
-    }
-
-    ~CurlEngine() override {
-        // Replies that outlive the manager end without their transfers.
-        const QSet<WireReply*> replies = std::exchange(m_replies, {});
-        for (WireReply* reply : replies) {
-            if (reply->m_transfer && reply->m_transfer->easy)
-                curl_multi_remove_handle(m_multi, reply->m_transfer->easy);
-            reply->m_engine = nullptr;
-        }
-        for (auto it = m_watched.begin(); it != m_watched.end(); ++it) {
-            delete it->read;
-            delete it->write;
-        }
-        curl_multi_cleanup(m_multi);
-    }
-
-    void add(WireReply& reply, CURL* easy) {
-        m_replies.insert(&reply);
-        curl_multi_add_handle(m_multi, easy);
-    }
-    void remove(WireReply& reply, CURL* easy) {
-        m_replies.remove(&reply);
-        curl_multi_remove_handle(m_multi, easy);
-    }
-    void touch(WireReply* reply) {
-        if (!reply->m_touched) {
-            reply->m_touched = true;
-            m_touched.append(reply);
-        }
-    }
-
-    // The connections' sockets, as libcurl opens and closes them (a connection outlives the transfer
-    // that opened it, not the engine).
-    void opened(curl_socket_t socket) { m_open.insert(socket); }
-    void watchClosing(CURL* easy) {
-        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &CurlEngine::onClose);
-        curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
-    }
-    // The open socket whose local end is `port`.
-    curl_socket_t socketAt(int port) const {
-        for (const curl_socket_t socket : m_open) {
-            sockaddr_storage address{};
-            socklen_t length = sizeof address;
-            if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-                continue;
-            const int local = address.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port)
-                                                            : ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
-            if (local == port)
-                return socket;
-        }
-        return CURL_SOCKET_BAD;
-    }
-
-    // Says what the callbacks recorded, and ends the transfers libcurl finished. A reply's signals may
-    // end or start anything, the manager and this engine with it: nothing of it is touched after one
-    // that deleted it.
-    void settle() {
-        const QPointer<CurlEngine> alive(this);
-        for (;;) {
-            const QList<QPointer<WireReply>> touched = std::exchange(m_touched, {});
-            for (const QPointer<WireReply>& reply : touched)
-                if (reply) {
-                    reply->m_touched = false;
-                    reply->deliver();
-                    if (!alive)
-                        return;
-                }
-            int left = 0;
-            bool ended = false;
-            while (CURLMsg* message = curl_multi_info_read(m_multi, &left)) {
-                if (message->msg != CURLMSG_DONE)
-                    continue;
-                WireReply* reply = nullptr;
-                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &reply);
-                const CURLcode result = message->data.result;
-                if (reply && m_replies.contains(reply)) {
-                    ended = true;
-                    reply->transferDone(int(result));
-                    if (!alive)
-                        return;
-                    break;  // the reply's signals may have changed the queue: read it anew
-                }
-            }
-            if (m_touched.isEmpty() && !ended)
-                return;
-        }
-    }
-
-    void act(curl_socket_t socket, int mask) {
-        int running = 0;
-        curl_multi_socket_action(m_multi, socket, mask, &running);
-        settle();
-    }
-
-private:
-    struct Watch {
-        QSocketNotifier* read = nullptr;
-        QSocketNotifier* write = nullptr;
-    };
-
-    static int onClose(void* self, curl_socket_t socket) {
-        static_cast<CurlEngine*>(self)->m_open.remove(socket);
-        return ::close(socket);
-    }
-    static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
-        static_cast<CurlEngine*>(self)->watch(socket, what);
-        return 0;
-    }
-    static int onTimer(CURLM*, long ms, void* self) {
-        auto* engine = static_cast<CurlEngine*>(self);
-        if (ms < 0)
-            engine->m_timer->stop();
-        else
-            engine->m_timer->start(int(std::min<long>(ms, 24L * 3600 * 1000)));
-        return 0;
-    }
-
-    // A notifier is never deleted while it may be the one that called: disabled now, deleted later.
-    static void drop(QSocketNotifier*& notifier) {
-        if (!notifier)
-            return;
-        notifier->setEnabled(false);
-        notifier->deleteLater();
-        notifier = nullptr;
-    }
-
-    void watch(curl_socket_t socket, int what) {
-        if (what == CURL_POLL_REMOVE) {
-            auto it = m_watched.find(socket);
-            if (it != m_watched.end()) {
-                drop(it->read);
-                drop(it->write);
-                m_watched.erase(it);
-            }
-            return;
-        }
-        Watch& w = m_watched[socket];
-        const bool in = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
-        const bool out = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
-        if (in && !w.read) {
-            w.read = new QSocketNotifier(qintptr(socket), QSocketNotifier::Read, this);
-            connect(w.read, &QSocketNotifier::activated, this, [this, socket] { act(socket, CURL_CSELECT_IN); });
-        }
-        if (out && !w.write) {
-            w.write = new QSocketNotifier(qintptr(socket), QSocketNotifier::Write, this);
-            connect(w.write, &QSocketNotifier::activated, this, [this, socket] { act(socket, CURL_CSELECT_OUT); });
-        }
-        if (w.read)
-            w.read->setEnabled(in);
-        if (w.write)
-            w.write->setEnabled(out);
-    }
-
-    CURLM* m_multi = nullptr;
-    QTimer* m_timer = nullptr;
-    QHash<curl_socket_t, Watch> m_watched;
-    QList<QPointer<WireReply>> m_touched;
-    QSet<WireReply*> m_replies;
-    QSet<curl_socket_t> m_open;
-};
 
 WireReply::WireReply(QNetworkAccessManager& manager, const QByteArray& verb, const QNetworkRequest& request,
                      QIODevice* body, bool ownConnection, QObject* parent)
