@@ -1,7 +1,9 @@
 // The plain rules of the log's redaction rule: the patterns it looks for in running text, header
 // lines and addresses (and in JSON texts, once unescaped). They look no further back than the last
-// stretch hidden, and on no further than the text (or the JSON text) they read.
+// stretch hidden, and on no further than the text (or the JSON text) they read. Those for words
+// without a sign ("Bearer …", "password …") are in LogRedactionWords.cpp.
 #include "platform/LogRedaction.h"
+#include "platform/LogRedactionByteSet.h"
 #include "platform/LogRedactionReader.h"
 
 #include <algorithm>
@@ -12,12 +14,6 @@ namespace quillmoor::log::redaction {
 
 namespace {
 
-constexpr std::array<bool, 256> byteSet(std::string_view bytes) {
-    std::array<bool, 256> table{};
-    for (const char c : bytes)
-        table[std::uint8_t(c)] = true;
-    return table;
-}
 constexpr std::array<bool, 256> withLineBreaks(std::array<bool, 256> table) {
     table['\v'] = table['\f'] = table[0] = true;
     return table;
@@ -33,8 +29,6 @@ constexpr std::array<bool, 256> kValueEnd = withLineBreaks(byteSet(" \t\r\n,;&\"
 constexpr std::array<bool, 256> kEncodedValueEnd = byteSet(" ,;&\"')]}\r\n\v\f");  // (0: no encoding)
 // Where an address's authority ends.
 constexpr std::array<bool, 256> kAuthorityEnd = byteSet("/\\?#\"'`{}|^[] \t\r\n");
-// Where a bearer token ends (besides a blank): a quote, a separator, a closing bracket.
-constexpr std::array<bool, 256> kTokenEnd = byteSet("\"'`,;<>)]}");
 
 // A letter that may begin a Python text's prefix ("b'…'", "u'…'", "rb'…'", "f'…'").
 constexpr bool isStringPrefix(char c) {
@@ -176,233 +170,6 @@ bool Redactor::isLabelAt(qsizetype p, const Span& r) const {
     while (q < r.to && (s[q] == ' ' || s[q] == '\t'))
         ++q;
     return q < r.to && s[q] == ':' && (q + 1 >= r.to || blankAt(q + 1, r) > 0);
-}
-
-// ---- words without a sign: "Bearer …", "password …" ----
-
-// The word of letters that ends at `end` and begins a word (nothing alphanumeric before it; an
-// escaped tab or line break counts as a blank). Empty when longer than `longest`.
-inline QByteArrayView Redactor::wordBefore(qsizetype end, const Span& r, qsizetype longest) const {
-    const qsizetype from = lookBackTo(r);
-    qsizetype begin = end;
-    while (begin > from && isLetter(s[begin - 1]) && end - begin <= longest)
-        --begin;
-    if (end - begin > longest)
-        return {};
-    if (begin > from && isAlnum(s[begin - 1])) {
-        // "\tBearer": the escape's letter is no part of the word.
-        const char letter = s[begin - 1];
-        if (!(begin - 1 > from && s[begin - 2] == '\\' && (letter == 't' || letter == 'n' || letter == 'r')))
-            return {};
-    }
-    return QByteArrayView(s + begin, end - begin);
-}
-
-// A blank at `blank`, reading going on at `next`: after "Bearer" its token goes, after "password"
-// (and its kin, "api key", "access token") the next word.
-qsizetype Redactor::afterBlank(qsizetype blank, qsizetype next, const Span& r) {
-    if (blank <= lookBackTo(r))
-        return next;
-    // The words ruled here end in "er" (bearer), "rd" "wd" (password, passwd, pwd), "se" "de"
-    // (passphrase, passcode), "ey" "en" "et" (key, token, secret): most words are told by these two.
-    if (blank - 2 < lookBackTo(r))
-        return next;
-    const char last = lower(s[blank - 1]);
-    const char second = lower(s[blank - 2]);
-    bool candidate = false;
-    switch (last) {
-    case 'r': candidate = second == 'e'; break;
-    case 'd': candidate = second == 'r' || second == 'w'; break;
-    case 'e': candidate = second == 's' || second == 'd'; break;
-    case 'y':
-    case 'n':
-    case 't': candidate = second == 'e'; break;
-    default: break;
-    }
-    if (!candidate)
-        return secretIdentifierBefore(blank, r) ? bareValue(next, r) : next;
-    const QByteArrayView word = wordBefore(blank, r, 10);
-    const qsizetype size = word.size();
-    if (size != 3 && size != 5 && size != 6 && size != 8 && size != 10)
-        return secretIdentifierBefore(blank, r) ? bareValue(next, r) : next;
-    if (equalsNoCase(word, "bearer"))
-        return bearerToken(skipBlanks(next, r, true), r, isUpper(word[0]));
-    QByteArrayView before;  // "api" of "api key"
-    const qsizetype begin = word.data() - s;
-    if (isValueWord(begin, r))
-        return next;
-    const char end = lower(word[size - 1]);
-    const bool pairs = (size == 3 && end == 'y') || (size == 5 && end == 'n') || (size == 6 && end == 't');
-    if (pairs && begin - 1 > lookBackTo(r) && (s[begin - 1] == ' ' || s[begin - 1] == '\t'))
-        before = wordBefore(begin - 1, r, 12);
-    if (!isSecretBeforeValue(word, before))
-        return secretIdentifierBefore(blank, r) ? bareValue(next, r) : next;
-    return bareValue(next, r);
-}
-
-// Whether the word at `begin` is itself a value ("type=password", "kind='password'"): it names none
-// after it, neither after a blank nor after a sign of its own ("type=password = v").
-bool Redactor::isValueWord(qsizetype begin, const Span& r) const {
-    const qsizetype from = lookBackTo(r);
-    const qsizetype sign = begin - 1 > from && (s[begin - 1] == '"' || s[begin - 1] == '\'') ? begin - 2 : begin - 1;
-    if (sign < from || s[sign] != '=')
-        return false;
-    // Not a sign hidden already (an element's value, "value=\"=\"key\":v"): a second reading reads
-    // "<redacted>" there.
-    for (size_t i = m_edits.size(); i > 0 && m_edits.size() - i < 8; --i)
-        if (m_edits[i - 1].from <= sign && sign < m_edits[i - 1].to)
-            return false;
-    return true;
-}
-
-// Whether the blank at `blank` follows a secret's name written as an identifier of two words or
-// more, "sessionToken", "refresh_token", "X-Api-Key": a value may follow it without a sign.
-bool Redactor::secretIdentifierBefore(qsizetype blank, const Span& r) const {
-    const qsizetype from = lookBackTo(r);
-    if (blank - 3 < from || !isAlnum(s[blank - 1]))
-        return false;
-    // Most words are small letters after a capital or nothing: told by their last run of them.
-    qsizetype begin = blank;
-    while (begin > from && (isLower(s[begin - 1]) || isDigit(s[begin - 1])) && blank - begin < 48)
-        --begin;
-    if (begin - 1 <= from)
-        return false;
-    const char c = s[begin - 1];
-    const char before = s[begin - 2];
-    const bool joined = isUpper(c) ? isNameChar(before) : (c == '_' || c == '-') && isAlnum(before);
-    if (!joined)
-        return false;
-    while (begin > from && isNameChar(s[begin - 1]) && blank - begin < 48)
-        --begin;
-    if ((begin > from && (isNameChar(s[begin - 1]) || s[begin - 1] == '.')) || !isLetter(s[begin]))
-        return false;
-    // Two words of letters or more: "PW-200" is a product's code.
-    int words = 0;
-    for (qsizetype q = begin; q < blank && words < 2; ++q)
-        words += isLetter(s[q]) && (q == begin || !isLetter(s[q - 1]) || (isLower(s[q - 1]) && isUpper(s[q])));
-    return words >= 2 && isSecretName(QByteArrayView(s + begin, blank - begin));
-}
-
-// The sign at `at` standing alone between blanks ("-", "=>", "->", ":=", "–", "—"): where it ends;
-// else `at`.
-qsizetype Redactor::signBetweenBlanks(qsizetype at, const Span& r) const {
-    qsizetype end = at;
-    if (startsWith(at, r, "=>") || startsWith(at, r, "->") || startsWith(at, r, ":="))
-        end = at + 2;
-    else if (startsWith(at, r, "\xE2\x80\x93") || startsWith(at, r, "\xE2\x80\x94"))
-        end = at + 3;
-    else if (at < r.to && s[at] == '-')
-        end = at + 1;
-    return end > at && end < r.to && blankAt(end, r) > 0 && lineBreakAt(end, r) == 0 ? end : at;
-}
-
-// The word after "password" (and its kin) from `next`: it goes unless it is a word of a sentence
-// ("Password reset requested"); on a later line ("password⏎⏎v") unless a sentence begins there.
-qsizetype Redactor::bareValue(qsizetype next, const Span& r) {
-    qsizetype at = skipBlanks(next, r, false);
-    // "password is …", "password was …"
-    qsizetype w = at;
-    while (w < r.to && isLetter(s[w]))
-        ++w;
-    if (w < r.to && (s[w] == ' ' || s[w] == '\t' || s[w] == ':' || s[w] == '=') && equalsOneOf(QByteArrayView(s + at, w - at), {"is", "was"})) {
-        at = skipBlanks(w, r, false);
-        if (at < r.to && (s[at] == ':' || s[at] == '='))
-            return value(at + 1, r);  // "password is: …"
-    }
-    if (at < r.to && (s[at] == ':' || s[at] == '='))
-        return at;  // "password : …": the sign's own rule
-    // "password - …", "password => …", "password -> …", "password — …": a sign between blanks.
-    if (const qsizetype sign = signBetweenBlanks(at, r); sign > at)
-        at = skipBlanks(sign, r, false);
-    const bool laterLine = at >= r.to || lineBreakAt(at, r) > 0;
-    if (laterLine) {
-        at = nextLineContent(at, r);
-        if (at < 0)
-            return next;
-    }
-    // A label stands first ("name: API_TOKEN⏎  value: v", a pair as YAML writes it): the value of a
-    // pair's value goes; any other label is no value, and is read by its own rule.
-    if (isLabelAt(at, r)) {
-        qsizetype colon = at;
-        while (s[colon] != ':')
-            ++colon;
-        qsizetype nameEnd = colon;
-        while (s[nameEnd - 1] == ' ' || s[nameEnd - 1] == '\t')
-            --nameEnd;
-        return classify(QByteArrayView(s + at, nameEnd - at)).pairValue ? value(colon + 1, r) : at;
-    }
-    // So does an attribute or an assignment ("type=password value=v", "password name=x"; not a
-    // base64 value's padding, "dGVzdA==").
-    qsizetype word = at;
-    while (word < r.to && isNameChar(s[word]))
-        ++word;
-    if (word > at && isLetter(s[at]) && word + 1 < r.to && s[word] == '=' && s[word + 1] != '=' && blankAt(word + 1, r) == 0) {
-        if (!classify(QByteArrayView(s + at, word - at)).pairValue)
-            return at;
-        m_valueInMarkup = true;
-        return value(word + 1, r);
-    }
-    qsizetype letters = at;
-    while (letters < r.to && isLetter(s[letters]))
-        ++letters;
-    if (letters > at && (letters == r.to || !isAlnum(s[letters])) && isOrdinaryWord(QByteArrayView(s + at, letters - at)))
-        return at;
-    // On a later line, a word of letters that a sentence goes on from ("Check your email").
-    if (laterLine && letters > at + 1 && letters + 1 < r.to && s[letters] == ' ' &&
-        (isLetter(s[letters + 1]) || startsWith(letters + 1, r, kRedacted)))
-        return at;
-    return valueAndFolds(at, r);
-}
-
-// A token after "Bearer", at `at`: quoted or bare, to a blank, a quote, a separator or a closing
-// bracket ("Bearer v|tail" whole). After "Bearer" as an authorization scheme is written (capital B)
-// it always goes; after "bearer" in running text only when it looks like a credential, so that
-// "ring bearer Max" stays.
-qsizetype Redactor::bearerToken(qsizetype at, const Span& r, bool scheme) {
-    if (at >= r.to)
-        return at;
-    if (startsWith(at, r, kRedacted)) {
-        hide(at, at + kRedacted.size(), kRedacted);  // (it moves the look-back as hiding it did)
-        return foldedLines(at + kRedacted.size(), r);
-    }
-    const char c = s[at];
-    if (c == '"' || c == '\'')
-        return quoted(at + 1, c, r);
-    if (c == '\\' && at + 1 < r.to && s[at + 1] == '"')
-        return escapedQuoted(at + 2, r);
-    qsizetype end = at;
-    bool digitOrSign = false;
-    bool innerCapital = false;
-    while (end < r.to) {
-        const char d = s[end];
-        if (d == '\\') {
-            const qsizetype escape = keptEscape(end, r);
-            if (escape == 0)
-                break;
-            digitOrSign = true;
-            end += escape;
-            continue;
-        }
-        if (kTokenEnd[std::uint8_t(d)] || blankAt(end, r) > 0)
-            break;
-        // So does one written as a reference ("Bearer &gt;"), as a reading with references read sees it.
-        if (d == '&' && !m_referencesRead) {
-            const Escape reference = htmlReferenceAt(s, end, r.to, true);
-            if (reference.count == 1 && (kTokenEnd[std::uint8_t(reference.bytes[0])] || reference.bytes[0] == ' '))
-                break;
-        }
-        digitOrSign = digitOrSign || (!isLetter(d) && std::uint8_t(d) < 0x80);
-        innerCapital = innerCapital || (end > at && isUpper(d));
-        ++end;
-    }
-    if (end == at)
-        return at;
-    if (!(scheme || digitOrSign || innerCapital || end - at >= 16))
-        return end;
-    if (!digitOrSign && !innerCapital && isOrdinaryWord(QByteArrayView(s + at, end - at)))
-        return end;  // "Bearer of the portrait"
-    hide(at, end, kRedacted);
-    return foldedLines(end, r);
 }
 
 // ---- a name and its sign: "token=…", "X-Api-Key: …" ----
