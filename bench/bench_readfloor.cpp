@@ -9,7 +9,8 @@
 //                first time): the floor of a program that hands each body on, for the record
 //   read         the program's read: Http::send of the list, no decoding
 //   read+decode  the program's read and decode into its order table (requestDecoded with the order
-//                list builder, as the order list fetches it)
+//                list builder, as the order list fetches it: on the worker's thread for lists the
+//                user waits for)
 //
 // Printed: the medians over the rounds of the wall time and of the processor time (this process's
 // threads, the server's left out: the floor's one thread; the program's main thread, worker and log
@@ -316,7 +317,7 @@ bool programReadAndDecode(const ServiceConfig& config, int orders) {
     Disposable request =
         requestDecoded<BuiltOrderList>(
             QStringLiteral("/orders"), [builder](QByteArray body) { return builder.build(std::move(body)); }, "GET",
-            std::nullopt, &config, &Http::manager())
+            std::nullopt, &config, &Http::manager(), background::Urgency::userWaits)
             .subscribe(
                 [&](BuiltOrderList list) {
                     built = std::move(list);
