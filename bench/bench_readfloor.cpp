@@ -13,8 +13,9 @@
 //                user waits for)
 //
 // Printed: the medians over the rounds of the wall time and of the processor time (this process's
-// threads, the server's left out: the floor's one thread; the program's main thread, worker and log
-// writer), each over the floor's of the same run, and the load average before and after.
+// threads, the server's left out: the floor's one thread; the program's main thread, workers and log
+// writer), each over the floor's of the same run, the median of each round's wall time over its own
+// processor time (what the step waited for a core), and the load average before and after.
 //
 //   build/bench/bench_readfloor [--rounds N] [--orders N] [--busy] [--only NAME]
 //
@@ -462,9 +463,14 @@ int main(int argc, char** argv) {
                 continue;
             const double wall = median(figure->second.wall);
             const double cpu = median(figure->second.cpu);
+            // Each round's wall time over its own processor time: how long the step waited for cores.
+            std::vector<double> waited;
+            for (size_t i = 0; i < figure->second.wall.size(); ++i)
+                waited.push_back(figure->second.cpu[i] > 0 ? figure->second.wall[i] / figure->second.cpu[i] : 0);
             report << "  " << std::left << std::setw(12) << what << std::right << std::setprecision(1) << std::setw(9)
                    << wall * 1e3 << " ms wall" << std::setw(8) << ratio(wall, wallFloor) << std::setw(9) << cpu * 1e3
-                   << " ms processor" << std::setw(8) << ratio(cpu, cpuFloor) << "\n";
+                   << " ms processor" << std::setw(8) << ratio(cpu, cpuFloor) << std::setw(9)
+                   << ratio(median(waited), 1) << " wall/processor\n";
         }
     }
     report.flush();
