@@ -97,7 +97,7 @@ QCoro::Task<> UserListViewModel::fetchUsers() {
         std::optional<QString> failure;
         QString failureCase;
         try {
-            users = co_await self->m_userService.fetchUsers(self);
+            users = co_await self->m_userService.fetchUsers(self, background::Urgency::userWaits);
         } catch (const APIError& e) {
             failure = e.description();
             failureCase = e.caseText();
@@ -110,6 +110,7 @@ QCoro::Task<> UserListViewModel::fetchUsers() {
         if (users) {
             // Folded, sorted and grouped on the worker.
             auto indexing = background::onWorker(
+                background::Urgency::userWaits,
                 [users = std::move(*users)]() mutable { return std::make_shared<const UserIndex>(std::move(users)); });
             std::shared_ptr<const UserIndex> index = co_await indexing;
             if (!self)
