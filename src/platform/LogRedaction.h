@@ -80,7 +80,8 @@
 // and cookies replies gave it: platform/KnownSecrets.h) are hidden by their value as well, wherever
 // they stand and whatever surrounds them: as they are, percent-encoded (twice too), JSON-escaped,
 // written with HTML character references (numeric, and named by HTML's whole list: "&excl;",
-// "&period;", "&auml;", with or without the semicolon where HTML allows it; inside JSON texts too,
+// "&period;", "&auml;", with or without the semicolon where HTML allows it, "&#90&#113&#55" in runs
+// of any length; a line break within one, "&ex⏎cl;", read as a split; inside JSON texts too,
 // their "&" escaped as "\u0026" as some JSON writers escape it), written as Python and C print bytes
 // ("\xc3\xa4" for each byte of UTF-8, in "b'…'", "\"…\"" or bare), base64-encoded (inside a longer
 // base64 text too), and split over lines or over texts written one after the other (LineJoin), in
@@ -104,7 +105,10 @@
 //    the text), or under encodings no writer writes: one that writes a character one way here and
 //    another way there where the reading depends on it ("\u&#48;021", "0" written as a reference
 //    wherever it stands, is read; two backslashes that escape one, only the first written as a
-//    reference, are not);
+//    reference, are not; a reference without ";" before a percent-encoding or an escape of a digit,
+//    "&#55%37", is read as the reference that digit goes on with, "&#557", as one written over in
+//    part is: a writer that omits the ";" writes no digit after it, in any form), and a line break
+//    within a reference without ";" ("&#3⏎3p"): HTML ends the reference there;
 //  - a label and a value the markup sets apart by more than the tags around words: a value in another
 //    row, column or element further on ("<tr><th>Password</th></tr>…<tr><td>…</td></tr>"), a label
 //    in an element of its own that shows text ("<label name=\"password\">Password</label>"), which

@@ -1,6 +1,7 @@
 // The value rule of the log's redaction rule: the known secrets found by their value (as it is,
 // encoded or split), whatever surrounds them.
 #include "platform/LogRedactionValues.h"
+#include "platform/LogRedactionReferenceTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -144,6 +145,54 @@ Escape encodingOf(const char* s, qsizetype p, qsizetype n) {
     return Escape{{}, 0, 1};
 }
 
+// Whether `c` would go on with the reference at `s` read without its semicolon: a digit after "&#5",
+// a hexadecimal digit after "&#x5", a letter or a digit after "&not" ("&notin;"), or the semicolon
+// itself.
+bool goesOnWith(const char* s, char c) {
+    if (c == ';')
+        return true;
+    if (s[1] != '#')
+        return isAlnum(c);
+    return lower(s[2]) == 'x' ? isHex(c) : isDigit(c);
+}
+
+// A reference that a line break stands within ("&ex⏎cl;", "&#3\r\n3;"), at `p` (an "&"): the
+// character it gives, how far its first part reaches (`first`), its line break and its rest up to
+// its ";" (`length` in all); a count of 0 when none stands there. Only one that ends in ";" is read
+// so: a reference without it ends at the line break.
+struct SplitReference {
+    Escape escape;
+    qsizetype first;
+    qsizetype lineBreak;
+};
+SplitReference splitReferenceAt(const char* s, qsizetype p, qsizetype n) {
+    constexpr SplitReference kNone{Escape{{}, 0, 0}, 0, 0};
+    constexpr qsizetype kLongest = kLongestReferenceName + 1;  // (its name, or "#x" and its digits)
+    const auto isNamePart = [](char c) { return isAlnum(c) || c == '#'; };
+    qsizetype q = p + 1;
+    while (q < n && isNamePart(s[q]) && q - p <= kLongest)
+        ++q;
+    const qsizetype br = q < n && s[q] != '\\' ? lineBreakLength(s, q, n) : 0;
+    if (br == 0)
+        return kNone;
+    qsizetype end = q + br;
+    while (end < n && isNamePart(s[end]) && end - br - p <= kLongest)
+        ++end;
+    if (end >= n || s[end] != ';' || end - br - p > kLongest)
+        return kNone;
+    char joined[2 * kLongest + 4];
+    const qsizetype firstLength = q - p;
+    std::memcpy(joined, s + p, size_t(firstLength));
+    std::memcpy(joined + firstLength, s + q + br, size_t(end + 1 - q - br));
+    const qsizetype joinedLength = end + 1 - p - br;
+    const Escape escape = htmlReferenceAt(joined, 0, joinedLength);
+    if (escape.count == 0 || escape.length != joinedLength)
+        return kNone;
+    SplitReference split{escape, firstLength, br};
+    split.escape.length = end + 1 - p;
+    return split;
+}
+
 // One stage of the decoder over `in`: calls step(from, length, decoded, out, outLength) for each
 // stretch of `in` in order, what it gives placed at `out` of the stage's output (`decoded` null for a
 // stretch taken as it stands, `length` == `outLength`); a false from `step` ends it. Returns whether
@@ -151,10 +200,15 @@ Escape encodingOf(const char* s, qsizetype p, qsizetype n) {
 //
 // What one stage reads is what one level of each encoding wrote, wherever it stands: an encoding
 // another one wrote over in part is read once that one is. So a reference read without its
-// semicolon right before another encoding is left for a later stage (what follows may be its own
-// rest, encoded: "&#5\x35\x3b" is "&#55;" once the byte escapes are read, not "&#5"), and so is a run
-// of backslashes whose last one escapes nothing yet ("\\\x&#x37;8" is "\\\x78" once the reference is
-// read: its escaped backslash read before would pair with that escape's backslash).
+// semicolon right before a percent-encoding or an escape that gives what would go on with it is left
+// for a later stage (it may be its own rest, encoded: "&#5\x35\x3b" is "&#55;" once the byte escapes
+// are read, not "&#5"); before anything else it ends where HTML ends it, so that a run of them
+// ("&#90&#113&#55") is read in one stage (no writer writes a reference over another's rest without
+// writing its "&" too). A run of backslashes whose last one escapes nothing yet is left for a later
+// stage too ("\\\x&#x37;8" is "\\\x78" once the reference is read: its escaped backslash read before
+// would pair with that escape's backslash). A reference a line break stands within gives its
+// character before the break, and its rest after the break gives nothing, so that a value split
+// there is read as split ("Zq7&ex⏎cl;p…" is "Zq7!⏎p…").
 template <typename Step>
 bool forEachDecodingStep(QByteArrayView in, Step&& step) {
     const char* s = in.data();
@@ -200,8 +254,22 @@ bool forEachDecodingStep(QByteArrayView in, Step&& step) {
         }
         const Escape escape = encodingOf(s, p, n);
         const qsizetype after = p + escape.length;
-        const bool deferred = escape.count > 0 && s[p] == '&' && s[after - 1] != ';' && after < n &&
-                              kEncodingLeads[std::uint8_t(s[after])] && encodingOf(s, after, n).count > 0;
+        // (A line break may stand within a reference only where none is read, or one without its ";"
+        // ends right before it.)
+        if (s[p] == '&' && (escape.count == 0 || (s[after - 1] != ';' && lineBreakLength(s, after, n) > 0))) {
+            if (const SplitReference split = splitReferenceAt(s, p, n); split.escape.count > 0) {
+                static constexpr Escape kRest{{}, 0, 0};
+                const qsizetype rest = split.escape.length - split.first - split.lineBreak;
+                if (!take(split.first, &split.escape) || !take(split.lineBreak, nullptr) || !take(rest, &kRest))
+                    return decodedAny;
+                continue;
+            }
+        }
+        bool deferred = false;
+        if (escape.count > 0 && s[p] == '&' && s[after - 1] != ';' && after < n && (s[after] == '%' || s[after] == '\\')) {
+            const Escape next = encodingOf(s, after, n);
+            deferred = next.count > 0 && goesOnWith(s + p, next.bytes[0]);
+        }
         if (!(escape.count > 0 && !deferred ? take(escape.length, &escape) : take(1, nullptr)))
             return decodedAny;
     }
@@ -231,7 +299,8 @@ bool decodeOnce(QByteArrayView in, QByteArray& out) {
 
 // A position in a stage's output to be placed where it stands in the stage's input: a stretch's
 // first byte (`end` false) goes where what gave that byte begins, a stretch's end (`end` true) where
-// what gave the byte before it ends. So a stretch placed back holds whole encodings only.
+// what gave the byte before it ends. So a stretch placed back holds whole encodings only; one that
+// begins after a line break within a reference begins with the reference's rest.
 struct ViewPosition {
     qsizetype* at;
     bool end;
@@ -241,14 +310,22 @@ struct ViewPosition {
 void placeInInput(QByteArrayView in, std::vector<ViewPosition>& positions) {
     std::sort(positions.begin(), positions.end(), [](const ViewPosition& a, const ViewPosition& b) { return a.byte() < b.byte(); });
     size_t next = 0;
+    qsizetype rest = -1;  // where the rest of a reference after its line break begins, right before
     forEachDecodingStep(in, [&](qsizetype from, qsizetype length, const char* decoded, qsizetype at, qsizetype count) {
+        if (count == 0) {
+            rest = from;
+            return true;
+        }
         for (; next < positions.size() && positions[next].byte() < at + count; ++next) {
             ViewPosition& position = positions[next];
-            if (decoded)
+            if (rest >= 0 && !position.end && position.byte() == at)
+                *position.at = rest;
+            else if (decoded)
                 *position.at = position.end ? from + length : from;
             else
                 *position.at = from + (position.byte() - at) + (position.end ? 1 : 0);
         }
+        rest = -1;
         return next < positions.size();
     });
 }

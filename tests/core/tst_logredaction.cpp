@@ -64,10 +64,13 @@ const QString kKnownMarkup = QStringLiteral("Fox&Hound<26>");
 // A password with signs HTML names ("&excl;", "&num;") and letters beyond ASCII, and a token with dots.
 const QString kKnownSigns = QString::fromUtf8("Zq7!p\xC3\xA4ssw\xC3\xB6rd#9");
 const QString kKnownDotted = QStringLiteral("sess.Kx81.Qa5");
+// A cookie a reply set.
+const QString kKnownCookie = QStringLiteral("ck7-Hq2w9Zr81");
 
 void rememberKnownSecrets() {
     for (const QString& value : {kKnownKey, kKnownPassword, kKnownToken, kKnownMarkup, kKnownSigns, kKnownDotted})
         platform::rememberSecret(value);
+    platform::rememberSetCookies({{"Set-Cookie", "sid=" + kKnownCookie.toUtf8() + "; Path=/; HttpOnly"}});
 }
 
 // `value` written with HTML character references, one for each byte: decimal, then hexadecimal.
@@ -76,6 +79,50 @@ QString htmlReferences(const QString& value) {
     int i = 0;
     for (const char32_t c : value.toUcs4())
         out += (i++ % 2 ? QStringLiteral("&#x%1;").arg(uint(c), 0, 16) : QStringLiteral("&#%1;").arg(uint(c)));
+    return out;
+}
+
+// `value` written character by character as `how` says, its last letter for the rest: "d" a decimal
+// character reference, "x" a hexadecimal one ("X": "&#X" and capital digits), "e" a decimal one
+// with its ";", "p" percent-encoded, "j" a JSON escape, "c" as it is. References go without ";" as HTML reads them: a ";" only where
+// what follows would go on with the reference (a digit, or an encoding of one).
+QString written(const QString& value, QStringView how) {
+    QStringList pieces;
+    QString firsts;  // each piece's first character as the reading of references meets it
+    const QList<uint> characters = value.toUcs4();
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const uint c = characters[i];
+        const QChar kind = how[std::min(i, how.size() - 1)];
+        const QString hex = QString::number(c, 16);
+        if (kind == u'd' || kind == u'x' || kind == u'X' || kind == u'e') {
+            pieces += kind == u'd' ? QStringLiteral("&#%1").arg(c)
+                    : kind == u'e' ? QStringLiteral("&#%1;").arg(c)
+                    : kind == u'x' ? u"&#x" + hex
+                                   : u"&#X" + hex.toUpper();
+            firsts += u'&';
+            continue;
+        }
+        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+        if (kind == u'p') {
+            QString encoded;
+            for (const char byte : character.toUtf8())
+                encoded += QStringLiteral("%%1").arg(uint(std::uint8_t(byte)), 2, 16, QLatin1Char('0')).toUpper();
+            pieces += encoded;
+        } else {
+            pieces += kind == u'j' ? QStringLiteral("\\u%1").arg(c, 4, 16, QLatin1Char('0')) : character;
+        }
+        firsts += c < 0x80 ? QChar(c) : QChar(u'~');
+    }
+    QString out;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        out += pieces[i];
+        if (!pieces[i].startsWith(u'&') || pieces[i].endsWith(u';'))
+            continue;
+        const QChar next = i + 1 < pieces.size() ? firsts[i + 1] : QChar(u' ');
+        const bool hex = pieces[i].startsWith(u"&#x", Qt::CaseInsensitive);
+        if (next.isDigit() || (hex && QStringView(u"abcdefABCDEF").contains(next)))
+            out += u';';
+    }
     return out;
 }
 
@@ -524,6 +571,40 @@ private Q_SLOTS:
         QTest::newRow("byte escapes in a JSON text") << "{\"m\":\"b'Zq7!p\\\\xc3\\\\xa4ssw\\\\xc3\\\\xb6rd#9'\"}" << "{\"m\":\"b'<redacted>'\"}";
         QTest::newRow("named references that are no value") << "&copy; 2026 Fox &amp Hound &notareference; &auml; \\xc3\\xa4 \\x5"
                                                              << "&copy; 2026 Fox &amp Hound &notareference; &auml; \\xc3\\xa4 \\x5";
+        // Numeric references without ";", as HTML reads them (a reference ends where its digits do), in
+        // runs of any length: each kind of value the program knows, its last characters so written.
+        const std::array<std::pair<const char*, QString>, 4> kinds{
+            {{"password", kKnownPassword}, {"proxy key", kKnownKey}, {"token", kKnownToken}, {"cookie", kKnownCookie}}};
+        for (const auto& [kind, value] : kinds) {
+            for (const QChar base : {u'd', u'x'}) {
+                QStringList runs;
+                for (const qsizetype run : {1, 4, 5, 12})
+                    runs += written(value, QString(QString(value.toUcs4().size() - run, u'c') + base));
+                QTest::addRow("%s, runs of 1, 4, 5 and 12 %s references without ';'", kind, base == u'd' ? "decimal" : "hexadecimal")
+                    << u"<p>Sent: " + runs.join(u", ") + u".</p>" << "<p>Sent: <redacted>, <redacted>, <redacted>, <redacted>.</p>";
+            }
+        }
+        // … among references with ";", "&#X" and capital digits, under other encodings and beside them,
+        // split over lines.
+        QTest::newRow("references with ';' among those without") << u"key " + written(kKnownKey, u"dxXdxXedXxdxdXexXd") + u" end"
+                                                                  << "key <redacted> end";
+        QTest::newRow("references without ';', percent-encoded")
+            << u"GET /x?q=" + QString::fromLatin1(QUrl::toPercentEncoding(written(kKnownToken, u"d"))) + u"&page=2"
+            << "GET /x?q=<redacted>&page=2";
+        QTest::newRow("references without ';', their & escaped in a JSON text")
+            << u"{\"note\":\"" + written(kKnownCookie, u"x").replace(u'&', QStringLiteral("\\u0026")) + u"\"}" << "{\"note\":\"<redacted>\"}";
+        QTest::newRow("references without ';' beside percent-encodings and JSON escapes")
+            << u"{\"note\":\"" + written(kKnownPassword, u"dpdxdddjdXdddd") + u"\",\"n\":2}" << "{\"note\":\"<redacted>\",\"n\":2}";
+        QTest::newRow("references without ';', split over two lines")
+            << u"part " + written(kKnownToken.left(6), u"d") + u"\n" + written(kKnownToken.mid(6), u"x") + u" next"
+            << "part <redacted>\n<redacted> next";
+        QTest::newRow("references without ';', split over an escaped line break")
+            << u"{\"m\":\"" + written(kKnownCookie.left(7), u"X").replace(u'&', QStringLiteral("\\u0026")) + u"\\n" + written(kKnownCookie.mid(7), u"d") + u"\"}"
+            << "{\"m\":\"<redacted>\\n<redacted>\"}";
+        // A line break inside one reference: the value's first part ends the line within it.
+        QTest::newRow("split inside a named reference") << QString::fromUtf8("a Zq7&ex\ncl;p\xC3\xA4ssw\xC3\xB6rd&num;9 z")
+                                                        << "a <redacted>\n<redacted> z";
+        QTest::newRow("split inside a numeric reference") << "a Zq7&#3\r\n3;p&auml;ssw&ouml;rd#9 z" << "a <redacted>\r\n<redacted> z";
     }
     void knownValues() {
         QFETCH(QString, text);
@@ -682,6 +763,24 @@ private Q_SLOTS:
         QVERIFY2(printed.contains(QStringLiteral("Forbidden: you sent <redacted> as your name")), qPrintable(printed));
         for (const QString& secret : {password, token, key, QString::fromLatin1(token.toUtf8().toBase64())})
             QVERIFY2(!printed.contains(secret), qPrintable(secret + u'\n' + printed));
+    }
+
+    // A refused sign-in whose page echoes the password typed, written with numeric references without
+    // ";" as a page may write them: the raw reply and the failure's text print it nowhere.
+    void refusedSignInEchoingThePassword() {
+        test::SampleServiceFixture fx;
+        const QString password = QStringLiteral("Pw-hunter-9921");
+        sample::Fault refused;
+        refused.status = 401;
+        refused.body = "<p>No account signs in with <b>" + written(password, u"d").toUtf8() + "</b> (" +
+                       written(password, u"x").toUtf8() + ").</p>";
+        fx->setFault(QStringLiteral("/api/login"), refused);
+        SessionManager session(fx.config());
+        test::StdoutCapture capture;
+        QVERIFY(!QCoro::waitFor(session.login(QStringLiteral("admin@quillmoor.example"), password)));
+        const QString printed = capture.text();
+        QCOMPARE(printed.count(QStringLiteral("<p>No account signs in with <b><redacted></b> (<redacted>).</p>")), 2);
+        QVERIFY2(!printed.contains(u"&#"), qPrintable(printed));
     }
 
     // Every log function writes the redacted text, and the sink sees what was written: queued for the
