@@ -30,20 +30,21 @@
 //  - the content of an element whose tag names a secret ("<password>…</password>", "<apiKey>…");
 //  - the word after a secret name written as an identifier of two words of letters or more
 //    ("sessionToken …", "refresh_token …", "X-Api-Key …"), unless a sentence goes on there ("the
-//    sessionToken expired"); "PW-200 pump" is a product's code;
+//    sessionToken expired"); "PW-200 pump" is a product's code, and so is "PW-200: pump housing" (a
+//    code labels a value that reads as prose as "Key:" does);
 //  - after "Authorization:" its scheme stays and its credentials go to the line's end ("Basic
 //    <redacted>"; a quoted parameter's value within its quotes, "Digest username=\"<redacted>\", …,
 //    response=\"<redacted>\""); a scheme that ends its line has its credentials on the next;
 //  - every cookie of a "Cookie:" or "Set-Cookie:" line (the attributes of one being set kept);
 //  - the word after "password", "passwd", "pwd", "passphrase", "passcode", "api key", "access token"
 //    and their kin ("password hunter2", "password is: v", "password - v", "api⇥key⇥v", on a later
-//    line too: "password⏎⏎v"); a word of a sentence stays ("Password reset requested"), and so does a
-//    sentence on a later line ("Check your email");
+//    line too: "password⏎⏎v"); a word of a sentence stays ("Password reset requested", "your password
+//    using the link"), and so does a sentence on a later line ("Check your email");
 //  - after such a name or identifier, when a label stands first: the value of a pair's value
 //    ("- name: API_TOKEN⏎  value: …", a pair as YAML writes it; "value", "data", "text" …); any other
 //    label is no value ("password⏎Note: …" keeps "Note:");
-//  - the password of a command's user ("curl -u admin:…", "-uann:…", "--user 'ann:…'",
-//    "--proxy-user=a:…");
+//  - the password of a command's user ("curl -u admin:…", "-uann:…", "-u'ann:…'", "--user 'ann:…'",
+//    "--proxy-user=a:…"; after short options that take no value too: "-vuann:…", "-kvu ann:…");
 //  - a secret's value goes with every line folded into it (a line that begins with a blank, as a
 //    header line goes on): "Authorization: Bearer a⏎ b", "Cookie: a=1;⏎⇥b=2";
 //  - the user info of an address ("https://<redacted>@host/…", "//<redacted>@host"); its host and

@@ -258,6 +258,10 @@ private Q_SLOTS:
                                                      << "{\"token\":null,\"hasPassword\":true,\"headers\":[[\"X-Proxy-Key\",false]]}";
         QTest::newRow("Password reset requested") << "Password reset requested" << "Password reset requested";
         QTest::newRow("a product code") << "Product PW-200 pump, qty 3" << "Product PW-200 pump, qty 3";
+        QTest::newRow("a product code before a colon") << "PW-200: pump housing\nPW-200: 8f3a9c2d\nPW: y75"
+                                                       << "PW-200: pump housing\nPW-200: <redacted>\nPW: <redacted>";
+        QTest::newRow("password, then a sentence going on") << "Reset your password using the link we sent. Your password sunflower was refused."
+                                                            << "Reset your password using the link we sent. Your password <redacted> was refused.";
         QTest::newRow("Key: A4 print") << "Key: A4 print" << "Key: A4 print";
         QTest::newRow("Tokens: 5 left") << "Tokens: 5 left" << "Tokens: 5 left";
         QTest::newRow("Key: and a credential before a word") << "Key: 8f3a9c2d rotated" << "Key: <redacted> rotated";
@@ -409,6 +413,11 @@ private Q_SLOTS:
                                                       << "--XyZ\r\nContent-Disposition: form-data; name=password\r\n\r\n<redacted>\r\n--XyZ--";
         QTest::newRow("curl -uuser:v") << "curl -uann:y44-pw https://shop.example/x; curl -Uproxy:y45 -I"
                                        << "curl -uann:<redacted> https://shop.example/x; curl -Uproxy:<redacted> -I";
+        QTest::newRow("curl -u'user:v'") << "curl -u'ann:y70 x' -X GET" << "curl -u'ann:<redacted>' -X GET";
+        QTest::newRow("curl -u\"user:v\"") << "curl -u\"ann:y71\" https://shop.example/x" << "curl -u\"ann:<redacted>\" https://shop.example/x";
+        QTest::newRow("curl -vuuser:v") << "curl -vuann:y72 https://shop.example/x; curl -sSU'proxy:y73' -I"
+                                        << "curl -vuann:<redacted> https://shop.example/x; curl -sSU'proxy:<redacted>' -I";
+        QTest::newRow("curl -kvu user:v") << "curl -kvu ann:y74 https://shop.example/x" << "curl -kvu ann:<redacted> https://shop.example/x";
         QTest::newRow("label among tags, value on the next line") << "<b>Access token:</b>\n  y46-tok\n<p><strong>Password:</strong>\n<code>y47</code></p>"
                                                                   << "<b>Access token:</b>\n  <redacted>\n<p><strong>Password:</strong>\n<code><redacted></code></p>";
         QTest::newRow("percent-encoded twice") << "GET /cb?next=%2Fx%253Ftoken%253Dy26%2526pin%253Dy27%2526page%253D2"
