@@ -82,7 +82,7 @@ private:
 // same way wherever it stands. Kinds: percent-encoding (every byte but letters and digits), JSON
 // escapes ("\u0021", "\/", "\n"), HTML references (numeric, decimal or hexadecimal with "x" or "X"
 // and digits in either case, or named where HTML names the sign: "&excl;", "&period;", "&NewLine;";
-// a numeric one without its ";" where HTML reads it so, what follows not going on with it:
+// a numeric one without its ";" where what follows neither goes on with it nor begins an encoding:
 // "&#55&#33", "&#x37!"), byte escapes as Python prints bytes ("\x21").
 class Encoding {
 public:
@@ -110,9 +110,12 @@ public:
         for (size_t k = 0; k < written.size(); ++k) {
             Written& w = written[k];
             if (w.looseEnd) {
+                // (Before an encoding its ";" stays: what the encoding gives, now or once the encodings
+                // over it are read, may go on with the reference, and the rule reads it so.)
                 const char next = k + 1 < written.size() ? written[k + 1].bytes[0] : after;
                 const bool hex = w.bytes[2] == 'x' || w.bytes[2] == 'X';
-                const bool goesOn = next == ';' || (hex ? isHexDigit(next) : next >= '0' && next <= '9');
+                const bool goesOn =
+                    next == ';' || next == '%' || next == '\\' || (hex ? isHexDigit(next) : next >= '0' && next <= '9');
                 if (!goesOn)
                     w.bytes.chop(1);
             }
@@ -122,7 +125,9 @@ public:
     }
 
 private:
-    static bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+    static bool isHexDigit(char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    }
 
     QByteArray encoded(char c, bool& looseEnd) {
         static const QList<QPair<char, const char*>> kNamed{{'!', "excl"}, {'.', "period"}, {'#', "num"}, {'&', "amp"},
@@ -441,7 +446,8 @@ inline PlantedText plantedShape(const uint8_t* data, size_t size) {
             pieces = encoding(pieces, encode, ' ');
         }
         t = "note " + pieces.join() + " end";
-        planted.expected = rest < 0 ? QByteArray("note <redacted> end") : "note <redacted>" + pieces[rest] + "<redacted> end";
+        planted.expected =
+            rest < 0 ? QByteArray("note <redacted> end") : "note <redacted>" + pieces[rest] + "<redacted> end";
         planted.secret = false;
         break;
     }

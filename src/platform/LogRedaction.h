@@ -108,8 +108,9 @@
 //    wherever it stands, is read; two backslashes that escape one, only the first written as a
 //    reference, are not; a reference without ";" before a percent-encoding or an escape of a digit,
 //    "&#55%37", is read as the reference that digit goes on with, "&#557", as one written over in
-//    part is: a writer that omits the ";" writes no digit after it, in any form), and a line break
-//    within a reference without ";" ("&#3⏎3p"): HTML ends the reference there;
+//    part is, and so is one before an encoded "%" or backslash that begins such an encoding once
+//    read, "&#55\\x37": a writer that omits the ";" writes no digit after it, in any form), and a
+//    line break within a reference without ";" ("&#3⏎3p"): HTML ends the reference there;
 //  - a label and a value the markup sets apart by more than the tags around words: a value in another
 //    row, column or element further on ("<tr><th>Password</th></tr>…<tr><td>…</td></tr>"), a label
 //    in an element of its own that shows text ("<label name=\"password\">Password</label>"), which

@@ -610,6 +610,22 @@ private Q_SLOTS:
         QTest::newRow("references without ';', split over an escaped line break")
             << u"{\"m\":\"" + written(kKnownCookie.left(7), u"X").replace(u'&', QStringLiteral("\\u0026")) + u"\\n" + written(kKnownCookie.mid(7), u"d") + u"\"}"
             << "{\"m\":\"<redacted>\\n<redacted>\"}";
+        // Levels written over such references in part, read one after the other: an escape of a digit
+        // whose backslash a level over it escaped, a reference after one still to be read (its digits,
+        // or its "x", written by an escape), a reference's "&" written "&amp;" by a level whose other
+        // references a level over it wrote.
+        QTest::newRow("a reference without ';' whose digit an escape wrote, its backslash escaped again")
+            << "<p>kv9Pq-Lm3~Rt5&#3\\\\x33Xz/w</p>" << "<p><redacted></p>";
+        QTest::newRow("a reference without ';' whose digit an escape wrote, before a reference of a digit")
+            << "<p>tQ8z&#x5\\x32&#50mW5yH7</p>" << "<p><redacted></p>";
+        QTest::newRow("the start of a reference, its digit a JSON escape, before a reference of a digit")
+            << "<p>tQ8z&#x\\u00352&#50mW5yH7</p>" << "<p><redacted></p>";
+        QTest::newRow("the start of a reference, its 'x' a byte escape, before a reference of a letter")
+            << QString::fromUtf8("sent p\xC3\xA4ssw\xC3\xB6&#\\x7872&#100 2026! back") << "sent <redacted> back";
+        QTest::newRow("a reference being written by references of the level over it, before one of its own level")
+            << "<p>t&amp;#&#x7\\x38;51&amp;#56zR2mW5yH7</p>" << "<p><redacted></p>";
+        QTest::newRow("a reference written as references, its ';' a reference some of whose letters an escape wrote")
+            << "<p>tQ8z&amp;#82&#\\x783\\x42;2mW5yH7</p>" << "<p><redacted></p>";
         // A line break inside one reference: the value's first part ends the line within it.
         QTest::newRow("split inside a named reference") << QString::fromUtf8("a Zq7&ex\ncl;p\xC3\xA4ssw\xC3\xB6rd&num;9 z")
                                                         << "a <redacted>\n<redacted> z";
