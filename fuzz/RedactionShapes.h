@@ -80,21 +80,56 @@ private:
 // byte always encoded ("%" by percent-encoding, "&" by HTML references, "\" by JSON and by byte
 // escapes), and a line break by those that must; any other byte where the fuzzer's bytes choose, the
 // same way wherever it stands. Kinds: percent-encoding (every byte but letters and digits), JSON
-// escapes ("\u0021", "\/", "\n"), HTML references (numeric, or named where HTML names the sign:
-// "&excl;", "&period;", "&NewLine;"), byte escapes as Python prints bytes ("\x21").
+// escapes ("\u0021", "\/", "\n"), HTML references (numeric, decimal or hexadecimal with "x" or "X"
+// and digits in either case, or named where HTML names the sign: "&excl;", "&period;", "&NewLine;";
+// a numeric one without its ";" where what follows neither goes on with it nor begins an encoding:
+// "&#55&#33", "&#x37!"), byte escapes as Python prints bytes ("\x21").
 class Encoding {
 public:
     Encoding(ShapeBytes& in, int kind) : m_in(in), m_kind(kind) { m_how.fill(-1); }
 
-    QByteArray operator()(const QByteArray& text) {
-        QByteArray out;
-        for (const char c : text)
-            out += encoded(c);
+    // The pieces of a text (in order, `after` following the last), each encoded where `encode` says.
+    QByteArrayList operator()(const QByteArrayList& pieces, const std::vector<bool>& encode, char after) {
+        struct Written {
+            QByteArray bytes;
+            qsizetype piece;
+            bool looseEnd;  // a numeric reference that may go without its ";"
+        };
+        std::vector<Written> written;
+        for (qsizetype i = 0; i < pieces.size(); ++i)
+            for (const char c : pieces[i]) {
+                if (!encode[size_t(i)]) {
+                    written.push_back({QByteArray(1, c), i, false});
+                    continue;
+                }
+                bool looseEnd = false;
+                QByteArray bytes = encoded(c, looseEnd);
+                written.push_back({std::move(bytes), i, looseEnd});
+            }
+        QByteArrayList out(pieces.size());
+        for (size_t k = 0; k < written.size(); ++k) {
+            Written& w = written[k];
+            if (w.looseEnd) {
+                // (Before an encoding its ";" stays: what the encoding gives, now or once the encodings
+                // over it are read, may go on with the reference, and the rule reads it so.)
+                const char next = k + 1 < written.size() ? written[k + 1].bytes[0] : after;
+                const bool hex = w.bytes[2] == 'x' || w.bytes[2] == 'X';
+                const bool goesOn =
+                    next == ';' || next == '%' || next == '\\' || (hex ? isHexDigit(next) : next >= '0' && next <= '9');
+                if (!goesOn)
+                    w.bytes.chop(1);
+            }
+            out[w.piece] += w.bytes;
+        }
         return out;
     }
 
 private:
-    QByteArray encoded(char c) {
+    static bool isHexDigit(char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    }
+
+    QByteArray encoded(char c, bool& looseEnd) {
         static const QList<QPair<char, const char*>> kNamed{{'!', "excl"}, {'.', "period"}, {'#', "num"}, {'&', "amp"},
                                                             {'%', "percnt"}, {';', "semi"}, {'\\', "bsol"}, {'/', "sol"},
                                                             {'\n', "NewLine"}, {':', "colon"}};
@@ -120,7 +155,10 @@ private:
             const auto named = std::find_if(kNamed.begin(), kNamed.end(), [&](const auto& n) { return n.first == c; });
             if (named != kNamed.end() && (how & 2))
                 return "&" + QByteArray(named->second) + ";";
-            return how & 4 ? QByteArray("&#x" + hex + ";") : QByteArray("&#" + QByteArray::number(uint8_t(c)) + ";");
+            looseEnd = how & 8;
+            if (how & 4)
+                return "&#" + QByteArray(how & 16 ? "X" : "x") + (how & 32 ? hex.toUpper() : hex) + ";";
+            return "&#" + QByteArray::number(uint8_t(c)) + ";";
         }
         default:
             if (c == '\\')
@@ -389,28 +427,27 @@ inline PlantedText plantedShape(const uint8_t* data, size_t size) {
     // the byte of its last encoding, and nothing around it does.
     case 34: {
         const QByteArray known(in.next() & 1 ? kKnownSigns : kKnownSecret);
-        QByteArrayList bytes;  // each byte of the value as the encodings so far wrote it
-        for (const char c : known)
-            bytes.append(QByteArray(1, c));
         const int layers = 2 + in.next() % 2;
         const uint8_t split = in.next();
         const qsizetype rest = split & 1 ? 4 + in.next() % (known.size() - 4) : -1;  // (a first part of 4 bytes or more)
         const int splitAfter = (split >> 1) % (layers + 1);  // the encodings written before the line break
-        QByteArray lineBreak = "\n";
+        // Each byte of the value as the encodings so far wrote it, and the line break among them.
+        QByteArrayList pieces;
+        for (const char c : known) {
+            if (pieces.size() == rest)
+                pieces.append("\n");
+            pieces.append(QByteArray(1, c));
+        }
         for (int layer = 0; layer < layers; ++layer) {
             Encoding encoding(in, in.next() % 4);
-            for (QByteArray& b : bytes)
-                b = encoding(b);
-            if (rest >= 0 && layer >= splitAfter)
-                lineBreak = encoding(lineBreak);
+            std::vector<bool> encode(size_t(pieces.size()), true);
+            if (rest >= 0 && layer < splitAfter)
+                encode[size_t(rest)] = false;
+            pieces = encoding(pieces, encode, ' ');
         }
-        if (rest < 0) {
-            t = "note " + bytes.join() + " end";
-            planted.expected = "note <redacted> end";
-        } else {
-            t = "note " + bytes.mid(0, rest).join() + lineBreak + bytes.mid(rest).join() + " end";
-            planted.expected = "note <redacted>" + lineBreak + "<redacted> end";
-        }
+        t = "note " + pieces.join() + " end";
+        planted.expected =
+            rest < 0 ? QByteArray("note <redacted> end") : "note <redacted>" + pieces[rest] + "<redacted> end";
         planted.secret = false;
         break;
     }

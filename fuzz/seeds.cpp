@@ -206,7 +206,11 @@ int main(int argc, char* argv[]) {
           "<entry key=\"password\">p9</entry>\n<setting name=\"ClientSecret\">\n  <value>s2</value>\n</setting>",
           "--XyZ\r\nContent-Disposition: form-data; name=\"password\"\r\n\r\np10\r\n--XyZ--\r\n"
           "curl -u admin:p11 https://shop.example/x; curl --user 'ann:p12'\nGET /cb?next=%2Fx%253Ftoken%253Dt4%2526page%253D2",
-          "<p>7q!3x&period;9k&num;2w</p> {\"note\":\"7q\\u0026excl;3x.9k#2w\"} b'7q\\x213x\\x2e9k#2w'"})
+          "<p>7q!3x&period;9k&num;2w</p> {\"note\":\"7q\\u0026excl;3x.9k#2w\"} b'7q\\x213x\\x2e9k#2w'",
+          // Numeric references without ";" in a run, a line break within a reference, near forms of a
+          // command's user, and texts that keep their words.
+          "<p>&#55&#113&#x21&#X33&#120&#46&#57&#107&#35&#50&#119</p> 7q!3x&peri\nod;9k#2w\n"
+          "curl -u'ann:p13' -vuann:p14 -kvu ann:p15\nPW-200: pump housing\nReset your password using the link we sent."})
         seeds.write(QStringLiteral("redaction"), QByteArray(text));
     // A raw line break inside a text: every member after it is still judged (the sign-in reply and
     // any body the log writes).

@@ -30,20 +30,21 @@
 //  - the content of an element whose tag names a secret ("<password>…</password>", "<apiKey>…");
 //  - the word after a secret name written as an identifier of two words of letters or more
 //    ("sessionToken …", "refresh_token …", "X-Api-Key …"), unless a sentence goes on there ("the
-//    sessionToken expired"); "PW-200 pump" is a product's code;
+//    sessionToken expired"); "PW-200 pump" is a product's code, and so is "PW-200: pump housing" (a
+//    code labels a value that reads as prose as "Key:" does);
 //  - after "Authorization:" its scheme stays and its credentials go to the line's end ("Basic
 //    <redacted>"; a quoted parameter's value within its quotes, "Digest username=\"<redacted>\", …,
 //    response=\"<redacted>\""); a scheme that ends its line has its credentials on the next;
 //  - every cookie of a "Cookie:" or "Set-Cookie:" line (the attributes of one being set kept);
 //  - the word after "password", "passwd", "pwd", "passphrase", "passcode", "api key", "access token"
 //    and their kin ("password hunter2", "password is: v", "password - v", "api⇥key⇥v", on a later
-//    line too: "password⏎⏎v"); a word of a sentence stays ("Password reset requested"), and so does a
-//    sentence on a later line ("Check your email");
+//    line too: "password⏎⏎v"); a word of a sentence stays ("Password reset requested", "your password
+//    using the link"), and so does a sentence on a later line ("Check your email");
 //  - after such a name or identifier, when a label stands first: the value of a pair's value
 //    ("- name: API_TOKEN⏎  value: …", a pair as YAML writes it; "value", "data", "text" …); any other
 //    label is no value ("password⏎Note: …" keeps "Note:");
-//  - the password of a command's user ("curl -u admin:…", "-uann:…", "--user 'ann:…'",
-//    "--proxy-user=a:…");
+//  - the password of a command's user ("curl -u admin:…", "-uann:…", "-u'ann:…'", "--user 'ann:…'",
+//    "--proxy-user=a:…"; after short options that take no value too: "-vuann:…", "-kvu ann:…");
 //  - a secret's value goes with every line folded into it (a line that begins with a blank, as a
 //    header line goes on): "Authorization: Bearer a⏎ b", "Cookie: a=1;⏎⇥b=2";
 //  - the user info of an address ("https://<redacted>@host/…", "//<redacted>@host"); its host and
@@ -80,7 +81,8 @@
 // and cookies replies gave it: platform/KnownSecrets.h) are hidden by their value as well, wherever
 // they stand and whatever surrounds them: as they are, percent-encoded (twice too), JSON-escaped,
 // written with HTML character references (numeric, and named by HTML's whole list: "&excl;",
-// "&period;", "&auml;", with or without the semicolon where HTML allows it; inside JSON texts too,
+// "&period;", "&auml;", with or without the semicolon where HTML allows it, "&#90&#113&#55" in runs
+// of any length; a line break within one, "&ex⏎cl;", read as a split; inside JSON texts too,
 // their "&" escaped as "\u0026" as some JSON writers escape it), written as Python and C print bytes
 // ("\xc3\xa4" for each byte of UTF-8, in "b'…'", "\"…\"" or bare), base64-encoded (inside a longer
 // base64 text too), and split over lines or over texts written one after the other (LineJoin), in
@@ -104,7 +106,11 @@
 //    the text), or under encodings no writer writes: one that writes a character one way here and
 //    another way there where the reading depends on it ("\u&#48;021", "0" written as a reference
 //    wherever it stands, is read; two backslashes that escape one, only the first written as a
-//    reference, are not);
+//    reference, are not; a reference without ";" before a percent-encoding or an escape of a digit,
+//    "&#55%37", is read as the reference that digit goes on with, "&#557", as one written over in
+//    part is, and so is one before an encoded "%" or backslash that begins such an encoding once
+//    read, "&#55\\x37": a writer that omits the ";" writes no digit after it, in any form), and a
+//    line break within a reference without ";" ("&#3⏎3p"): HTML ends the reference there;
 //  - a label and a value the markup sets apart by more than the tags around words: a value in another
 //    row, column or element further on ("<tr><th>Password</th></tr>…<tr><td>…</td></tr>"), a label
 //    in an element of its own that shows text ("<label name=\"password\">Password</label>"), which

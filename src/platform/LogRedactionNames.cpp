@@ -187,7 +187,12 @@ bool isAuthorizationName(QByteArrayView name) {
 }
 
 bool isProseLabel(QByteArrayView name) {
-    return equalsOneOf(name, {"key", "keys", "tokens", "cookies", "sessions", "secrets", "passwords", "credentials"});
+    if (equalsOneOf(name, {"key", "keys", "tokens", "cookies", "sessions", "secrets", "passwords", "credentials"}))
+        return true;
+    // A product's code, letters, a hyphen and a number: "PW-200: pump housing".
+    const qsizetype hyphen = name.indexOf('-');
+    return hyphen > 0 && hyphen + 1 < name.size() && std::all_of(name.begin(), name.begin() + hyphen, isLetter) &&
+           std::all_of(name.begin() + hyphen + 1, name.end(), isDigit);
 }
 
 bool isNoValue(QByteArrayView word) {

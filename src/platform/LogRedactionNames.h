@@ -61,7 +61,8 @@ bool isCookieName(QByteArrayView name);
 // "Authorization", "Proxy-Authorization": its value is a scheme and credentials to the line's end.
 bool isAuthorizationName(QByteArrayView name);
 // A name that labels ordinary things in running text as often as a secret ("Key: A4 print",
-// "Tokens: 5 left", "Cookies: 3"): after it and ": ", a value that reads as prose stays.
+// "Tokens: 5 left", "Cookies: 3", a product's code "PW-200: pump housing"): after it and ": ", a
+// value that reads as prose stays.
 bool isProseLabel(QByteArrayView name);
 // A value that holds no credential whatever its name: "true", "none", "null", "disabled" …
 bool isNoValue(QByteArrayView word);

@@ -29,6 +29,17 @@ constexpr std::array<bool, 256> kValueEnd = withLineBreaks(byteSet(" \t\r\n,;&\"
 constexpr std::array<bool, 256> kEncodedValueEnd = byteSet(" ,;&\"')]}\r\n\v\f");  // (0: no encoding)
 // Where an address's authority ends.
 constexpr std::array<bool, 256> kAuthorityEnd = byteSet("/\\?#\"'`{}|^[] \t\r\n");
+// The short options of a command that take no value ("-v", "-k", "-s" …): one word may hold several
+// of them before the option of the user ("-vu ann:v", "-kvuann:v").
+constexpr std::array<bool, 256> kFlagOptions = byteSet("0123456aBfgGiIjJkLlMnNOpqRsSvVZ");
+
+// Whether `word` is the option of a command's user ("-u", "-U"), alone or after short options that
+// take no value ("-kvu").
+bool isShortUserOption(QByteArrayView word) {
+    if (word.size() < 2 || word[0] != '-' || lower(word.back()) != 'u')
+        return false;
+    return std::all_of(word.begin() + 1, word.end() - 1, [](char c) { return kFlagOptions[std::uint8_t(c)]; });
+}
 
 // A letter that may begin a Python text's prefix ("b'…'", "u'…'", "rb'…'", "f'…'").
 constexpr bool isStringPrefix(char c) {
@@ -311,22 +322,34 @@ qsizetype Redactor::afterColon(qsizetype colon, const Span& r) {
 }
 
 // ":" at `colon` between a user and a password given to a command ("curl -u admin:v", "--user
-// 'ann:v'", "--proxy-user=a:v"): the password goes. Where the reading goes on; -1 when none stands
-// there.
+// 'ann:v'", "--proxy-user=a:v", "-u'ann:v'", "-vuann:v"): the password goes. Where the reading goes
+// on; -1 when none stands there.
 qsizetype Redactor::commandLineUser(qsizetype colon, const Span& r) {
     const qsizetype from = lookBackTo(r);
     const auto userChar = [&](qsizetype p) {
         return blankAt(p, r) == 0 && s[p] != '"' && s[p] != '\'' && s[p] != ':' && s[p] != '=';
     };
+    const auto beginsWord = [&](qsizetype p) { return p == from || blankAt(p - 1, r) > 0; };
     qsizetype user = colon;
     while (user > from && colon - user < 128 && userChar(user - 1))
         --user;
     char quote = 0;
     if (user > from && (s[user - 1] == '"' || s[user - 1] == '\''))
         quote = s[--user];
-    // The option before it: "-u ", "--user ", "--user=", or "-u" joined to the user ("-uann:v").
-    const bool shortJoined = !quote && colon - user > 2 && s[user] == '-' && lower(s[user + 1]) == 'u' && s[user + 2] != '-' &&
-                             (user == from || blankAt(user - 1, r) > 0);
+    // The option before it: "-u ", "--user ", "--user=", or "-u" joined to the user, quoted or not
+    // ("-uann:v", "-u'ann:v'"), after short options that take no value too ("-vuann:v", "-kvu ann:v").
+    bool shortJoined = false;
+    if (quote) {
+        qsizetype option = user;
+        while (option > from && user - option <= 12 && (isAlnum(s[option - 1]) || s[option - 1] == '-'))
+            --option;
+        shortJoined = beginsWord(option) && isShortUserOption(QByteArrayView(s + option, user - option));
+    } else if (s[user] == '-' && beginsWord(user)) {
+        qsizetype option = user + 1;
+        while (option < colon && kFlagOptions[std::uint8_t(s[option])])
+            ++option;
+        shortJoined = colon - option > 1 && lower(s[option]) == 'u' && s[option + 1] != '-';
+    }
     if (!shortJoined) {
         qsizetype option = user;
         const bool joined = option > from && s[option - 1] == '=';
@@ -344,7 +367,7 @@ qsizetype Redactor::commandLineUser(qsizetype colon, const Span& r) {
             --begin;
         const QByteArrayView word(s + begin, option - begin);
         const bool isOption = joined ? equalsOneOf(word, {"--user", "--proxy-user"})
-                                     : equalsOneOf(word, {"-u", "--user", "--proxy-user"});
+                                     : equalsOneOf(word, {"--user", "--proxy-user"}) || isShortUserOption(word);
         if (!isOption || (begin > from && blankAt(begin - 1, r) == 0))
             return -1;
     }

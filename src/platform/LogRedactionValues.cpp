@@ -1,6 +1,7 @@
 // The value rule of the log's redaction rule: the known secrets found by their value (as it is,
 // encoded or split), whatever surrounds them.
 #include "platform/LogRedactionValues.h"
+#include "platform/LogRedactionReferenceTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -144,6 +145,139 @@ Escape encodingOf(const char* s, qsizetype p, qsizetype n) {
     return Escape{{}, 0, 1};
 }
 
+// Whether `c` would go on with the reference at `s` read without its semicolon: a digit after "&#5",
+// a hexadecimal digit after "&#x5", a letter or a digit after "&not" ("&notin;"), or the semicolon
+// itself.
+bool goesOnWith(const char* s, char c) {
+    if (c == ';')
+        return true;
+    if (s[1] != '#')
+        return isAlnum(c);
+    return lower(s[2]) == 'x' ? isHex(c) : isDigit(c);
+}
+
+// Where the start of a reference at `p` (an "&": "&", "&#", "&#x5", "&ex") ends.
+qsizetype referenceStartEnd(const char* s, qsizetype p, qsizetype n) {
+    qsizetype q = p + 1;
+    if (q < n && s[q] == '#') {
+        ++q;
+        if (q < n && lower(s[q]) == 'x')
+            ++q;
+    }
+    while (q < n && isAlnum(s[q]) && q - p <= kLongestReferenceName + 2)
+        ++q;
+    return q;
+}
+
+// The start of a reference at `p` (an "&") whose next character an encoding stands in ("&#\u0035",
+// "&#x%33", "&ex\u0063l;", "&%2355"): where that encoding begins; 0 when none stands there.
+qsizetype partialReferenceEnd(const char* s, qsizetype p, qsizetype n) {
+    const qsizetype q = referenceStartEnd(s, p, n);
+    return q < n && (s[q] == '%' || s[q] == '\\') ? q : 0;
+}
+
+// A reference a stage leaves as it stands (or the start of one whose next character an encoding
+// stands in), while what follows it may still go on with it once read: its rest as the stage reads it
+// (bytes that go on with it; after a "%" or a backslash, the few bytes of the encoding that sign may
+// begin). A reference met while one is open is left as it stands too when what it gives might go on
+// with the open one ("&#X7\x38&#57" is "&#X78&#57" after the stage, not "&#X789"; "&#x\u00330&#51" is
+// "&#x30&#51", not "&#x303"), unless it is of the level over the open one (forEachDecodingStep).
+class OpenReference {
+public:
+    // The reference [reference, reference + end - at) at `at`, its own text ending at `end`.
+    void open(const char* reference, qsizetype at, qsizetype end, bool inner) {
+        m_end = end;
+        m_pending = 0;
+        m_inner = inner;
+        m_kind = Kind::ampersand;
+        for (qsizetype i = 1; i < end - at && m_kind != Kind::none; ++i)
+            m_kind = after(reference[i]);
+    }
+    // Whether one is open at `p`, past its own text.
+    bool isOpenAt(qsizetype p) const { return m_kind != Kind::none && p >= m_end; }
+    qsizetype end() const { return m_end; }
+    // Whether its "&" is one an HTML reference gave.
+    bool inner() const { return m_inner; }
+    // Whether `c`, given next, might go on with it.
+    bool goesOn(char c) const {
+        return m_pending > 0 || c == ';' || c == '%' || c == '\\' || after(c) != Kind::none;
+    }
+    // The bytes given next, past its own text.
+    void given(const char* bytes, qsizetype count) {
+        for (qsizetype i = 0; i < count && m_kind != Kind::none; ++i) {
+            const char c = bytes[i];
+            if (m_pending > 0)
+                --m_pending;
+            else if (c == '%' || c == '\\')
+                m_pending = kLongestAfterSign;
+            else
+                m_kind = after(c);
+        }
+    }
+
+private:
+    // What it is so far: "&", "&#", "&#5", "&#x5", "&not"; none once it has ended.
+    enum class Kind { none, ampersand, number, decimal, hex, named };
+    Kind after(char c) const {
+        switch (m_kind) {
+        case Kind::ampersand: return c == '#' ? Kind::number : isAlnum(c) ? Kind::named : Kind::none;
+        case Kind::number: return isDigit(c) ? Kind::decimal : lower(c) == 'x' ? Kind::hex : Kind::none;
+        case Kind::decimal: return isDigit(c) ? Kind::decimal : Kind::none;
+        case Kind::hex: return isHex(c) ? Kind::hex : Kind::none;
+        case Kind::named: return isAlnum(c) ? Kind::named : Kind::none;
+        case Kind::none: break;
+        }
+        return Kind::none;
+    }
+
+    static constexpr int kLongestAfterSign = 5;  // "u0035" of "\u0035"
+    Kind m_kind = Kind::none;
+    qsizetype m_end = 0;
+    int m_pending = 0;
+    bool m_inner = false;
+};
+
+// Where a view holds an "&" that an HTML reference gave at an earlier stage ("&amp;", "&#38;"), in
+// order: the "&" of a reference of a level under the references around it.
+using InnerAmpersands = std::vector<qsizetype>;
+
+// A reference that a line break stands within ("&ex⏎cl;", "&#3\r\n3;"), at `p` (an "&"): the
+// character it gives, how far its first part reaches (`first`), its line break and its rest up to
+// its ";" (`length` in all); a count of 0 when none stands there. Only one that ends in ";" is read
+// so: a reference without it ends at the line break.
+struct SplitReference {
+    Escape escape;
+    qsizetype first;
+    qsizetype lineBreak;
+};
+SplitReference splitReferenceAt(const char* s, qsizetype p, qsizetype n) {
+    constexpr SplitReference kNone{Escape{{}, 0, 0}, 0, 0};
+    constexpr qsizetype kLongest = kLongestReferenceName + 1;  // (its name, or "#x" and its digits)
+    const auto isNamePart = [](char c) { return isAlnum(c) || c == '#'; };
+    qsizetype q = p + 1;
+    while (q < n && isNamePart(s[q]) && q - p <= kLongest)
+        ++q;
+    const qsizetype br = q < n && s[q] != '\\' ? lineBreakLength(s, q, n) : 0;
+    if (br == 0)
+        return kNone;
+    qsizetype end = q + br;
+    while (end < n && isNamePart(s[end]) && end - br - p <= kLongest)
+        ++end;
+    if (end >= n || s[end] != ';' || end - br - p > kLongest)
+        return kNone;
+    char joined[2 * kLongest + 4];
+    const qsizetype firstLength = q - p;
+    std::memcpy(joined, s + p, size_t(firstLength));
+    std::memcpy(joined + firstLength, s + q + br, size_t(end + 1 - q - br));
+    const qsizetype joinedLength = end + 1 - p - br;
+    const Escape escape = htmlReferenceAt(joined, 0, joinedLength);
+    if (escape.count == 0 || escape.length != joinedLength)
+        return kNone;
+    SplitReference split{escape, firstLength, br};
+    split.escape.length = end + 1 - p;
+    return split;
+}
+
 // One stage of the decoder over `in`: calls step(from, length, decoded, out, outLength) for each
 // stretch of `in` in order, what it gives placed at `out` of the stage's output (`decoded` null for a
 // stretch taken as it stands, `length` == `outLength`); a false from `step` ends it. Returns whether
@@ -151,23 +285,55 @@ Escape encodingOf(const char* s, qsizetype p, qsizetype n) {
 //
 // What one stage reads is what one level of each encoding wrote, wherever it stands: an encoding
 // another one wrote over in part is read once that one is. So a reference read without its
-// semicolon right before another encoding is left for a later stage (what follows may be its own
-// rest, encoded: "&#5\x35\x3b" is "&#55;" once the byte escapes are read, not "&#5"), and so is a run
-// of backslashes whose last one escapes nothing yet ("\\\x&#x37;8" is "\\\x78" once the reference is
-// read: its escaped backslash read before would pair with that escape's backslash).
+// semicolon right before a percent-encoding or an escape that gives what would go on with it, or a
+// "%" or a backslash that may begin such an encoding, is left for a later stage (it may be its own
+// rest, encoded: "&#5\x35\x3b" is "&#55;" once the byte escapes are read, not "&#5"; "&#5\\x35" once
+// the escaped backslash is read too); before anything else it ends where HTML ends it, so that a
+// run of them ("&#90&#113&#55") is read in one stage (no writer writes a reference over another's
+// rest without writing its "&" too). Its "&" an HTML reference gave, such a reference is of a level
+// under the references around it whose "&" nothing gave: where one of these follows it (read late,
+// its characters written over, "&amp;#55&#\x783\x42;" is "&#55&#x3B;" after one stage), that one is
+// read first, and what it gives goes on with it. A run of backslashes whose last one escapes nothing
+// yet is left for a later stage too ("\\\x&#x37;8" is "\\\x78" once the reference is read: its escaped
+// backslash read before would pair with that escape's backslash). A reference a line break stands
+// within gives its character before the break, and its rest after the break gives nothing, so that
+// a value split there is read as split ("Zq7&ex⏎cl;p…" is "Zq7!⏎p…").
+//
+// `inner`: where `in` holds an "&" an HTML reference gave; the same of its output is added to
+// `innerOut` when given.
 template <typename Step>
-bool forEachDecodingStep(QByteArrayView in, Step&& step) {
+bool forEachDecodingStep(QByteArrayView in, const InnerAmpersands& inner, InnerAmpersands* innerOut,
+                         Step&& step) {
     const char* s = in.data();
     const qsizetype n = in.size();
     bool decodedAny = false;
     qsizetype out = 0;
     qsizetype p = 0;
-    // The stretch [p, p + length) as it stands, or as `escape` gives it.
-    const auto take = [&](qsizetype length, const Escape* escape) {
+    OpenReference left;
+    size_t nextInner = 0;  // the first of `inner` at `p` or after it
+    const auto isInner = [&](qsizetype at) {
+        const auto it = std::lower_bound(inner.begin() + qsizetype(nextInner), inner.end(), at);
+        return it != inner.end() && *it == at;
+    };
+    // The stretch [p, p + length) as it stands, or as `escape` gives it (an HTML reference's when
+    // `reference`).
+    const auto take = [&](qsizetype length, const Escape* escape, bool reference = false) {
         const qsizetype count = escape ? qsizetype(escape->count) : length;
         decodedAny = decodedAny || escape;
         if (!step(p, length, escape ? escape->bytes : nullptr, out, count))
             return false;
+        if (escape && left.isOpenAt(p))
+            left.given(escape->bytes, escape->count);
+        else if (!escape && left.isOpenAt(p + length - 1))
+            left.given(s + std::max(p, left.end()), p + length - std::max(p, left.end()));
+        if (innerOut && escape && reference) {
+            for (int i = 0; i < escape->count; ++i)
+                if (escape->bytes[i] == '&')
+                    innerOut->push_back(out + i);
+        }
+        for (; nextInner < inner.size() && inner[nextInner] < p + length; ++nextInner)
+            if (innerOut && !escape)
+                innerOut->push_back(out + inner[nextInner] - p);
         out += count;
         p += length;
         return true;
@@ -200,18 +366,62 @@ bool forEachDecodingStep(QByteArrayView in, Step&& step) {
         }
         const Escape escape = encodingOf(s, p, n);
         const qsizetype after = p + escape.length;
-        const bool deferred = escape.count > 0 && s[p] == '&' && s[after - 1] != ';' && after < n &&
-                              kEncodingLeads[std::uint8_t(s[after])] && encodingOf(s, after, n).count > 0;
-        if (!(escape.count > 0 && !deferred ? take(escape.length, &escape) : take(1, nullptr)))
+        // (A line break may stand within a reference only where none is read, or one without its ";"
+        // ends right before it.)
+        if (s[p] == '&' && (escape.count == 0 || (s[after - 1] != ';' && lineBreakLength(s, after, n) > 0))) {
+            if (const SplitReference split = splitReferenceAt(s, p, n); split.escape.count > 0) {
+                static constexpr Escape kRest{{}, 0, 0};
+                const qsizetype rest = split.escape.length - split.first - split.lineBreak;
+                if (!take(split.first, &split.escape, true) || !take(split.lineBreak, nullptr) ||
+                    !take(rest, &kRest))
+                    return decodedAny;
+                continue;
+            }
+        }
+        const bool reference = s[p] == '&';
+        bool deferred = false;
+        if (reference && escape.count > 0) {
+            // (What a reference of the level over an open one gives is that one's rest.)
+            if (left.isOpenAt(p) && !(left.inner() && !isInner(p)))
+                deferred = left.goesOn(escape.bytes[0]);
+            if (!deferred && s[after - 1] != ';' && after < n) {
+                if (s[after] == '%' || s[after] == '\\') {
+                    const Escape next = encodingOf(s, after, n);
+                    const char c = next.bytes[0];
+                    deferred = next.count > 0 && (goesOnWith(s + p, c) || c == '%' || c == '\\');
+                } else if (s[after] == '&' && isInner(p) && !isInner(after)) {
+                    const Escape next = encodingOf(s, after, n);
+                    deferred = next.count > 0 ? goesOnWith(s + p, next.bytes[0])
+                                              : partialReferenceEnd(s, after, n) > 0;
+                }
+            }
+        }
+        if (deferred) {
+            left.open(s + p, p, after, isInner(p));
+        } else if (reference && escape.count == 0) {
+            // (The start of one whose "&" an HTML reference gave may go on with what the references of
+            // the level over it give: "&amp;#&#x78;2e" is "&#x2e" after one stage.)
+            qsizetype end = partialReferenceEnd(s, p, n);
+            if (end == 0 && isInner(p)) {
+                end = referenceStartEnd(s, p, n);
+                end = end < n && s[end] == '&' && !isInner(end) ? end : 0;
+            }
+            if (end > 0)
+                left.open(s + p, p, end, isInner(p));
+        }
+        if (!(escape.count > 0 && !deferred ? take(escape.length, &escape, reference) : take(1, nullptr)))
             return decodedAny;
     }
     return decodedAny;
 }
 
 // `in` with its encodings read once into `out`; false (and `out` of no use) when it holds none.
-bool decodeOnce(QByteArrayView in, QByteArray& out) {
+// `inner` and `innerOut`: where `in` and `out` hold an "&" an HTML reference gave.
+bool decodeOnce(QByteArrayView in, const InnerAmpersands& inner, QByteArray& out, InnerAmpersands& innerOut) {
     bool started = false;  // (nothing is copied before the first encoding read: most texts hold none)
-    return forEachDecodingStep(in, [&](qsizetype from, qsizetype length, const char* decoded, qsizetype at, qsizetype count) {
+    innerOut.clear();
+    return forEachDecodingStep(in, inner, &innerOut, [&](qsizetype from, qsizetype length, const char* decoded,
+                                                         qsizetype at, qsizetype count) {
         if (!started) {
             if (!decoded)
                 return true;
@@ -231,24 +441,34 @@ bool decodeOnce(QByteArrayView in, QByteArray& out) {
 
 // A position in a stage's output to be placed where it stands in the stage's input: a stretch's
 // first byte (`end` false) goes where what gave that byte begins, a stretch's end (`end` true) where
-// what gave the byte before it ends. So a stretch placed back holds whole encodings only.
+// what gave the byte before it ends. So a stretch placed back holds whole encodings only; one that
+// begins after a line break within a reference begins with the reference's rest.
 struct ViewPosition {
     qsizetype* at;
     bool end;
     qsizetype byte() const { return end ? *at - 1 : *at; }
 };
 
-void placeInInput(QByteArrayView in, std::vector<ViewPosition>& positions) {
+void placeInInput(QByteArrayView in, const InnerAmpersands& inner, std::vector<ViewPosition>& positions) {
     std::sort(positions.begin(), positions.end(), [](const ViewPosition& a, const ViewPosition& b) { return a.byte() < b.byte(); });
     size_t next = 0;
-    forEachDecodingStep(in, [&](qsizetype from, qsizetype length, const char* decoded, qsizetype at, qsizetype count) {
+    qsizetype rest = -1;  // where the rest of a reference after its line break begins, right before
+    forEachDecodingStep(in, inner, nullptr, [&](qsizetype from, qsizetype length, const char* decoded, qsizetype at,
+                                                qsizetype count) {
+        if (count == 0) {
+            rest = from;
+            return true;
+        }
         for (; next < positions.size() && positions[next].byte() < at + count; ++next) {
             ViewPosition& position = positions[next];
-            if (decoded)
+            if (rest >= 0 && !position.end && position.byte() == at)
+                *position.at = rest;
+            else if (decoded)
                 *position.at = position.end ? from + length : from;
             else
                 *position.at = from + (position.byte() - at) + (position.end ? 1 : 0);
         }
+        rest = -1;
         return next < positions.size();
     });
 }
@@ -266,10 +486,12 @@ public:
     // The next view; false (the view staying) when the decoder reads nothing more, or read as often
     // as it may.
     bool next() {
-        if (m_stage == kMostStages || !decodeOnce(m_current, m_next))
+        if (m_stage == kMostStages || !decodeOnce(m_current, m_viewInner, m_next, m_nextInner))
             return false;
         std::swap(m_previous, m_view);
         std::swap(m_view, m_next);
+        std::swap(m_previousInner, m_viewInner);
+        std::swap(m_viewInner, m_nextInner);
         m_current = m_view;
         ++m_stage;
         return true;
@@ -279,21 +501,28 @@ public:
     void placeInText(std::vector<ViewPosition>& positions) const {
         if (m_stage == 0 || positions.empty())
             return;
-        placeInInput(m_stage == 1 ? m_text : QByteArrayView(m_previous), positions);
+        if (m_stage == 1)
+            placeInInput(m_text, {}, positions);
+        else
+            placeInInput(m_previous, m_previousInner, positions);
         if (m_stage == 1)
             return;
         // The views before the previous one are made again (only texts encoded three times or more,
         // and holding a known value so, come here).
         QByteArray view;
         QByteArray next;
+        InnerAmpersands viewInner;
+        InnerAmpersands nextInner;
         for (int stage = m_stage - 2; stage >= 0; --stage) {
             QByteArrayView input = m_text;
+            viewInner.clear();
             for (int k = 0; k < stage; ++k) {
-                decodeOnce(input, next);
+                decodeOnce(input, viewInner, next, nextInner);
                 std::swap(view, next);
+                std::swap(viewInner, nextInner);
                 input = view;
             }
-            placeInInput(input, positions);
+            placeInInput(input, viewInner, positions);
         }
     }
 
@@ -303,6 +532,9 @@ private:
     QByteArray m_view;      // the current view (from the first stage on)
     QByteArray m_previous;  // the one before it (from the second stage on)
     QByteArray m_next;
+    InnerAmpersands m_viewInner;  // where each holds an "&" an HTML reference gave
+    InnerAmpersands m_previousInner;
+    InnerAmpersands m_nextInner;
     int m_stage = 0;
 };
 

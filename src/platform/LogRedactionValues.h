@@ -7,9 +7,11 @@
 // stage of the decoder leaves it, then as the next stage leaves that, for as long as a stage reads
 // something, kMostStages at most. A stage reads one level of every encoding wherever it stands:
 // percent-encoding ("%2F", "%2f"; "%252F" whole, as two stages would), JSON escapes ("\/", "\"",
-// "\u00e9", a surrogate pair, "\\"), HTML character references (numeric, "&#90;", "&#x5A;", or
-// named by HTML's list, "&amp;", "&excl;", "&auml;", "&auml") and byte escapes as Python and C print
-// bytes ("\xc3\xa4"); "+" stands for a blank in every view. So any mix of them is read, one within
+// "\u00e9", a surrogate pair, "\\"), HTML character references (numeric, "&#90;", "&#x5A;", without
+// ";" too and in runs, "&#90&#X71&#55", or named by HTML's list, "&amp;", "&excl;", "&auml;",
+// "&auml"; a line break within one, "&ex⏎cl;", stays in the view after its character, so that a value
+// split there is read as split) and byte escapes as Python and C print bytes ("\xc3\xa4"); "+" stands
+// for a blank in every view. So any mix of them is read, one within
 // another too ("%26excl%3B" is "&excl;" in the first view and "!" in the second, "\u0026excl;"
 // likewise), up to kMostStages deep. What a view holds is placed back in the text where what gave
 // it stands, whole encodings only. A value is found

@@ -5,6 +5,8 @@
 #include "platform/LogRedactionByteSet.h"
 #include "platform/LogRedactionReader.h"
 
+#include <algorithm>
+
 namespace quillmoor::log::redaction {
 
 namespace {
@@ -181,6 +183,19 @@ qsizetype Redactor::bareValue(qsizetype next, const Span& r) {
         ++letters;
     if (letters > at && (letters == r.to || !isAlnum(s[letters])) && isOrdinaryWord(QByteArrayView(s + at, letters - at)))
         return at;
+    // A word of the sentence that goes on to what it acts on ("your password using the link"): small
+    // letters that read as a word, before "the", "your" and their kin.
+    if (letters > at && letters + 1 < r.to && s[letters] == ' ' && std::all_of(s + at, s + letters, isLower) &&
+        readsAsWord(QByteArrayView(s + at, letters - at))) {
+        qsizetype end = letters + 1;
+        while (end < r.to && isLetter(s[end]))
+            ++end;
+        if ((end == r.to || !isAlnum(s[end])) &&
+            equalsOneOf(QByteArrayView(s + letters + 1, end - letters - 1),
+                        {"the", "a", "an", "your", "our", "my", "their", "his", "her", "this", "these", "those", "each",
+                         "every"}))
+            return at;
+    }
     // On a later line, a word of letters that a sentence goes on from ("Check your email").
     if (laterLine && letters > at + 1 && letters + 1 < r.to && s[letters] == ' ' &&
         (isLetter(s[letters + 1]) || startsWith(letters + 1, r, kRedacted)))

@@ -64,10 +64,13 @@ const QString kKnownMarkup = QStringLiteral("Fox&Hound<26>");
 // A password with signs HTML names ("&excl;", "&num;") and letters beyond ASCII, and a token with dots.
 const QString kKnownSigns = QString::fromUtf8("Zq7!p\xC3\xA4ssw\xC3\xB6rd#9");
 const QString kKnownDotted = QStringLiteral("sess.Kx81.Qa5");
+// A cookie a reply set.
+const QString kKnownCookie = QStringLiteral("ck7-Hq2w9Zr81");
 
 void rememberKnownSecrets() {
     for (const QString& value : {kKnownKey, kKnownPassword, kKnownToken, kKnownMarkup, kKnownSigns, kKnownDotted})
         platform::rememberSecret(value);
+    platform::rememberSetCookies({{"Set-Cookie", "sid=" + kKnownCookie.toUtf8() + "; Path=/; HttpOnly"}});
 }
 
 // `value` written with HTML character references, one for each byte: decimal, then hexadecimal.
@@ -76,6 +79,50 @@ QString htmlReferences(const QString& value) {
     int i = 0;
     for (const char32_t c : value.toUcs4())
         out += (i++ % 2 ? QStringLiteral("&#x%1;").arg(uint(c), 0, 16) : QStringLiteral("&#%1;").arg(uint(c)));
+    return out;
+}
+
+// `value` written character by character as `how` says, its last letter for the rest: "d" a decimal
+// character reference, "x" a hexadecimal one ("X": "&#X" and capital digits), "e" a decimal one
+// with its ";", "p" percent-encoded, "j" a JSON escape, "c" as it is. References go without ";" as HTML reads them: a ";" only where
+// what follows would go on with the reference (a digit, or an encoding of one).
+QString written(const QString& value, QStringView how) {
+    QStringList pieces;
+    QString firsts;  // each piece's first character as the reading of references meets it
+    const QList<uint> characters = value.toUcs4();
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const uint c = characters[i];
+        const QChar kind = how[std::min(i, how.size() - 1)];
+        const QString hex = QString::number(c, 16);
+        if (kind == u'd' || kind == u'x' || kind == u'X' || kind == u'e') {
+            pieces += kind == u'd' ? QStringLiteral("&#%1").arg(c)
+                    : kind == u'e' ? QStringLiteral("&#%1;").arg(c)
+                    : kind == u'x' ? u"&#x" + hex
+                                   : u"&#X" + hex.toUpper();
+            firsts += u'&';
+            continue;
+        }
+        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+        if (kind == u'p') {
+            QString encoded;
+            for (const char byte : character.toUtf8())
+                encoded += QStringLiteral("%%1").arg(uint(std::uint8_t(byte)), 2, 16, QLatin1Char('0')).toUpper();
+            pieces += encoded;
+        } else {
+            pieces += kind == u'j' ? QStringLiteral("\\u%1").arg(c, 4, 16, QLatin1Char('0')) : character;
+        }
+        firsts += c < 0x80 ? QChar(c) : QChar(u'~');
+    }
+    QString out;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        out += pieces[i];
+        if (!pieces[i].startsWith(u'&') || pieces[i].endsWith(u';'))
+            continue;
+        const QChar next = i + 1 < pieces.size() ? firsts[i + 1] : QChar(u' ');
+        const bool hex = pieces[i].startsWith(u"&#x", Qt::CaseInsensitive);
+        if (next.isDigit() || (hex && QStringView(u"abcdefABCDEF").contains(next)))
+            out += u';';
+    }
     return out;
 }
 
@@ -211,6 +258,10 @@ private Q_SLOTS:
                                                      << "{\"token\":null,\"hasPassword\":true,\"headers\":[[\"X-Proxy-Key\",false]]}";
         QTest::newRow("Password reset requested") << "Password reset requested" << "Password reset requested";
         QTest::newRow("a product code") << "Product PW-200 pump, qty 3" << "Product PW-200 pump, qty 3";
+        QTest::newRow("a product code before a colon") << "PW-200: pump housing\nPW-200: 8f3a9c2d\nPW: y75"
+                                                       << "PW-200: pump housing\nPW-200: <redacted>\nPW: <redacted>";
+        QTest::newRow("password, then a sentence going on") << "Reset your password using the link we sent. Your password sunflower was refused."
+                                                            << "Reset your password using the link we sent. Your password <redacted> was refused.";
         QTest::newRow("Key: A4 print") << "Key: A4 print" << "Key: A4 print";
         QTest::newRow("Tokens: 5 left") << "Tokens: 5 left" << "Tokens: 5 left";
         QTest::newRow("Key: and a credential before a word") << "Key: 8f3a9c2d rotated" << "Key: <redacted> rotated";
@@ -362,6 +413,11 @@ private Q_SLOTS:
                                                       << "--XyZ\r\nContent-Disposition: form-data; name=password\r\n\r\n<redacted>\r\n--XyZ--";
         QTest::newRow("curl -uuser:v") << "curl -uann:y44-pw https://shop.example/x; curl -Uproxy:y45 -I"
                                        << "curl -uann:<redacted> https://shop.example/x; curl -Uproxy:<redacted> -I";
+        QTest::newRow("curl -u'user:v'") << "curl -u'ann:y70 x' -X GET" << "curl -u'ann:<redacted>' -X GET";
+        QTest::newRow("curl -u\"user:v\"") << "curl -u\"ann:y71\" https://shop.example/x" << "curl -u\"ann:<redacted>\" https://shop.example/x";
+        QTest::newRow("curl -vuuser:v") << "curl -vuann:y72 https://shop.example/x; curl -sSU'proxy:y73' -I"
+                                        << "curl -vuann:<redacted> https://shop.example/x; curl -sSU'proxy:<redacted>' -I";
+        QTest::newRow("curl -kvu user:v") << "curl -kvu ann:y74 https://shop.example/x" << "curl -kvu ann:<redacted> https://shop.example/x";
         QTest::newRow("label among tags, value on the next line") << "<b>Access token:</b>\n  y46-tok\n<p><strong>Password:</strong>\n<code>y47</code></p>"
                                                                   << "<b>Access token:</b>\n  <redacted>\n<p><strong>Password:</strong>\n<code><redacted></code></p>";
         QTest::newRow("percent-encoded twice") << "GET /cb?next=%2Fx%253Ftoken%253Dy26%2526pin%253Dy27%2526page%253D2"
@@ -524,6 +580,56 @@ private Q_SLOTS:
         QTest::newRow("byte escapes in a JSON text") << "{\"m\":\"b'Zq7!p\\\\xc3\\\\xa4ssw\\\\xc3\\\\xb6rd#9'\"}" << "{\"m\":\"b'<redacted>'\"}";
         QTest::newRow("named references that are no value") << "&copy; 2026 Fox &amp Hound &notareference; &auml; \\xc3\\xa4 \\x5"
                                                              << "&copy; 2026 Fox &amp Hound &notareference; &auml; \\xc3\\xa4 \\x5";
+        // Numeric references without ";", as HTML reads them (a reference ends where its digits do), in
+        // runs of any length: each kind of value the program knows, its last characters so written.
+        const std::array<std::pair<const char*, QString>, 4> kinds{
+            {{"password", kKnownPassword}, {"proxy key", kKnownKey}, {"token", kKnownToken}, {"cookie", kKnownCookie}}};
+        for (const auto& [kind, value] : kinds) {
+            for (const QChar base : {u'd', u'x'}) {
+                QStringList runs;
+                for (const qsizetype run : {1, 4, 5, 12})
+                    runs += written(value, QString(QString(value.toUcs4().size() - run, u'c') + base));
+                QTest::addRow("%s, runs of 1, 4, 5 and 12 %s references without ';'", kind, base == u'd' ? "decimal" : "hexadecimal")
+                    << u"<p>Sent: " + runs.join(u", ") + u".</p>" << "<p>Sent: <redacted>, <redacted>, <redacted>, <redacted>.</p>";
+            }
+        }
+        // … among references with ";", "&#X" and capital digits, under other encodings and beside them,
+        // split over lines.
+        QTest::newRow("references with ';' among those without") << u"key " + written(kKnownKey, u"dxXdxXedXxdxdXexXd") + u" end"
+                                                                  << "key <redacted> end";
+        QTest::newRow("references without ';', percent-encoded")
+            << u"GET /x?q=" + QString::fromLatin1(QUrl::toPercentEncoding(written(kKnownToken, u"d"))) + u"&page=2"
+            << "GET /x?q=<redacted>&page=2";
+        QTest::newRow("references without ';', their & escaped in a JSON text")
+            << u"{\"note\":\"" + written(kKnownCookie, u"x").replace(u'&', QStringLiteral("\\u0026")) + u"\"}" << "{\"note\":\"<redacted>\"}";
+        QTest::newRow("references without ';' beside percent-encodings and JSON escapes")
+            << u"{\"note\":\"" + written(kKnownPassword, u"dpdxdddjdXdddd") + u"\",\"n\":2}" << "{\"note\":\"<redacted>\",\"n\":2}";
+        QTest::newRow("references without ';', split over two lines")
+            << u"part " + written(kKnownToken.left(6), u"d") + u"\n" + written(kKnownToken.mid(6), u"x") + u" next"
+            << "part <redacted>\n<redacted> next";
+        QTest::newRow("references without ';', split over an escaped line break")
+            << u"{\"m\":\"" + written(kKnownCookie.left(7), u"X").replace(u'&', QStringLiteral("\\u0026")) + u"\\n" + written(kKnownCookie.mid(7), u"d") + u"\"}"
+            << "{\"m\":\"<redacted>\\n<redacted>\"}";
+        // Levels written over such references in part, read one after the other: an escape of a digit
+        // whose backslash a level over it escaped, a reference after one still to be read (its digits,
+        // or its "x", written by an escape), a reference's "&" written "&amp;" by a level whose other
+        // references a level over it wrote.
+        QTest::newRow("a reference without ';' whose digit an escape wrote, its backslash escaped again")
+            << "<p>kv9Pq-Lm3~Rt5&#3\\\\x33Xz/w</p>" << "<p><redacted></p>";
+        QTest::newRow("a reference without ';' whose digit an escape wrote, before a reference of a digit")
+            << "<p>tQ8z&#x5\\x32&#50mW5yH7</p>" << "<p><redacted></p>";
+        QTest::newRow("the start of a reference, its digit a JSON escape, before a reference of a digit")
+            << "<p>tQ8z&#x\\u00352&#50mW5yH7</p>" << "<p><redacted></p>";
+        QTest::newRow("the start of a reference, its 'x' a byte escape, before a reference of a letter")
+            << QString::fromUtf8("sent p\xC3\xA4ssw\xC3\xB6&#\\x7872&#100 2026! back") << "sent <redacted> back";
+        QTest::newRow("a reference being written by references of the level over it, before one of its own level")
+            << "<p>t&amp;#&#x7\\x38;51&amp;#56zR2mW5yH7</p>" << "<p><redacted></p>";
+        QTest::newRow("a reference written as references, its ';' a reference some of whose letters an escape wrote")
+            << "<p>tQ8z&amp;#82&#\\x783\\x42;2mW5yH7</p>" << "<p><redacted></p>";
+        // A line break inside one reference: the value's first part ends the line within it.
+        QTest::newRow("split inside a named reference") << QString::fromUtf8("a Zq7&ex\ncl;p\xC3\xA4ssw\xC3\xB6rd&num;9 z")
+                                                        << "a <redacted>\n<redacted> z";
+        QTest::newRow("split inside a numeric reference") << "a Zq7&#3\r\n3;p&auml;ssw&ouml;rd#9 z" << "a <redacted>\r\n<redacted> z";
     }
     void knownValues() {
         QFETCH(QString, text);
@@ -682,6 +788,24 @@ private Q_SLOTS:
         QVERIFY2(printed.contains(QStringLiteral("Forbidden: you sent <redacted> as your name")), qPrintable(printed));
         for (const QString& secret : {password, token, key, QString::fromLatin1(token.toUtf8().toBase64())})
             QVERIFY2(!printed.contains(secret), qPrintable(secret + u'\n' + printed));
+    }
+
+    // A refused sign-in whose page echoes the password typed, written with numeric references without
+    // ";" as a page may write them: the raw reply and the failure's text print it nowhere.
+    void refusedSignInEchoingThePassword() {
+        test::SampleServiceFixture fx;
+        const QString password = QStringLiteral("Pw-hunter-9921");
+        sample::Fault refused;
+        refused.status = 401;
+        refused.body = "<p>No account signs in with <b>" + written(password, u"d").toUtf8() + "</b> (" +
+                       written(password, u"x").toUtf8() + ").</p>";
+        fx->setFault(QStringLiteral("/api/login"), refused);
+        SessionManager session(fx.config());
+        test::StdoutCapture capture;
+        QVERIFY(!QCoro::waitFor(session.login(QStringLiteral("admin@quillmoor.example"), password)));
+        const QString printed = capture.text();
+        QCOMPARE(printed.count(QStringLiteral("<p>No account signs in with <b><redacted></b> (<redacted>).</p>")), 2);
+        QVERIFY2(!printed.contains(u"&#"), qPrintable(printed));
     }
 
     // Every log function writes the redacted text, and the sink sees what was written: queued for the

@@ -143,11 +143,25 @@ private Q_SLOTS:
         QFETCH(QByteArray, unit);
         constexpr qsizetype kShort = 16 * 1024;
         constexpr int kGrowth = 8;
-        const double shortCost = cost(repeated(unit, kShort), 5);
-        const double longCost = cost(repeated(unit, kShort * kGrowth), 3);
-        QVERIFY(shortCost >= 0 && longCost >= 0);
+        const QByteArray shortText = repeated(unit, kShort);
+        const QByteArray longText = repeated(unit, kShort * kGrowth);
         // Linear: about 8; quadratic: about 64. The bound leaves room for the timer's grain at the
-        // shorter length and for what a loaded machine still changes.
+        // shorter length and for what a loaded machine still changes. A text whose rule builds much
+        // (an edit for each of thousands of values found) is slowed most by the programs that share
+        // the processor's cache: at load 10 a linear rule cost 20 to 42 times as much once in a few
+        // rounds, so a row over the bound is measured again, three rounds at most, the best of each
+        // length kept. A quadratic rule is over it in every round.
+        double shortCost = 1e9;
+        double longCost = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            const double shortOnce = cost(shortText, 5);
+            const double longOnce = cost(longText, 3);
+            QVERIFY(shortOnce >= 0 && longOnce >= 0);
+            shortCost = std::min(shortCost, shortOnce);
+            longCost = std::min(longCost, longOnce);
+            if (longCost <= 3 * kGrowth * std::max(shortCost, 1e-5))
+                break;
+        }
         QVERIFY2(longCost <= 3 * kGrowth * std::max(shortCost, 1e-5),
                  qPrintable(QStringLiteral("%1 ms at 16 KB, %2 ms at 128 KB").arg(shortCost * 1e3).arg(longCost * 1e3)));
     }
