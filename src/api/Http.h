@@ -27,10 +27,10 @@
 // share kept-alive connections, and one whose connection broke before any answer goes again on a new
 // one (up to three times in all): it changes nothing.
 //
-// Bounds: a reply body longer than the configuration's maxReplyBytes (declared, or as it streams) ends
-// the call with a transport failure saying so, unless it answers a call that changes something: its
-// status has arrived, and decides (`answerCut`, below). A head longer than WireReply's bounds is a
-// transport failure.
+// Bounds: a reply body longer than the configuration's maxReplyBytes (declared, as it streams, or as
+// it inflates when compressed) ends the call with a transport failure saying so, unless it answers a
+// call that changes something: its status has arrived, and decides (`answerCut`, below). A head
+// longer than WireReply's bounds is a transport failure.
 //
 // Where a body ends: with a "Content-Length", there; a chunked body, at its last chunk; a body with
 // neither, with the connection (`endedWithTheConnection`: nothing on the wire tells a whole one from
