@@ -49,7 +49,7 @@ void onMainThread(std::function<void()> call);
 // waited goes on: call it before the block goes.
 class PagesAhead {
 public:
-    static constexpr std::size_t kAhead = std::size_t(16) << 20;
+    static constexpr std::size_t kAhead = std::size_t(8) << 20;
 
     PagesAhead() = default;
     ~PagesAhead() { stop(); }
