@@ -30,8 +30,9 @@ inline constexpr qint64 kMostAtOnce = 64 * 1024 * 1024;
 inline constexpr qsizetype kPagesAwaited = 2 * 1024 * 1024;
 
 // Room for `capacity` bytes in all in `block`, its bytes kept (where they lie, or moved with their
-// pages); in huge pages from 4 MB on. On the main thread only for a short block, or an empty one
-// (its pages are touched as it is written).
+// pages); in huge pages from 4 MB on. A writer on the main thread calls it for a short block, or an
+// empty one (nothing moves), and make() for the rest; a body decoded whole in one call
+// (Http::outcome) grows here wherever it is.
 void reserve(QByteArray& block, qsizetype capacity);
 // Frees `block`: a long one on the worker.
 void letGo(QByteArray block);

@@ -562,7 +562,7 @@ private Q_SLOTS:
         const Http::Result result = get(nam, QUrl(server.root() + QStringLiteral("/api/orders")));
         QCOMPARE(result.error, QNetworkReply::NoError);
         QVERIFY(result.body == body);
-        // What a short block held, copied into the first long one.
+        // Only a short block's bytes, as it doubles: a long body's room is made on the pages thread.
         QVERIFY2(Http::room::mostMovedOnMainThread() <= Http::WireReply::kLongWhole,
                  qPrintable(QString::number(Http::room::mostMovedOnMainThread())));
     }
