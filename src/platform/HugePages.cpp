@@ -135,9 +135,12 @@ void PagesAhead::follow(const void* block, std::size_t capacity, std::size_t wri
         }
     }
     m_capacity = capacity;
-    // Asked again once what is asked for lies less than half of kAhead ahead.
-    if (m_progress && m_asked < written + kAhead / 2)
-        askUpTo(written + kAhead);
+    // As far ahead as the block holds already, from a huge page to kAhead: a body of unknown length
+    // gets no more faulted in past its end than it has before it. Asked again once what is asked for
+    // lies less than half of that ahead.
+    const std::size_t ahead = std::clamp(written, kHugePage, kAhead);
+    if (m_progress && m_asked < written + ahead / 2)
+        askUpTo(written + ahead);
 }
 
 void PagesAhead::askUpTo(std::size_t end) {

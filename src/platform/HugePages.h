@@ -42,7 +42,8 @@ void onPagesThread(std::function<void()> work);
 void onMainThread(std::function<void()> call);
 
 // Follows one block written at its end by the main thread: its pages up to kAhead bytes past what is
-// written are faulted in on the pages thread, a huge page at a time, and a writer that caught up
+// written (no further than it holds already) are faulted in on the pages thread, a huge page at a
+// time, and a writer that caught up
 // waits for them (whenReady) instead of faulting them in itself. Blocks under 4 MB are not followed
 // (a writer faults in their few 4 KB pages itself). From stop() on (the block is handed on, grown or
 // freed; also when another block is followed) nothing more of it is faulted in, and a writer that
