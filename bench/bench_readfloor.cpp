@@ -12,8 +12,9 @@
 //                list builder, as the order list fetches it)
 //
 // Printed: the medians over the rounds of the wall time and of the processor time (this process's
-// threads, the server's left out: the floor's one thread; the program's main thread, worker and log
-// writer), each over the floor's of the same run, and the load average before and after.
+// threads, the server's left out: the floor's one thread; the program's main thread, worker, pages
+// thread and log writer), each over the floor's of the same run, the main thread's processor time
+// alone, and the load average before and after.
 //
 //   build/bench/bench_readfloor [--rounds N] [--orders N] [--busy] [--only NAME]
 //
@@ -283,6 +284,7 @@ private:
 struct Figure {
     std::vector<double> wall;
     std::vector<double> cpu;
+    std::vector<double> mainCpu;  // the main thread's alone: what the window waits for
 };
 
 double median(std::vector<double> values) {
@@ -306,10 +308,12 @@ template <typename Step>
 bool measure(const FastServer& server, Figure& figure, Step step) {
     bench::settle();
     const double cpuFrom = seconds(CLOCK_PROCESS_CPUTIME_ID) - server.cpuSeconds();
+    const double mainFrom = seconds(CLOCK_THREAD_CPUTIME_ID);
     const double wallFrom = seconds(CLOCK_MONOTONIC);
     const bool ok = step();
     figure.wall.push_back(seconds(CLOCK_MONOTONIC) - wallFrom);
     figure.cpu.push_back(seconds(CLOCK_PROCESS_CPUTIME_ID) - server.cpuSeconds() - cpuFrom);
+    figure.mainCpu.push_back(seconds(CLOCK_THREAD_CPUTIME_ID) - mainFrom);
     return ok;
 }
 
@@ -609,7 +613,8 @@ int main(int argc, char** argv) {
             const double cpu = median(figure->second.cpu);
             report << "  " << std::left << std::setw(12) << what << std::right << std::setprecision(1) << std::setw(9)
                    << wall * 1e3 << " ms wall" << std::setw(8) << ratio(wall, wallFloor) << std::setw(9) << cpu * 1e3
-                   << " ms processor" << std::setw(8) << ratio(cpu, cpuFloor) << "\n";
+                   << " ms processor" << std::setw(8) << ratio(cpu, cpuFloor) << std::setw(9)
+                   << median(figure->second.mainCpu) * 1e3 << " ms main thread\n";
         }
     }
     report.flush();
