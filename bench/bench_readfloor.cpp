@@ -9,11 +9,13 @@
 //                first time): the floor of a program that hands each body on, for the record
 //   read         the program's read: Http::send of the list, no decoding
 //   read+decode  the program's read and decode into its order table (requestDecoded with the order
-//                list builder, as the order list fetches it)
+//                list builder, as the order list fetches it: on the worker's thread for lists the
+//                user waits for)
 //
 // Printed: the medians over the rounds of the wall time and of the processor time (this process's
-// threads, the server's left out: the floor's one thread; the program's main thread, worker, pages
-// thread and log writer), each over the floor's of the same run, the main thread's processor time
+// threads, the server's left out: the floor's one thread; the program's main thread, workers, pages
+// thread and log writer), each over the floor's of the same run, the median of each round's wall time
+// over its own processor time (what the step waited for a core), the main thread's processor time
 // alone, and the load average before and after.
 //
 //   build/bench/bench_readfloor [--rounds N] [--orders N] [--busy] [--only NAME]
@@ -334,7 +336,7 @@ bool programReadAndDecode(const ServiceConfig& config, int orders) {
     Disposable request =
         requestDecoded<BuiltOrderList>(
             QStringLiteral("/orders"), [builder](QByteArray body) { return builder.build(std::move(body)); }, "GET",
-            std::nullopt, &config, &Http::manager())
+            std::nullopt, &config, &Http::manager(), background::Urgency::userWaits)
             .subscribe(
                 [&](BuiltOrderList list) {
                     built = std::move(list);
@@ -611,9 +613,14 @@ int main(int argc, char** argv) {
                 continue;
             const double wall = median(figure->second.wall);
             const double cpu = median(figure->second.cpu);
+            // Each round's wall time over its own processor time: how long the step waited for cores.
+            std::vector<double> waited;
+            for (size_t i = 0; i < figure->second.wall.size(); ++i)
+                waited.push_back(figure->second.cpu[i] > 0 ? figure->second.wall[i] / figure->second.cpu[i] : 0);
             report << "  " << std::left << std::setw(12) << what << std::right << std::setprecision(1) << std::setw(9)
                    << wall * 1e3 << " ms wall" << std::setw(8) << ratio(wall, wallFloor) << std::setw(9) << cpu * 1e3
                    << " ms processor" << std::setw(8) << ratio(cpu, cpuFloor) << std::setw(9)
+                   << ratio(median(waited), 1) << " wall/processor" << std::setw(9)
                    << median(figure->second.mainCpu) * 1e3 << " ms main thread\n";
         }
     }

@@ -32,7 +32,8 @@ void logBody(const QString& bodyLabel, const QByteArray& body) {
 
 }  // namespace
 
-QCoro::Task<bool> logReplyAndCheckFailed(const Http::Result& result, QString bodyLabel) {
+QCoro::Task<bool> logReplyAndCheckFailed(const Http::Result& result, QString bodyLabel,
+                                         platform::Urgency urgency) {
     if (!result.hasStatus())
         co_return false;
     const bool failed = result.status < 200 || result.status > 299;
@@ -41,7 +42,8 @@ QCoro::Task<bool> logReplyAndCheckFailed(const Http::Result& result, QString bod
         logBody(bodyLabel, result.body);
         co_return failed;
     }
-    auto logging = background::onWorker([label = std::move(bodyLabel), body = result.body] { logBody(label, body); });
+    auto logging = background::onWorker(
+        urgency, [label = std::move(bodyLabel), body = result.body] { logBody(label, body); });
     co_await logging;
     co_return failed;
 }

@@ -220,6 +220,10 @@ Result readOutcome(const QNetworkReply& reply, Received received, bool cancelled
     result.headers = reply.rawHeaderPairs();
     platform::rememberSetCookies(result.headers);  // no cookie the service sets is ever logged
     result.cancelled = cancelled;
+    // Every result leaves here with a status or an error: a reply that finished with neither ended
+    // before its answer's head did, and is a connection closed before the answer.
+    if (!result.hasStatus() && result.error == QNetworkReply::NoError)
+        result.error = QNetworkReply::RemoteHostClosedError;
 
     if (reply.property(redirectAnswerProperty).toBool() && !cancelled) {
         // Ended here at its headers: its status and "Location" are the answer (redirectToTake()).

@@ -25,7 +25,9 @@
 // ends with a transport failure saying that its outcome is unknown (`outcomeUnknown`); one whose
 // connection or TLS handshake never completed was not sent, and says only what failed. Reading calls
 // share kept-alive connections, and one whose connection broke before any answer goes again on a new
-// one (up to three times in all): it changes nothing.
+// one (up to three times in all): it changes nothing. An answer is only ever taken from a whole head:
+// a connection that closed inside the head closed before any answer, and no result has neither a
+// status nor an error.
 //
 // Bounds: a reply body longer than the configuration's maxReplyBytes (declared, as it streams, or as
 // it inflates when compressed) ends the call with a transport failure saying so, unless it answers a

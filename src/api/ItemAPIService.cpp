@@ -58,11 +58,11 @@ QUrl ItemAPIService::toURL(const QString& address) {
     return *url;
 }
 
-QCoro::Task<QList<QuillmoorItemDTO>> ItemAPIService::fetchItems() {
+QCoro::Task<QList<QuillmoorItemDTO>> ItemAPIService::fetchItems(platform::Urgency urgency) {
     const QUrl url = toURL(m_baseURL);
-    QByteArray reply = co_await get(url);
+    QByteArray reply = co_await get(url, urgency);
     // A long list decodes on the worker, and its body is freed there.
-    auto decoding = background::onWorker([reply = std::move(reply)]() mutable {
+    auto decoding = background::onWorker(urgency, [reply = std::move(reply)]() mutable {
         try {
             return decodeJson(std::move(reply), [](const JsonValue& root) { return QuillmoorItemDTO::decodeList(root); });
         } catch (const JsonError& e) {
@@ -104,8 +104,8 @@ QCoro::Task<void> ItemAPIService::deleteItem(qint64 id) {
     co_await deleteRequest(url);
 }
 
-QCoro::Task<QByteArray> ItemAPIService::get(QUrl url) {
-    return execute("GET", Http::request(url, Http::Header::ProxyKey, m_config), {});
+QCoro::Task<QByteArray> ItemAPIService::get(QUrl url, platform::Urgency urgency) {
+    return execute("GET", Http::request(url, Http::Header::ProxyKey, m_config), {}, urgency);
 }
 
 QCoro::Task<QByteArray> ItemAPIService::post(QUrl url, Body body) {
@@ -122,7 +122,8 @@ QCoro::Task<QByteArray> ItemAPIService::deleteRequest(QUrl url) {
     return execute("DELETE", Http::request(url, Http::Header::ProxyKey, m_config), {});
 }
 
-QCoro::Task<QByteArray> ItemAPIService::execute(QByteArray method, QNetworkRequest request, QByteArray body) {
+QCoro::Task<QByteArray> ItemAPIService::execute(QByteArray method, QNetworkRequest request, QByteArray body,
+                                                platform::Urgency urgency) {
     const QString verb = calls::verbText(method);
     const QString address = calls::addressText(request);
     log::line(QStringLiteral("🌐 [Items] ") + verb + QStringLiteral(" → ") + address);
@@ -132,7 +133,8 @@ QCoro::Task<QByteArray> ItemAPIService::execute(QByteArray method, QNetworkReque
 
     if (const std::optional<TransportError> transport = TransportError::from(result))
         throw ItemAPIError::networkError(transport->description(), transport->code());
-    QCoro::Task<bool> logging = calls::logReplyAndCheckFailed(result, QStringLiteral("   ↓ Body: "));
+    QCoro::Task<bool> logging =
+        calls::logReplyAndCheckFailed(result, QStringLiteral("   ↓ Body: "), urgency);
     if (co_await logging)
         throw ItemAPIError::serverError(result.status, serverMessage(result.body));
     log::line(QStringLiteral("✅ [Items] ") + verb + u' ' + address + QStringLiteral(" succeeded"));

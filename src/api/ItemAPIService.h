@@ -14,6 +14,7 @@
 // background upload session on unchanged.
 
 #include "api/ServiceConfig.h"
+#include "platform/ThreadPriority.h"
 #include "records/QuillmoorItemDTO.h"
 
 #include <QByteArray>
@@ -58,7 +59,8 @@ public:
     QString kUploadURL() const { return m_uploadURL; }  // site root + "/upload/items"
     QString siteRoot() const { return m_siteRoot; }
 
-    QCoro::Task<QList<QuillmoorItemDTO>> fetchItems();
+    // The list, read and decoded at the program's own priority when the user waits for it.
+    QCoro::Task<QList<QuillmoorItemDTO>> fetchItems(platform::Urgency urgency = platform::Urgency::behind);
     // Prices and discounts travel as their shortest decimal text (30 -> "30.0"). Callers pass
     // finite values; a non-finite one is refused before anything is sent (see ItemViewModel).
     QCoro::Task<void> updateName(qint64 id, QString name);
@@ -71,7 +73,7 @@ public:
     // when absent) as "original.jpg"; `itemName` only labels the notices.
     QCoro::Task<UploadedFiles> uploadImages(QByteArray image, std::optional<QByteArray> file, QString itemName);
 
-    QCoro::Task<QByteArray> get(QUrl url);
+    QCoro::Task<QByteArray> get(QUrl url, platform::Urgency urgency = platform::Urgency::behind);
     QCoro::Task<QByteArray> post(QUrl url, Body body);
     QCoro::Task<QByteArray> put(QUrl url, Body body);
     QCoro::Task<QByteArray> deleteRequest(QUrl url);
@@ -80,7 +82,8 @@ public:
     static QUrl toURL(const QString& address);
 
 private:
-    QCoro::Task<QByteArray> execute(QByteArray method, QNetworkRequest request, QByteArray body);
+    QCoro::Task<QByteArray> execute(QByteArray method, QNetworkRequest request, QByteArray body,
+                                    platform::Urgency urgency = platform::Urgency::behind);
     QCoro::Task<void> putField(qint64 id, QString suffix, QString key, QString value);
 
     ServiceConfig m_config;

@@ -121,24 +121,26 @@ Single<QByteArray, OrderAPIError> requestBody(const QString& path, const QByteAr
 // requestSingle with a decoder of the caller's choosing: `decode` runs on the background worker over
 // the body of a 2xx reply and returns the value, or throws JsonError (decodingError with its text).
 // The body is passed as an rvalue and nothing else holds it: a decoder taking it by value frees it
-// once parsed.
+// once parsed. A list the user waits for is decoded at the program's own priority (`urgency`).
 template <typename T, typename Decode>
 Single<T, OrderAPIError> requestDecoded(const QString& path, Decode decode, const QByteArray& method = "GET",
                                         const std::optional<QJsonObject>& body = std::nullopt,
                                         const ServiceConfig* config = nullptr,
-                                        QNetworkAccessManager* manager = nullptr) {
+                                        QNetworkAccessManager* manager = nullptr,
+                                        background::Urgency urgency = background::Urgency::behind) {
     const ServiceConfig cfg = config ? *config : ServiceConfig::shared();
     QNetworkAccessManager* nam = detail::managerOrShared(manager);
     using SuccessFn = typename Single<T, OrderAPIError>::SuccessFn;
     using FailureFn = typename Single<T, OrderAPIError>::FailureFn;
-    return Single<T, OrderAPIError>([cfg, nam, path, method, body, decode](SuccessFn onSuccess, FailureFn onFailure) {
+    return Single<T, OrderAPIError>([cfg, nam, path, method, body, decode, urgency](SuccessFn onSuccess,
+                                                                                    FailureFn onFailure) {
         struct Decoded {
             std::optional<T> value;
             QString error;
         };
-        auto onBody = [nam, decode, onSuccess, onFailure](QByteArray data) {
+        auto onBody = [nam, decode, urgency, onSuccess, onFailure](QByteArray data) {
             background::run(
-                nam,
+                urgency, nam,
                 [decode, data = std::move(data)]() mutable {
                     Decoded decoded;
                     try {

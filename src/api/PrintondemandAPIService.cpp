@@ -89,16 +89,17 @@ PrintondemandOrderDTO PrintondemandAPIService::decodeSingle(const QByteArray& re
     }
 }
 
-QCoro::Task<QByteArray> PrintondemandAPIService::fetchAllOrdersBody() {
+QCoro::Task<QByteArray> PrintondemandAPIService::fetchAllOrdersBody(platform::Urgency urgency) {
     const QUrl url = toURL(m_baseURL);
-    co_return co_await get(url);
+    co_return co_await get(url, urgency);
 }
 
-QCoro::Task<QList<PrintondemandOrderDTO>> PrintondemandAPIService::fetchAllOrders() {
-    QCoro::Task<QByteArray> fetching = fetchAllOrdersBody();
+QCoro::Task<QList<PrintondemandOrderDTO>> PrintondemandAPIService::fetchAllOrders(platform::Urgency urgency) {
+    QCoro::Task<QByteArray> fetching = fetchAllOrdersBody(urgency);
     QByteArray reply = co_await fetching;
     // A long list decodes on the worker, and its body is freed there.
-    auto decoding = background::onWorker([reply = std::move(reply)]() mutable { return decodeList(std::move(reply)); });
+    auto decoding = background::onWorker(
+        urgency, [reply = std::move(reply)]() mutable { return decodeList(std::move(reply)); });
     co_return co_await decoding;
 }
 
@@ -114,8 +115,9 @@ QCoro::Task<PrintondemandOrderDTO> PrintondemandAPIService::recordAfterWrite(QBy
     if (!reply.isEmpty())
         co_return decodeSingle(reply);
     // The service said yes and the record it sends back did not come (its answer was cut after the
-    // status, or had no body): the order as the service now holds it is read afresh.
-    QCoro::Task<QList<PrintondemandOrderDTO>> fetching = fetchAllOrders();
+    // status, or had no body): the order as the service now holds it is read afresh, while the user
+    // waits for the write's outcome.
+    QCoro::Task<QList<PrintondemandOrderDTO>> fetching = fetchAllOrders(background::Urgency::userWaits);
     const QList<PrintondemandOrderDTO> orders = co_await fetching;
     for (const PrintondemandOrderDTO& order : orders)
         if (order.orderID == orderID)
@@ -139,8 +141,8 @@ QCoro::Task<PrintondemandOrderDTO> PrintondemandAPIService::updateStatus(QString
     return putUpdate(std::move(orderID), QStringLiteral("/status"), Body{{QStringLiteral("status"), rawValue(status)}});
 }
 
-QCoro::Task<QByteArray> PrintondemandAPIService::get(QUrl url) {
-    return execute("GET", Http::request(url, Http::Header::ProxyKey, m_config), {});
+QCoro::Task<QByteArray> PrintondemandAPIService::get(QUrl url, platform::Urgency urgency) {
+    return execute("GET", Http::request(url, Http::Header::ProxyKey, m_config), {}, urgency);
 }
 
 QCoro::Task<QByteArray> PrintondemandAPIService::post(QUrl url, Body body) {
@@ -153,7 +155,8 @@ QCoro::Task<QByteArray> PrintondemandAPIService::put(QUrl url, Body body) {
                    replies::encodeTextObject(body));
 }
 
-QCoro::Task<QByteArray> PrintondemandAPIService::execute(QByteArray method, QNetworkRequest request, QByteArray body) {
+QCoro::Task<QByteArray> PrintondemandAPIService::execute(QByteArray method, QNetworkRequest request,
+                                                         QByteArray body, platform::Urgency urgency) {
     const QString verb = calls::verbText(method);
     const QString address = calls::addressText(request);
     log::line(QStringLiteral("🌐 [POD] ") + verb + QStringLiteral(" → ") + address);
@@ -163,7 +166,8 @@ QCoro::Task<QByteArray> PrintondemandAPIService::execute(QByteArray method, QNet
 
     if (const std::optional<TransportError> transport = TransportError::from(result))
         throw PrintondemandAPIError::networkError(transport->description(), transport->code());
-    QCoro::Task<bool> logging = calls::logReplyAndCheckFailed(result, QStringLiteral("   ↓ Response: "));
+    QCoro::Task<bool> logging =
+        calls::logReplyAndCheckFailed(result, QStringLiteral("   ↓ Response: "), urgency);
     if (co_await logging)
         throw PrintondemandAPIError::serverError(result.status, podServerMessage(result.body));
     // A write's answer carries the record it made or changed: one that may have been cut leaves the

@@ -13,6 +13,7 @@
 // of the background upload session on unchanged.
 
 #include "api/ServiceConfig.h"
+#include "platform/ThreadPriority.h"
 #include "records/PrintondemandOrderDTO.h"
 #include "records/PrintondemandOrderStatus.h"
 
@@ -59,9 +60,11 @@ public:
     // nullopt for an empty order number, "." or "..".
     std::optional<QUrl> updateURL(const QString& orderID, QStringView suffix) const;
 
-    QCoro::Task<QList<PrintondemandOrderDTO>> fetchAllOrders();
+    // The list, read and decoded at the program's own priority when the user waits for it.
+    QCoro::Task<QList<PrintondemandOrderDTO>> fetchAllOrders(
+        platform::Urgency urgency = platform::Urgency::behind);
     // The reply body of fetchAllOrders, not decoded yet (decodeList reads it); fails as it does.
-    QCoro::Task<QByteArray> fetchAllOrdersBody();
+    QCoro::Task<QByteArray> fetchAllOrdersBody(platform::Urgency urgency = platform::Urgency::behind);
     QCoro::Task<PrintondemandOrderDTO> updateTracking(QString orderID, QString trackingNumber, QString courierName);
     QCoro::Task<PrintondemandOrderDTO> advanceStatus(QString orderID);
     QCoro::Task<PrintondemandOrderDTO> updateStatus(QString orderID, PrintondemandOrderStatus status);
@@ -71,7 +74,7 @@ public:
     // after its 2xx status, or had none), the order as the service now holds it, read afresh.
     QCoro::Task<PrintondemandOrderDTO> recordAfterWrite(QByteArray reply, QString orderID);
 
-    QCoro::Task<QByteArray> get(QUrl url);
+    QCoro::Task<QByteArray> get(QUrl url, platform::Urgency urgency = platform::Urgency::behind);
     QCoro::Task<QByteArray> post(QUrl url, Body body);
     QCoro::Task<QByteArray> put(QUrl url, Body body);
 
@@ -87,7 +90,8 @@ public:
     static QUrl toURL(const QString& address);
 
 private:
-    QCoro::Task<QByteArray> execute(QByteArray method, QNetworkRequest request, QByteArray body);
+    QCoro::Task<QByteArray> execute(QByteArray method, QNetworkRequest request, QByteArray body,
+                                    platform::Urgency urgency = platform::Urgency::behind);
     QCoro::Task<PrintondemandOrderDTO> putUpdate(QString orderID, QString suffix, Body body);
 
     ServiceConfig m_config;

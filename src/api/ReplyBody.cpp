@@ -69,11 +69,14 @@ constexpr qsizetype kInflatedPiece = 512 * 1024;
 
 ReplyBody::ReplyBody(WireReply& reply) : m_reply(reply) {
     reply.keepWholeBody(kJsonReadPastEnd);
-    if (background::canHandOver() && background::isBusy()) {
+    // The lists the user waits for: what runs behind the window (a poll, a list being freed) holds
+    // no read, or a busy desktop would hold the user's list behind it too.
+    constexpr auto kWaited = background::Urgency::userWaits;
+    if (background::isBusy(kWaited) && background::canHandOver(kWaited)) {
         // The worker's answer comes after what it has waiting: the reply reads on at the wire's
         // speed from then on.
         reply.setReadBufferSize(kLongBody);
-        background::post([waiting = QPointer<WireReply>(&reply)] {
+        background::post(background::Lane::lists, kWaited, [waiting = QPointer<WireReply>(&reply)] {
             background::deliver([waiting] {
                 if (waiting)
                     waiting->setReadBufferSize(0);

@@ -11,9 +11,9 @@
 // sent is (the reply's bound); past the room made at once, its block grows on the worker (BodyRoom).
 //
 // A long body is read at the wire's speed while the worker, which decodes it, is free. When the
-// worker has work waiting as the request starts (another list being decoded or destroyed), the reply
-// holds at most kLongBody bytes of the body (its read bound: the rest waits in the network) until
-// the worker has caught up.
+// worker's thread for lists the user waits for has work waiting as the request starts (another such
+// list being decoded), the reply holds at most kLongBody bytes of the body (its read bound: the rest
+// waits in the network) until that thread has caught up. Work behind the window holds no read.
 
 #include "api/BodyDecoder.h"
 

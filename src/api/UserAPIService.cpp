@@ -52,12 +52,12 @@ void UserAPIService::visitUsers(const QByteArray& body, const std::function<void
     throw APIError::decodingError();
 }
 
-QCoro::Task<QList<User>> UserAPIService::fetchUsers(QObject* owner) const {
+QCoro::Task<QList<User>> UserAPIService::fetchUsers(QObject* owner, platform::Urgency urgency) const {
     QCoro::Task<QByteArray> fetching = fetchUsersBody(owner);
     QByteArray body = co_await fetching;
     // A long list decodes on the background worker into plain records, and its body is freed there;
     // so is the "Raw JSON" line of a body that does not decode (written before the failure returns).
-    auto decoding = background::onWorker([body = std::move(body)]() -> std::optional<QList<User>> {
+    auto decoding = background::onWorker(urgency, [body = std::move(body)]() -> std::optional<QList<User>> {
         QList<User> users;
         try {
             visitUsers(

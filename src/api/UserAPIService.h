@@ -3,6 +3,7 @@
 // order. No state of its own: concurrent calls are independent requests.
 
 #include "api/ServiceConfig.h"
+#include "platform/ThreadPriority.h"
 #include "records/User.h"
 
 #include <QByteArray>
@@ -30,8 +31,10 @@ public:
 
     // The accounts, in the order sent. Throws APIError (invalidURL, serverError with the status,
     // decodingError) or TransportError (no HTTP answer: no network, refused, time-out, cancelled).
-    // When `owner` is destroyed first, the request is aborted.
-    QCoro::Task<QList<User>> fetchUsers(QObject* owner = nullptr) const;
+    // When `owner` is destroyed first, the request is aborted. Decoded at the program's own priority
+    // when the user waits for the list.
+    QCoro::Task<QList<User>> fetchUsers(QObject* owner = nullptr,
+                                        platform::Urgency urgency = platform::Urgency::behind) const;
     // The same call's reply body, not yet decoded (the same failures but decodingError).
     QCoro::Task<QByteArray> fetchUsersBody(QObject* owner = nullptr) const;
     // The accounts of a body of fetchUsersBody, handed to `each` one at a time in the order sent, as

@@ -32,6 +32,10 @@ bool isSslFailure(CURLcode code) {
 
 }  // namespace
 
+std::pair<QNetworkReply::NetworkError, QString> connectionClosed() {
+    return {QNetworkReply::RemoteHostClosedError, QStringLiteral("Connection closed")};
+}
+
 std::pair<QNetworkReply::NetworkError, QString> notHttp(bool fromProxy) {
     if (fromProxy)
         return {QNetworkReply::UnknownProxyError, QStringLiteral("The proxy's answer is not HTTP.")};
@@ -102,12 +106,12 @@ std::pair<QNetworkReply::NetworkError, QString> failureOf(int result, long conne
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
     case CURLE_SEND_ERROR:
-        return {QNetworkReply::RemoteHostClosedError, QStringLiteral("Connection closed")};
+        return connectionClosed();
     case CURLE_RECV_ERROR:
         // Framing it cannot read (a chunk's size that is no number) is the answer's fault.
         if (detail.contains(QStringLiteral("hunk"), Qt::CaseInsensitive))
             return {QNetworkReply::ProtocolFailure, detail};
-        return {QNetworkReply::RemoteHostClosedError, QStringLiteral("Connection closed")};
+        return connectionClosed();
     case CURLE_PROXY:
         return {QNetworkReply::UnknownProxyError, QStringLiteral("Proxy error: ") + detail};
     case CURLE_UNSUPPORTED_PROTOCOL:

@@ -16,6 +16,8 @@ namespace quillmoor::Http {
 QNetworkReply::NetworkError errorOfStatus(int status);
 // What a proxy said to a CONNECT it would not carry out (or to a request, for a 407).
 std::pair<QNetworkReply::NetworkError, QString> proxyRefusal(long status);
+// The connection closed before the answer ended (its head, or a body that says where it ends).
+std::pair<QNetworkReply::NetworkError, QString> connectionClosed();
 // An answer that is no HTTP at all (no status line), from the service or from a proxy on the way.
 std::pair<QNetworkReply::NetworkError, QString> notHttp(bool fromProxy);
 // The refusal of a reply's head past its bound of `kilobytes` (its lines' bytes; a line of more than

@@ -618,8 +618,12 @@ void WireReply::transferDone(int result) {
         fail(error, text);
         return;
     }
-    if (shortByOne) {
-        fail(RemoteHostClosedError, QStringLiteral("Connection closed"));
+    // An answer is taken only from a whole head, ended by its blank line. libcurl ends a transfer
+    // whose connection closed inside the head without an error where nothing in it had said a length
+    // or chunks yet (after the status line, a header line or an interim answer): no answer came.
+    if (shortByOne || (code == CURLE_OK && !m_headReady)) {
+        const auto [error, text] = connectionClosed();
+        fail(error, text);
         return;
     }
     if (code == CURLE_OK) {

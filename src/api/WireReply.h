@@ -10,7 +10,9 @@
 // never disabled. This class keeps the program's own policy:
 // - No redirect is followed here (the caller decides: Http::redirectToTake).
 // - A body ends with its length, its last chunk, or, without either, with the connection; anything
-//   that ends before is cut ("Connection closed").
+//   that ends before is cut ("Connection closed"). An answer is taken only from a whole head (ended
+//   by its blank line): a connection that closes inside one closed before any answer (no status,
+//   "Connection closed").
 // - A reply on a connection of its own (`ownConnection`: a call that changes something) opens a new
 //   connection that nothing reuses, so that it is never sent twice. Reads share kept-alive
 //   connections; a read whose kept-alive connection turns out dead before any answer goes once more

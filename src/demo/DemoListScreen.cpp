@@ -12,9 +12,13 @@
 #include "viewmodels/DemoLogic.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillmoor::demo {
 
@@ -34,7 +38,8 @@ DemoListScreen::DemoListScreen(const QString& title, const QString& count, const
     m_list->setContentsMargins(16, 16, 16, 56);
     m_list->setSpacing(8);
     m_list->addStretch(1);
-    m_root->addWidget(makeScrollArea(m_listWidget, this), 1);
+    m_listArea = makeScrollArea(m_listWidget, this);
+    m_root->addWidget(m_listArea, 1);
     connect(m_search, &DemoSearchBar::textChanged, this, [this] { refilter(); });
 }
 
@@ -82,6 +87,26 @@ void DemoListScreen::addRow(DemoRowCard* row, const QUuid& id) {
     m_rows.append(row);
     m_ids.append(id);
     connect(row, &QAbstractButton::clicked, this, [this, id] { open(id); });
+    if (m_rows.size() <= kRowsAlwaysRoomFor)
+        keepRoomForRows();
+}
+
+void DemoListScreen::keepRoomForRows() {
+    // The list fills what the header, search field and chips leave, but never less than its first two
+    // rows: on a lower sheet the page around the demo scrolls instead (ui::pageWhereShort). Nor more
+    // than that page shows at once, so the whole list can be brought into view.
+    int least = m_list->contentsMargins().top();
+    for (qsizetype i = 0; i < std::min(m_rows.size(), kRowsAlwaysRoomFor); ++i)
+        least += m_rows[i]->sizeHint().height() + (i > 0 ? m_list->spacing() : 0);
+    if (m_pageView)
+        least = std::min(least, m_pageView->height());
+    m_listArea->setMinimumHeight(least);
+}
+
+bool DemoListScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pageView && event->type() == QEvent::Resize)
+        keepRoomForRows();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DemoListScreen::showOnly(const QList<QUuid>& ids) {
@@ -119,6 +144,13 @@ void DemoListScreen::showEvent(QShowEvent* event) {
     if (m_appeared)
         return;
     m_appeared = true;
+    // The view of the page around the demo, where there is one.
+    for (QWidget* w = parentWidget(); w && !m_pageView; w = w->parentWidget())
+        if (auto* page = qobject_cast<QScrollArea*>(w); page && page->widget() && page->widget()->isAncestorOf(this)) {
+            m_pageView = page->viewport();
+            m_pageView->installEventFilter(this);
+            keepRoomForRows();
+        }
     auto* top = new ui::Reveal(this);
     for (QWidget* w : {m_header, m_searchBox, m_chipBand}) {
         if (w)

@@ -1,10 +1,12 @@
 #pragma once
 // The layout the demo's list tabs share: a header with the title over the count of the whole sample
 // list, a search bar, optionally a band of status chips, a hairline, and a scrolling column of row
-// cards 8 apart. Rows are made once for the whole sample list; a change of search or filter shows
-// the matching rows at once. The first showing plays the entrance: header, search and chips fade in,
-// then the cards fade in and rise 12 points one after another. A clicked row opens its detail sheet;
-// closing the sheet clears the selection.
+// cards 8 apart. The column keeps room for its first two cards, or for as much as the page around the
+// demo shows at once: where the sheet is lower than that under the header, search and chips, the page
+// scrolls and nothing is squeezed. Rows are made once for the whole sample list; a change of search or
+// filter shows the matching rows at once. The first showing plays the entrance: header, search and
+// chips fade in, then the cards fade in and rise 12 points one after another. A clicked row opens its
+// detail sheet; closing the sheet clears the selection.
 
 #include <QList>
 #include <QStringList>
@@ -20,6 +22,7 @@
 class QAbstractButton;
 class QDialog;
 class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace quillmoor::demo {
@@ -64,6 +67,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    static constexpr qsizetype kRowsAlwaysRoomFor = 2;
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keepRoomForRows();
     void open(const QUuid& id);
     void setStatusFilter(const std::optional<QString>& status);
 
@@ -75,6 +82,8 @@ private:
     QWidget* m_chipBand = nullptr;
     QWidget* m_listWidget;
     QVBoxLayout* m_list;
+    QScrollArea* m_listArea;
+    QPointer<QWidget> m_pageView;
     QList<DemoRowCard*> m_rows;
     QList<QUuid> m_ids;
     QList<DemoFilterChip*> m_chips;

@@ -19,18 +19,23 @@ namespace quillmoor::background {
 
 namespace {
 
-// The thread of a lane with its event loop and the object that receives the work there. Created once
-// and never destroyed: stop() ends the thread when the application object goes.
+bool onMainThread();
+
+// The thread of a lane for one urgency, with its event loop and the object that receives the work
+// there. Created once and never destroyed: stop() ends the thread when the application object goes.
 struct Worker {
     const char* name;
+    Urgency urgency;
     void (*stopRoutine)();  // stops this worker; run as the application object goes
     QMutex mutex;
     QThread* thread = nullptr;
     QObject* inbox = nullptr;
+    bool started = false;  // thread->start() was called
     bool stopped = false;
     std::atomic<int> pending{0};  // work posted and not yet done
 
-    Worker(const char* threadName, void (*stopShared)()) : name(threadName), stopRoutine(stopShared) {}
+    Worker(const char* threadName, Urgency priority, void (*stopShared)())
+        : name(threadName), urgency(priority), stopRoutine(stopShared) {}
 
     // The inbox while the worker runs, else null (the caller then runs the work itself).
     QObject* ensureRunning() {
@@ -43,24 +48,60 @@ struct Worker {
         thread->setObjectName(QString::fromLatin1(name));
         inbox = new QObject;
         inbox->moveToThread(thread);
-        thread->start();
-        // First of all, the worker yields to the threads that draw the window: during every poll the
-        // frames came late, their painting helpers waiting behind a decode. With the window idle it
-        // still has a whole core.
-        QMetaObject::invokeMethod(inbox, &platform::runBehindTheWindow, Qt::QueuedConnection);
+        if (urgency == Urgency::behind) {
+            // First of all, the worker yields to the threads that draw the window: during every poll
+            // the frames came late, their painting helpers waiting behind a decode. With the window
+            // idle it still has a whole core.
+            QMetaObject::invokeMethod(inbox, &platform::runBehindTheWindow, Qt::QueuedConnection);
+        } else {
+            QMetaObject::invokeMethod(
+                inbox, [] { (void)platform::runAtTheProgramsPriority(); }, Qt::QueuedConnection);
+        }
+        // A thread starts at the priority of the one that starts it, and one behind the window could
+        // never raise it back: the thread for work the user waits for is started from the main
+        // thread. Work posted meanwhile waits in the inbox.
+        if (urgency == Urgency::behind || onMainThread()) {
+            started = true;
+            thread->start();
+        } else {
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [this, expected = thread] {
+                    QMutexLocker again(&mutex);
+                    if (thread == expected && !started) {
+                        started = true;
+                        thread->start();
+                    }
+                },
+                Qt::QueuedConnection);
+        }
         qAddPostRoutine(stopRoutine);
         return inbox;
     }
 
-    // Runs the work still queued, then ends the thread. Later work runs on its caller.
+    // The inbox while the worker runs, else null; never starts it.
+    QObject* inboxIfRunning() {
+        QMutexLocker lock(&mutex);
+        return inbox;
+    }
+
+    bool isCurrentThread() {
+        QMutexLocker lock(&mutex);
+        return thread && QThread::currentThread() == thread;
+    }
+
+    // Runs the work still queued, then ends the thread. Later work runs on its caller. On the main
+    // thread (as the application object goes).
     void stop() {
         QThread* ending = nullptr;
         QObject* box = nullptr;
+        bool wasStarted = false;
         {
             QMutexLocker lock(&mutex);
             stopped = true;
             ending = std::exchange(thread, nullptr);
             box = std::exchange(inbox, nullptr);
+            wasStarted = std::exchange(started, true);
         }
         if (!ending)
             return;
@@ -72,6 +113,8 @@ struct Worker {
             delete box;
             QThread::currentThread()->quit();
         }, Qt::QueuedConnection);
+        if (!wasStarted)
+            ending->start();  // its start from the main thread had not come yet
         ending->wait();
         delete ending;
     }
@@ -103,33 +146,38 @@ const bool g_allocatorPolicy = [] {
     return true;
 }();
 
-void stopListsWorker();
-void stopPictureWorker();
+template <Lane lane, Urgency urgency>
+void stopWorker();
 
 // Never destroyed: work may still be posted during exit.
-Worker& worker() {
-    static Worker* w = new Worker("Quillmoor background worker", &stopListsWorker);
-    return *w;
+Worker& worker(Lane lane, Urgency urgency) {
+    static Worker* lists =
+        new Worker("Quillmoor background worker", Urgency::behind, &stopWorker<Lane::lists, Urgency::behind>);
+    static Worker* waitedLists = new Worker("Quillmoor waited-for list worker", Urgency::userWaits,
+                                            &stopWorker<Lane::lists, Urgency::userWaits>);
+    static Worker* pictures =
+        new Worker("Quillmoor picture worker", Urgency::behind, &stopWorker<Lane::pictures, Urgency::behind>);
+    static Worker* waitedPictures = new Worker("Quillmoor waited-for picture worker", Urgency::userWaits,
+                                               &stopWorker<Lane::pictures, Urgency::userWaits>);
+    if (lane == Lane::pictures)
+        return *(urgency == Urgency::userWaits ? waitedPictures : pictures);
+    return *(urgency == Urgency::userWaits ? waitedLists : lists);
 }
 
-Worker& pictureWorker() {
-    static Worker* w = new Worker("Quillmoor picture worker", &stopPictureWorker);
-    return *w;
-}
-
-Worker& worker(Lane lane) { return lane == Lane::pictures ? pictureWorker() : worker(); }
+// The worker: the lists' lane behind the window.
+Worker& worker() { return worker(Lane::lists, Urgency::behind); }
 
 // QObjects filed on the main thread during the current turn of its event loop.
 std::vector<QObject*> g_filed;
 
 void sendFiled();
 
-void stopListsWorker() {
-    sendFiled();  // still on the worker, ahead of its end
-    worker().stop();
+template <Lane lane, Urgency urgency>
+void stopWorker() {
+    if (lane == Lane::lists && urgency == Urgency::behind)
+        sendFiled();  // still on the worker, ahead of its end
+    worker(lane, urgency).stop();
 }
-
-void stopPictureWorker() { pictureWorker().stop(); }
 
 void sendFiled() {
     std::vector<QObject*> objects;
@@ -152,33 +200,39 @@ bool onMainThread() {
     return app && QThread::currentThread() == app->thread();
 }
 
-}  // namespace
-
-void post(Lane lane, std::function<void()> work) {
-    Worker& w = worker(lane);
-    if (QObject* inbox = w.ensureRunning()) {
-        w.pending.fetch_add(1);
-        QMetaObject::invokeMethod(
-            inbox,
-            [&w, work = std::move(work)] {
-                const auto done = qScopeGuard([&w] { w.pending.fetch_sub(1); });
-                work();
-            },
-            Qt::QueuedConnection);
-    } else {
-        work();
-    }
+// Queues `work` in the inbox of `w`, counted as waiting there until it has run.
+void enqueue(Worker& w, QObject* inbox, std::function<void()> work) {
+    w.pending.fetch_add(1);
+    QMetaObject::invokeMethod(
+        inbox,
+        [&w, work = std::move(work)] {
+            const auto done = qScopeGuard([&w] { w.pending.fetch_sub(1); });
+            work();
+        },
+        Qt::QueuedConnection);
 }
 
-void post(std::function<void()> work) { post(Lane::lists, std::move(work)); }
+}  // namespace
 
-void postUnlessEnding(Lane lane, std::function<void()> work) {
-    Worker& w = worker(lane);
+void post(Lane lane, Urgency urgency, std::function<void()> work) {
+    Worker& w = worker(lane, urgency);
+    if (QObject* inbox = w.ensureRunning())
+        enqueue(w, inbox, std::move(work));
+    else
+        work();
+}
+
+void post(Lane lane, std::function<void()> work) { post(lane, Urgency::behind, std::move(work)); }
+
+void post(std::function<void()> work) { post(Lane::lists, Urgency::behind, std::move(work)); }
+
+void postUnlessEnding(Lane lane, Urgency urgency, std::function<void()> work) {
+    Worker& w = worker(lane, urgency);
     if (!w.ensureRunning()) {
         work();  // no worker: the caller's own work, at once
         return;
     }
-    post(lane, [work = std::move(work)] {
+    post(lane, urgency, [work = std::move(work)] {
         if (platform::programEndingSince())
             return;
         try {
@@ -187,6 +241,10 @@ void postUnlessEnding(Lane lane, std::function<void()> work) {
             // stopped halfway as the program ends: nobody waits for its outcome
         }
     });
+}
+
+void postUnlessEnding(Lane lane, std::function<void()> work) {
+    postUnlessEnding(lane, Urgency::behind, std::move(work));
 }
 
 bool keptToTheEnd(std::shared_ptr<void> holder) {
@@ -200,18 +258,21 @@ bool keptToTheEnd(std::shared_ptr<void> holder) {
 }
 
 bool isLaneThread(Lane lane) {
-    Worker& w = worker(lane);
-    QMutexLocker lock(&w.mutex);
-    return w.thread && QThread::currentThread() == w.thread;
+    return worker(lane, Urgency::behind).isCurrentThread() ||
+           worker(lane, Urgency::userWaits).isCurrentThread();
 }
 
 bool isWorkerThread() { return isLaneThread(Lane::lists); }
 
-bool isBusy() { return worker().pending.load() > 0; }
+bool isBusy(Urgency urgency) { return worker(Lane::lists, urgency).pending.load() > 0; }
 
-bool canHandOver() {
-    return onMainThread() && worker().ensureRunning() != nullptr;
+bool isBusy() { return isBusy(Urgency::behind) || isBusy(Urgency::userWaits); }
+
+bool canHandOver(Urgency urgency) {
+    return onMainThread() && worker(Lane::lists, urgency).ensureRunning() != nullptr;
 }
+
+bool canHandOver() { return canHandOver(Urgency::behind); }
 
 void deliver(std::function<void()> call) {
     QCoreApplication* app = QCoreApplication::instance();
@@ -237,6 +298,17 @@ void releaseNow() {
         return;
     for (void (*release)() : quietReleases())
         release();
+    // What the thread for work the user waits for keeps (its own parser buffers), it lets go of
+    // itself, after what it is doing; a thread that never ran is not started for it.
+    Worker& waited = worker(Lane::lists, Urgency::userWaits);
+    if (QObject* inbox = waited.inboxIfRunning()) {
+        enqueue(waited, inbox, [releases = quietReleases()] {
+            if (platform::programEndingSince())
+                return;
+            for (void (*release)() : releases)
+                release();
+        });
+    }
     malloc_trim(0);
 }
 
@@ -246,7 +318,7 @@ void releaseFreedMemorySoon() {
     // On the worker, after a second without disposals: releasing walks the whole heap, and a
     // list being built should not wait behind it.
     post([] {
-        if (!isWorkerThread()) {
+        if (!worker().isCurrentThread()) {
             releaseNow();
             return;
         }

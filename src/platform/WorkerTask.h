@@ -10,6 +10,11 @@
 // the program is ending: its event loop has been left for good, and the work is dropped). Called
 // off the main thread, or when there is no worker (no application object, or it is shutting down),
 // the work runs at once on the calling thread.
+//
+//     auto decoding = background::onWorker(background::Urgency::userWaits, [body] { ... });
+//
+// runs `work` on the lists' thread for work the user waits for (BackgroundWorker.h), in submission
+// order with what else is posted there.
 
 #include "platform/BackgroundWorker.h"
 
@@ -23,20 +28,24 @@
 
 namespace quillmoor::background {
 
-// True on the main thread while work posted now runs on the worker and its result comes back to the
-// main thread (starts the worker when it is not running yet).
+// True on the main thread while work posted now runs on the worker (of the lists' lane for
+// `urgency`) and its result comes back to the main thread (starts the worker when it is not running
+// yet).
 bool canHandOver();
+bool canHandOver(Urgency urgency);
 
 template <typename Work>
 class WorkerAwaiter {
 public:
     using Result = std::invoke_result_t<Work&>;
 
-    explicit WorkerAwaiter(Work work)
-        : m_work(std::make_shared<std::optional<Work>>(std::move(work))), m_outcome(std::make_shared<Outcome>()) {}
+    WorkerAwaiter(Urgency urgency, Work work)
+        : m_urgency(urgency),
+          m_work(std::make_shared<std::optional<Work>>(std::move(work))),
+          m_outcome(std::make_shared<Outcome>()) {}
 
     bool await_ready() {
-        if (canHandOver())
+        if (canHandOver(m_urgency))
             return false;
         m_outcome->run(**m_work);
         m_work->reset();
@@ -48,7 +57,7 @@ public:
         // The work is destroyed on the worker once it has run, whoever else holds this awaiter (the
         // coroutine machinery may await a copy of it). Dropped unrun when the program is ending: the
         // main thread, which would resume the coroutine, has left its event loop for good.
-        postUnlessEnding(Lane::lists, [work = m_work, outcome = m_outcome] {
+        postUnlessEnding(Lane::lists, m_urgency, [work = m_work, outcome = m_outcome] {
             outcome->run(**work);
             work->reset();
             deliver([outcome] { outcome->waiting.resume(); });
@@ -83,13 +92,19 @@ private:
         }
     };
 
+    Urgency m_urgency;
     std::shared_ptr<std::optional<Work>> m_work;
     std::shared_ptr<Outcome> m_outcome;
 };
 
 template <typename Work>
 WorkerAwaiter<Work> onWorker(Work work) {
-    return WorkerAwaiter<Work>(std::move(work));
+    return WorkerAwaiter<Work>(Urgency::behind, std::move(work));
+}
+
+template <typename Work>
+WorkerAwaiter<Work> onWorker(Urgency urgency, Work work) {
+    return WorkerAwaiter<Work>(urgency, std::move(work));
 }
 
 }  // namespace quillmoor::background

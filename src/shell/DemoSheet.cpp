@@ -8,6 +8,7 @@
 #include "ui/SheetFit.h"
 
 #include <QKeyEvent>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -26,8 +27,10 @@ DemoSheet::DemoSheet(QWidget* parent) : QDialog(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_view = new demo::DemoModeView(DemoTab::users, this);
-    column->addWidget(m_view);
+    // Banner, tabs and what a tab keeps above its list stay put; where the screen is too low for them
+    // over a few of the list's rows, they scroll with a page instead of being squeezed.
+    m_view = new demo::DemoModeView(DemoTab::users);
+    column->addWidget(ui::pageWhereShort(m_view, this));
     connect(m_view, &demo::DemoModeView::closeRequested, this, &QDialog::reject);
     // Opens with the focus on the demo's first control, the selected tab, ring and all: a Space there
     // changes nothing, and the banner's close button (the way out) is one Backtab away.

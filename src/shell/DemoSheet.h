@@ -1,8 +1,9 @@
 #pragma once
 // The sheet that hosts the demo over the sign-in screen: a window-modal dialog of at least 480 × 680
-// holding the demo (DemoModeView, starting on its Users tab), placed exactly over the sign-in window. The demo's banner close button closes
-// it, which ends demo mode on the sign-in screen; the sheet has no keyboard shortcut (Escape leaves it
-// open).
+// (where the screen holds that) holding the demo (DemoModeView, starting on its Users tab), placed
+// exactly over the sign-in window; on a lower screen the demo scrolls in a page (ui::pageWhereShort).
+// The demo's banner close button closes it, which ends demo mode on the sign-in screen; the sheet has
+// no keyboard shortcut (Escape leaves it open).
 
 #include <QDialog>
 

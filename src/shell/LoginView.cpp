@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <qcoro/qcorotask.h>
@@ -355,8 +356,16 @@ void LoginView::bindViewModel() {
     connect(m_password, &GlassyIconField::textEdited, vm, &LoginViewModel::setPassword);
     connect(vm, &LoginViewModel::emailChanged, this, [this] { m_email->setText(m_viewModel->email()); });
     connect(vm, &LoginViewModel::passwordChanged, this, [this] { m_password->setText(m_viewModel->password()); });
-    connect(vm, &LoginViewModel::emailErrorChanged, this, [this] { m_email->setError(m_viewModel->emailError()); });
-    connect(vm, &LoginViewModel::passwordErrorChanged, this, [this] { m_password->setError(m_viewModel->passwordError()); });
+    connect(vm, &LoginViewModel::emailErrorChanged, this, [this] {
+        m_email->setError(m_viewModel->emailError());
+        if (m_viewModel->emailError())
+            showFieldMessage(m_email);
+    });
+    connect(vm, &LoginViewModel::passwordErrorChanged, this, [this] {
+        m_password->setError(m_viewModel->passwordError());
+        if (m_viewModel->passwordError())
+            showFieldMessage(m_password);
+    });
     connect(vm, &LoginViewModel::isPasswordVisibleChanged, this, [this] {
         const bool visible = m_viewModel->isPasswordVisible();
         m_password->setSecure(!visible);
@@ -383,6 +392,22 @@ void LoginView::bindViewModel() {
         // and kept there while the card settles, until the focus moves.
         if (message)
             ui::showUntilFocusMoves(m_scroll, m_message, kOutcomeMargin);
+    });
+}
+
+// The message a sign-in just left under `field` (only an attempt sets one): brought into view with its
+// field where both fit in the window, else on its own, and kept there while the card settles, until
+// the focus moves. Above or below the fold: the page may stand anywhere when "Sign In" is pressed.
+// After the press has been handled: a key on "Sign In" keeps the button in view as it acts, and the
+// outcome goes before it.
+void LoginView::showFieldMessage(GlassyIconField* field) {
+    QTimer::singleShot(0, field, [this, field] {
+        if (!field->error())
+            return;
+        // The line takes its place first, so the field's height holds it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const bool bothFit = field->height() + 2 * kOutcomeMargin <= m_scroll->viewport()->height();
+        ui::showUntilFocusMoves(m_scroll, bothFit ? static_cast<QWidget*>(field) : field->errorLabel(), kOutcomeMargin);
     });
 }
 

@@ -87,6 +87,7 @@ private:
     void relayout();
     void placeDemoBanner();
     void endEditing();
+    void showFieldMessage(GlassyIconField* field);
 
     SessionManager& m_session;
     std::shared_ptr<LoginViewModel> m_viewModel;

@@ -285,8 +285,8 @@ QWidget* UserListRootView::buildScreen() {
 
 void UserListRootView::requestRefetch() {
     ++m_refetchRequests;
-    // Fire and forget: a fetch already running makes this one return at once.
-    m_viewModel->fetchUsers();
+    // Fire and forget: while a fetch runs, the list is read once more after it.
+    m_viewModel->refetchUsers();
 }
 
 }  // namespace quillmoor

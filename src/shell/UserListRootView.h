@@ -6,7 +6,8 @@
 // Routing: the sidebar's row selection and its tool tiles are the only inputs. Choosing a user
 // whose id is already shown keeps that screen and its view model (the screen goes on showing its
 // own copy); another id, another case, or the placeholder builds a new screen. Leaving a user's
-// details asks for one refetch of the users, as does each switch change on them.
+// details asks for one refetch of the users, as does each switch change on them; one asked for while
+// the list is being read follows that read.
 //
 // The sidebar can be hidden and shown again (the split view's column visibility): the toggle button at
 // the window's top left, or F9. Hidden, it keeps its state (search, filters, scroll, width).
@@ -88,7 +89,7 @@ public:
     static QKeySequence sidebarShortcut();
     QWidget* detailScreen() const { return m_screen; }
     QSplitter* splitter() const { return m_splitter; }
-    // The user refetches asked for by the detail screens (each calls fetchUsers once).
+    // The user refetches asked for by the detail screens (each asks the view model for one refetch).
     int refetchRequests() const { return m_refetchRequests; }
 
 protected:

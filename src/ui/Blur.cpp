@@ -186,7 +186,11 @@ void paintShadow(QPainter& painter, const QRectF& shapeRect, double cornerRadius
     if (shadow.color.alpha() == 0 || shapeRect.isEmpty())
         return;
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QPixmap pm = blurredSilhouette(shapeRect.size(), cornerRadius, kind, shadow.color, shadow.radius, dpr);
+    drawShadowPicture(painter, shapeRect, shadow,
+                      blurredSilhouette(shapeRect.size(), cornerRadius, kind, shadow.color, shadow.radius, dpr));
+}
+
+void drawShadowPicture(QPainter& painter, const QRectF& shapeRect, const ShadowSpec& shadow, const QPixmap& pm) {
     const double margin = blurMargin(shadow.radius);
     const QRectF target(shapeRect.topLeft() + shadow.offset - QPointF(margin, margin),
                         QSizeF(shapeRect.width() + 2 * margin, shapeRect.height() + 2 * margin));

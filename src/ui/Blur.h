@@ -42,6 +42,10 @@ struct ShadowSpec {
 void paintShadow(QPainter& painter, const QRectF& shapeRect, double cornerRadius, const ShadowSpec& shadow,
                  Silhouette kind = Silhouette::RoundedRect);
 
+// Draws `picture`, a blurred picture of what lies at `shapeRect` and blurMargin(shadow.radius) around it
+// (as blurredSilhouette makes them), where `shadow` casts it; paintShadow draws its silhouettes so.
+void drawShadowPicture(QPainter& painter, const QRectF& shapeRect, const ShadowSpec& shadow, const QPixmap& picture);
+
 // Told of every shadow and glow as paintShadow draws it: the painter as it is then (its device,
 // transform and clip), the blurred picture and the rectangle it covers, in the painter's coordinates.
 // Tests that look for a shadow cut short by what holds it set one; an empty function stops it.

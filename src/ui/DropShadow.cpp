@@ -5,8 +5,10 @@
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSplitter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quillmoor::ui {
@@ -48,6 +50,58 @@ void DropShadow::setScale(double scale) {
         return;
     m_scale = scale;
     update();
+}
+
+void DropShadow::setCast(std::function<void(QPainter&)> overFace) {
+    // Pictures of what was painted before are never looked up again.
+    static quint64 casts = 0;
+    m_overFace = std::move(overFace);
+    m_castId = ++casts;
+    update();
+}
+
+void DropShadow::setFaceOpacity(double opacity) {
+    opacity = std::clamp(opacity, 0.0, 1.0);
+    if (opacity == m_faceOpacity)
+        return;
+    m_faceOpacity = opacity;
+    update();
+}
+
+QPixmap DropShadow::castPicture(const QRectF& face, qreal devicePixelRatio) const {
+    const QColor color = QColor(m_spec.color.rgb());
+    const QString key = QStringLiteral("qm-cast:%1:%2x%3:%4:%5:%6")
+                            .arg(m_castId)
+                            .arg(face.width())
+                            .arg(face.height())
+                            .arg(devicePixelRatio)
+                            .arg(color.rgba(), 0, 16)
+                            .arg(m_spec.radius);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
+    const double margin = blurMargin(m_spec.radius);
+    const QSizeF full(face.width() + 2 * margin, face.height() + 2 * margin);
+    QImage image(QSize(int(std::ceil(full.width() * devicePixelRatio)), int(std::ceil(full.height() * devicePixelRatio))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        // The face in the target's coordinates lies `inset` in from its corner.
+        p.translate(margin - m_inset, margin - m_inset);
+        m_overFace(p);
+        p.resetTransform();
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(QRectF(QPointF(0, 0), full), color);
+    }
+    // Blurred at full strength: the spec's opacity is the painter's when it is drawn, so that a faint
+    // glow keeps the steps of its edges.
+    blurImage(image, m_spec.radius * devicePixelRatio);
+    QPixmap picture = QPixmap::fromImage(std::move(image));
+    QPixmapCache::insert(key, picture);
+    return picture;
 }
 
 double DropShadow::extent() const {
@@ -142,7 +196,16 @@ void DropShadow::paintEvent(QPaintEvent*) {
         p.scale(m_scale, m_scale);
         p.translate(-shape.center());
     }
-    paintShadow(p, shape, m_cornerRadius, m_spec, m_kind);
+    const double face = m_overFace ? m_faceOpacity : 1.0;
+    const double opacity = p.opacity();
+    if (face > 0.0) {
+        p.setOpacity(opacity * face);
+        paintShadow(p, shape, m_cornerRadius, m_spec, m_kind);
+    }
+    if (face < 1.0 && m_spec.color.alpha() > 0 && !shape.isEmpty()) {
+        p.setOpacity(opacity * (1.0 - face) * m_spec.color.alphaF());
+        drawShadowPicture(p, shape, m_spec, castPicture(shape, p.device()->devicePixelRatioF()));
+    }
 }
 
 }  // namespace quillmoor::ui

@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace quillmoor::ui {
 
 class DropShadow : public QWidget {
@@ -36,6 +38,15 @@ public:
     // itself scaled (a tile that grows while hovered) scales what it casts.
     void setScale(double scale);
     double scale() const { return m_scale; }
+    // For a target whose face is not opaque (a tile tinted while hovered), the shadow is cast as a
+    // translucent view casts it, by what the target paints: the face by its opacity, and what
+    // `overFace` paints over the face (an outline, an icon, a label; in the target's coordinates, unscaled)
+    // by its alpha. A face at 0.07 casts next to nothing. What lies over the face is pictured and
+    // blurred once for each size, pixel ratio and spec; a face opacity that moves mixes that picture
+    // with the face's silhouette. Without `overFace` the face counts as opaque.
+    void setCast(std::function<void(QPainter&)> overFace);
+    void setFaceOpacity(double opacity);
+    double faceOpacity() const { return m_faceOpacity; }
     QWidget* target() const { return m_target; }
 
 protected:
@@ -48,6 +59,9 @@ private:
     static QWidget* hostFor(QWidget* target, QList<QPointer<QWidget>>* chain);
     void follow();
     double extent() const;
+    // What `m_overFace` paints over a face of `face`'s size, its alpha in the spec's colour made opaque,
+    // blurred: drawn where the face's silhouette is.
+    QPixmap castPicture(const QRectF& face, qreal devicePixelRatio) const;
 
     QPointer<QWidget> m_target;
     QList<QPointer<QWidget>> m_chain;  // the target and the holders between it and the shadow's parent
@@ -55,6 +69,9 @@ private:
     double m_cornerRadius;
     double m_inset = 0.0;
     double m_scale = 1.0;
+    std::function<void(QPainter&)> m_overFace;
+    quint64 m_castId = 0;  // names the pictures of m_overFace in the cache
+    double m_faceOpacity = 1.0;
     Silhouette m_kind;
 };
 

@@ -1,8 +1,10 @@
 #include "ui/SheetFit.h"
 
+#include "ui/KeyboardFocus.h"
 #include "ui/WindowPlacement.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QMetaObject>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -10,6 +12,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace quillmoor::ui {
 
@@ -66,6 +70,57 @@ private:
     QWidget* m_sheet;
 };
 
+// The least height `content` can be laid out in at `width`: what its layout asks (at that width, for
+// a layout with text that wraps), or its own minimum where that is more.
+int leastHeight(const QWidget* content, int width) {
+    const QLayout* layout = content->layout();
+    const int asked = layout && layout->hasHeightForWidth() ? layout->totalMinimumHeightForWidth(width)
+                                                            : content->minimumSizeHint().height();
+    return std::max(asked, content->minimumHeight());
+}
+
+// The page of pageWhereShort: its content as wide as its view, and as high as the view or as the
+// content's least height at that width, whichever is more; laid out again whenever the view's size or
+// what the content asks changes.
+class ShortSheetPage final : public QScrollArea {
+public:
+    ShortSheetPage(QWidget* content, QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(false);
+        setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+        const bool fills = content->autoFillBackground();
+        setWidget(content);
+        content->setAutoFillBackground(fills);  // setWidget turns it on
+        content->installEventFilter(this);
+        scrollToFocus(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // What the content asks changed (a tab's screen made anew, a text that wraps onto more lines).
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            fit();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit() {
+        QWidget* content = widget();
+        if (!content)
+            return;
+        const QSize view = viewport()->size();
+        content->resize(view.width(), std::max(view.height(), leastHeight(content, view.width())));
+    }
+};
+
 }  // namespace
 
 QSize fittedSheetSize(const QRect& available, const QMargins& frame, const QSize& wanted) {
@@ -99,5 +154,7 @@ void scrollSidewaysWhereNarrow(QScrollArea* page) {
         "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
         "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: transparent; }"));
 }
+
+QScrollArea* pageWhereShort(QWidget* content, QWidget* parent) { return new ShortSheetPage(content, parent); }
 
 }  // namespace quillmoor::ui

@@ -2,14 +2,13 @@
 
 #include "ui/AnimatedValue.h"
 #include "ui/KeyboardFocus.h"
-#include "ui/Labels.h"
 #include "ui/Switch.h"
 #include "ui/Symbols.h"
+#include "ui/WrappedText.h"
 #include "users/UserStyle.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -17,7 +16,6 @@
 
 namespace quillmoor::users {
 
-using ui::makeLabel;
 
 ProToggleRow::ProToggleRow(const QString& icon, const QString& label, QColor activeColor, QWidget* parent)
     : QWidget(parent),
@@ -25,8 +23,10 @@ ProToggleRow::ProToggleRow(const QString& icon, const QString& label, QColor act
       m_tile(new QWidget(this)),
       m_icon(icon),
       m_tileOn(new ui::AnimatedValue(0.0, this)),
-      m_label(makeLabel(label, typeface(14, QFont::DemiBold), textPrimary(), this)),
-      m_description(makeLabel(QString(), typeface(11), textTertiary(), this)),
+      // Both wrap: in a narrow pane the row gives its texts what the tile and the switch leave,
+      // instead of widening the page past the pane.
+      m_label(new ui::WrappedText(label, typeface(14, QFont::DemiBold), textPrimary(), 0, Qt::AlignLeft | Qt::AlignVCenter, this)),
+      m_description(new ui::WrappedText(QString(), typeface(11), textTertiary(), 0, Qt::AlignLeft | Qt::AlignVCenter, this)),
       m_switch(new ui::Switch(this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 4);
@@ -38,8 +38,7 @@ ProToggleRow::ProToggleRow(const QString& icon, const QString& label, QColor act
     texts->setSpacing(2);
     texts->addWidget(m_label);
     texts->addWidget(m_description);
-    row->addLayout(texts);
-    row->addStretch(1);
+    row->addLayout(texts, 1);
     m_switch->setTint(m_activeColor);
     m_switch->setAccessibleName(label);
     row->addWidget(m_switch);

@@ -5,11 +5,10 @@
 
 #include <functional>
 
-class QLabel;
-
 namespace quillmoor::ui {
 class AnimatedValue;
 class Switch;
+class WrappedText;
 }  // namespace quillmoor::ui
 
 namespace quillmoor::users {
@@ -38,8 +37,8 @@ private:
     QWidget* m_tile;
     QString m_icon;
     ui::AnimatedValue* m_tileOn;
-    QLabel* m_label;
-    QLabel* m_description;
+    ui::WrappedText* m_label;
+    ui::WrappedText* m_description;
     ui::Switch* m_switch;
     std::function<void(bool)> m_onChange;
     std::function<bool()> m_readBack;

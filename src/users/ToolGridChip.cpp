@@ -51,9 +51,11 @@ ToolGridChip::ToolGridChip(QString icon, QString label, QColor color, QWidget* p
     ui::setPointingHandCursor(this);
     connect(m_hover, &ui::AnimatedValue::valueChanged, this, [this] {
         update();
-        // The shadow grows with the tile it is cast by.
-        if (m_shadow)
+        // The shadow grows with the tile it is cast by, and fades with its face.
+        if (m_shadow) {
             m_shadow->setScale(hoverScale());
+            m_shadow->setFaceOpacity(faceColor().alphaF());
+        }
     });
     // A tile built with its parent (the sidebar's grid builds them so) is sent no ParentChange: its
     // shadow comes now.
@@ -67,10 +69,20 @@ void ToolGridChip::attachShadow() {
         // Cast by the painted tile, inside the room the tile keeps around it.
         m_shadow->setInset(kMargin);
         m_shadow->setScale(hoverScale());
+        // The tinted face of a hovered tile is nearly clear: its outline, icon tile and label cast the
+        // glow, as they do where a view's shadow is cast by what it paints.
+        m_shadow->setCast([this](QPainter& p) { paintOverFace(p, 1.0); });
+        m_shadow->setFaceOpacity(faceColor().alphaF());
     }
 }
 
 double ToolGridChip::hoverScale() const { return 1.0 + 0.02 * m_hover->value(); }
+
+double ToolGridChip::hoverAmount() const { return std::clamp(m_hover->value(), 0.0, 1.0); }
+
+QRectF ToolGridChip::faceRect() const { return QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin); }
+
+QColor ToolGridChip::faceColor() const { return mixColor(surface(), ui::withOpacity(m_color, 0.07), hoverAmount()); }
 
 int ToolGridChip::labelLines(int width) const {
     const double textWidthAvailable = width - 2 * kMargin - 2 * kTilePadding - kTileIcon - kTileSpacing;
@@ -114,14 +126,19 @@ void ToolGridChip::changeEvent(QEvent* event) {
 void ToolGridChip::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double h = m_hover->value();
-    const QRectF tile = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    const QRectF tile = faceRect();
     const double scale = hoverScale();
     p.translate(tile.center());
     p.scale(scale, scale);
     p.translate(-tile.center());
-    fillRounded(p, tile, 16.0, mixColor(surface(), ui::withOpacity(m_color, 0.07), std::clamp(h, 0.0, 1.0)),
-                mixColor(hairline(), ui::withOpacity(m_color, 0.4), std::clamp(h, 0.0, 1.0)));
+    fillRounded(p, tile, 16.0, faceColor());
+    paintOverFace(p, hoverAmount());
+    m_focusRing->paint(p, tile, 16.0);
+}
+
+void ToolGridChip::paintOverFace(QPainter& p, double h) const {
+    const QRectF tile = faceRect();
+    fillRounded(p, tile, 16.0, Qt::transparent, mixColor(hairline(), ui::withOpacity(m_color, 0.4), h));
     const QRectF icon(tile.left() + kTilePadding, tile.center().y() - kTileIcon / 2, kTileIcon, kTileIcon);
     fillRounded(p, icon, 10.0, ui::withOpacity(m_color, 0.15));
     ui::Symbols::paint(p, icon, m_icon, m_color, 14);
@@ -131,12 +148,11 @@ void ToolGridChip::paintEvent(QPaintEvent*) {
     const QStringList lines = ui::wrapLines(m_label, f, textWidthAvailable, 2);
     const double lineHeight = QFontMetricsF(f).height();
     double y = tile.center().y() - lineHeight * lines.size() / 2.0;
-    const QColor color = mixColor(textSecondary(), textPrimary(), std::clamp(h, 0.0, 1.0));
+    const QColor color = mixColor(textSecondary(), textPrimary(), h);
     for (const QString& line : lines) {
         paintLine(p, QRectF(textLeft, y, textWidthAvailable, lineHeight), line, f, color);
         y += lineHeight;
     }
-    m_focusRing->paint(p, tile, 16.0);
 }
 
 }  // namespace quillmoor::users

@@ -4,6 +4,9 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QRectF>
+
+class QPainter;
 
 namespace quillmoor::ui {
 class AnimatedValue;
@@ -40,6 +43,14 @@ private:
     void attachShadow();
     // The tile's scale now: it grows a little while hovered.
     double hoverScale() const;
+    // How far the hover response has gone, 0 at rest to 1 hovered.
+    double hoverAmount() const;
+    // The painted tile: the widget less its margin.
+    QRectF faceRect() const;
+    // The face's fill now: the surface at rest, the tool's colour at 0.07 hovered.
+    QColor faceColor() const;
+    // What the tile paints over its face, `h` of the way to its hovered look: outline, icon tile, label.
+    void paintOverFace(QPainter& p, double h) const;
     int labelLines(int width) const;
 
     QString m_icon;

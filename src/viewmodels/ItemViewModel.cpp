@@ -96,7 +96,7 @@ QCoro::Task<void> ItemViewModel::syncItems() {
     QList<QuillmoorItemDTO> records;
     std::exception_ptr failure;
     try {
-        records = co_await m_service->fetchItems();
+        records = co_await m_service->fetchItems(background::Urgency::userWaits);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -108,7 +108,7 @@ QCoro::Task<void> ItemViewModel::syncItems() {
     }
     log::line(QStringLiteral("✅ [ItemVM] Fetched ") + QString::number(records.size()) + QStringLiteral(" items"));
     // Converted on the worker, where the records are freed too.
-    auto converting = background::onWorker([records = std::move(records)] {
+    auto converting = background::onWorker(background::Urgency::userWaits, [records = std::move(records)] {
         QList<QuillmoorItem> items;
         items.reserve(records.size());
         for (const QuillmoorItemDTO& record : records)

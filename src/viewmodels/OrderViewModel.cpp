@@ -103,12 +103,13 @@ void OrderViewModel::fetchOrders() {
     logOrderEvent(kFetchOrders, QStringLiteral("▶︎ Starting fetch…"), QStringLiteral("📡"));
     setViewState(ViewState::loading());
     QPointer<OrderViewModel> self(this);
-    // The orders are built on the background worker, straight from the reply, and arrive ready to
-    // show; the list they replace is destroyed on the worker too.
+    // The orders are built on the background worker, straight from the reply, at the program's own
+    // priority (the user waits for them), and arrive ready to show; the list they replace is
+    // destroyed on the worker too, behind the window.
     const OrderListBuilder builder(now());
     requestDecoded<BuiltOrderList>(
         QStringLiteral("/orders"), [builder](QByteArray body) { return builder.build(std::move(body)); }, "GET",
-        std::nullopt, &m_services.config, m_services.network)
+        std::nullopt, &m_services.config, m_services.network, background::Urgency::userWaits)
         .subscribe(
             [self](BuiltOrderList built) {
                 if (self)

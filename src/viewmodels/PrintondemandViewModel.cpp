@@ -83,7 +83,7 @@ QCoro::Task<void> PrintondemandViewModel::syncOrders() {
     QList<PrintondemandOrderDTO> records;
     std::exception_ptr failure;
     try {
-        records = co_await m_service->fetchAllOrders();
+        records = co_await m_service->fetchAllOrders(background::Urgency::userWaits);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -96,7 +96,7 @@ QCoro::Task<void> PrintondemandViewModel::syncOrders() {
     log::line(QStringLiteral("✅ [VM] Fetched ") + QString::number(records.size()) +
               QStringLiteral(" orders from API"));
     // Converted on the worker, where the records are freed too.
-    auto converting = background::onWorker([records = std::move(records)] {
+    auto converting = background::onWorker(background::Urgency::userWaits, [records = std::move(records)] {
         QList<PrintondemandOrder> orders;
         orders.reserve(records.size());
         for (const PrintondemandOrderDTO& record : records)

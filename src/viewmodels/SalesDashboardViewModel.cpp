@@ -133,7 +133,7 @@ void SalesDashboardViewModel::loadDashboard() {
     const QPointer<SalesDashboardViewModel> self(this);
     requestDecoded<FetchedOrders>(
         QStringLiteral("/orders"), [](QByteArray body) { return readFetchedOrders(std::move(body)); }, "GET",
-        std::nullopt, &m_config, m_network)
+        std::nullopt, &m_config, m_network, background::Urgency::userWaits)
         .subscribe(
             [self](FetchedOrders fetched) {
                 if (self)
@@ -346,11 +346,12 @@ QCoro::Task<> SalesDashboardViewModel::runPODLoad() {
     std::optional<Figures> figures;
     std::optional<QString> failure;
     try {
-        QCoro::Task<QByteArray> fetching = service.fetchAllOrdersBody();
+        QCoro::Task<QByteArray> fetching = service.fetchAllOrdersBody(background::Urgency::userWaits);
         QByteArray body = co_await fetching;
         if (!self)
             co_return;
         auto analysing = background::onWorker(
+            background::Urgency::userWaits,
             [body = std::move(body), now = clock->now(), calendar = Calendar::current()]() mutable {
                 // Each record is converted as it is read: no list of the wire records beside the orders.
                 QList<PrintondemandOrder> orders;

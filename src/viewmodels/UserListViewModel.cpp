@@ -90,35 +90,53 @@ QCoro::Task<> UserListViewModel::fetchUsers() {
     setIsLoading(true);
     setErrorMessage(std::nullopt);
 
-    std::optional<QList<User>> users;
-    std::optional<QString> failure;
-    QString failureCase;
-    try {
-        users = co_await m_userService.fetchUsers(this);
-    } catch (const APIError& e) {
-        failure = e.description();
-        failureCase = e.caseText();
-    } catch (const TransportError& e) {
-        failure = e.description();
-        failureCase = e.caseText();
-    }
-    if (!self)
-        co_return;
-    if (users) {
-        // Folded, sorted and grouped on the worker.
-        auto indexing = background::onWorker(
-            [users = std::move(*users)]() mutable { return std::make_shared<const UserIndex>(std::move(users)); });
-        std::shared_ptr<const UserIndex> index = co_await indexing;
+    bool again = true;
+    while (again) {
+        self->m_refetchWaits = false;
+        std::optional<QList<User>> users;
+        std::optional<QString> failure;
+        QString failureCase;
+        try {
+            users = co_await self->m_userService.fetchUsers(self, background::Urgency::userWaits);
+        } catch (const APIError& e) {
+            failure = e.description();
+            failureCase = e.caseText();
+        } catch (const TransportError& e) {
+            failure = e.description();
+            failureCase = e.caseText();
+        }
         if (!self)
             co_return;
-        self->setUserIndex(std::move(index));
-        self->setRefreshTrigger(QUuid::createUuid());
-        log::line(QStringLiteral("✅ Fetched %1 users.").arg(self->users().size()));
-    } else {
-        self->setErrorMessage(failure);
-        log::line(QStringLiteral("❌ Failed to fetch users: ") + failureCase);
+        if (users) {
+            // Folded, sorted and grouped on the worker.
+            auto indexing = background::onWorker(
+                background::Urgency::userWaits,
+                [users = std::move(*users)]() mutable { return std::make_shared<const UserIndex>(std::move(users)); });
+            std::shared_ptr<const UserIndex> index = co_await indexing;
+            if (!self)
+                co_return;
+            self->setUserIndex(std::move(index));
+            self->setRefreshTrigger(QUuid::createUuid());
+            log::line(QStringLiteral("✅ Fetched %1 users.").arg(self->users().size()));
+        } else {
+            log::line(QStringLiteral("❌ Failed to fetch users: ") + failureCase);
+        }
+        // A refetch asked for while this read ran reads again now: the read may have been answered
+        // before the change it was asked for.
+        again = self->m_refetchWaits && self->m_session->isLoggedIn();
+        if (!users && !again)
+            self->setErrorMessage(failure);
     }
+    self->m_refetchWaits = false;
     self->setIsLoading(false);
+}
+
+void UserListViewModel::refetchUsers() {
+    if (m_isLoading) {
+        m_refetchWaits = true;
+        return;
+    }
+    fetchUsers();
 }
 
 QList<User> UserListViewModel::filteredUsers() const {

@@ -68,9 +68,14 @@ public:
     // Replaced by a new random value after every successful fetch: the list scrolls to its top.
     const QUuid& refreshTrigger() const { return m_refreshTrigger; }
 
-    // Fetches the list. While a fetch runs, a further call returns at once and sends nothing.
-    // Never throws: a failure keeps the old list and sets `errorMessage`.
+    // Fetches the list. While a fetch runs, a further call returns at once and sends nothing (the
+    // running read answers it). Never throws: a failure keeps the old list and sets `errorMessage`.
     QCoro::Task<> fetchUsers();
+    // Fetches the list after an account was changed: at once, or, while a fetch runs (its read may
+    // have been answered before the change), once more as soon as that read ends, within the same
+    // loading period (`isLoading` stays true; the running read's failure is logged, not shown). However
+    // many are asked for meanwhile, one read follows. None once signed out or gone with the view model.
+    void refetchUsers();
 
     // `users` after four passes, each keeping order: search (name or e-mail contains the text as
     // typed, ignoring case), role (unless `all`), active only, restricted only.
@@ -106,6 +111,7 @@ private:
     bool m_isLoading = false;
     bool m_isLoggingOut = false;
     QUuid m_refreshTrigger;
+    bool m_refetchWaits = false;  // a refetch asked for while a read ran
 
     const UserAPIService m_userService;
     SessionManager* const m_session;

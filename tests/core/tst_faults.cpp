@@ -1,6 +1,6 @@
 // Transport faults every service call must survive, over real HTTP against the sample service:
 // compressed replies, replies ended by the connection, an answer lost after the service carried the
-// request out, a kept-alive connection closing under a write, no answer within a short time-out or a
+// request out (whole, or after part of its head), a kept-alive connection closing under a write, no answer within a short time-out or a
 // short deadline, and addresses the address rule refuses. One row per service and fault. (Redirects:
 // tst_redirects; answers cut short: tst_cutanswers.)
 
@@ -9,6 +9,19 @@
 namespace tst_faults {
 
 using namespace servicecalls;
+
+namespace {
+
+// Rows of answers whose connection closes inside their head, before its blank line: after the
+// status line (in the first header line), and in a header line after whole ones.
+void headsCutShort(const QString& name) {
+    QTest::newRow(qPrintable(name + QStringLiteral(", closed after the status line")))
+        << name << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: appl");
+    QTest::newRow(qPrintable(name + QStringLiteral(", closed in a header line")))
+        << name << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nCache-Control: no-store\r\nX-Request-Id: 4f");
+}
+
+}  // namespace
 
 class FaultsTest : public QObject {
     Q_OBJECT
@@ -77,6 +90,65 @@ private Q_SLOTS:
             QVERIFY2(outcome.error.contains(QStringLiteral("not known whether the service carried out the request")),
                      qPrintable(outcome.error));
         }
+    }
+
+    void aHeadCutShortIsNoAnswer_data() {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QByteArray>("head");
+        for (const QString& name : serviceNames())
+            headsCutShort(name);
+    }
+    void aHeadCutShortIsNoAnswer() {
+        // The service carries the request out, and the connection closes before its answer's head
+        // ended: no answer, as when it closes before any. A read goes again (three times in all, every
+        // answer cut here) and fails as it fails for a lost connection; a call that changes something
+        // reaches the service once and its outcome is unknown. Before, the call took an answer with
+        // neither status nor error: writes were done (or failed decoding nothing), block said "The
+        // server's answer was not an HTTP response.", and reads were sent once and failed decoding.
+        QFETCH(QString, service);
+        QFETCH(QByteArray, head);
+        Harness h(service);
+        sample::Fault cut;
+        cut.rawAnswer = head;
+        h.fx->setFault(h.path, cut);
+        const Outcome outcome = h.run(h.fx.config());
+        QCoreApplication::processEvents();
+        QVERIFY(!outcome.succeeded);
+        const QByteArray method = h.fx->requests().isEmpty() ? QByteArray() : h.fx->requests().constLast().method;
+        if (method == "GET") {
+            QCOMPARE(h.requestsTo(h.path), 3);
+            QVERIFY2(outcome.error.contains(QString::fromLatin1(Http::kClosedBeforeAnswer)), qPrintable(outcome.error));
+        } else {
+            QCOMPARE(h.requestsTo(h.path), 1);
+            QVERIFY2(outcome.error.contains(TransportError::answerLost().description()), qPrintable(outcome.error));
+        }
+    }
+
+    void aChangeWhoseHeadWasCutIsNeverDone_data() {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QByteArray>("head");
+        for (const auto& [name, write] : writes())
+            if (!calls().count(name))  // the others are rows of aHeadCutShortIsNoAnswer
+                headsCutShort(name);
+    }
+    void aChangeWhoseHeadWasCutIsNeverDone() {
+        // Every other change (item create, delete and edits, the print orders, the order and item
+        // statuses), its answer's head cut: made by the service, and said to be of unknown outcome,
+        // never done nor failed. Before, the item and print-order calls logged "succeeded", and the
+        // status calls failed decoding an empty body.
+        QFETCH(QString, write);
+        QFETCH(QByteArray, head);
+        WriteHarness h(write);
+        sample::Fault cut;
+        cut.rawAnswer = head;
+        h.fx->setFault(h.path, cut);
+        const Outcome outcome = h.run();
+        QCoreApplication::processEvents();
+        QVERIFY(!outcome.succeeded);
+        QVERIFY2(outcome.error.contains(TransportError::answerLost().description()), qPrintable(outcome.error));
+        QCOMPARE(h.requestsTo(h.path), 1);
+        if (h.write.done)
+            QVERIFY(h.made());
     }
 
     void closeDelimitedAnswersArriveWhole_data() {

@@ -171,10 +171,10 @@ private Q_SLOTS:
             QVERIFY(fx->requests().constLast().header("Accept-Encoding").contains("gzip"));
     }
 
-    // While the worker is busy with something else, a long body stops being taken out of the reply
-    // once a window of it waits for the worker, and the download stops with it: the reply holds no
-    // more than its bound, the rest waits in the network. The reading goes on when the worker has
-    // caught up, and the body arrives whole and in order.
+    // While the worker's thread for lists the user waits for is busy with another, a long body stops
+    // being taken out of the reply once a window of it waits for the worker, and the download stops
+    // with it: the reply holds no more than its bound, the rest waits in the network. The reading
+    // goes on when the worker has caught up, and the body arrives whole and in order.
     void longBodyWaitsForABusyWorker_data() {
         QTest::addColumn<bool>("redirected");
         QTest::addColumn<bool>("gzip");
@@ -199,7 +199,7 @@ private Q_SLOTS:
             fx->setFault(path, redirect);
         }
         QSemaphore busy;
-        background::post([&busy] { busy.acquire(); });
+        background::post(background::Lane::lists, background::Urgency::userWaits, [&busy] { busy.acquire(); });
         bool released = false;
         const auto release = qScopeGuard([&] {
             if (!released)
@@ -242,6 +242,25 @@ private Q_SLOTS:
         disconnect(watching);
         QCOMPARE(result.status, 200);
         QVERIFY2(!TransportError::from(result), qPrintable(result.errorString + QStringLiteral(" after %1 bytes").arg(result.body.size())));
+        QCOMPARE(result.body.size(), bytes);
+        QVERIFY(result.body == sample::noisyTestBody(bytes));
+    }
+
+    // Work behind the window (a poll being decoded, a list being freed) holds no read: on a busy
+    // desktop it runs ten steps behind, and the lists the user waits for would wait for it.
+    void longBodyDoesNotWaitForWorkBehindTheWindow() {
+        test::SampleServiceFixture fx;
+        const qsizetype bytes = 8 << 20;
+        ServiceConfig config = fx.config();
+        config.requestTimeoutMs = 10000;  // a stalled reply fails here, not after a minute
+        QSemaphore behind;
+        background::post([&behind] { behind.acquire(); });
+        const auto release = qScopeGuard([&behind] { behind.release(); });
+        const Http::Result result = test::await(Http::send(
+            Http::manager(), "GET",
+            Http::request(QUrl(fx.siteRoot() + QStringLiteral("/api/testing/long/%1?noisy=1").arg(bytes)),
+                          Http::Header::ProxyKey, config)));
+        QVERIFY2(!TransportError::from(result), qPrintable(result.errorString));
         QCOMPARE(result.body.size(), bytes);
         QVERIFY(result.body == sample::noisyTestBody(bytes));
     }

@@ -47,9 +47,10 @@ QByteArray digits(qsizetype size) {
 // (the fault rows in tst_faults send real replies; this one reaches the cases Qt may or may not flag).
 class FinishedReply final : public QNetworkReply {
 public:
-    FinishedReply(int status, const QList<std::pair<QByteArray, QByteArray>>& headers) {
+    FinishedReply(int status, const QList<std::pair<QByteArray, QByteArray>>& headers,
+                  QNetworkAccessManager::Operation operation = QNetworkAccessManager::GetOperation) {
         setUrl(QUrl(QStringLiteral("https://s.example/api/x")));
-        setOperation(QNetworkAccessManager::GetOperation);
+        setOperation(operation);
         setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
         for (const auto& [name, value] : headers)
             setRawHeader(name, value);
@@ -222,6 +223,25 @@ private Q_SLOTS:
         } else {
             QCOMPARE(result.body, body);
         }
+    }
+
+    void aReplyWithNeitherStatusNorErrorIsAClosedConnection_data() {
+        QTest::addColumn<int>("operation");
+        QTest::newRow("read") << int(QNetworkAccessManager::GetOperation);
+        QTest::newRow("write") << int(QNetworkAccessManager::PostOperation);
+    }
+    void aReplyWithNeitherStatusNorErrorIsAClosedConnection() {
+        // No result leaves Http with neither a status nor an error: a reply that finished so ended
+        // before its answer did, as a connection closed before any answer (a read goes again, a
+        // write's outcome is unknown).
+        QFETCH(int, operation);
+        const FinishedReply reply(0, {}, QNetworkAccessManager::Operation(operation));
+        const Http::Result result = Http::outcome(reply, QByteArray(), false);
+        QVERIFY(!result.hasStatus());
+        QCOMPARE(result.error, QNetworkReply::RemoteHostClosedError);
+        QCOMPARE(result.errorString, QString::fromLatin1(Http::kClosedBeforeAnswer));
+        QCOMPARE(result.outcomeUnknown, operation == QNetworkAccessManager::PostOperation);
+        QVERIFY(TransportError::from(result).has_value());
     }
 
     // Fed piece by piece, and whole in one pass into room made first from what the stream says of

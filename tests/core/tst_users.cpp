@@ -1,5 +1,5 @@
 // The user list call and the users list view model: the request, the replies and their errors,
-// one fetch at a time, the filters, and the local sign-out.
+// one fetch at a time and the refetch that follows a running one, the filters, and the local sign-out.
 #include "SampleServiceFixture.h"
 #include "TestMain.h"
 #include "TestSupport.h"
@@ -12,6 +12,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -236,6 +237,62 @@ private Q_SLOTS:
         QTRY_COMPARE(model.isLoading(), false);
         QCOMPARE(screen.service->requests().size(), 1);
         QCOMPARE(model.users().size(), screen.sampleUserCount());
+    }
+
+    // A refetch asked for while a read runs (an account changed since that read began) is not lost: it
+    // reads once more when the running read ends, never beside it, and however many are asked for
+    // meanwhile one read follows. One loading period; the list ends showing both changes, also when the
+    // running read fails (its error is not shown: the read that follows decides).
+    void aRefetchAskedForWhileAReadRunsFollowsIt_data() {
+        QTest::addColumn<bool>("runningReadFails");
+        QTest::newRow("two changes while a read is held") << false;
+        QTest::newRow("the held read fails") << true;
+    }
+    void aRefetchAskedForWhileAReadRunsFollowsIt() {
+        QFETCH(bool, runningReadFails);
+        UsersScreen screen;
+        UserListViewModel& model = screen.loaded();
+        const QUuid trigger = model.refreshTrigger();
+        const qint64 first = model.users().at(0).id;
+        const qint64 second = model.users().at(1).id;
+        const bool firstActive = model.users().at(0).isActive;
+        const bool secondRestricted = model.users().at(1).isRestricted;
+        sample::Fault held;
+        held.held = true;
+        held.times = 1;
+        if (runningReadFails)
+            held.status = 500;
+        screen.service->setFault(QStringLiteral("/api/user"), held);
+        screen.service->clearRequests();
+        QSignalSpy loading(&model, &UserListViewModel::isLoadingChanged);
+        QSignalSpy errors(&model, &UserListViewModel::errorMessageChanged);
+
+        // The service changes an account, and the screen asks for a refetch.
+        const auto change = [&](int index, const QString& key) {
+            screen.service->withData([&](sample::Data& d) {
+                QJsonObject user = d.users.at(index).toObject();
+                user.insert(key, user.value(key).toInt() ? 0 : 1);
+                d.users.replace(index, user);
+            });
+            model.refetchUsers();
+        };
+        model.refetchUsers();  // after an earlier change: this read is held
+        QVERIFY(screen.service->waitForRequests(1));
+        change(0, QStringLiteral("isactive"));
+        change(1, QStringLiteral("isrestricted"));
+        QCOMPARE(model.isLoading(), true);
+        screen.service->releaseHeld();
+        QVERIFY(QTest::qWaitFor([&] { return !model.isLoading(); }, 10000));
+
+        QCOMPARE(screen.service->requests().size(), 2);
+        QCOMPARE(model.users().at(0).id, first);
+        QCOMPARE(model.users().at(0).isActive, !firstActive);
+        QCOMPARE(model.users().at(1).id, second);
+        QCOMPARE(model.users().at(1).isRestricted, !secondRestricted);
+        QVERIFY(model.refreshTrigger() != trigger);
+        QCOMPARE(loading.size(), 2);  // raised once, lowered once
+        QCOMPARE(model.errorMessage(), Text());
+        QCOMPARE(errors.size(), 1);  // cleared as the first read began, never set
     }
 
     void failedRefreshKeepsTheListAndTheTrigger() {

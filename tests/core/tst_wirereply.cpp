@@ -2,7 +2,8 @@
 // connection: TLS with the certificate checks (a certificate nobody vouches for, or for another name,
 // is refused before anything is sent), the request as it goes out, kept-alive connections shared by
 // reads and never by writes, a kept-alive connection the server closed replaced for a read, one that
-// carried more than its answer never reused, the bounds of a head and a body, the connections open
+// carried more than its answer never reused, a head the connection cut before its end taken for no
+// answer, the bounds of a head and a body, the connections open
 // at once, and the proxies the environment names.
 
 #include "CoroSupport.h"
@@ -876,6 +877,61 @@ private Q_SLOTS:
         // A tunnel that never opened sent nothing to the service.
         if (route == 2)
             QVERIFY(!result.outcomeUnknown);
+    }
+
+    void aHeadThatNeverEndedIsNoAnswer_data() {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("verb");
+        const std::pair<const char*, QByteArray> heads[] = {
+            {"closed after the status line", "HTTP/1.1 200 OK\r\n"},
+            {"closed in the first header line", "HTTP/1.1 200 OK\r\nContent-Type: appl"},
+            {"closed in a header line after others",
+             "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nCache-Control: no-store\r\nX-Request-Id: 4f"},
+            {"closed before the blank line", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nCache-Control: no-store\r\n"},
+            {"gzip, closed in a header line", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Ty"},
+            {"HTTP/1.0, closed in a header line", "HTTP/1.0 200 OK\r\nContent-Type: appl"},
+            {"after 100 Continue, closed in a header line",
+             "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Type: appl"},
+        };
+        for (const auto& [name, head] : heads)
+            for (const char* verb : {"GET", "POST"})
+                QTest::addRow("%s, %s", name, verb) << head << QByteArray(verb);
+    }
+    void aHeadThatNeverEndedIsNoAnswer() {
+        // The connection closes before the answer's head ended (its blank line), where nothing has
+        // said the body's length or chunks: libcurl ends the transfer without an error. The reply has
+        // no head and says the connection closed, as a close before any answer does; a read goes again
+        // (three times in all), a write's outcome is unknown. Before, the reply finished with neither
+        // status nor error, and the call handed that on: a read was sent once and "succeeded" with
+        // no status, a write too.
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, verb);
+        Server server(false);
+        server.answer = [head](const Server::Seen&) { return Server::Answer{head, Server::Answer::close}; };
+        QNetworkAccessManager nam;
+        const QUrl url(server.root() + QStringLiteral("/x"));
+        const QByteArray body = verb == "POST" ? QByteArray("{}") : QByteArray();
+        std::unique_ptr<QNetworkReply> reply(Http::start(nam, verb, Http::request(url, {}, ServiceConfig()), body));
+        bool headSeen = false;
+        connect(reply.get(), &QNetworkReply::metaDataChanged, this, [&headSeen] { headSeen = true; });
+        QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 20000));
+        QCOMPARE(reply->error(), QNetworkReply::RemoteHostClosedError);
+        QCOMPARE(reply->errorString(), QStringLiteral("Connection closed"));
+        QVERIFY(!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
+        QVERIFY(!headSeen);
+
+        server.seen.clear();
+        const Http::Result result = get(nam, url, verb, body);
+        QVERIFY(!result.hasStatus());
+        QCOMPARE(result.error, QNetworkReply::RemoteHostClosedError);
+        if (verb == "GET") {
+            QCOMPARE(result.errorString, QString::fromLatin1(Http::kClosedBeforeAnswer));
+            QCOMPARE(server.seen.size(), 3);
+        } else {
+            QVERIFY(result.outcomeUnknown);
+            QCOMPARE(TransportError::from(result)->description(), TransportError::answerLost().description());
+            QCOMPARE(server.seen.size(), 1);
+        }
     }
 
     void aManagerDeletedInAReplysSignalIsLetGo_data() {

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -126,6 +127,10 @@ struct Window {
                QRect(page->viewport()->mapTo(&gate, QPoint(0, 0)), page->viewport()->size()).contains(at);
     }
 };
+
+// Where the page stands when the user asks to sign in, and how they ask.
+enum Page { asTyped, atItsEnd, passwordOnTop };
+enum Ask { returnInPassword, clickSignIn, returnOnSignIn };
 
 }  // namespace
 
@@ -236,39 +241,108 @@ private Q_SLOTS:
     }
 
     // In a window lower than the column (the sign-in window on a 1600 × 1000 screen at 2× and 3×, on a
-    // 1366 × 768 one at 1.3× and 2×, on a 1024 × 600 one at 2×), Return in the password field leaves "Sign In" and the result
-    // line below the fold: "Sign In" with its spinner comes into view while the service holds the
-    // answer, then the refusal. Typed again, the password takes the keys and comes into view.
+    // 1366 × 768 one at 1.3× and 2×, on a 1024 × 600 one at 2×), a sign-in's outcome comes into view.
+    // Return in the password field leaves "Sign In" and the result line below the fold: "Sign In" with
+    // its spinner comes into view while the service holds the answer, then the refusal; typed again,
+    // the password takes the keys and comes into view. A form that does not validate leaves a message
+    // under a field, which comes into view with its field: the password's below the fold after Return;
+    // the e-mail's above it once the page was scrolled down (to its end, or until the password field
+    // tops it), after "Sign In" clicked or Return; and in a window lower still, after Return on "Sign
+    // In", which keeps the focus. (At 1.3×, and for the e-mail's at 1600 × 1000 at 2×, the field and
+    // its message lie in view wherever the page stands.)
     void aSignInsOutcomeComesIntoView_data() {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("1600x1000 at 2x") << QSize(600, 470);
-        QTest::newRow("1366x768 at 1.3x") << QSize(600, 560);
-        QTest::newRow("1366x768 at 2x") << QSize(600, 354);
-        QTest::newRow("1600x1000 at 3x") << QSize(531, 322);
-        QTest::newRow("1024x600 at 2x") << QSize(510, 289);
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("page");              // where the page stands when the user asks
+        QTest::addColumn<int>("ask");
+        QTest::addColumn<QString>("fieldMessage");  // empty: the form is sent and refused
+        const QString admin = QStringLiteral("admin@quillmoor.example");
+        const QString wrong = QStringLiteral("not-the-password");
+        const QSize large2x(600, 470), medium13x(600, 560), medium2x(600, 354), large3x(531, 322), small2x(510, 289);
+        QTest::newRow("1600x1000 at 2x") << large2x << admin << wrong << int(asTyped) << int(returnInPassword) << QString();
+        QTest::newRow("1366x768 at 1.3x") << medium13x << admin << wrong << int(asTyped) << int(returnInPassword) << QString();
+        QTest::newRow("1366x768 at 2x") << medium2x << admin << wrong << int(asTyped) << int(returnInPassword) << QString();
+        QTest::newRow("1600x1000 at 3x") << large3x << admin << wrong << int(asTyped) << int(returnInPassword) << QString();
+        QTest::newRow("1024x600 at 2x") << small2x << admin << wrong << int(asTyped) << int(returnInPassword) << QString();
+        const std::pair<const char*, QSize> low[] = {
+            {"1600x1000 at 2x", large2x}, {"1366x768 at 2x", medium2x}, {"1600x1000 at 3x", large3x}, {"1024x600 at 2x", small2x}};
+        for (const auto& [tag, size] : low)
+            QTest::addRow("%s, empty password", tag) << size << admin << QString() << int(asTyped)
+                                                     << int(returnInPassword) << QStringLiteral("Password cannot be empty");
+        for (const auto& [tag, size] : low) {
+            if (size == large2x)
+                continue;
+            QTest::addRow("%s, empty email", tag) << size << QString() << wrong << int(atItsEnd) << int(clickSignIn)
+                                                  << QStringLiteral("Email is required");
+            QTest::addRow("%s, no at sign", tag) << size << QStringLiteral("admin.quillmoor.example") << wrong
+                                                 << int(passwordOnTop) << int(returnInPassword)
+                                                 << QStringLiteral("Enter a valid email");
+        }
+        QTest::newRow("320x200, Return on Sign In, empty email") << QSize(320, 200) << QString() << wrong << int(asTyped)
+                                                                   << int(returnOnSignIn) << QStringLiteral("Email is required");
     }
     void aSignInsOutcomeComesIntoView() {
         QFETCH(QSize, size);
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(int, page);
+        QFETCH(int, ask);
+        QFETCH(QString, fieldMessage);
         Window w(size);
         LoginView* view = w.view;
         QVERIFY(view);
         sample::Fault held;
         held.held = true;
         w.fx->setFault(kLogin, held);
-        QLineEdit* password = view->passwordField()->lineEdit();
+        QLineEdit* passwordEdit = view->passwordField()->lineEdit();
         view->emailField()->lineEdit()->setFocus();
-        QTest::keyClicks(view->emailField()->lineEdit(), adminEmail(w.fx));
-        password->setFocus();
-        QTest::keyClicks(password, QStringLiteral("not-the-password"));
+        QTest::keyClicks(view->emailField()->lineEdit(), email);
+        passwordEdit->setFocus();
+        QTest::keyClicks(passwordEdit, password);
         test::step(0);
-        QVERIFY(w.inView(password));
-        QTest::keyClick(password, Qt::Key_Return);
+        QVERIFY(w.inView(passwordEdit));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).remove(u' ').replace(u',', u'-');
+
+        if (!fieldMessage.isEmpty()) {
+            // The user scrolls the page (the wheel), then asks.
+            auto* scroll = view->findChild<QScrollArea*>();
+            if (page == atItsEnd)
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            else if (page == passwordOnTop)
+                scroll->verticalScrollBar()->setValue(view->passwordField()->mapTo(scroll->widget(), QPoint(0, 0)).y());
+            if (ask == returnOnSignIn)
+                view->signInButton()->setFocus(Qt::TabFocusReason);  // Tab brings it into view
+            test::step(0);
+            if (ask == clickSignIn) {
+                QVERIFY(w.inView(view->signInButton()));
+                QTest::mouseClick(view->signInButton(), Qt::LeftButton);
+            } else if (ask == returnOnSignIn) {
+                QVERIFY(w.inView(view->signInButton()));
+                QTest::keyClick(view->signInButton(), Qt::Key_Return);
+                QVERIFY(view->signInButton()->hasFocus());
+            } else {
+                QVERIFY(w.inView(passwordEdit));
+                QTest::keyClick(passwordEdit, Qt::Key_Return);
+            }
+            test::step(0);
+            QVERIFY(!view->viewModel().isLoading());
+            GlassyIconField* field = view->emailField()->error() ? view->emailField() : view->passwordField();
+            QCOMPARE(field->errorLabel()->text(), fieldMessage);
+            QVERIFY(w.inView(field->errorLabel()));
+            QVERIFY(w.inView(field));  // with its field: both fit at every size here
+            QVERIFY(!view->focusedField());
+            QCOMPARE(loginRequests(w.fx), 0);
+            test::saveScreenshot(&w.gate, QStringLiteral("signin-low-") + tag);
+            return;
+        }
+
+        QTest::keyClick(passwordEdit, Qt::Key_Return);
         QVERIFY(view->viewModel().isLoading());
         QVERIFY(w.fx->waitForRequests(1));
         test::step(0);
         QVERIFY(view->signInButton()->spinner()->isVisible());
         QVERIFY(w.inView(view->signInButton()));
-        const QString tag = QString::fromLatin1(QTest::currentDataTag()).remove(u' ');
         test::saveScreenshot(&w.gate, QStringLiteral("signin-low-held-") + tag);
 
         w.fx->releaseHeld();
@@ -279,12 +353,12 @@ private Q_SLOTS:
         QVERIFY(!view->focusedField());
         test::saveScreenshot(&w.gate, QStringLiteral("signin-low-refused-") + tag);
 
-        QTest::mouseClick(password, Qt::LeftButton);
-        QTest::keyClick(password, Qt::Key_End);
-        QTest::keyClick(password, Qt::Key_X);
+        QTest::mouseClick(passwordEdit, Qt::LeftButton);
+        QTest::keyClick(passwordEdit, Qt::Key_End);
+        QTest::keyClick(passwordEdit, Qt::Key_X);
         test::step(0);
         QCOMPARE(view->passwordField()->text(), QStringLiteral("not-the-passwordx"));
-        QVERIFY(w.inView(password));
+        QVERIFY(w.inView(passwordEdit));
     }
 
     void messageColourFollowsTheWordSuccessful() {

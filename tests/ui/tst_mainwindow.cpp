@@ -1,7 +1,7 @@
 // The main window against the sample service: the split view's widths, detail routing from the
 // sidebar's rows and tool tiles, the identity rules of the user detail (same id keeps the screen and
 // its view model, another id builds new ones), the refetch asked for by the detail screen (one
-// request at a time), tool screens from their factories, and log-out through its confirmation.
+// request at a time, none lost), tool screens from their factories, and log-out through its confirmation.
 #include "AnimationTime.h"
 #include "FocusWalk.h"
 #include "MainWindow.h"
@@ -324,7 +324,7 @@ private Q_SLOTS:
         QVERIFY(w.waitIdle());
         QTRY_COMPARE(w.userRequests(), before + 1);
 
-        // While a fetch runs, further updates send nothing.
+        // Updates asked for while a fetch runs wait for it: one more read follows it, however many.
         sample::Fault slow;
         slow.delayMs = 400;
         w.fx->setFault(kUsers, slow);
@@ -333,9 +333,49 @@ private Q_SLOTS:
         QTRY_COMPARE(w.root->refetchRequests(), 2);
         QVERIFY(w.vm().isLoading());
         w.clickUser(QStringLiteral("Ada"));  // the departure: another update
-        QCOMPARE(w.root->refetchRequests(), 3);
+        w.clickUser(QStringLiteral("Ben"));  // and another
+        QCOMPARE(w.root->refetchRequests(), 4);
         QVERIFY(QTest::qWaitFor([&] { return !w.vm().isLoading(); }, 10000));
-        QCOMPARE(w.userRequests(), before + 2);
+        QCOMPARE(w.userRequests(), before + 3);
+    }
+
+    // An artist unblocked, then unrestricted while the list's read after the first change is slow: the
+    // refetch after the second waits for that read and follows it, and the row ends showing both.
+    void twoQuickChangesBothReachTheList() {
+        Window w([](sample::Data& d) {
+            kThreeUsers(d);
+            QJsonObject ada = d.users.at(0).toObject();
+            ada.insert("isactive", 0);
+            ada.insert("isrestricted", 1);
+            d.users.replace(0, ada);
+        });
+        QVERIFY(w.waitLoaded());
+        w.clickUser(QStringLiteral("Ada"));
+        UserDetailView* screen = w.detail();
+        sample::Fault held;
+        held.held = true;
+        held.times = 1;
+        w.fx->setFault(kUsers, held);
+        w.fx->clearRequests();
+        QTest::mouseClick(screen->blockRow()->toggle(), Qt::LeftButton);  // unblock
+        QVERIFY(w.fx->waitForRequests(2));  // its reply came, the list's read is held
+        QVERIFY(QTest::qWaitFor([&] { return !screen->viewModel().isLoading(); }, 10000));
+        QTest::mouseClick(screen->restrictRow()->toggle(), Qt::LeftButton);  // unrestrict
+        QVERIFY(w.fx->waitForRequests(3));
+        QVERIFY(QTest::qWaitFor([&] { return !screen->viewModel().isLoading(); }, 10000));
+        QVERIFY(screen->viewModel().user().isActive && !screen->viewModel().user().isRestricted);
+        w.fx->releaseHeld();
+        QVERIFY(QTest::qWaitFor([&] { return w.userRequests() == 2 && !w.vm().isLoading(); }, 10000));
+        QStringList paths;
+        for (const auto& r : w.fx->requests())
+            paths << r.path;
+        QCOMPARE(paths, (QStringList{"/api/unblock", kUsers, "/api/unrestricted", kUsers}));
+        const users::UserListModel& rows = *w.sidebar().model();
+        const User* ada = rows.user(w.rowOf(QStringLiteral("Ada")));
+        QVERIFY(ada);
+        QVERIFY(ada->isActive);
+        QVERIFY(!ada->isRestricted);
+        test::saveScreenshot(w.root.get(), QStringLiteral("mainwindow-two-quick-changes"));
     }
 
     // The list's refetch after a block goes out once the block has its reply, and shows the user blocked.

@@ -9,7 +9,8 @@
 // row, a tool tile at rest and hovered, a lifted card, the back button) that is shown must have
 // painted it, and where the card shows whole the window must show it too: the window's picture just
 // outside the card differs from the same picture without the shadow (painted, but under a holder
-// that paints over it, it is not seen).
+// that paints over it, it is not seen). Nor may a glow show through a face it is not cast by: a
+// hovered tool tile's nearly clear face reads as its own tint.
 #include "AnimationTime.h"
 #include "OffscreenScreen.h"
 #include "SalesPage.h"
@@ -34,7 +35,9 @@
 #include "ui/Blur.h"
 #include "ui/DarkTheme.h"
 #include "ui/DropShadow.h"
+#include "users/AdminTool.h"
 #include "users/ToolGridChip.h"
+#include "users/UserListView.h"
 #include "viewmodels/DemoLogic.h"
 #include "viewmodels/UserListViewModel.h"
 
@@ -49,6 +52,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -180,9 +185,10 @@ struct Orders final : Scene {
 };
 
 // The main window signed in: the users sidebar with its tool tiles (at rest, or with the pointer on
-// the last one), then a user's detail.
+// one, the last unless told), then a user's detail.
 struct MainWindow final : Scene {
     enum class Shown { users, toolHovered, detail };
+    AdminTool hovered = AdminTool::items;
     test::SampleServiceFixture fx;
     ServiceConfig config = fx.config();
     SessionManager session{config};
@@ -190,7 +196,7 @@ struct MainWindow final : Scene {
     ui::RemoteImageLoader images;
     std::unique_ptr<UserListRootView> root;
     Shown shown;
-    explicit MainWindow(Shown shown) : shown(shown) {
+    explicit MainWindow(Shown shown, AdminTool hovered = AdminTool::items) : hovered(hovered), shown(shown) {
         session.setToken(QStringLiteral("t"));
         session.setIsLoggedIn(true);
         root = test::mainWindow(session, config, settings, &images);
@@ -203,14 +209,14 @@ struct MainWindow final : Scene {
         if (shown == Shown::detail)
             root->setSelectedUser(root->viewModel().users().first());
         if (shown == Shown::toolHovered) {
-            const QList<users::ToolGridChip*> tiles = root->findChildren<users::ToolGridChip*>();
-            if (tiles.isEmpty())
+            users::ToolGridChip* tile = root->sidebar()->toolTile(hovered);
+            if (!tile)
                 return false;
             // Told of the pointer as the application tells it, the cursor left where it is (a real move
             // would leave it over whatever the next scene shows there).
-            const QPointF at = QRectF(tiles.last()->rect()).center();
-            QEnterEvent enter(at, at, tiles.last()->mapToGlobal(at));
-            QCoreApplication::sendEvent(tiles.last(), &enter);
+            const QPointF at = QRectF(tile->rect()).center();
+            QEnterEvent enter(at, at, tile->mapToGlobal(at));
+            QCoreApplication::sendEvent(tile, &enter);
         }
         return settled([&] { return images.pendingCount() == 0; });
     }
@@ -281,6 +287,16 @@ std::unique_ptr<Scene> makeScene(const QString& name) {
         if (name == QStringLiteral("demo ") + rawValue(tab).toLower())
             return std::make_unique<Demo>(tab);
     return nullptr;
+}
+
+// Shows `scene`'s window, waits for what it shows and lets every motion come to rest.
+bool showAtRest(Scene& scene) {
+    scene.window()->resize(scene.size());
+    scene.window()->show();
+    if (!QTest::qWaitForWindowExposed(scene.window()) || !scene.ready())
+        return false;
+    test::step(3000);
+    return true;
 }
 
 // Who painted: the widget and the chain that holds it, by class (and object name where it has one).
@@ -509,11 +525,7 @@ private Q_SLOTS:
         test::setOffscreenScreen(QSize(1600, 1000), dpr);
         const std::unique_ptr<Scene> s = makeScene(scene);
         QVERIFY(s);
-        s->window()->resize(s->size());
-        s->window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(s->window()));
-        QVERIFY(s->ready());
-        test::step(3000);
+        QVERIFY(showAtRest(*s));
         QWidget* window = s->window();
 
         // Every widget painted, the whole content of each scroll area included.
@@ -532,6 +544,66 @@ private Q_SLOTS:
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no shadow under: ") + missing.join(QStringLiteral("; "))));
         const QStringList unseen = unseenShadows(window);
         QVERIFY2(unseen.isEmpty(), qPrintable(QStringLiteral("shadow not seen under: ") + unseen.join(QStringLiteral("; "))));
+    }
+
+    // A hovered tool tile's face is the tool's colour at 0.07 over the sidebar, within two levels of
+    // 255 a channel, at every scale: its glow is cast by what the tile paints (outline, icon tile, label),
+    // and a face that clear casts next to nothing, so no glow shows through it. The glow still shows
+    // just outside the tile.
+    void hoveredToolFaceShowsItsOwnTint_data() {
+        QTest::addColumn<AdminTool>("tool");
+        QTest::addColumn<double>("dpr");
+        for (const ToolItem& item : toolItems())
+            for (double dpr : {1.0, 1.3, 2.0})
+                QTest::addRow("%s at %gx", qPrintable(item.label), dpr) << item.tool << dpr;
+    }
+    void hoveredToolFaceShowsItsOwnTint() {
+        QFETCH(AdminTool, tool);
+        QFETCH(double, dpr);
+        test::setOffscreenScreen(QSize(1600, 1000), dpr);
+        MainWindow scene(MainWindow::Shown::toolHovered, tool);
+        QVERIFY(showAtRest(scene));
+        QWidget* window = scene.window();
+        const users::ToolGridChip* tile = scene.root->sidebar()->toolTile(tool);
+        QVERIFY(tile);
+        const ToolItem& item = *std::find_if(toolItems().cbegin(), toolItems().cend(), [&](const ToolItem& i) { return i.tool == tool; });
+        const QColor color = ui::toQColor(item.color);
+        const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+        shown.save(test::screenshotPath(QStringLiteral("shadowroom-hovered-%1").arg(tag)));
+
+        const double inset = users::ToolGridChip::kMargin;
+        const QRectF face = QRectF(QPointF(tile->mapTo(window, QPoint(0, 0))), QSizeF(tile->size())).adjusted(inset, inset, -inset, -inset);
+        // The sidebar's background, at the window's left edge beside the tile (no tile or glow reaches it).
+        const QRgb background = shown.pixel(0, int(face.center().y() * dpr));
+        const auto tinted = [](int under, double over) { return int(std::lround(under + 0.07 * (over * 255.0 - under))); };
+        const QRgb tint = qRgb(tinted(qRed(background), color.redF()), tinted(qGreen(background), color.greenF()),
+                               tinted(qBlue(background), color.blueF()));
+        // The face between its outline and its icon tile, clear of the rounded corners: no icon or label there.
+        const QRectF clear(face.left() + 16, face.top() + 2, face.width() - 32, 5);
+        int most = -1;
+        QRgb worst = 0;
+        for (int y = int(clear.top() * dpr); y < int(std::ceil(clear.bottom() * dpr)); ++y)
+            for (int x = int(clear.left() * dpr); x < int(std::ceil(clear.right() * dpr)); ++x) {
+                if (!clear.contains(QPointF(x + 0.5, y + 0.5) / dpr))
+                    continue;
+                const QRgb c = shown.pixel(x, y);
+                const int off = std::max({std::abs(qRed(c) - qRed(tint)), std::abs(qGreen(c) - qGreen(tint)), std::abs(qBlue(c) - qBlue(tint))});
+                if (off > most) {
+                    most = off;
+                    worst = c;
+                }
+            }
+        QVERIFY(most >= 0);
+        QVERIFY2(most <= 2, qPrintable(QStringLiteral("the %1 tile's face reads %2 where the tool's colour at 0.07 over the sidebar (%3) is %4: %5 of 255 off")
+                                           .arg(item.label, QColor(worst).name(), QColor(background).name(), QColor(tint).name())
+                                           .arg(most)));
+
+        const QList<ui::DropShadow*> shadows = window->findChildren<ui::DropShadow*>();
+        const auto glow = std::find_if(shadows.cbegin(), shadows.cend(), [&](const ui::DropShadow* d) { return d->target() == tile; });
+        QVERIFY(glow != shadows.cend());
+        const int seen = shadowSeen(window, *glow);
+        QVERIFY2(seen >= kSeenChange, qPrintable(QStringLiteral("the %1 tile's glow changes the window by %2 of 255 outside it").arg(item.label).arg(seen)));
     }
 };
 

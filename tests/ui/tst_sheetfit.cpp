@@ -5,8 +5,12 @@
 // lowest control, reached by Tab, must show whole inside the sheet. Each opens at its top. On a
 // screen narrower than the sheets ask to be (1600 × 1000 at 3×, 1024 × 600 at 2× and at 3×), nothing
 // in a sheet lies out of reach at its side: it shows within the sheet's width, or its page scrolls
-// sideways to it.
+// sideways to it. On those screens, which are also lower than the sheets ask to be, nothing is
+// squeezed below its own height either: what a sheet keeps above its page or its list (the demo's
+// banner, tabs, header, search field and chips) scrolls with a page around it where the sheet is too
+// low for it, and the focus and what is typed bring it into view.
 #include "CoroSupport.h"
+#include "FocusWalk.h"
 #include "SampleServiceFixture.h"
 #include "OffscreenScreen.h"
 #include "ScreenServices.h"
@@ -20,26 +24,34 @@
 #include "orders/OrderDetailView.h"
 #include "printondemand/PrintOnDemandAddOrderView.h"
 #include "printondemand/PrintondemandOrderDetailView.h"
+#include "demo/DemoListScreen.h"
 #include "demo/DemoModeView.h"
 #include "demo/DemoOrderDetailView.h"
 #include "demo/DemoPODDetailView.h"
+#include "demo/DemoRowCard.h"
 #include "demo/DemoUserDetailView.h"
 #include "shell/DemoSheet.h"
 #include "shell/WindowConfiguration.h"
 #include "ui/Animations.h"
 #include "ui/DropShadow.h"
+#include "ui/WrappedText.h"
 #include "viewmodels/DemoData.h"
 #include "viewmodels/DemoLogic.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QScreen>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace tst_sheetfit {
@@ -203,6 +215,108 @@ QStringList outOfReach(QWidget* sheet) {
     return found;
 }
 
+// Opens every sheet on the screen as it is set, and calls `look` with it, the demo once on each of
+// its tabs, with a name for the messages ("demo, Orders").
+void forEverySheet(const std::function<void(QDialog*, const QString&)>& look) {
+    for (const auto& s : kEverySheet) {
+        Opened o(s.sheet);
+        QVERIFY2(o.sheet, s.name);
+        QVERIFY(QTest::qWaitForWindowExposed(o.sheet));
+        QCoreApplication::processEvents();
+        auto* demo = qobject_cast<DemoSheet*>(o.sheet);
+        if (!demo) {
+            look(o.sheet, QString::fromLatin1(s.name));
+            continue;
+        }
+        for (DemoTab tab : allDemoTabs()) {
+            demo->demoView()->selectTab(tab);
+            QCoreApplication::processEvents();
+            look(o.sheet, QStringLiteral("demo, ") + rawValue(tab));
+        }
+    }
+}
+
+// Where `w` shows in `sheet`: its rectangle there, less what the widgets around it cut off (a page's
+// view, a sheet's edge).
+QRect shownIn(const QWidget* w, const QWidget* sheet) {
+    QRect shown(w->mapTo(sheet, QPoint(0, 0)), w->size());
+    for (const QWidget* holder = w->parentWidget(); holder && holder != sheet; holder = holder->parentWidget())
+        shown &= QRect(holder->mapTo(sheet, QPoint(0, 0)), holder->size());
+    return shown & sheet->rect();
+}
+
+// Whether the whole of `w` shows in `sheet`.
+bool showsWhole(const QWidget* w, const QWidget* sheet) {
+    return shownIn(w, sheet) == QRect(w->mapTo(sheet, QPoint(0, 0)), w->size());
+}
+
+// The height at which `w` shows whole: the height it was given where it was given one (a dot); for
+// what wraps, what it needs at its width; else the least its layout would give it, its minimum size
+// hint where its policy lets it shrink to that (a label's is its line's height), its size hint where
+// it does not (a field, a chip).
+int ownHeight(const QWidget* w) {
+    if (w->minimumHeight() > 0)
+        return w->minimumHeight();
+    if (w->hasHeightForWidth())
+        return w->heightForWidth(w->width());
+    const QSizePolicy::Policy policy = w->sizePolicy().verticalPolicy();
+    if (policy == QSizePolicy::Ignored)
+        return 0;
+    if (policy & QSizePolicy::ShrinkFlag)
+        return w->minimumSizeHint().height();
+    return std::max(w->sizeHint().height(), w->minimumSizeHint().height());
+}
+
+// What the user reads or works in a sheet: a text, a field, a button, a chip. A spin box's or a
+// combo box's own line is laid out by its box, and judged with it.
+bool isShownPart(const QWidget* w) {
+    if (qobject_cast<const QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<const QComboBox*>(w->parentWidget()))
+        return false;
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const ui::WrappedText*>(w) ||
+           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractButton*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w);
+}
+
+// What of `sheet` is squeezed: each text, field, button or chip shown lower than its own height, and
+// each that shows over another ("5 orders" over the title above it).
+QStringList squeezed(QWidget* sheet) {
+    QStringList found;
+    QList<const QWidget*> parts;
+    for (QWidget* w : sheet->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(sheet) || w->isWindow() || !isShownPart(w))
+            continue;
+        parts.append(w);
+        if (const int own = ownHeight(w); w->height() < own)
+            found << QStringLiteral("%1 in %2 is %3 high of its %4")
+                         .arg(test::describe(w), QString::fromLatin1(w->parentWidget()->metaObject()->className()))
+                         .arg(w->height())
+                         .arg(own);
+    }
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        for (qsizetype j = i + 1; j < parts.size(); ++j) {
+            const QWidget* a = parts[i];
+            const QWidget* b = parts[j];
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            if (const QRect both = shownIn(a, sheet) & shownIn(b, sheet); !both.isEmpty())
+                found << QStringLiteral("%1 and %2 share %3 x %4 at %5,%6")
+                             .arg(test::describe(a), test::describe(b))
+                             .arg(both.width())
+                             .arg(both.height())
+                             .arg(both.x())
+                             .arg(both.y());
+        }
+    return found;
+}
+
+// Scrolls every page and list of `sheet` to its end, as a user reading on would.
+void scrollAllToTheEnd(QWidget* sheet) {
+    for (QAbstractScrollArea* area : sheet->findChildren<QAbstractScrollArea*>())
+        if (area->isVisible())
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+}
+
 }  // namespace
 
 class TestSheetFit : public QObject {
@@ -283,24 +397,84 @@ private Q_SLOTS:
             for (const QString& found : outOfReach(sheet))
                 cut << name + QStringLiteral(": ") + found;
         };
-        for (const auto& s : kEverySheet) {
-            Opened o(s.sheet);
-            QVERIFY2(o.sheet, s.name);
-            QVERIFY(QTest::qWaitForWindowExposed(o.sheet));
-            QCoreApplication::processEvents();
-            QVERIFY(o.sheet->frameGeometry().width() <= points.width());
-            auto* demo = qobject_cast<DemoSheet*>(o.sheet);
-            if (!demo) {
-                look(o.sheet, QString::fromLatin1(s.name));
-                continue;
-            }
-            for (DemoTab tab : allDemoTabs()) {
-                demo->demoView()->selectTab(tab);
-                QCoreApplication::processEvents();
-                look(o.sheet, QStringLiteral("demo, ") + rawValue(tab));
-            }
-        }
+        forEverySheet([&](QDialog* sheet, const QString& name) {
+            QVERIFY(sheet->frameGeometry().width() <= points.width());
+            look(sheet, name);
+        });
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+    }
+
+    // On those screens, lower than the sheets ask to be too, nothing in a sheet is squeezed below its
+    // own height: every text, field, button and chip shows at the height it asks for, and none over
+    // another ("5 orders" over "Orders"); a demo list keeps room for two rows, or fills the sheet. What
+    // does not fit scrolls with the page. The demo on each of its tabs.
+    void nothingInASheetIsSqueezedBelowItsHeight_data() { nothingInASheetLiesOutOfReachAtItsSide_data(); }
+    void nothingInASheetIsSqueezedBelowItsHeight() {
+        QFETCH(QSize, points);
+        QFETCH(double, dpr);
+        test::setOffscreenScreen(points, dpr);
+        const QString screen = QString::fromLatin1(QTest::currentDataTag());
+        QStringList found;
+        forEverySheet([&](QDialog* sheet, const QString& name) {
+            test::saveScreenshot(sheet, QStringLiteral("sheetfit-short-%1, %2").arg(name, screen));
+            for (const QString& part : squeezed(sheet))
+                found << name + QStringLiteral(": ") + part;
+            // A demo list, however low the sheet, keeps room for its first two rows, or fills the sheet
+            // where that is lower; the page scrolls.
+            auto* demo = qobject_cast<DemoSheet*>(sheet);
+            auto* list = demo ? qobject_cast<demo::DemoListScreen*>(demo->demoView()->currentScreen()) : nullptr;
+            if (list && list->shownRows().size() >= 2) {
+                const QWidget* second = list->shownRows().at(1);
+                const QWidget* view = second->parentWidget()->parentWidget();
+                const int needs = std::min(second->mapTo(view, QPoint(0, second->height())).y(), sheet->height());
+                if (view->height() < needs)
+                    found << name + QStringLiteral(": the list is %1 high of %2").arg(view->height()).arg(needs);
+            }
+        });
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    }
+
+    // On the lowest of them (1024 × 600 at 3×: the banner and the tabs take half the sheet), the demo's
+    // search field, reached by Tab from its tab, comes into view whole and at its own height wherever
+    // the page and the list lay; a letter typed while the page lies elsewhere arrives and brings the
+    // field back into view; Tab on to the first row brings the row into view in the list and the list
+    // into view in the page.
+    void tabAndTypingBringTheDemoSearchIntoView() {
+        const NamedScreen& lowest = kNarrowScreens[std::size(kNarrowScreens) - 1];
+        test::setOffscreenScreen(lowest.points, lowest.dpr);
+        Opened o(Sheet::demo);
+        auto* demo = qobject_cast<DemoSheet*>(o.sheet);
+        QVERIFY(demo);
+        QVERIFY(QTest::qWaitForWindowActive(demo));
+        for (DemoTab tab : {DemoTab::users, DemoTab::orders, DemoTab::pod}) {
+            demo->demoView()->selectTab(tab);
+            QCoreApplication::processEvents();
+            auto* list = qobject_cast<demo::DemoListScreen*>(demo->demoView()->currentScreen());
+            QVERIFY(list);
+            QLineEdit* field = list->searchField();
+            const auto whole = [&] { return showsWhole(field, demo) && field->height() >= ownHeight(field); };
+            scrollAllToTheEnd(demo);
+            test::giveTabFocus(demo->demoView()->tabButton(tab));
+            for (int i = 0; i < 20 && QApplication::focusWidget() != field; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+            QCoreApplication::processEvents();
+            QVERIFY2(whole(), qPrintable(rawValue(tab)));
+            scrollAllToTheEnd(demo);
+            QTest::keyClick(demo->windowHandle(), Qt::Key_A);
+            QCoreApplication::processEvents();
+            QCOMPARE(field->text(), QStringLiteral("a"));
+            QVERIFY2(whole(), qPrintable(rawValue(tab)));
+            QVERIFY(!list->shownRows().isEmpty());
+            QWidget* first = list->shownRows().first();
+            scrollAllToTheEnd(demo);
+            for (int i = 0; i < 20 && QApplication::focusWidget() != first; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), first);
+            QCoreApplication::processEvents();
+            QVERIFY2(showsWhole(first, demo), qPrintable(rawValue(tab)));
+            test::saveScreenshot(demo, QStringLiteral("sheetfit-short-search-%1, %2").arg(rawValue(tab), lowest.name));
+        }
     }
 
     // Each sheet opens at its top, its title in view, however low the screen: the focus it opens with

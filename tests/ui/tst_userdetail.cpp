@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScrollArea>
 #include <QTest>
 
 namespace tst_userdetail {
@@ -161,6 +162,44 @@ private Q_SLOTS:
         QVERIFY(s.view->restrictRow()->isOn());
         QCOMPARE(s.view->restrictRow()->description(), QStringLiteral("Content is currently restricted"));
         test::saveScreenshot(s.view.get(), QStringLiteral("userdetail-artist"));
+    }
+
+    // In a narrow pane (the split view at 2x on a 1366-point screen gives the detail about 300
+    // points) every card keeps its margin on both sides: a switch's description wraps instead of
+    // widening the page past the pane, where the cards' right side and the switches were cut.
+    void narrowPaneKeepsEveryCardInside_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("blocked");
+        QTest::newRow("300, active") << 300 << false;
+        QTest::newRow("300, blocked") << 300 << true;
+        QTest::newRow("280, active") << 280 << false;
+        QTest::newRow("280, blocked") << 280 << true;
+    }
+    void narrowPaneKeepsEveryCardInside() {
+        QFETCH(int, width);
+        QFETCH(bool, blocked);
+        User artist = makeUser(509, QStringLiteral("Aurelia Finch"), UserType::artist);
+        artist.artStyle = QStringLiteral("Watercolor");
+        artist.location = QStringLiteral("Kestrel Bay");
+        artist.dateOfBirth = QStringLiteral("1993-10-03");
+        artist.isActive = !blocked;
+        artist.isRestricted = true;
+        Screen s(artist);
+        s.view->resize(width, 700);
+        test::step(0);
+        auto* scroll = s.view->findChild<QScrollArea*>();
+        QVERIFY(scroll && scroll->widget());
+        QVERIFY2(scroll->widget()->width() <= scroll->viewport()->width(),
+                 qPrintable(QStringLiteral("page %1 in a pane of %2").arg(scroll->widget()->width()).arg(scroll->viewport()->width())));
+        const QRect pane = scroll->viewport()->rect();
+        for (auto* card : s.view->cards()) {
+            const QRect r(card->mapTo(scroll->viewport(), QPoint(0, 0)), card->size());
+            QVERIFY2(r.left() >= 8 && r.right() <= pane.right() - 8, qPrintable(card->title()));
+        }
+        for (auto* row : {s.view->blockRow(), s.view->restrictRow()}) {
+            const QRect r(row->toggle()->mapTo(scroll->viewport(), QPoint(0, 0)), row->toggle()->size());
+            QVERIFY2(r.left() >= 0 && r.right() <= pane.right(), qPrintable(row->label()));
+        }
     }
 
     void blockRoundTrip() {

@@ -442,6 +442,11 @@ void SampleService::handle(const Request& request, QTcpSocket* socket) {
         socket->abort();
         return;
     }
+    if (fault && fault->rawAnswer) {
+        socket->write(*fault->rawAnswer);
+        endCut(socket, Cut::close);
+        return;
+    }
     if (fault) {
         if (fault->status)
             response.status = *fault->status;

@@ -78,6 +78,9 @@ struct Fault {
     int redirectStatus = 307;
     bool dropConnection = false;      // close without answering
     bool dropAfterHandling = false;   // carry the request out, then close without answering
+    // Carry the request out, then send these bytes in place of its answer and close (a head cut
+    // short, an interim answer and what followed it, anything a server or proxy may send).
+    std::optional<QByteArray> rawAnswer;
     bool chunked = false;             // send the body in two chunks (chunked transfer encoding)
     Framing framing = Framing::asRouted;  // how the body goes, when `chunked` is not set
     qsizetype chunkBytes = 8 * 1024;      // the size of each chunk with Framing::chunkedOneWrite
