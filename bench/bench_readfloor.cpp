@@ -13,15 +13,28 @@
 //                user waits for)
 //
 // Printed: the medians over the rounds of the wall time and of the processor time (this process's
-// threads, the server's left out: the floor's one thread; the program's main thread, workers and log
-// writer), each over the floor's of the same run, the median of each round's wall time over its own
-// processor time (what the step waited for a core), and the load average before and after.
+// threads, the server's left out: the floor's one thread; the program's main thread, workers, pages
+// thread and log writer), each over the floor's of the same run, the median of each round's wall time
+// over its own processor time (what the step waited for a core), the main thread's processor time
+// alone, and the load average before and after.
 //
 //   build/bench/bench_readfloor [--rounds N] [--orders N] [--busy] [--only NAME]
 //
 // --busy keeps every core busy meanwhile (a busy loop in a child process on each): every hand-over
 // between threads then waits for a core. --only measures one of the four alone (e.g. to profile it,
 // or to set a build's read beside another's). Build with -DQUILLMOOR_BUILD_BENCH=ON.
+//
+//   build/bench/bench_readfloor --gaps [--rounds N] [--busy] [--frame MS] [--only NAME]
+//
+// measures instead what a long read costs the window: a 5 ms timer on the main thread beside the
+// program's read (Http::send) of bodies of 54.5 MB (the 50,000 orders), 64 MB and a byte, and 200 MB
+// (the orders' bytes repeated), each plain and gzip-compressed, chunked, and beside nothing (idle,
+// 300 ms: the machine's own gaps). Printed for each: the medians over the rounds of the read's wall
+// time, of the longest time between two ticks (from the start to the first and from the last to the
+// end too) and of the ticks that came a frame late, and the longest time of all rounds. The program
+// exits with 1 when a read's median longest time passes a frame (--frame, 16 ms) by more than the
+// idle timer's does. --only measures the reads whose names start with NAME ("200 MB", "64 MB + 1
+// gzip") beside the idle timer.
 
 #include "CoreBench.h"
 #include "SampleJson.h"
@@ -34,8 +47,10 @@
 #include "viewmodels/OrderListBuilder.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 #include <curl/curl.h>
 #include <qcoro/qcorotask.h>
@@ -271,6 +286,7 @@ private:
 struct Figure {
     std::vector<double> wall;
     std::vector<double> cpu;
+    std::vector<double> mainCpu;  // the main thread's alone: what the window waits for
 };
 
 double median(std::vector<double> values) {
@@ -294,10 +310,12 @@ template <typename Step>
 bool measure(const FastServer& server, Figure& figure, Step step) {
     bench::settle();
     const double cpuFrom = seconds(CLOCK_PROCESS_CPUTIME_ID) - server.cpuSeconds();
+    const double mainFrom = seconds(CLOCK_THREAD_CPUTIME_ID);
     const double wallFrom = seconds(CLOCK_MONOTONIC);
     const bool ok = step();
     figure.wall.push_back(seconds(CLOCK_MONOTONIC) - wallFrom);
     figure.cpu.push_back(seconds(CLOCK_PROCESS_CPUTIME_ID) - server.cpuSeconds() - cpuFrom);
+    figure.mainCpu.push_back(seconds(CLOCK_THREAD_CPUTIME_ID) - mainFrom);
     return ok;
 }
 
@@ -335,11 +353,47 @@ bool programReadAndDecode(const ServiceConfig& config, int orders) {
     return ok;
 }
 
+// The main thread's gaps while `work` runs: a 5 ms timer there, and the longest time between two of
+// its ticks, in milliseconds (the start and the end count as ticks); `late` counts the gaps past
+// `frameMs`.
+template <typename Work>
+double worstGapMs(int frameMs, int& late, Work work) {
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 worst = 0;
+    late = 0;
+    const auto tick = [&] {
+        const qint64 now = clock.nsecsElapsed();
+        worst = std::max(worst, now - last);
+        late += now - last > qint64(frameMs) * 1000000;
+        last = now;
+    };
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, tick);
+    clock.start();
+    timer.start();
+    work();
+    tick();
+    return double(worst) / 1e6;
+}
+
+// `body`'s bytes repeated to `size` bytes.
+QByteArray repeatedTo(const QByteArray& body, qsizetype size) {
+    QByteArray out(size, Qt::Uninitialized);
+    for (qsizetype at = 0; at < size; at += body.size())
+        std::memcpy(out.data() + at, body.constData(), size_t(std::min(body.size(), size - at)));
+    return out;
+}
+
 struct Options {
     int rounds = 12;
     int orders = 50000;
     bool busy = false;
     QByteArray only;  // one of the figures alone (floor, read, read+decode), e.g. to profile it
+    bool gaps = false;
+    int frameMs = 16;
 };
 
 Options options(int argc, char** argv) {
@@ -354,6 +408,10 @@ Options options(int argc, char** argv) {
             o.only = argv[++i];
         else if (arg == "--orders" && i + 1 < argc)
             o.orders = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--gaps")
+            o.gaps = true;
+        else if (arg == "--frame" && i + 1 < argc)
+            o.frameMs = std::max(1, std::atoi(argv[++i]));
     }
     return o;
 }
@@ -375,6 +433,96 @@ std::vector<pid_t> keepEveryCoreBusy() {
     return children;
 }
 
+// The --gaps figures (see the head of this file): whether every read kept within a frame of the idle
+// timer's gaps.
+bool measureGaps(const Options& o, const QByteArray& orderBody, std::ostream& report) {
+    struct Probe {
+        std::string name;
+        qsizetype bodyBytes = 0;
+        std::unique_ptr<FastServer> server;  // none: idle
+        ServiceConfig config;
+        std::vector<double> wall, worst, late;
+    };
+    std::vector<Probe> probes;
+    probes.push_back({"idle", 0, nullptr, {}, {}, {}, {}});
+    const std::vector<std::pair<std::string, qsizetype>> sizes{
+        {"54.5 MB", orderBody.size()}, {"64 MB + 1", qsizetype(64) * 1024 * 1024 + 1}, {"200 MB", qsizetype(200) * 1024 * 1024}};
+    const auto wanted = [&](const std::string& name) { return o.only.isEmpty() || name.find(o.only.toStdString()) == 0; };
+    for (const auto& [name, size] : sizes) {
+        const QByteArray body = size == orderBody.size() ? orderBody : repeatedTo(orderBody, size);
+        if (wanted(name + " plain"))
+            probes.push_back({name + " plain", size, std::make_unique<FastServer>(chunkedReply(body, false)), {}, {}, {}, {}});
+        if (wanted(name + " gzip"))
+            probes.push_back(
+                {name + " gzip", size, std::make_unique<FastServer>(chunkedReply(sample::compressed(body, 31), true)), {}, {}, {}, {}});
+    }
+    for (Probe& probe : probes)
+        if (probe.server)
+            probe.config = ServiceConfig{QUrl(probe.server->siteRoot()), ServiceConfig::defaultProxyKey()};
+
+    const std::vector<pid_t> busy = o.busy ? keepEveryCoreBusy() : std::vector<pid_t>();
+    const QString loadBefore = loadAverage();
+    bool whole = true;
+    // Round 0 warms every path up and is not counted.
+    for (int round = 0; round <= o.rounds && whole; ++round) {
+        for (Probe& probe : probes) {
+            bench::settle();
+            int late = 0;
+            bool ok = true;
+            const double wallFrom = seconds(CLOCK_MONOTONIC);
+            const double worst = worstGapMs(o.frameMs, late, [&] {
+                if (!probe.server) {
+                    QEventLoop idle;
+                    QTimer::singleShot(300, &idle, &QEventLoop::quit);
+                    idle.exec();
+                    return;
+                }
+                ok = programRead(probe.config, probe.bodyBytes);
+            });
+            const double wall = seconds(CLOCK_MONOTONIC) - wallFrom;
+            if (!ok) {
+                report << "round " << round << ", " << probe.name << ": not read whole\n";
+                whole = false;
+                break;
+            }
+            if (round) {
+                probe.wall.push_back(wall);
+                probe.worst.push_back(worst);
+                probe.late.push_back(late);
+            }
+        }
+    }
+    const QString loadAfter = loadAverage();
+    for (const pid_t child : busy) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    report << "bench_readfloor --gaps: a 5 ms timer on the main thread beside each read, chunked; medians of " << o.rounds
+           << " interleaved rounds (the longest of all in brackets)" << (o.busy ? ", a busy loop on every core" : "")
+           << "\nload average before " << loadBefore.toStdString() << ", after " << loadAfter.toStdString() << "\n"
+           << std::left << std::setw(16) << "" << std::right << std::setw(10) << "read ms" << std::setw(22)
+           << "longest gap ms" << std::setw(18) << "ticks > " + std::to_string(o.frameMs) + " ms\n";
+    const double idleWorst = probes.front().worst.empty() ? 0 : median(probes.front().worst);
+    bool withinAFrame = whole;
+    for (const Probe& probe : probes) {
+        if (probe.worst.empty())
+            continue;
+        const double worst = median(probe.worst);
+        std::ostringstream longest;
+        longest << std::fixed << std::setprecision(1) << worst << " (" << *std::max_element(probe.worst.begin(), probe.worst.end())
+                << ")";
+        report << std::left << std::setw(16) << probe.name << std::right << std::setprecision(1) << std::setw(10)
+               << (probe.server ? median(probe.wall) * 1e3 : 0.0) << std::setw(22) << longest.str() << std::setw(17)
+               << median(probe.late) << "\n";
+        if (probe.server && worst > o.frameMs + std::max(0.0, idleWorst - 5))
+            withinAFrame = false;
+    }
+    report.flush();
+    probes.clear();
+    bench::settle();
+    return withinAFrame;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -389,6 +537,9 @@ int main(int argc, char** argv) {
         sample::makeSampleOrders(QDateTime(QDate(2026, 6, 1), QTime(12, 0), Qt::UTC), QStringLiteral("http://127.0.0.1:40000")),
         o.orders);
     const QByteArray body = sample::compactJson(sample::makeOrderListReply(orders));
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (o.gaps)
+        return measureGaps(o, body, report) ? 0 : 1;
     const QByteArray packed = sample::compressed(body, 31);
     struct Form {
         const char* name;
@@ -404,7 +555,6 @@ int main(int argc, char** argv) {
     for (Form& form : forms)
         form.config = ServiceConfig{QUrl(form.server->siteRoot()), ServiceConfig::defaultProxyKey()};
 
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     Floor floor(false);
     Floor freshFloor(true);
     using Step = std::function<bool(const Form&)>;
@@ -470,7 +620,8 @@ int main(int argc, char** argv) {
             report << "  " << std::left << std::setw(12) << what << std::right << std::setprecision(1) << std::setw(9)
                    << wall * 1e3 << " ms wall" << std::setw(8) << ratio(wall, wallFloor) << std::setw(9) << cpu * 1e3
                    << " ms processor" << std::setw(8) << ratio(cpu, cpuFloor) << std::setw(9)
-                   << ratio(median(waited), 1) << " wall/processor\n";
+                   << ratio(median(waited), 1) << " wall/processor" << std::setw(9)
+                   << median(figure->second.mainCpu) * 1e3 << " ms main thread\n";
         }
     }
     report.flush();

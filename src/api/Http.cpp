@@ -337,7 +337,8 @@ QNetworkReply* start(QNetworkAccessManager& nam, const QByteArray& verb, QNetwor
 
 Result outcome(const QNetworkReply& reply, QByteArray body, bool cancelled) {
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    BodyDecoder decoder(reply.rawHeader("Content-Encoding"));
+    // Within the reply's bound, as a body sent as it is.
+    BodyDecoder decoder(reply.rawHeader("Content-Encoding"), WireReply::bodyBoundOf(reply.request()));
     // A body sent as it is stays the buffer it arrived in (a long one is 10 MB and more, with room
     // for the JSON parser past its end): only a compressed one is written anew.
     if (!decodedHere(reply) || statusHasNoBody(status) || !decoder.isCompressed()) {

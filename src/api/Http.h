@@ -29,10 +29,10 @@
 // a connection that closed inside the head closed before any answer, and no result has neither a
 // status nor an error.
 //
-// Bounds: a reply body longer than the configuration's maxReplyBytes (declared, or as it streams) ends
-// the call with a transport failure saying so, unless it answers a call that changes something: its
-// status has arrived, and decides (`answerCut`, below). A head longer than WireReply's bounds is a
-// transport failure.
+// Bounds: a reply body longer than the configuration's maxReplyBytes (declared, as it streams, or as
+// it inflates when compressed) ends the call with a transport failure saying so, unless it answers a
+// call that changes something: its status has arrived, and decides (`answerCut`, below). A head
+// longer than WireReply's bounds is a transport failure.
 //
 // Where a body ends: with a "Content-Length", there; a chunked body, at its last chunk; a body with
 // neither, with the connection (`endedWithTheConnection`: nothing on the wire tells a whole one from

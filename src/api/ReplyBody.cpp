@@ -1,5 +1,6 @@
 #include "api/ReplyBody.h"
 
+#include "api/BodyRoom.h"
 #include "api/WireReply.h"
 
 #include "platform/BackgroundWorker.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <coroutine>
+#include <functional>
 #include <utility>
 
 namespace quillmoor::Http {
@@ -43,8 +45,25 @@ struct NextTurn {
     void await_resume() const noexcept {}
 };
 
-// How much of a compressed body is inflated between two looks at the clock.
+// Resumes a coroutine on the main thread once what `start` set going says so (calls the function it
+// is given, from the event loop); never, when `context` is gone by then.
+struct Called {
+    QObject* context;
+    std::function<void(std::function<void()>)> start;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiting) {
+        start([waiting, guard = QPointer<QObject>(context)] {
+            if (guard)
+                waiting.resume();
+        });
+    }
+    void await_resume() const noexcept {}
+};
+
+// How much of a compressed body is inflated between two looks at the clock: 64 KB of it, and at
+// most 512 KB of what it inflates to (64 KB may make 64 MB).
 constexpr qsizetype kInflatePiece = 64 * 1024;
+constexpr qsizetype kInflatedPiece = 512 * 1024;
 
 }  // namespace
 
@@ -87,23 +106,42 @@ QCoro::Task<ReplyBody::Received> ReplyBody::take() {
         co_return received;
     }
     // Inflated here in one pass over the whole body, into room made once, a few milliseconds in
-    // each turn of the event loop: no thread waits for another, however busy the machine.
-    BodyDecoder decoder(encoding);
+    // each turn of the event loop: no thread waits for another, however busy the machine. Within
+    // the reply's bound, as a body sent as it is.
+    BodyDecoder decoder(encoding, m_reply.bodyBound());
     decoder.makeRoomFor(body, kJsonReadPastEnd);
     QElapsedTimer turn;
     turn.start();
     for (qsizetype at = 0; at < body.size() && decoder.state() == BodyDecoder::State::reading;) {
-        const qsizetype piece = std::min(kInflatePiece, body.size() - at);
-        decoder.feed(body.constData() + at, piece);
-        at += piece;
+        // Past the room made at once, a long body's room is made on the pages thread, and its
+        // pages are faulted in there: never here.
+        if (const qsizetype wanted = decoder.roomWanted()) {
+            QByteArray made;
+            Called making{&m_reply, [&](std::function<void()> goOn) {
+                room::make(decoder.lendBody(), wanted, &m_reply, [&made, goOn](QByteArray block) {
+                    made = std::move(block);
+                    goOn();
+                });
+            }};
+            co_await making;
+            decoder.giveBackBody(std::move(made));
+            turn.start();
+        }
+        if (!decoder.roomReady(kInflatedPiece + 1)) {  // the byte past the end Qt writes too
+            Called paging{&m_reply, [&](std::function<void()> goOn) {
+                decoder.whenRoomReady(kInflatedPiece + 1 + room::kPagesAwaited, std::move(goOn));
+            }};
+            co_await paging;
+            turn.start();
+        }
+        at += decoder.feedSome(body.constData() + at, std::min(kInflatePiece, body.size() - at), kInflatedPiece);
         if (at < body.size() && turn.hasExpired(WireReply::kTurnMs)) {
             NextTurn next{&m_reply};
             co_await next;
             turn.start();
         }
     }
-    if (body.capacity() >= WireReply::kLongWhole)
-        background::disposeLater(std::exchange(body, QByteArray()));  // a large block is freed on the worker
+    room::letGo(std::exchange(body, QByteArray()));  // a long block is freed on the worker
     received.state = decoder.finish();
     received.problem = decoder.problem();
     received.body = decoder.takeBody();

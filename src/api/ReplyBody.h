@@ -7,7 +7,8 @@
 // the reply has finished; the caller hands it to the background worker whole, to be decoded and
 // freed there. A compressed body is inflated here in one pass over all of it, into room made once
 // (from the size a gzip stream ends with), a few milliseconds in each turn of the event loop: no
-// thread waits for another to read a reply, however busy the machine.
+// thread waits for another to read a reply, however busy the machine. It is bounded as the body as
+// sent is (the reply's bound); past the room made at once, its block grows on the worker (BodyRoom).
 //
 // A long body is read at the wire's speed while the worker, which decodes it, is free. When the
 // worker's thread for lists the user waits for has work waiting as the request starts (another such

@@ -78,6 +78,10 @@ std::pair<QNetworkReply::NetworkError, QString> proxyRefusal(long status) {
 
 QString headLongerThan(qsizetype kilobytes) { return QStringLiteral("The reply's head is longer than %1 KB.").arg(kilobytes); }
 
+QString bodyGrewPastBound(qint64 bound) {
+    return QStringLiteral("The reply grew larger than the program accepts (%1 MB).").arg(bound / (1024 * 1024));
+}
+
 // The error and text a failed transfer ends the reply with: Qt's codes, and Qt's texts where the
 // callers know them ("Connection refused", "Connection closed", "SSL handshake failed: …").
 std::pair<QNetworkReply::NetworkError, QString> failureOf(int result, long connectStatus, const QString& detail,

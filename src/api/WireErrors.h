@@ -23,6 +23,8 @@ std::pair<QNetworkReply::NetworkError, QString> notHttp(bool fromProxy);
 // The refusal of a reply's head past its bound of `kilobytes` (its lines' bytes; a line of more than
 // libcurl's own bound is refused as a head that long).
 QString headLongerThan(qsizetype kilobytes);
+// The refusal of a body, as sent or decompressed, that grew past the reply's bound of `bound` bytes.
+QString bodyGrewPastBound(qint64 bound);
 // libcurl's own bound of one line of a head, in kilobytes: a longer line ends the transfer.
 inline constexpr qsizetype kLongestHeadLineKilobytes = 100;
 // A failed transfer to `url`: libcurl's result (a CURLcode), the status a proxy answered a CONNECT

@@ -48,11 +48,7 @@ QNetworkAccessManager::Operation operationOf(const QByteArray& verb) {
     return QNetworkAccessManager::CustomOperation;
 }
 
-// Frees `bytes`: a large block on the worker, never on the main thread.
-void letGo(QByteArray bytes) {
-    if (bytes.capacity() >= WireReply::kLongWhole)
-        background::disposeLater(std::move(bytes));
-}
+using room::letGo;
 
 QByteArray trimmedLine(const char* data, size_t size) {
     QByteArrayView line(data, qsizetype(size));
@@ -80,15 +76,19 @@ WireReply::WireReply(QNetworkAccessManager& manager, const QByteArray& verb, con
     }
     if (m_body)
         m_bodySize = std::max<qint64>(0, m_body->size() - m_body->pos());
-    bool bounded = false;
-    const qint64 bound = request.attribute(kBodyBoundAttribute).toLongLong(&bounded);
-    m_bodyBound = bounded && bound >= 0 ? bound : -1;
+    m_bodyBound = bodyBoundOf(request);
     QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     m_silence = new QTimer(this);
     m_silence->setSingleShot(true);
     connect(m_silence, &QTimer::timeout, this, &WireReply::silenceEnded);
     // Started on the next turn, as Qt starts its replies: the caller connects to the signals first.
     QMetaObject::invokeMethod(this, &WireReply::begin, Qt::QueuedConnection);
+}
+
+qint64 WireReply::bodyBoundOf(const QNetworkRequest& request) {
+    bool bounded = false;
+    const qint64 bound = request.attribute(kBodyBoundAttribute).toLongLong(&bounded);
+    return bounded && bound >= 0 ? bound : -1;
 }
 
 WireReply::~WireReply() {
@@ -426,12 +426,14 @@ size_t WireReply::headerLine(const char* data, size_t size) {
 }
 
 // Room for `size` more bytes within the read bound (a reply that holds nothing takes one piece, and
-// libcurl's pieces are no larger than the bound).
+// libcurl's pieces are no larger than the bound); none while a whole body's room is being made.
 bool WireReply::roomFor(qint64 size) const {
-    return readBufferSize() <= 0 || unread() == 0 || unread() + size <= readBufferSize();
+    return !m_awaitingRoom && (readBufferSize() <= 0 || unread() == 0 || unread() + size <= readBufferSize());
 }
 // Room enough to let libcurl go on after a pause: half of the bound.
-bool WireReply::roomForMore() const { return readBufferSize() <= 0 || unread() <= readBufferSize() / 2; }
+bool WireReply::roomForMore() const {
+    return !m_awaitingRoom && (readBufferSize() <= 0 || unread() <= readBufferSize() / 2);
+}
 
 void WireReply::keepWholeBody(qsizetype roomPastEnd) {
     m_keepWhole = true;
@@ -439,6 +441,7 @@ void WireReply::keepWholeBody(qsizetype roomPastEnd) {
 }
 
 QByteArray WireReply::takeBody() {
+    m_pagesAhead.stop();
     if (m_unreadFrom > 0) {
         m_unread.remove(0, m_unreadFrom);
         m_unreadFrom = 0;
@@ -446,42 +449,61 @@ QByteArray WireReply::takeBody() {
     return std::exchange(m_unread, QByteArray());
 }
 
-void WireReply::makeRoom(qsizetype size) {
+void WireReply::roomMade() {
+    m_awaitingRoom = false;
+    resumeIfRoom();
+}
+
+bool WireReply::makeRoom(qsizetype size) {
     const qsizetype needed = m_unread.size() + size + m_roomPastEnd;
-    if (needed <= m_unread.capacity())
-        return;
-    qsizetype room = std::max(needed, 2 * m_unread.capacity());
-    const qint64 declared = m_transfer ? m_transfer->declared : -1;
-    if (declared > m_unread.size() || needed >= kLongWhole) {
-        // Room for the rest at once, as far as it is known (its declared length) or bounded (what
-        // the program takes), and at most kMostRoomAtOnce: address space, whose pages are touched
-        // only as the bytes arrive.
-        qint64 rest = declared > m_unread.size() ? declared : m_bodyBound >= 0 ? m_bodyBound : kMostRoomAtOnce;
-        room = std::max(room, qsizetype(std::min(rest, kMostRoomAtOnce)) + m_roomPastEnd);
+    if (needed > m_unread.capacity()) {
+        qsizetype capacity = std::max(needed, 2 * m_unread.capacity());
+        // As far as the body may come: its declared length, else its bound (-1: unbounded).
+        const qint64 declared = m_transfer ? m_transfer->declared : -1;
+        const qint64 rest = declared > m_unread.size() ? declared : m_bodyBound;
+        if (rest >= 0)
+            capacity = std::min(capacity, std::max(needed, qsizetype(rest) + m_roomPastEnd));
+        if (declared > m_unread.size() || needed >= kLongWhole) {
+            // Room for the rest at once, as far as it is known or bounded, and at most
+            // kMostRoomAtOnce: address space, whose pages are touched only as the bytes arrive.
+            capacity = std::max(capacity, qsizetype(std::min(rest >= 0 ? rest : kMostRoomAtOnce, kMostRoomAtOnce)) + m_roomPastEnd);
+        }
+        if (capacity <= kLongWhole || m_unread.isEmpty()) {
+            room::reserve(m_unread, capacity);  // nothing to copy: a long block's mapping only
+        } else {
+            // A long body's room is made on the pages thread; the transfer waits for it.
+            m_awaitingRoom = true;
+            m_pagesAhead.stop();
+            room::make(std::exchange(m_unread, QByteArray()), capacity, this, [this](QByteArray made) {
+                m_unread = std::move(made);
+                roomMade();
+            });
+            return false;
+        }
     }
-    if (room < kLongWhole) {
-        m_unread.reserve(room);
-        return;
-    }
-    // A large block of its own, in huge pages, and what came so far copied into it: a block grown
-    // where it lies gets none (a page fault for every 4 KB of it, which costs more than the copy).
-    QByteArray larger;
-    larger.reserve(room);
-    memory::adviseHugePages(larger.constData(), size_t(larger.capacity()));
-    larger.append(m_unread);
-    letGo(std::exchange(m_unread, std::move(larger)));
+    // Its pages faulted in there too, ahead of the bytes: a writer that caught up waits for them.
+    m_pagesAhead.follow(m_unread.constData(), size_t(m_unread.capacity()), size_t(m_unread.size()));
+    const size_t end = size_t(m_unread.size() + size);
+    if (m_pagesAhead.ready(end))
+        return true;
+    m_awaitingRoom = true;
+    m_pagesAhead.whenReady(end + size_t(room::kPagesAwaited), [self = QPointer<WireReply>(this)] {
+        if (self && self->m_awaitingRoom)
+            self->roomMade();
+    });
+    return false;
 }
 
 size_t WireReply::bodyBytes(const char* data, size_t size) {
     if (m_done)
         return 0;
     if (m_bodyBound >= 0 && m_bodyReceived + qint64(size) > m_bodyBound) {
-        stopWith(ProtocolFailure, QStringLiteral("The reply grew larger than the program accepts (%1 MB).")
-                                      .arg(m_bodyBound / (1024 * 1024)));
+        stopWith(ProtocolFailure, bodyGrewPastBound(m_bodyBound));
         return 0;
     }
-    // Full, or this turn's time is up: what keeps the answer waiting is its reader, not the service.
-    if (!roomFor(qint64(size)) || (m_tookInTurn && m_turn.hasExpired(kTurnMs))) {
+    // Full, or this turn's time is up, or its room is being made: what keeps the answer waiting is
+    // its reader, not the service.
+    if (!roomFor(qint64(size)) || (m_tookInTurn && m_turn.hasExpired(kTurnMs)) || (m_keepWhole && !makeRoom(qsizetype(size)))) {
         m_paused = true;
         m_silence->stop();
         return CURL_WRITEFUNC_PAUSE;
@@ -490,9 +512,7 @@ size_t WireReply::bodyBytes(const char* data, size_t size) {
         m_tookInTurn = true;
         m_turn.start();
     }
-    if (m_keepWhole) {
-        makeRoom(qsizetype(size));
-    } else if (m_unreadFrom > 0 && m_unreadFrom >= m_unread.size() / 2) {
+    if (!m_keepWhole && m_unreadFrom > 0 && m_unreadFrom >= m_unread.size() / 2) {
         m_unread.remove(0, m_unreadFrom);
         m_unreadFrom = 0;
     }
@@ -705,6 +725,7 @@ void WireReply::abort() {
         return;
     }
     release();
+    m_pagesAhead.stop();
     letGo(std::exchange(m_unread, QByteArray()));
     m_unreadFrom = 0;
     QIODevice::close();

@@ -29,7 +29,9 @@
 // - A reader that wants the whole body at once (keepWholeBody()) gets it in one buffer: each piece
 //   libcurl hands over is copied once, to the buffer's end, and the reader takes it out whole, moved
 //   (takeBody()). Room is made by doubling; a long body gets room for its rest at once (its declared
-//   length, else its bound, at most kMostRoomAtOnce), in huge pages.
+//   length, else its bound, at most kMostRoomAtOnce), in huge pages; a long body's room is made and
+//   its pages faulted in on the pages thread while the transfer waits (BodyRoom): the main thread
+//   copies no long block, touches no fresh page of one, and frees none.
 // - Bounds: a head of more than kLongestHead bytes, kMostHeadLines lines or kMostHeadNames names is
 //   refused, and what is kept of one costs time in step with its size (a line past libcurl's own
 //   100 KB too); so is a body declared or grown past the request's kBodyBoundAttribute (when set),
@@ -43,12 +45,16 @@
 //   own; libcurl adds only "Host" and the body's length. Bodies come as sent: decompressing is the
 //   caller's (BodyDecoder).
 
+#include "api/BodyRoom.h"
+#include "platform/HugePages.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -75,10 +81,10 @@ public:
     static constexpr int kTurnMs = 4;
     // The most room made at once for a body kept whole: a length is what the service says, not what
     // arrives (past this, room is made by doubling as the bytes come).
-    static constexpr qint64 kMostRoomAtOnce = 64 * 1024 * 1024;
+    static constexpr qint64 kMostRoomAtOnce = room::kMostAtOnce;
     // From this size on a body kept whole is long: it gets room for its rest at once (makeRoom()), and
     // its block is freed on the background worker.
-    static constexpr qsizetype kLongWhole = 1024 * 1024;
+    static constexpr qsizetype kLongWhole = room::kLong;
 
     // `body`: the request body, read once from its current position to its end (none when null); it
     // must outlive the reply.
@@ -95,6 +101,9 @@ public:
     // Whether the request went out (its connection, and TLS, were made): before, nothing can have
     // reached the service.
     bool requestSent() const { return m_requestSent; }
+    // The most body bytes the reply takes (kBodyBoundAttribute), -1 when unbounded; of a request.
+    qint64 bodyBound() const { return m_bodyBound; }
+    static qint64 bodyBoundOf(const QNetworkRequest& request);
 
     // The whole body is kept in one buffer, with `roomPastEnd` bytes of room past its end (for a
     // parser that reads past it), to be taken out at once. Call before the body arrives. read() and
@@ -127,11 +136,13 @@ private:
     void resumeIfRoom();
     bool roomFor(qint64 size) const;
     bool roomForMore() const;
-    qint64 unread() const { return m_unread.size() - m_unreadFrom; }
+    qint64 unread() const { return std::max<qint64>(0, m_unread.size() - m_unreadFrom); }
     // Room for `size` more bytes, and the room past the end, at the end of a body kept whole: by
     // doubling, and for a long body the rest at once (up to its declared length, else its bound, at
-    // most kMostRoomAtOnce).
-    void makeRoom(qsizetype size);
+    // most kMostRoomAtOnce), on pages that are in. False while a long body's room is made, or its
+    // pages faulted in, on the pages thread (BodyRoom): the transfer waits for it (roomMade()).
+    bool makeRoom(qsizetype size);
+    void roomMade();
 
     // libcurl's callbacks.
     static size_t onHeader(char* data, size_t size, size_t count, void* self);
@@ -173,6 +184,10 @@ private:
     qint64 m_bodyReceived = 0;
     bool m_keepWhole = false;
     qsizetype m_roomPastEnd = 0;  // kept past the end of a whole body's bytes
+    // A whole body's room is made, or its pages faulted in, on the pages thread (m_unread holds no
+    // bytes while it is made).
+    bool m_awaitingRoom = false;
+    memory::PagesAhead m_pagesAhead;
     bool m_tookInTurn = false;    // body bytes were taken in this turn of the event loop, since m_turn
     QElapsedTimer m_turn;
 };

@@ -246,6 +246,7 @@ private Q_SLOTS:
     void aReplyPastTheBoundIsNeverTaken_data() {
         QTest::addColumn<QString>("service");
         QTest::addColumn<QString>("outcome");  // "refused", "lost", "done" or "done, addresses lost"
+        QTest::addColumn<bool>("gzip");        // sent compressed, 1.5 KB on the wire
         const std::map<QString, QString> outcomes{
             {QStringLiteral("users"), QStringLiteral("refused")},
             {QStringLiteral("sign-in"), QStringLiteral("refused")},
@@ -259,8 +260,12 @@ private Q_SLOTS:
             {QStringLiteral("catalogue upload"), QStringLiteral("done, addresses lost")},
             {QStringLiteral("print-on-demand upload"), QStringLiteral("done, addresses lost")},
         };
-        for (const QString& name : serviceNames())
-            QTest::newRow(qPrintable(name)) << name << outcomes.at(name);
+        for (const QString& name : serviceNames()) {
+            const QString outcome = outcomes.at(name);
+            QTest::newRow(qPrintable(name)) << name << outcome << false;
+            if (outcome != u"done")  // a change that only its status decides reads no body
+                QTest::newRow(qPrintable(name + QStringLiteral(", gzip"))) << name << outcome << true;
+        }
     }
     void aReplyPastTheBoundIsNeverTaken() {
         // Every call is bounded by the configured reply bound (service/maxReplyMegabytes), here 1 MB:
@@ -268,12 +273,15 @@ private Q_SLOTS:
         // fails saying why; a change whose status arrived follows it, where the body decides
         // (block, restrict) as a lost answer. Before, the users list, the sign-in, block and
         // restrict took it (their bound was always the built-in 512 MB), and a change refused at
-        // its head was a plain failure.
+        // its head was a plain failure. Compressed, it is refused as it inflates past the bound, as
+        // one sent that long: before, every call took it (only the expansion ratio bounded it).
         QFETCH(QString, service);
         QFETCH(QString, outcome);
+        QFETCH(bool, gzip);
         Harness h(service);
         sample::Fault large;
         large.body = "{\"success\":true,\"message\":\"Done\",\"padding\":\"" + QByteArray(1536 * 1024, '.') + "\"}";
+        large.gzip = gzip;
         h.fx->setFault(h.path, large);
         ServiceConfig config = h.fx.config();
         config.maxReplyBytes = 1024 * 1024;
@@ -284,7 +292,8 @@ private Q_SLOTS:
         }
         QVERIFY(!ended.succeeded);
         if (outcome == u"refused")
-            QVERIFY2(ended.error.contains(QStringLiteral("larger than the program accepts (1.5 MB, at most 1 MB)")),
+            QVERIFY2(ended.error.contains(gzip ? QStringLiteral("The reply grew larger than the program accepts (1 MB).")
+                                               : QStringLiteral("larger than the program accepts (1.5 MB, at most 1 MB)")),
                      qPrintable(ended.error));
         else if (outcome == u"lost")
             QCOMPARE(ended.error, TransportError::answerLost().description());

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+
 namespace tst_servicecore {
 
 using namespace quillmoor;
@@ -28,6 +30,17 @@ namespace {
 template <typename T>
 T await(QCoro::Task<T> task) {
     return QCoro::waitFor(std::move(task));
+}
+
+// `size` decimal digits, as random as a simple generator makes them: they deflate to about 40 %.
+QByteArray digits(qsizetype size) {
+    QByteArray out(size, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char& c : out) {
+        state = state * 1664525u + 1013904223u;
+        c = char('0' + (state >> 16) % 10);
+    }
+    return out;
 }
 
 // A finished reply with the given status and headers, for the reading rules of Http::outcome alone
@@ -240,13 +253,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("sent");
         QTest::addColumn<int>("piece");  // bytes fed at a time; 0: whole, with its room made first
         QTest::addColumn<int>("state");
-        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("body");  // past the bound: what a bound of its size takes
+        QTest::addColumn<qint64>("bound");     // the reply's bound (-1: none)
         const QByteArray json = QByteArray("{\"Orders\":[") + QByteArray(5000, 'x') + "]}";
         const QByteArray gz = sample::compressed(json, 31);
         const auto addRow = [](const char* name, const QByteArray& encoding, const QByteArray& sent, int piece,
-                               State state, const QByteArray& body) {
-            QTest::newRow(name) << encoding << sent << piece << int(state) << body;
-            QTest::addRow("%s, whole", name) << encoding << sent << 0 << int(state) << body;
+                               State state, const QByteArray& body, qint64 bound = -1) {
+            QTest::newRow(name) << encoding << sent << piece << int(state) << body << bound;
+            QTest::addRow("%s, whole", name) << encoding << sent << 0 << int(state) << body << bound;
         };
         addRow("gzip", "gzip", gz, 1, State::complete, json);
         addRow("gzip in one piece", "GZip ", gz, int(gz.size()), State::complete, json);
@@ -262,6 +276,12 @@ private Q_SLOTS:
         addRow("unknown encoding", "br", gz, 64, State::unsupported, QByteArray());
         // 11 MiB of zeros shrink a thousandfold: refused once past 10 MiB, before it is all read.
         addRow("bomb", "gzip", sample::compressed(QByteArray(11 << 20, '\0'), 31), 4096, State::tooLarge, QByteArray());
+        // Inflated past the reply's bound (a ratio of 2, far inside the expansion bound): refused as
+        // a body that arrived that long. Before, only the ratio bounded a decoded body.
+        const QByteArray numbers = digits(3 << 20);
+        addRow("gzip past the bound", "gzip", sample::compressed(numbers, 31), 65536, State::pastBound, numbers, 1 << 20);
+        addRow("deflate a byte past the bound", "deflate", sample::compressed(numbers, 15), 65536, State::pastBound, numbers,
+               numbers.size() - 1);
     }
     void compressedBodies() {
         QFETCH(QByteArray, encoding);
@@ -269,18 +289,32 @@ private Q_SLOTS:
         QFETCH(int, piece);
         QFETCH(int, state);
         QFETCH(QByteArray, body);
-        Http::BodyDecoder decoder(encoding);
-        if (piece == 0) {
-            decoder.makeRoomFor(sent, kJsonReadPastEnd);
-            decoder.feed(sent);
-        }
-        for (qsizetype i = 0; piece > 0 && i < sent.size(); i += piece)
-            decoder.feed(sent.mid(i, piece));
-        QCOMPARE(int(decoder.finish()), state);
+        QFETCH(qint64, bound);
+        const auto decoded = [&](qint64 bound) {
+            auto decoder = std::make_unique<Http::BodyDecoder>(encoding, bound);
+            if (piece == 0) {
+                decoder->makeRoomFor(sent, kJsonReadPastEnd);
+                decoder->feed(sent);
+            }
+            for (qsizetype i = 0; piece > 0 && i < sent.size(); i += piece)
+                decoder->feed(sent.mid(i, piece));
+            decoder->finish();
+            return decoder;
+        };
+        const std::unique_ptr<Http::BodyDecoder> decoder = decoded(bound);
+        QCOMPARE(int(decoder->state()), state);
         if (state == int(Http::BodyDecoder::State::complete) || state == int(Http::BodyDecoder::State::cutShort))
-            QCOMPARE(decoder.receivedBytes(), sent.size());
-        QCOMPARE(decoder.takeBody(), body);
-        QCOMPARE(decoder.problem().isEmpty(), state == int(Http::BodyDecoder::State::complete));
+            QCOMPARE(decoder->receivedBytes(), sent.size());
+        const bool pastBound = state == int(Http::BodyDecoder::State::pastBound);
+        QCOMPARE(decoder->takeBody(), pastBound ? QByteArray() : body);
+        QCOMPARE(decoder->problem().isEmpty(), state == int(Http::BodyDecoder::State::complete));
+        if (pastBound) {
+            QCOMPARE(decoder->problem(), QStringLiteral("The reply grew larger than the program accepts (%1 MB).").arg(bound >> 20));
+            // A bound of its whole size, to the byte, takes it.
+            const std::unique_ptr<Http::BodyDecoder> whole = decoded(body.size());
+            QCOMPARE(int(whole->state()), int(Http::BodyDecoder::State::complete));
+            QCOMPARE(whole->takeBody(), body);
+        }
     }
 
     void tricklingReplyEndsAtTheDeadline() {

@@ -10,6 +10,8 @@
 #include "TestMain.h"
 #include "SampleServiceFixture.h"
 #include "TestSupport.h"
+#include "SampleService.h"
+#include "api/BodyRoom.h"
 #include "api/Http.h"
 #include "api/ServiceConfig.h"
 #include "api/TransportError.h"
@@ -527,6 +529,43 @@ private Q_SLOTS:
         QVERIFY2(result.errorString.contains(QStringLiteral("grew larger than the program accepts (2 MB)")),
                  qPrintable(result.errorString));
         QVERIFY(result.body.size() <= config.maxReplyBytes);
+    }
+
+    void aLongBodysRoomIsNeverMadeOnTheMainThread_data() {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<bool>("withLength");
+        QTest::newRow("ended by the connection") << QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n") << false;
+        QTest::newRow("with its length") << QByteArray("HTTP/1.1 200 OK\r\n") << true;
+        QTest::newRow("gzip, inflated") << QByteArray("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nConnection: close\r\n")
+                                        << false;
+    }
+    void aLongBodysRoomIsNeverMadeOnTheMainThread() {
+        // 70 MB, past the room made at once (64 MB): its block grows on the worker, as sent and as
+        // inflated. Before, the main thread copied the 64 MB there (a body as sent: 138-170 ms) or
+        // realloc did (inflated: the huge-page advice had split the block's mapping, so the pages
+        // could not be moved).
+        QFETCH(QByteArray, head);
+        QFETCH(bool, withLength);
+        QByteArray piece;
+        for (int i = 0; piece.size() < 1024 * 1024; ++i)
+            piece += "{\"id\":" + QByteArray::number(i) + ",\"name\":\"order " + QByteArray::number(i * 7919 % 100003) + "\"},";
+        QByteArray body(70 * 1024 * 1024, Qt::Uninitialized);
+        for (qsizetype at = 0; at < body.size(); at += piece.size())
+            std::memcpy(body.data() + at, piece.constData(), size_t(std::min(piece.size(), body.size() - at)));
+        const QByteArray sent = head.contains("gzip") ? sample::compressed(body, 31) : body;
+        Server server(false);
+        server.answer = [&](const Server::Seen&) {
+            const QByteArray length = withLength ? "Content-Length: " + QByteArray::number(sent.size()) + "\r\n" : QByteArray();
+            return Server::Answer{head + length + "\r\n" + sent, Server::Answer::close};
+        };
+        QNetworkAccessManager nam;
+        Http::room::resetMostMovedOnMainThread();
+        const Http::Result result = get(nam, QUrl(server.root() + QStringLiteral("/api/orders")));
+        QCOMPARE(result.error, QNetworkReply::NoError);
+        QVERIFY(result.body == body);
+        // Only a short block's bytes, as it doubles: a long body's room is made on the pages thread.
+        QVERIFY2(Http::room::mostMovedOnMainThread() <= Http::WireReply::kLongWhole,
+                 qPrintable(QString::number(Http::room::mostMovedOnMainThread())));
     }
 
     void aHeadPastItsBoundIsRefused_data() {
