@@ -33,6 +33,7 @@
 #include "shell/UserListRootView.h"
 #include "ui/Animations.h"
 #include "ui/Blur.h"
+#include "ui/Colors.h"
 #include "ui/DarkTheme.h"
 #include "ui/DropShadow.h"
 #include "users/AdminTool.h"
