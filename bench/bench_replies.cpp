@@ -89,12 +89,7 @@ struct Shop {
     ServiceConfig config = service.config();
 
     Shop() {
-        service->withData([](sample::Data& data) {
-            data.orders = sample::repeatOrders(data.orders, kRows);
-            data.podOrders = sample::repeatPrintOnDemandOrders(data.podOrders, kRows);
-            data.items = sample::repeatItems(data.items, kRows);
-            data.users = sample::repeatUsers(data.users, kRows);
-        });
+        service->withData([](sample::Data& data) { sample::repeatEveryList(data, kRows); });
     }
 };
 

@@ -235,11 +235,6 @@ void BodyDecoder::whenRoomReady(qsizetype more, std::function<void()> then) {
     m_pagesAhead.whenReady(size_t(m_body.size() + more), std::move(then));
 }
 
-QByteArray BodyDecoder::lendBody() {
-    m_pagesAhead.stop();
-    return std::exchange(m_body, QByteArray());
-}
-
 QByteArray BodyDecoder::takeBody() {
     m_pagesAhead.stop();
     return std::exchange(m_body, QByteArray());

@@ -58,7 +58,7 @@ public:
     // long body has filled it (feedSome() stops there); 0 while it has room, or holds less (it grows
     // here at little cost). The block is lent out meanwhile, and given back grown.
     qsizetype roomWanted() const;
-    QByteArray lendBody();
+    QByteArray lendBody() { return takeBody(); }
     void giveBackBody(QByteArray body) { m_body = std::move(body); }
     // Whether `more` bytes can be inflated on pages that are in (memory::PagesAhead); else `then`
     // runs on the main thread once they are.

@@ -1,5 +1,7 @@
 #include "platform/HugePages.h"
 
+#include "platform/ThreadPriority.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 
@@ -55,6 +57,9 @@ private:
     }
     void run() {
         pthread_setname_np(pthread_self(), "Quillmoor pages");
+        // It starts at its starter's priority: the main thread's today (room is made there), and a
+        // starter behind the window would leave it there for good, since it cannot be raised back.
+        (void)platform::runAtTheProgramsPriority();
         for (;;) {
             std::function<void()> work;
             {

@@ -96,7 +96,7 @@ QPixmap DropShadow::castPicture(const QRectF& face, qreal devicePixelRatio) cons
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         p.fillRect(QRectF(QPointF(0, 0), full), color);
     }
-    // Blurred at full strength: the spec's opacity is the painter's when it is drawn, so that a faint
+    // Blurred at full strength: the shadow's opacity is the painter's when it is drawn, so that a faint
     // glow keeps the steps of its edges.
     blurImage(image, m_spec.radius * devicePixelRatio);
     QPixmap picture = QPixmap::fromImage(std::move(image));

@@ -42,7 +42,7 @@ public:
     // translucent view casts it, by what the target paints: the face by its opacity, and what
     // `overFace` paints over the face (an outline, an icon, a label; in the target's coordinates, unscaled)
     // by its alpha. A face at 0.07 casts next to nothing. What lies over the face is pictured and
-    // blurred once for each size, pixel ratio and spec; a face opacity that moves mixes that picture
+    // blurred once for each size, pixel ratio and shadow; a face opacity that moves mixes that picture
     // with the face's silhouette. Without `overFace` the face counts as opaque.
     void setCast(std::function<void(QPainter&)> overFace);
     void setFaceOpacity(double opacity);
@@ -59,7 +59,7 @@ private:
     static QWidget* hostFor(QWidget* target, QList<QPointer<QWidget>>* chain);
     void follow();
     double extent() const;
-    // What `m_overFace` paints over a face of `face`'s size, its alpha in the spec's colour made opaque,
+    // What `m_overFace` paints over a face of `face`'s size, its alpha in the shadow's colour made opaque,
     // blurred: drawn where the face's silhouette is.
     QPixmap castPicture(const QRectF& face, qreal devicePixelRatio) const;
 

@@ -5,11 +5,7 @@
 // The priorities are read where the users meet them: in a helper program (priority_helper.cpp) that
 // runs unprivileged, as nobody when the test runs as root, with RLIMIT_NICE 0, where a thread lowered
 // once can never be raised back.
-#include "SampleItems.h"
-#include "SampleOrders.h"
-#include "SamplePrintOnDemand.h"
 #include "SampleServiceFixture.h"
-#include "SampleUsers.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 #include "api/Http.h"
@@ -84,12 +80,7 @@ struct Shop {
     SessionManager session{config};
 
     Shop() {
-        fx->withData([](sample::Data& d) {
-            d.orders = sample::repeatOrders(d.orders, kRows);
-            d.podOrders = sample::repeatPrintOnDemandOrders(d.podOrders, kRows);
-            d.items = sample::repeatItems(d.items, kRows);
-            d.users = sample::repeatUsers(d.users, kRows);
-        });
+        fx->withData([](sample::Data& d) { sample::repeatEveryList(d, kRows); });
         Http::manager().clearConnectionCache();  // those of the services of earlier rows
     }
 

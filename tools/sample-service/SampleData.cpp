@@ -29,6 +29,13 @@ void collectUploads(const QJsonValue& value, const QString& prefix, QStringList&
 
 }  // namespace
 
+void repeatEveryList(Data& data, int count) {
+    data.orders = repeatOrders(data.orders, count);
+    data.podOrders = repeatPrintOnDemandOrders(data.podOrders, count);
+    data.items = repeatItems(data.items, count);
+    data.users = repeatUsers(data.users, count);
+}
+
 void fillSampleData(Data& data, const QDateTime& now, const QString& siteRoot) {
     data.orders = makeSampleOrders(now, siteRoot);
     data.podOrders = makeSamplePrintOnDemandOrders(now, siteRoot);

@@ -113,6 +113,9 @@ struct Data {
     QHash<QString, std::pair<quint64, QByteArray>> listReplies;
 };
 
+// A large shop: every list of `data` (orders, print orders, items, users) repeated to `count` records.
+void repeatEveryList(Data& data, int count);
+
 // The JSON reply of a list GET named `key`: written when the data changed since it was last written,
 // else the bytes written then.
 Response listReply(Data& data, const QString& key, const QJsonObject& reply);
