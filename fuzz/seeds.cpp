@@ -21,10 +21,29 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+
+#include <zlib.h>
 
 using namespace quillmoor;
 
 namespace {
+
+// `text` compressed by zlib with `windowBits` (31: gzip, 15: zlib, -15: raw deflate).
+QByteArray compressed(const QByteArray& text, int windowBits) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    QByteArray out(qsizetype(deflateBound(&z, uLong(text.size()))) + 32, Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.constData()));
+    z.avail_in = uInt(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.truncate(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return rc == Z_STREAM_END ? out : QByteArray();
+}
 
 struct Seeds {
     QString folder;
@@ -271,6 +290,21 @@ int main(int argc, char* argv[]) {
                            26) +
                     rows);
 
+    // Bodies as sent: the users list plain, gzip (two members too) and deflate in both its forms,
+    // under each bound and piece size (the first byte), and a run of zeros that inflates far.
+    const QByteArray zeros(256 * 1024, '\0');
+    for (const QByteArray& text : {users.left(3000), zeros}) {
+        const QByteArray gzip = compressed(text, 31);
+        const QByteArray forms[] = {gzip, gzip + compressed("more", 31), compressed(text, 15), compressed(text, -15), text};
+        for (qsizetype form = 0; form < qsizetype(std::size(forms)); ++form)
+            for (const int bound : {2, 4, 6})
+                for (const int piece : {0, 3, 6}) {
+                    const int encoding = form < 2 ? 0 : form < 4 ? 1 : 2;
+                    seeds.write(QStringLiteral("body"),
+                                QByteArray(1, char(bound + 8 * encoding + 32 * piece)) + char(form) + forms[form]);
+                }
+    }
+
     QMetaObject::invokeMethod(service, [&] { delete service; }, Qt::BlockingQueuedConnection);
     thread.quit();
     thread.wait();
@@ -281,7 +315,7 @@ int main(int argc, char* argv[]) {
                                QStringLiteral("catalogue"), QStringLiteral("users"), QStringLiteral("signin"),
                                QStringLiteral("account_reply"), QStringLiteral("dates"), QStringLiteral("numbers"),
                                QStringLiteral("colors"), QStringLiteral("redaction"), QStringLiteral("shown_text"),
-                               QStringLiteral("picture_end")};
+                               QStringLiteral("picture_end"), QStringLiteral("body")};
     bool complete = true;
     for (const QString& target : expected)
         if (seeds.counts.value(target) == 0) {

@@ -301,6 +301,70 @@ private Q_SLOTS:
             QCOMPARE(ended.error, AnswerCutAfterDone::description());
     }
 
+    // The bound holds for a compressed body however it comes: with a length, chunked in one write
+    // as a buffering proxy sends it, ended by the close, slowly in chunks, behind a redirect. One
+    // byte past the bound inflated is refused with the bound's text; at the bound it is no bound's
+    // refusal; cut short, it is a cut, never a body.
+    void aCompressedBodyIsBoundedHoweverItComes_data() {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<int>("past");  // decoded bytes past the bound (-1: cut short, within it)
+        for (const QString& service : {QStringLiteral("users"), QStringLiteral("block")})
+            for (const QString& form : {QStringLiteral("length"), QStringLiteral("chunked in one write"),
+                                       QStringLiteral("close-delimited"), QStringLiteral("slow chunks"),
+                                       QStringLiteral("redirected")})
+                for (const int past : {1, 0, -1})
+                    QTest::addRow("%s, %s, %s", qPrintable(service), qPrintable(form),
+                                  past > 0 ? "a byte past" : past == 0 ? "at the bound" : "cut short")
+                        << service << form << past;
+    }
+    void aCompressedBodyIsBoundedHoweverItComes() {
+        QFETCH(QString, service);
+        QFETCH(QString, form);
+        QFETCH(int, past);
+        constexpr qsizetype kBound = 1024 * 1024;
+        Harness h(service);
+        const QByteArray head = "{\"success\":true,\"message\":\"Done\",\"padding\":\"";
+        sample::Fault large;
+        large.body = head + QByteArray(kBound + std::max(past, 0) - head.size() - 2, '.') + "\"}";
+        QCOMPARE(large.body->size(), kBound + std::max(past, 0));
+        large.gzip = true;
+        large.partialBody = past < 0;
+        if (form == u"chunked in one write")
+            large.framing = sample::Framing::chunkedOneWrite;
+        else if (form == u"close-delimited")
+            large.framing = sample::Framing::closeDelimited;
+        else if (form == u"slow chunks")
+            large.chunked = true, large.delayMs = 200;
+        QString at = h.path;
+        if (form == u"redirected") {
+            at = h.path + QStringLiteral("-moved");
+            sample::Fault moved;
+            moved.redirectTo = at.toUtf8();
+            moved.redirectStatus = 307;
+            h.fx->setFault(h.path, moved);
+            large.status = 200;  // the service has no route there
+        }
+        h.fx->setFault(at, large);
+        ServiceConfig config = h.fx.config();
+        config.maxReplyBytes = kBound;
+        const Outcome ended = h.run(config);
+        const QString boundText = QStringLiteral("The reply grew larger than the program accepts (1 MB).");
+        if (past > 0) {
+            QVERIFY(!ended.succeeded);
+            if (service == u"block")
+                QCOMPARE(ended.error, TransportError::answerLost().description());
+            else
+                QVERIFY2(ended.error.contains(boundText), qPrintable(ended.error));
+        } else {
+            QVERIFY2(!ended.error.contains(QStringLiteral("larger than the program accepts")), qPrintable(ended.error));
+            if (past < 0)
+                QVERIFY(!ended.succeeded);
+            else if (service == u"block")
+                QVERIFY2(ended.succeeded, qPrintable(ended.error));
+        }
+    }
+
     void refusedAddressesSendNothing_data() {
         QTest::addColumn<QString>("service");
         QTest::addColumn<QString>("root");  // "%1": the sample service's port
