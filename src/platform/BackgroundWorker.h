@@ -14,7 +14,7 @@
 //
 // A lane's thread runs behind the window (platform/ThreadPriority.h): nobody waits for what it does
 // (freeing, giving memory back, what a poll reads). Work the user waits for (a list asked for or on
-// screen) is marked Urgency::userWaits and runs on a second thread of its lane, at the program's own
+// screen, a picture shown, opened in the viewer or picked for an upload) is marked Urgency::userWaits and runs on a second thread of its lane, at the program's own
 // priority: behind the window, every busy program on the desktop took ten times its share. The two
 // never share a thread, since a thread lowered once cannot be raised back by an unprivileged user;
 // and the second is always started from the main thread, since a thread starts at the priority of

@@ -218,9 +218,11 @@ ImageOutcome readFile(const QString& path, const ImageBounds& bounds, UploadByte
     return loadedFrom(std::move(bytes), bounds, upload, name);
 }
 
-// On the pictures' lane: a list being loaded meanwhile never waits behind a picture.
+// On the pictures' lane, at the program's own priority (the user has just picked, dropped or pasted
+// the picture and waits for it): a list being loaded meanwhile never waits behind a picture, and the
+// picture never waits behind what runs behind the window.
 void deliver(QObject* context, std::function<ImageOutcome()> work, ImageDone done) {
-    background::run(background::Lane::pictures, context, std::move(work),
+    background::run(background::Lane::pictures, background::Urgency::userWaits, context, std::move(work),
                     [done = std::move(done)](ImageOutcome outcome) { done(std::move(outcome)); });
 }
 

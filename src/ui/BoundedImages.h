@@ -1,7 +1,8 @@
 #pragma once
 // Pictures from outside (fetched by address, picked, dropped or pasted) are read and decoded on the
-// pictures' background lane (platform/BackgroundWorker.h) within bounds, never on the main thread
-// and never on the worker that decodes the lists:
+// pictures' lane (platform/BackgroundWorker.h), on its thread at the program's own priority since the
+// user waits for them, within bounds, never on the main thread and never on the worker that decodes
+// the lists:
 //
 //   - at most `maxBytes` of data (the "service/maxImageMegabytes" setting, 25 MB by default; for a
 //     picked file also the largest upload);

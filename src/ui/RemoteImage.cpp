@@ -12,6 +12,7 @@
 #include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <algorithm>
@@ -33,8 +34,14 @@ constexpr qint64 kReadPiece = 256 * 1024;
 constexpr qint64 kHandedPiece = 64 * 1024;
 
 constexpr auto kPictures = background::Lane::pictures;
+// Every download here has someone waiting for it (one whose askers have gone ends at its next
+// piece), so its bytes are joined and decoded at the program's own priority: behind the window, a
+// 15 MB picture took seconds to show on a busy desktop. What nobody waits for, letting go of a
+// refused download's bytes and of the bytes once decoded, stays behind the window.
+constexpr auto kShown = background::Urgency::userWaits;
 
-// A download's bytes: counted on the main thread, joined on the pictures' lane.
+// A download's bytes: counted on the main thread, joined on the pictures' lane (its thread for
+// work the user waits for; every piece in turn, then the decode).
 struct Received {
     std::shared_ptr<QByteArray> joined = std::make_shared<QByteArray>();  // touched on that lane only
     qint64 size = 0;
@@ -45,7 +52,7 @@ struct Received {
     // the headers of a reply it has been told to abort.
     void expect(qint64 declared) {
         if (joined)
-            background::post(kPictures, [joined = joined, declared] { joined->reserve(qsizetype(declared)); });
+            background::post(kPictures, kShown, [joined = joined, declared] { joined->reserve(qsizetype(declared)); });
     }
     // Takes out what has arrived, piece by piece, and hands it over to be joined.
     void take(QNetworkReply& reply) {
@@ -54,7 +61,7 @@ struct Received {
             if (piece.isEmpty())
                 break;
             size += piece.size();
-            background::post(kPictures, [joined = joined, piece = std::move(piece)]() mutable {
+            background::post(kPictures, kShown, [joined = joined, piece = std::move(piece)]() mutable {
                 joined->append(piece);
                 piece = QByteArray();  // freed here, not where the posted call is destroyed
             });
@@ -226,12 +233,13 @@ void RemoteImageLoader::start(const QUrl& url, const QString& key, std::shared_p
         // An answer with a length or in chunks arrived whole (the exchange says when it was cut); one
         // that ended with the connection may have been cut anywhere.
         const bool mayBeCut = Http::endsWithTheConnection(*reply);
-        // Decoded on the pictures' lane, after the last piece is joined; the bytes are released there
-        // too.
+        // Decoded on the pictures' lane, after the last piece is joined; the bytes are then let go
+        // of behind the window.
         background::run(
-            kPictures, this,
+            kPictures, kShown, this,
             [joined = std::exchange(received->joined, nullptr), bounds, mayBeCut] {
-                const QByteArray bytes = std::exchange(*joined, QByteArray());
+                QByteArray bytes = std::exchange(*joined, QByteArray());
+                const auto letGo = qScopeGuard([&bytes] { background::disposeLater(kPictures, std::move(bytes)); });
                 if (mayBeCut && endsBeforeItsFormatEnds(bytes))
                     return QImage();
                 return decodeBounded(bytes, bounds, true).image;

@@ -5,8 +5,8 @@
 // concurrent requests for the same address share one download.
 //
 // Bounds (BoundedImages.h): a download stops at the size cap (declared or received) and at the
-// overall deadline, and the picture is decoded on the pictures' background lane within the pixel
-// bounds, never on the worker that decodes the lists. Anything beyond them fails like a broken
+// overall deadline, and the picture is decoded on the pictures' lane within the pixel bounds, at the
+// program's own priority (someone waits for it), never on the worker that decodes the lists. Anything beyond them fails like a broken
 // download.
 //
 // A few pictures load at a time (six, as many as the network manager opens connections to a host);

@@ -20,6 +20,8 @@
 
 #include <QScopeGuard>
 #include <QSemaphore>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
 
 #include <memory>
@@ -72,12 +74,14 @@ private Q_SLOTS:
         test::SampleServiceFixture fx;
         fx->withData([&](sample::Data& d) { d.users = sample::repeatUsers(d.users, kUsers); });
 
-        QSemaphore decoding;
-        background::post(background::Lane::pictures, [&decoding] { decoding.acquire(); });
+        // The held task owns its semaphore: it may start after this row has ended.
+        auto decoding = std::make_shared<QSemaphore>();
+        background::post(background::Lane::pictures, background::Urgency::userWaits,
+                         [decoding] { decoding->acquire(); });
         bool released = false;
         const auto release = qScopeGuard([&] {
             if (!released)
-                decoding.release();  // the lane must not stay held for the tests that follow
+                decoding->release();  // the lane must not stay held for the tests that follow
         });
         ui::RemoteImageLoader loader;
         QObject context;
@@ -96,8 +100,52 @@ private Q_SLOTS:
         QCOMPARE(loader.pendingCount(), 4);
 
         released = true;
-        decoding.release();
+        decoding->release();
         QTRY_COMPARE_WITH_TIMEOUT(arrived, 4, 20000);
+    }
+
+    // A picture the user waits for (shown by address, in a row or the viewer; picked, dropped or
+    // pasted for an upload) arrives while the pictures' thread behind the window is held, as a busy
+    // desktop holds a thread ten steps behind: its bytes are joined and decoded at the program's own
+    // priority.
+    void picturesTheUserWaitsForWaitForNothingBehind_data() {
+        QTest::addColumn<QString>("from");
+        for (const char* from : {"address", "file", "bytes", "pasted"})
+            QTest::newRow(from) << QString::fromLatin1(from);
+    }
+    void picturesTheUserWaitsForWaitForNothingBehind() {
+        QFETCH(QString, from);
+        test::SampleServiceFixture fx;
+        auto behind = std::make_shared<QSemaphore>();  // owned by the held task too
+        background::post(background::Lane::pictures, [behind] { behind->acquire(); });
+        const auto release = qScopeGuard([behind] { behind->release(); });
+
+        const QImage picture = test::detailedPicture(QSize(900, 600));
+        const QByteArray png = test::encodedPicture(picture, "PNG");
+        QObject context;
+        QSize arrived;
+        const auto outcome = [&arrived](ui::ImageOutcome o) {
+            if (const auto* loaded = std::get_if<ui::LoadedImage>(&o))
+                arrived = loaded->picture.size();
+        };
+        ui::RemoteImageLoader loader;
+        QTemporaryDir dir;
+        if (from == QLatin1String("address")) {
+            loader.load(pictureUrl(fx, QStringLiteral("shown"), 900), &context,
+                        [&arrived](const QImage& image) { arrived = image.size(); });
+        } else if (from == QLatin1String("file")) {
+            const QString path = dir.filePath(QStringLiteral("picked.png"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(png) == png.size());
+            file.close();
+            ui::loadImageFile(path, ui::ImageBounds{}, ui::UploadBytes::asRead, &context, outcome);
+        } else if (from == QLatin1String("bytes")) {
+            ui::loadImageBytes(png, ui::ImageBounds{}, ui::UploadBytes::asRead, &context, outcome);
+        } else {
+            ui::loadDecodedImage(picture, ui::ImageBounds{}, &context, outcome);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(arrived.isValid(), 20000);
+        QVERIFY(!arrived.isEmpty());
     }
 
     // Four pictures load at a time. When one is done, the picture asked for last starts, and a picture
