@@ -58,9 +58,9 @@ QUrl ItemAPIService::toURL(const QString& address) {
     return *url;
 }
 
-QCoro::Task<QList<QuillmoorItemDTO>> ItemAPIService::fetchItems(platform::Urgency urgency) {
+QCoro::Task<QList<QuillmoorItemDTO>> ItemAPIService::fetchItems(platform::Urgency urgency, QObject* owner) {
     const QUrl url = toURL(m_baseURL);
-    QByteArray reply = co_await get(url, urgency);
+    QByteArray reply = co_await get(url, urgency, owner);
     // A long list decodes on the worker, and its body is freed there.
     auto decoding = background::onWorker(urgency, [reply = std::move(reply)]() mutable {
         try {
@@ -104,8 +104,8 @@ QCoro::Task<void> ItemAPIService::deleteItem(qint64 id) {
     co_await deleteRequest(url);
 }
 
-QCoro::Task<QByteArray> ItemAPIService::get(QUrl url, platform::Urgency urgency) {
-    return execute("GET", Http::request(url, Http::Header::ProxyKey, m_config), {}, urgency);
+QCoro::Task<QByteArray> ItemAPIService::get(QUrl url, platform::Urgency urgency, QObject* owner) {
+    return execute("GET", Http::request(url, Http::Header::ProxyKey, m_config), {}, urgency, owner);
 }
 
 QCoro::Task<QByteArray> ItemAPIService::post(QUrl url, Body body) {
@@ -123,13 +123,13 @@ QCoro::Task<QByteArray> ItemAPIService::deleteRequest(QUrl url) {
 }
 
 QCoro::Task<QByteArray> ItemAPIService::execute(QByteArray method, QNetworkRequest request, QByteArray body,
-                                                platform::Urgency urgency) {
+                                                platform::Urgency urgency, QObject* owner) {
     const QString verb = calls::verbText(method);
     const QString address = calls::addressText(request);
     log::line(QStringLiteral("🌐 [Items] ") + verb + QStringLiteral(" → ") + address);
 
     // Nothing of the service is touched after this wait: only the locals above.
-    const Http::Result result = co_await Http::send(*m_network, method, request, body, this);
+    const Http::Result result = co_await Http::send(*m_network, method, request, body, owner ? owner : this);
 
     if (const std::optional<TransportError> transport = TransportError::from(result))
         throw ItemAPIError::networkError(transport->description(), transport->code());

@@ -59,8 +59,11 @@ public:
     QString kUploadURL() const { return m_uploadURL; }  // site root + "/upload/items"
     QString siteRoot() const { return m_siteRoot; }
 
-    // The list, read and decoded at the program's own priority when the user waits for it.
-    QCoro::Task<QList<QuillmoorItemDTO>> fetchItems(platform::Urgency urgency = platform::Urgency::behind);
+    // The list, read and decoded at the program's own priority when the user waits for it. With an
+    // `owner`, the request is that object's: it is aborted when the owner goes (the call then fails
+    // with networkError), not when the service does.
+    QCoro::Task<QList<QuillmoorItemDTO>> fetchItems(platform::Urgency urgency = platform::Urgency::behind,
+                                                    QObject* owner = nullptr);
     // Prices and discounts travel as their shortest decimal text (30 -> "30.0"). Callers pass
     // finite values; a non-finite one is refused before anything is sent (see ItemViewModel).
     QCoro::Task<void> updateName(qint64 id, QString name);
@@ -73,7 +76,8 @@ public:
     // when absent) as "original.jpg"; `itemName` only labels the notices.
     QCoro::Task<UploadedFiles> uploadImages(QByteArray image, std::optional<QByteArray> file, QString itemName);
 
-    QCoro::Task<QByteArray> get(QUrl url, platform::Urgency urgency = platform::Urgency::behind);
+    QCoro::Task<QByteArray> get(QUrl url, platform::Urgency urgency = platform::Urgency::behind,
+                                QObject* owner = nullptr);
     QCoro::Task<QByteArray> post(QUrl url, Body body);
     QCoro::Task<QByteArray> put(QUrl url, Body body);
     QCoro::Task<QByteArray> deleteRequest(QUrl url);
@@ -83,7 +87,7 @@ public:
 
 private:
     QCoro::Task<QByteArray> execute(QByteArray method, QNetworkRequest request, QByteArray body,
-                                    platform::Urgency urgency = platform::Urgency::behind);
+                                    platform::Urgency urgency = platform::Urgency::behind, QObject* owner = nullptr);
     QCoro::Task<void> putField(qint64 id, QString suffix, QString key, QString value);
 
     ServiceConfig m_config;

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QHideEvent>
 #include <QPainter>
 
 namespace quillmoor::catalogue {
@@ -68,7 +69,11 @@ ItemsListView::ItemsListView(ItemViewModel& vm, ui::RemoteImageLoader* images, Q
     refilter();
 }
 
-ItemsListView::~ItemsListView() = default;
+ItemsListView::~ItemsListView() {
+    // The aborted load may end at once: nothing of this screen hears of it any more.
+    disconnect(&m_vm, nullptr, this, nullptr);
+    endVisit();
+}
 
 void ItemsListView::buildPages() {
     QWidget* empty =
@@ -114,8 +119,20 @@ QCoro::Task<> ItemsListView::refreshItems() {
 
 void ItemsListView::appearing(bool) {
     // Each showing loads, whatever a refresh is doing.
-    runLoad([this] { return m_vm.syncItems(); }, false);
+    endVisit();
+    m_visit = new QObject(this);
+    QObject* visit = m_visit;
+    runLoad([this, visit] { return m_vm.syncItems(visit); }, false);
 }
+
+void ItemsListView::hideEvent(QHideEvent* event) {
+    ui::ListScreen::hideEvent(event);
+    // A minimised window is no departure.
+    if (!event->spontaneous())
+        endVisit();
+}
+
+void ItemsListView::endVisit() { delete m_visit.data(); }
 
 void ItemsListView::paintBackdrop(QPainter& painter) { paintScreenBackground(painter, rect(), 0.08, 350.0); }
 

@@ -4,6 +4,10 @@
 // its close button) and one content state (loading, empty catalogue, no match, the list). Loads the
 // catalogue each time it is shown. A row opens the item's detail sheet; "Add Item" opens the new
 // item sheet. Both sheets share the screen's view model, which the main window keeps.
+//
+// The load of each showing belongs to that visit: when the screen leaves the display (hidden, or
+// destroyed when the window shows another tool) its request is aborted, without a message, and the
+// next showing loads anew. A refresh asked for with the button runs to its end.
 
 #include "catalogue/CatalogueLogic.h"
 #include "catalogue/ItemAddView.h"
@@ -59,6 +63,7 @@ public:
 
 protected:
     void appearing(bool first) override;
+    void hideEvent(QHideEvent* event) override;
     void paintBackdrop(QPainter& painter) override;
 
 private:
@@ -66,6 +71,8 @@ private:
     void itemsChanged();
     void refilter();
     void updateState();
+    // Ends the current visit: its load, if still waiting for the service, is aborted.
+    void endVisit();
 
     ItemViewModel& m_vm;
     ui::RemoteImageLoader* m_images;
@@ -79,6 +86,8 @@ private:
     ItemsList* m_list = nullptr;
     QPointer<ItemAddView> m_addSheet;
     QPointer<ItemDetailView> m_detailSheet;
+    // The current visit, owner of its load's request.
+    QPointer<QObject> m_visit;
 };
 
 }  // namespace catalogue

@@ -93,7 +93,6 @@ PrintondemandOrderDetailView::PrintondemandOrderDetailView(PrintondemandViewMode
 
     const std::optional<PrintondemandOrder> current = order();
     const PrintondemandOrder shown = current.value_or(PrintondemandOrder{});
-    m_lastStatus = current ? std::optional(current->status) : std::nullopt;
     m_orderColor = themeColor(statusStyle(shown.status).color);
     m_glowFrom = m_orderColor;
     m_glowChange = new ui::AnimatedValue(1.0, this);
@@ -272,15 +271,6 @@ void PrintondemandOrderDetailView::refresh() {
     }
     updateBusy();
     update();
-
-    const PrintondemandOrderStatus now = o.status;
-    if (m_lastStatus && *m_lastStatus != now) {
-        const PrintondemandOrderStatus old = *m_lastStatus;
-        m_lastStatus = now;
-        statusChanged(old, now);
-    } else {
-        m_lastStatus = now;
-    }
 }
 
 void PrintondemandOrderDetailView::keyPressEvent(QKeyEvent* event) {
@@ -312,18 +302,20 @@ void PrintondemandOrderDetailView::writeStatus(PrintondemandOrderStatus status) 
     m_vm.setOrderAt(*index, changed);
 }
 
-void PrintondemandOrderDetailView::pickStatus(PrintondemandOrderStatus status) { writeStatus(status); }
-
-void PrintondemandOrderDetailView::statusChanged(PrintondemandOrderStatus oldStatus, PrintondemandOrderStatus newStatus) {
+void PrintondemandOrderDetailView::pickStatus(PrintondemandOrderStatus status) {
     const auto current = order();
-    if (!current)
+    if (!current || current->status == status)
         return;
-    if (newStatus == PrintondemandOrderStatus::trackingIDAdded &&
+    const PrintondemandOrderStatus previous = current->status;
+    writeStatus(status);
+    if (status == PrintondemandOrderStatus::trackingIDAdded &&
         !hasTracking(current->trackingNumber, current->courierName)) {
-        writeStatus(oldStatus);
-        return;
+        // Refused: the previous status comes back, and goes out as if picked again.
+        writeStatus(previous);
+        status = previous;
     }
-    m_vm.setStatus(*current, newStatus);
+    if (const auto picked = order())
+        m_vm.setStatus(*picked, status);
 }
 
 void PrintondemandOrderDetailView::beginDetailsEdit() {

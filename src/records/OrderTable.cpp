@@ -147,6 +147,15 @@ const QList<OrderPtr>& OrderRows::all() const {
     return m_orders;
 }
 
+void OrderRows::replace(qsizetype i, OrderPtr order) {
+    if (i < 0 || i >= m_orders.size())
+        return;
+    // The entry it replaces (a made order, or none) goes with the others on the worker.
+    OrderPtr replaced = std::exchange(m_orders[i], std::move(order));
+    if (replaced)
+        disposeOrders(QList<OrderPtr>{std::move(replaced)});
+}
+
 bool OrderRows::hasOrder(qsizetype i) const {
     return i >= 0 && i < m_orders.size() && (m_orders.at(i) || tableRow(i));
 }

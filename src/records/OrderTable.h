@@ -115,6 +115,10 @@ public:
     OrderPtr order(qsizetype i) const;
     // Every order, each made when not made yet.
     const QList<OrderPtr>& all() const;
+    // The order of row i when it has been made (or given), else null; never makes one.
+    OrderPtr made(qsizetype i) const { return i >= 0 && i < m_orders.size() ? m_orders.at(i) : nullptr; }
+    // Row i shows `order` from now on (an order the program holds in place of the one read).
+    void replace(qsizetype i, OrderPtr order);
 
     // What the list shows of row i, read from the made order when there is one.
     struct Summary {

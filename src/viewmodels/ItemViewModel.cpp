@@ -90,19 +90,29 @@ void ItemViewModel::fail(const char* operation, std::exception_ptr error, bool u
         setIsLoading(false);
 }
 
-QCoro::Task<void> ItemViewModel::syncItems() {
+QCoro::Task<void> ItemViewModel::syncItems(QObject* visit) {
     QPointer<ItemViewModel> self(this);
+    const QPointer<QObject> visitGuard(visit);
     setIsLoading(true);
+    const WriteLedger::Moment read = m_ledger.readSent();
     QList<QuillmoorItemDTO> records;
     std::exception_ptr failure;
     try {
-        records = co_await m_service->fetchItems(background::Urgency::userWaits);
+        records = co_await m_service->fetchItems(background::Urgency::userWaits, visit);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self)
         co_return;
+    if (visit && !visitGuard) {
+        // The visit ended: its request was aborted, which is no failure to show.
+        log::line(QStringLiteral("⏹️ [ItemVM] syncItems: cancelled, the screen left"));
+        m_ledger.readEnded(read);
+        setIsLoading(false);
+        co_return;
+    }
     if (failure) {
+        m_ledger.readEnded(read);
         fail("syncItems", failure);
         co_return;
     }
@@ -118,10 +128,40 @@ QCoro::Task<void> ItemViewModel::syncItems() {
     QList<QuillmoorItem> items = co_await converting;
     if (!self)
         co_return;
+    applyRead(std::move(items), read);
+    setIsLoading(false);
+}
+
+void ItemViewModel::applyRead(QList<QuillmoorItem> items, WriteLedger::Moment read) {
+    if (m_ledger.outdated(read)) {
+        log::line(QStringLiteral("↩︎ [ItemVM] syncItems: dropped a reply older than the items shown"));
+        m_ledger.readEnded(read);
+        background::disposeLater(std::move(items));
+        return;
+    }
+    const QSet<QString> written = m_ledger.written(read);
+    const QSet<QString> removed = m_ledger.removed(read);
+    if (!written.isEmpty() || !removed.isEmpty()) {
+        QHash<qint64, const QuillmoorItem*> held;
+        for (const QuillmoorItem& item : std::as_const(m_items))
+            if (written.contains(QString::number(item.id)) && !held.contains(item.id))
+                held.insert(item.id, &item);
+        QList<QuillmoorItem> kept;
+        kept.reserve(items.size());
+        for (QuillmoorItem& item : items) {
+            const QString key = QString::number(item.id);
+            if (removed.contains(key))
+                continue;
+            const auto it = held.constFind(item.id);
+            kept.append(it != held.cend() ? **it : std::move(item));
+        }
+        background::disposeLater(std::exchange(items, std::move(kept)));
+    }
+    m_ledger.readApplied(read);
+    m_ledger.readEnded(read);
     setItems(items);
     // An equal list is not taken: this one goes to the worker to be freed.
     background::disposeLater(std::move(items));
-    setIsLoading(false);
 }
 
 QCoro::Task<bool> ItemViewModel::createItem(QString name, double price, double discount,
@@ -145,6 +185,9 @@ QCoro::Task<bool> ItemViewModel::createItem(QString name, double price, double d
     // sent even when the view model goes away meanwhile, so no uploaded file is left unreferenced.
     ItemAPIService* const service = m_service;
     setIsLoading(true);
+    // A new item names no record the program holds yet; a read sent before it is answered is older news
+    // than the read that follows it.
+    const WriteLedger::Moment write = m_ledger.writeSent(QString());
     std::exception_ptr failure;
     try {
         ItemAPIService::UploadedFiles files;
@@ -168,9 +211,11 @@ QCoro::Task<bool> ItemViewModel::createItem(QString name, double price, double d
     if (!self)
         co_return !failure;
     if (failure) {
+        m_ledger.writeFailed(write);
         fail("createItem", failure);
         co_return false;
     }
+    m_ledger.writeAnswered(write);
     co_await syncItems();
     if (!self)
         co_return true;
@@ -190,6 +235,7 @@ QCoro::Task<void> ItemViewModel::updateField(QuillmoorItem item, Field field, QS
     }
     QPointer<ItemViewModel> self(this);
     setIsLoading(true);
+    const WriteLedger::Moment write = m_ledger.writeSent(QString::number(item.id));
     std::exception_ptr failure;
     try {
         switch (field) {
@@ -203,10 +249,12 @@ QCoro::Task<void> ItemViewModel::updateField(QuillmoorItem item, Field field, QS
     if (!self)
         co_return;
     if (failure) {
+        m_ledger.writeFailed(write);
         fail(operation, failure);
         co_return;
     }
     patch(item.id, field, text, number);
+    m_ledger.writeAnswered(write);
     setSuccessMessage(field == Field::name    ? QStringLiteral("Name updated.")
                       : field == Field::price ? QStringLiteral("Price updated.")
                                               : QStringLiteral("Discount updated."));
@@ -233,6 +281,7 @@ QCoro::Task<bool> ItemViewModel::replaceUpload(QuillmoorItem item, QByteArray by
     // away during the upload.
     ItemAPIService* const service = m_service;
     setIsUploadingImage(true);
+    const WriteLedger::Moment write = m_ledger.writeSent(QString::number(item.id));
     QString address;
     std::exception_ptr failure;
     try {
@@ -250,10 +299,12 @@ QCoro::Task<bool> ItemViewModel::replaceUpload(QuillmoorItem item, QByteArray by
     if (!self)
         co_return !failure;
     if (failure) {
+        m_ledger.writeFailed(write);
         fail(operation, failure, true);
         co_return false;
     }
     patch(item.id, field, address, 0);
+    m_ledger.writeAnswered(write);
     setSuccessMessage(image ? QStringLiteral("Display image updated.") : QStringLiteral("Download file updated."));
     log::line((image ? QStringLiteral("✅ [ItemVM] imgURL : ") : QStringLiteral("✅ [ItemVM] fileURL: ")) + address);
     setIsUploadingImage(false);
@@ -271,6 +322,7 @@ QCoro::Task<bool> ItemViewModel::updateFileURL(QuillmoorItem item, QByteArray fi
 QCoro::Task<void> ItemViewModel::deleteItem(QuillmoorItem item) {
     QPointer<ItemViewModel> self(this);
     setIsLoading(true);
+    const WriteLedger::Moment write = m_ledger.writeSent(QString::number(item.id), true);
     std::exception_ptr failure;
     try {
         co_await m_service->deleteItem(item.id);
@@ -280,10 +332,12 @@ QCoro::Task<void> ItemViewModel::deleteItem(QuillmoorItem item) {
     if (!self)
         co_return;
     if (failure) {
+        m_ledger.writeFailed(write);
         fail("deleteItem", failure);
         co_return;
     }
     m_items.removeIf([&](const QuillmoorItem& entry) { return entry.id == item.id; });
+    m_ledger.writeAnswered(write);
     Q_EMIT itemsChanged();
     setSuccessMessage(wire::isolated(item.name) + QStringLiteral(" deleted."));
     setIsLoading(false);

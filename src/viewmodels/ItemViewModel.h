@@ -8,8 +8,13 @@
 // Assigning a property notifies only when the value changes (`items` compares element by element);
 // patching one entry in place, or deleting, always notifies `items`. After a change the local list
 // is patched by `id` at the moment of success; an entry that has meanwhile gone is skipped.
+//
+// Reads and writes: a list read sent before a change was answered keeps, for each item changed or
+// deleted since, the item as the program holds it (or leaves it out); a reply older than one applied
+// already that knew of a change is dropped (see WriteLedger).
 
 #include "records/QuillmoorItem.h"
+#include "viewmodels/WriteLedger.h"
 
 #include <QByteArray>
 #include <QList>
@@ -51,7 +56,9 @@ public:
 
     ItemAPIService& service() const { return *m_service; }
 
-    QCoro::Task<void> syncItems();
+    // With a `visit`, the load is that object's: when it goes before the reply, the request is aborted
+    // and the load ends without a message (a screen's visit that ended).
+    QCoro::Task<void> syncItems(QObject* visit = nullptr);
     // Returns whether this call created the item (a failed list refresh afterwards still counts),
     // so the add sheet can close on its own outcome. A download file needs a display image.
     QCoro::Task<bool> createItem(QString name, double price, double discount, std::optional<QByteArray> image,
@@ -81,6 +88,8 @@ private:
     void fail(const char* operation, std::exception_ptr error, bool uploading = false);
     QCoro::Task<void> updateField(QuillmoorItem item, Field field, QString text, double number);
     QCoro::Task<bool> replaceUpload(QuillmoorItem item, QByteArray bytes, Field field);
+    // Applies a read's items: dropped when outdated, else with the items written since it left kept.
+    void applyRead(QList<QuillmoorItem> items, WriteLedger::Moment read);
 
     ItemAPIService* m_service;
     QList<QuillmoorItem> m_items;
@@ -88,6 +97,7 @@ private:
     bool m_isUploadingImage = false;
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_successMessage;
+    WriteLedger m_ledger;
 };
 
 }  // namespace quillmoor

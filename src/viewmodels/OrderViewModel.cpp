@@ -107,17 +107,20 @@ void OrderViewModel::fetchOrders() {
     // priority (the user waits for them), and arrive ready to show; the list they replace is
     // destroyed on the worker too, behind the window.
     const OrderListBuilder builder(now());
+    const WriteLedger::Moment read = m_ledger.readSent();
     requestDecoded<BuiltOrderList>(
         QStringLiteral("/orders"), [builder](QByteArray body) { return builder.build(std::move(body)); }, "GET",
         std::nullopt, &m_services.config, m_services.network, background::Urgency::userWaits)
         .subscribe(
-            [self](BuiltOrderList built) {
+            [self, read](BuiltOrderList built) {
                 if (self)
-                    self->applyOrderList(std::move(built));
+                    self->applyOrderList(std::move(built), read);
             },
-            [self](OrderAPIError error) {
-                if (self)
-                    self->applyFetchFailure(error.description());
+            [self, read](OrderAPIError error) {
+                if (!self)
+                    return;
+                self->m_ledger.readEnded(read);
+                self->applyFetchFailure(error.description());
             })
         .disposed(*m_disposeBag);
 }
@@ -142,6 +145,39 @@ void OrderViewModel::applyOrderList(BuiltOrderList built) {
                   QStringLiteral("✅ Loaded ") + QString::number(m_rows->size()) + QStringLiteral(" orders — [") +
                       statusSummary(m_rows->statusCounts()) + QStringLiteral("]"),
                   QStringLiteral("✅"));
+}
+
+void OrderViewModel::applyOrderList(BuiltOrderList built, WriteLedger::Moment read) {
+    if (m_ledger.outdated(read)) {
+        // A reply sent after a write that this one does not know of is shown already.
+        m_ledger.readEnded(read);
+        background::disposeLater(std::move(built.log));
+        built.rows.reset();  // destroyed on the worker
+        setViewState(ViewState::loaded());
+        logOrderEvent(kFetchOrders, QStringLiteral("↩︎ Dropped a reply older than the orders shown"),
+                      QStringLiteral("↩︎"));
+        return;
+    }
+    if (built.rows) {
+        const QSet<QString> written = m_ledger.written(read);
+        if (!written.isEmpty())
+            keepWritten(*built.rows, written);
+    }
+    m_ledger.readApplied(read);
+    m_ledger.readEnded(read);
+    applyOrderList(std::move(built));
+}
+
+void OrderViewModel::keepWritten(OrderRows& rows, const QSet<QString>& written) const {
+    QHash<QString, OrderPtr> held;
+    for (qsizetype i = 0; i < m_rows->size() && held.size() < written.size(); ++i)
+        if (const OrderPtr& order = m_rows->made(i); order && written.contains(order->orderID()))
+            held.insert(order->orderID(), order);
+    for (qsizetype i = 0; i < rows.size() && !held.isEmpty(); ++i)
+        if (const auto it = held.constFind(rows.orderID(i)); it != held.cend()) {
+            rows.replace(i, *it);
+            held.erase(it);
+        }
 }
 
 void OrderViewModel::applyFetchFailure(const QString& description) {
@@ -379,16 +415,18 @@ void OrderViewModel::autoComplete(const OrderPtr& order) {
 void OrderViewModel::startOrderTransition(const QString& operation, const OrderPtr& order, OrderSnapshot snapshot,
                                           QCoro::Task<OrderStatusResponse> call) {
     // Runs on by itself; the coroutine keeps the order and its old values until it ends.
-    runOrderTransition(operation, order, std::move(snapshot), std::move(call));
+    const WriteLedger::Moment write = m_ledger.writeSent(order->orderID());
+    runOrderTransition(operation, order, std::move(snapshot), std::move(call), write);
 }
 
 void OrderViewModel::startItemTransition(const QString& operation, const OrderPtr& order, const OrderItemPtr& item,
                                          ItemSnapshot snapshot, QCoro::Task<ItemStatusResponse> call) {
-    runItemTransition(operation, order, item, std::move(snapshot), std::move(call));
+    const WriteLedger::Moment write = m_ledger.writeSent(order->orderID());
+    runItemTransition(operation, order, item, std::move(snapshot), std::move(call), write);
 }
 
 QCoro::Task<> OrderViewModel::runOrderTransition(QString operation, OrderPtr order, OrderSnapshot snapshot,
-                                                 QCoro::Task<OrderStatusResponse> call) {
+                                                 QCoro::Task<OrderStatusResponse> call, WriteLedger::Moment write) {
     QPointer<OrderViewModel> self(this);
     const std::shared_ptr<const Clock> clock = m_services.clock;
     std::optional<OrderStatusResponse> reply;
@@ -406,12 +444,15 @@ QCoro::Task<> OrderViewModel::runOrderTransition(QString operation, OrderPtr ord
             restore(*snapshot.endDate, [&] { return o.endDate(); },
                     [&](const std::optional<QDateTime>& d) { o.setEndDate(d); });
         o.setUpdatedAt(clock ? clock->now() : QDateTime::currentDateTimeUtc());
-        if (self)
+        if (self) {
+            self->m_ledger.writeFailed(write);
             self->failTransition(operation, error);
+        }
         co_return;
     }
     if (!self)
         co_return;
+    self->m_ledger.writeAnswered(write);
     if (operation == QLatin1String("cancelOrder"))
         self->finishOrderCancel(*reply);
     else
@@ -419,7 +460,8 @@ QCoro::Task<> OrderViewModel::runOrderTransition(QString operation, OrderPtr ord
 }
 
 QCoro::Task<> OrderViewModel::runItemTransition(QString operation, OrderPtr order, OrderItemPtr item,
-                                                ItemSnapshot snapshot, QCoro::Task<ItemStatusResponse> call) {
+                                                ItemSnapshot snapshot, QCoro::Task<ItemStatusResponse> call,
+                                                WriteLedger::Moment write) {
     QPointer<OrderViewModel> self(this);
     const OrderStatusAPI statusAPI = m_services.statusAPI;
     const std::shared_ptr<const Clock> clock = m_services.clock;
@@ -440,8 +482,10 @@ QCoro::Task<> OrderViewModel::runItemTransition(QString operation, OrderPtr orde
         if (snapshot.endDate)
             restore(*snapshot.endDate, [&] { return it.endDate(); },
                     [&](const std::optional<QDateTime>& d) { it.setEndDate(d); });
-        if (self)
+        if (self) {
+            self->m_ledger.writeFailed(write);
             self->failTransition(operation, error);
+        }
         co_return;
     }
     if (!self) {
@@ -451,6 +495,7 @@ QCoro::Task<> OrderViewModel::runItemTransition(QString operation, OrderPtr orde
     }
     self->setIsUpdatingStatus(false);
     self->applyServerOrderStatus(*order, *reply);
+    self->m_ledger.writeAnswered(write);
     self->autoComplete(order);
     static const QMap<QString, QString> words{{QStringLiteral("setItemActive"), QStringLiteral("active")},
                                               {QStringLiteral("setItemOngoing"), QStringLiteral("ongoing")},

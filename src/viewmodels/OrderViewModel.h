@@ -17,6 +17,11 @@
 // Overlapping transitions on one record: a failed transition restores a field only while the field
 // still holds the value that transition wrote, so a late failure never undoes a newer change.
 //
+// Reads and writes: a list read sent before a transition was answered (or while one is in flight)
+// keeps, for each order such a transition changed, the order as the program holds it (the same
+// object, so an open sheet and the transition still in flight go on with it); a reply older than
+// a reply already applied that knew of a write is dropped (see WriteLedger).
+//
 // Every observable property notifies on every assignment, also of an equal value. All state lives
 // on the main thread; the object may be destroyed while calls are in flight (their results are then
 // dropped, but a failed call still rolls back the record it changed).
@@ -26,6 +31,7 @@
 #include "records/Order.h"
 #include "records/OrderTable.h"
 #include "viewmodels/ViewState.h"
+#include "viewmodels/WriteLedger.h"
 
 #include <QDateTime>
 #include <QList>
@@ -148,14 +154,17 @@ private:
 
     QDateTime now() const;
     void applyFetchFailure(const QString& description);
+    void applyOrderList(BuiltOrderList built, WriteLedger::Moment read);
+    // Puts the orders written since `read` left, as the program holds them, in place of theirs in `rows`.
+    void keepWritten(OrderRows& rows, const QSet<QString>& written) const;
     void startOrderTransition(const QString& operation, const OrderPtr& order, OrderSnapshot snapshot,
                               QCoro::Task<OrderStatusResponse> call);
     void startItemTransition(const QString& operation, const OrderPtr& order, const OrderItemPtr& item,
                              ItemSnapshot snapshot, QCoro::Task<ItemStatusResponse> call);
     QCoro::Task<> runOrderTransition(QString operation, OrderPtr order, OrderSnapshot snapshot,
-                                     QCoro::Task<OrderStatusResponse> call);
+                                     QCoro::Task<OrderStatusResponse> call, WriteLedger::Moment write);
     QCoro::Task<> runItemTransition(QString operation, OrderPtr order, OrderItemPtr item, ItemSnapshot snapshot,
-                                    QCoro::Task<ItemStatusResponse> call);
+                                    QCoro::Task<ItemStatusResponse> call, WriteLedger::Moment write);
     void finishOrderUpdate(const QString& operation, const OrderStatusResponse& reply);
     void finishOrderCancel(const OrderStatusResponse& reply);
     void applyServerOrderStatus(Order& order, const ItemStatusResponse& reply);
@@ -163,6 +172,7 @@ private:
 
     Services m_services;
     std::unique_ptr<DisposeBag> m_disposeBag;
+    WriteLedger m_ledger;
 
     ViewState m_viewState;
     std::shared_ptr<OrderRows> m_rows = std::make_shared<OrderRows>();

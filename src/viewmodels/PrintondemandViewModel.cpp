@@ -80,6 +80,7 @@ void PrintondemandViewModel::fail(const char* prefix, std::exception_ptr error) 
 QCoro::Task<void> PrintondemandViewModel::syncOrders() {
     QPointer<PrintondemandViewModel> self(this);
     setIsLoading(true);
+    const WriteLedger::Moment read = m_ledger.readSent();
     QList<PrintondemandOrderDTO> records;
     std::exception_ptr failure;
     try {
@@ -90,6 +91,7 @@ QCoro::Task<void> PrintondemandViewModel::syncOrders() {
     if (!self)
         co_return;
     if (failure) {
+        m_ledger.readEnded(read);
         fail("❌ [VM] syncOrders error: ", failure);
         co_return;
     }
@@ -106,8 +108,29 @@ QCoro::Task<void> PrintondemandViewModel::syncOrders() {
     QList<PrintondemandOrder> orders = co_await converting;
     if (!self)
         co_return;
-    setOrders(orders);
+    applyRead(std::move(orders), read);
     setIsLoading(false);
+}
+
+void PrintondemandViewModel::applyRead(QList<PrintondemandOrder> orders, WriteLedger::Moment read) {
+    if (m_ledger.outdated(read)) {
+        log::line(QStringLiteral("↩︎ [VM] syncOrders: dropped a reply older than the orders shown"));
+        m_ledger.readEnded(read);
+        background::disposeLater(std::move(orders));
+        return;
+    }
+    if (const QSet<QString> written = m_ledger.written(read); !written.isEmpty()) {
+        QHash<QString, const PrintondemandOrder*> held;
+        for (const PrintondemandOrder& order : std::as_const(m_orders))
+            if (written.contains(order.orderID) && !held.contains(order.orderID))
+                held.insert(order.orderID, &order);
+        for (PrintondemandOrder& order : orders)
+            if (const auto it = held.constFind(order.orderID); it != held.cend())
+                order = **it;
+    }
+    m_ledger.readApplied(read);
+    m_ledger.readEnded(read);
+    setOrders(orders);
 }
 
 QCoro::Task<bool> PrintondemandViewModel::createOrder(QString orderNumber, QString customerName, QString email,
@@ -119,6 +142,8 @@ QCoro::Task<bool> PrintondemandViewModel::createOrder(QString orderNumber, QStri
     // is sent even when the view model goes away meanwhile, so no uploaded image is left unreferenced.
     PrintondemandAPIService* const service = m_service;
     setIsLoading(true);
+    // A new order: a read sent before it is answered is older news than the read that follows it.
+    const WriteLedger::Moment write = m_ledger.writeSent(QString());
     std::exception_ptr failure;
     try {
         QString imageURL;
@@ -150,9 +175,11 @@ QCoro::Task<bool> PrintondemandViewModel::createOrder(QString orderNumber, QStri
     if (!self)
         co_return !failure;
     if (failure) {
+        m_ledger.writeFailed(write);
         fail("❌ [VM] createOrder error: ", failure);
         co_return false;
     }
+    m_ledger.writeAnswered(write);
     co_await syncOrders();
     if (!self)
         co_return true;
@@ -167,6 +194,7 @@ QCoro::Task<void> PrintondemandViewModel::updateOrderDetails(PrintondemandOrder 
                                                              QDateTime estimatedDelivery) {
     QPointer<PrintondemandViewModel> self(this);
     setIsLoading(true);
+    const WriteLedger::Moment write = m_ledger.writeSent(order.orderID);
     std::optional<PrintondemandOrderDTO> updated;
     std::exception_ptr failure;
     try {
@@ -192,10 +220,12 @@ QCoro::Task<void> PrintondemandViewModel::updateOrderDetails(PrintondemandOrder 
     if (!self)
         co_return;
     if (failure) {
+        m_ledger.writeFailed(write);
         fail("❌ [VM] updateOrderDetails error: ", failure);
         co_return;
     }
     replaceOrder(*updated);
+    m_ledger.writeAnswered(write);
     setSuccessMessage(QStringLiteral("Order details updated."));
     setIsLoading(false);
 }
@@ -204,6 +234,7 @@ QCoro::Task<void> PrintondemandViewModel::updateTracking(PrintondemandOrder orde
                                                          QString courierName) {
     QPointer<PrintondemandViewModel> self(this);
     setIsLoading(true);
+    const WriteLedger::Moment write = m_ledger.writeSent(order.orderID);
     std::optional<PrintondemandOrderDTO> updated;
     std::exception_ptr failure;
     try {
@@ -214,10 +245,12 @@ QCoro::Task<void> PrintondemandViewModel::updateTracking(PrintondemandOrder orde
     if (!self)
         co_return;
     if (failure) {
+        m_ledger.writeFailed(write);
         fail("❌ [VM] updateTracking error: ", failure);
         co_return;
     }
     replaceOrder(*updated);
+    m_ledger.writeAnswered(write);
     setSuccessMessage(QStringLiteral("Tracking updated."));
     setIsLoading(false);
 }
@@ -225,6 +258,7 @@ QCoro::Task<void> PrintondemandViewModel::updateTracking(PrintondemandOrder orde
 QCoro::Task<void> PrintondemandViewModel::advanceStatus(PrintondemandOrder order) {
     QPointer<PrintondemandViewModel> self(this);
     setIsLoading(true);
+    const WriteLedger::Moment write = m_ledger.writeSent(order.orderID);
     std::optional<PrintondemandOrderDTO> updated;
     std::exception_ptr failure;
     try {
@@ -235,16 +269,19 @@ QCoro::Task<void> PrintondemandViewModel::advanceStatus(PrintondemandOrder order
     if (!self)
         co_return;
     if (failure) {
+        m_ledger.writeFailed(write);
         fail("❌ [VM] advanceStatus error: ", failure);
         co_return;
     }
     replaceOrder(*updated);
+    m_ledger.writeAnswered(write);
     setIsLoading(false);
 }
 
 QCoro::Task<void> PrintondemandViewModel::setStatus(PrintondemandOrder order, PrintondemandOrderStatus status) {
     QPointer<PrintondemandViewModel> self(this);
     setIsLoading(true);
+    const WriteLedger::Moment write = m_ledger.writeSent(order.orderID);
     std::optional<PrintondemandOrderDTO> updated;
     std::exception_ptr failure;
     try {
@@ -255,10 +292,12 @@ QCoro::Task<void> PrintondemandViewModel::setStatus(PrintondemandOrder order, Pr
     if (!self)
         co_return;
     if (failure) {
+        m_ledger.writeFailed(write);
         fail("❌ [VM] setStatus error: ", failure);
         co_return;
     }
     replaceOrder(*updated);
+    m_ledger.writeAnswered(write);
     setIsLoading(false);
 }
 

@@ -6,10 +6,15 @@
 //
 // `isLoading`, `errorMessage` and `successMessage` notify only when their value changes; `orders`
 // notifies on every assignment and every element replacement.
+//
+// Reads and writes: a list read sent before a change was answered keeps, for each order changed
+// since, the order as the program holds it (the change's answer); a reply older than one applied
+// already that knew of a change is dropped (see WriteLedger).
 
 #include "records/PrintondemandOrder.h"
 #include "records/PrintondemandOrderDTO.h"
 #include "records/PrintondemandOrderStatus.h"
+#include "viewmodels/WriteLedger.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -80,12 +85,15 @@ Q_SIGNALS:
 
 private:
     void fail(const char* prefix, std::exception_ptr error);
+    // Applies a read's orders: dropped when outdated, else with the orders written since it left kept.
+    void applyRead(QList<PrintondemandOrder> orders, WriteLedger::Moment read);
 
     PrintondemandAPIService* m_service;
     bool m_isLoading = false;
     std::optional<QString> m_errorMessage;
     std::optional<QString> m_successMessage;
     QList<PrintondemandOrder> m_orders;
+    WriteLedger m_ledger;
 };
 
 }  // namespace quillmoor

@@ -5,6 +5,7 @@
 #include "platform/BackgroundWorker.h"
 #include "platform/Calendar.h"
 #include "platform/Clock.h"
+#include "platform/Log.h"
 #include "platform/WorkerTask.h"
 #include "records/ApiOrder.h"
 #include "records/Order.h"
@@ -12,6 +13,7 @@
 #include "records/PrintondemandAPIError.h"
 #include "records/PrintondemandOrderDTO.h"
 #include "viewmodels/OrderAnalyticsEngine.h"
+#include "viewmodels/WriteLedger.h"
 
 #include <QPointer>
 #include <QVariantAnimation>
@@ -126,18 +128,37 @@ QList<ForecastDataPoint> SalesDashboardViewModel::seasonalForecast(const OrderAn
     return points;
 }
 
+namespace {
+
+// Whether a write was answered anywhere in the program since `answered` writes had been: figures read
+// before it may not show it, and are read again before anything of them is shown.
+bool writtenSince(quint64 answered) {
+    if (WriteLedger::answeredEverywhere() == answered)
+        return false;
+    quillmoor::log::line(QStringLiteral("↩︎ [Dashboard] A write was answered while the list was read: reading it again"));
+    return true;
+}
+
+}  // namespace
+
 void SalesDashboardViewModel::loadDashboard() {
     setIsLoading(true);
     setAnimateIn(false);
     setErrorMessage(std::nullopt);
     const QPointer<SalesDashboardViewModel> self(this);
+    const quint64 writes = WriteLedger::answeredEverywhere();
     requestDecoded<FetchedOrders>(
         QStringLiteral("/orders"), [](QByteArray body) { return readFetchedOrders(std::move(body)); }, "GET",
         std::nullopt, &m_config, m_network, background::Urgency::userWaits)
         .subscribe(
-            [self](FetchedOrders fetched) {
-                if (self)
-                    self->applyOrders(std::move(fetched));
+            [self, writes](FetchedOrders fetched) {
+                if (!self)
+                    return;
+                if (writtenSince(writes)) {
+                    self->loadDashboard();
+                    return;
+                }
+                self->applyOrders(std::move(fetched));
             },
             [self](OrderAPIError error) {
                 if (!self)
@@ -345,6 +366,7 @@ QCoro::Task<> SalesDashboardViewModel::runPODLoad() {
     };
     std::optional<Figures> figures;
     std::optional<QString> failure;
+    const quint64 writes = WriteLedger::answeredEverywhere();
     try {
         QCoro::Task<QByteArray> fetching = service.fetchAllOrdersBody(background::Urgency::userWaits);
         QByteArray body = co_await fetching;
@@ -376,6 +398,10 @@ QCoro::Task<> SalesDashboardViewModel::runPODLoad() {
     if (failure) {
         self->setPodError(failure);
         self->setPodIsLoading(false);
+        co_return;
+    }
+    if (writtenSince(writes)) {
+        (void)self->runPODLoad();
         co_return;
     }
     self->m_podKPIs = std::move(figures->kpis);

@@ -20,6 +20,10 @@
 // screen that animates applies the following change of that property with it. The property always
 // takes its new value at once.
 //
+// Writes: a list read while a write was answered anywhere in the program (an order changed on the
+// orders screen whose answer comes while the dashboard reads) may not show it; its figures are not
+// shown, the list is read again.
+//
 // Lifetime: the order request is cancelled when the view model goes (its dispose bag), the count-up
 // is an animation owned by the view model, and the print-on-demand task checks that the view model
 // still exists before it touches it: a closed dashboard is never touched.

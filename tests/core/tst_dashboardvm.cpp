@@ -12,6 +12,7 @@
 #include "records/Order.h"
 #include "records/Theme.h"
 #include "viewmodels/SalesDashboardViewModel.h"
+#include "viewmodels/WriteLedger.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -232,6 +233,30 @@ private Q_SLOTS:
         QCOMPARE(vm->totalRevenue(), 0.0);
         QCOMPARE(vm->avgOrderValue(), 0.0);  // never 0 / 0
         QCOMPARE(vm->totalOrders(), 0);
+    }
+
+    // A list read while a write was answered elsewhere in the program (an order changed on the orders
+    // screen) may not show it: nothing of it is shown, the list is read again.
+    void aWriteAnsweredDuringTheReadBringsAFreshRead() {
+        Harness h;
+        h.setOrders(threeOrdersOfOneCustomer());
+        auto vm = h.makeViewModel();
+        sample::Fault held;
+        held.held = true;
+        held.times = 1;
+        h.service->setFault(QStringLiteral("/api/orders"), held);
+        vm->loadDashboard();
+        QVERIFY(h.service->waitForRequests(1));
+        {
+            WriteLedger orders;
+            const WriteLedger::Moment write = orders.writeSent(QStringLiteral("3"));
+            h.setOrders(QJsonArray{threeOrdersOfOneCustomer().at(0), threeOrdersOfOneCustomer().at(1)});
+            orders.writeAnswered(write);
+        }
+        h.service->releaseHeld();
+        QTRY_VERIFY(!vm->isLoading());
+        QCOMPARE(h.service->requests().size(), 2);
+        QCOMPARE(vm->cachedOrders().size(), 2);
     }
 
     void failureKeepsEarlierFigures() {

@@ -532,6 +532,49 @@ private Q_SLOTS:
         QVERIFY(!vm.isLoading());
     }
 
+    // Two reads in flight (a screen shown twice), the newer one shown, then a price saved: the older
+    // read, answered before the save and arriving after it, keeps the saved price. A deletion made
+    // while a read is held is not undone by it either.
+    void aReadAnsweredBeforeAChangeKeepsIt_data() { test::addReplyFormRows(); }
+    void aReadAnsweredBeforeAChangeKeepsIt() {
+        Harness h;
+        test::useReplyFormOfRow(h.fx);
+        h.setItems(QJsonArray{wireItem(1, QStringLiteral("Mug"), 12.99), wireItem(2, QStringLiteral("Tote"))});
+        ItemViewModel vm(&h.service);
+        sample::Fault held;
+        held.held = true;
+        held.times = 1;
+        h.fx->setFault(QStringLiteral("/api/Items"), held);
+        QCoro::Task<void> older = vm.syncItems();
+        QVERIFY(h.fx->waitForRequests(1));
+        await(vm.syncItems());
+        QCOMPARE(vm.items().size(), 2);
+        QCOMPARE(vm.items()[0].price, 12.99);
+        await(vm.updatePrice(vm.items()[0], 15.55));
+        QCOMPARE(vm.successMessage(), std::optional<QString>(QStringLiteral("Price updated.")));
+        h.fx->releaseHeld();
+        await(std::move(older));
+        QCOMPARE(vm.items().size(), 2);
+        QCOMPARE(vm.items()[0].price, 15.55);
+        QCOMPARE(vm.items()[1].name, QStringLiteral("Tote"));
+        QVERIFY(!vm.isLoading());
+
+        h.fx->setFault(QStringLiteral("/api/Items"), held);
+        QCoro::Task<void> held2 = vm.syncItems();
+        QVERIFY(h.fx->waitForRequests(4));
+        await(vm.deleteItem(vm.items()[1]));
+        QCOMPARE(vm.items().size(), 1);
+        h.fx->releaseHeld();
+        await(std::move(held2));
+        QCOMPARE(vm.items().size(), 1);
+        QCOMPARE(vm.items()[0].price, 15.55);
+
+        // With nothing written in between, a read shows what the service holds.
+        await(vm.syncItems());
+        QCOMPARE(vm.items().size(), 1);
+        QCOMPARE(vm.items()[0].price, 15.55);
+    }
+
     void imageAndFileReplacement() {
         Harness h;
         h.setItems(QJsonArray{wireItem(5, QStringLiteral("Poster"))});

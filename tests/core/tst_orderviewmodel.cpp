@@ -292,6 +292,44 @@ private Q_SLOTS:
         QCOMPARE(h.vm->orders().size(), 2);
     }
 
+    // A list read answered before an item change and arriving after it keeps the order as the change
+    // left it (the very object, which the open sheet holds), and the counts follow; a read sent after
+    // the change shows the service's state as before.
+    void aHeldListKeepsAnItemChangeAnsweredMeanwhile_data() { test::addReplyFormRows(); }
+    void aHeldListKeepsAnItemChangeAnsweredMeanwhile() {
+        Harness h;
+        test::useReplyFormOfRow(h.fx);
+        QVERIFY(h.load(QJsonArray{
+            orderJson(QStringLiteral("QM-100011"), QStringLiteral("Active"), {{QStringLiteral("pending")}, {QStringLiteral("pending")}}),
+            orderJson(QStringLiteral("QM-100012"), QStringLiteral("Active"), {{QStringLiteral("pending")}})}));
+        const OrderPtr order = h.order(QStringLiteral("QM-100011"));
+        sample::Fault held;
+        held.held = true;
+        held.times = 1;
+        h.fx->setFault(QStringLiteral("/api/orders"), held);
+        h.vm->fetchOrders();
+        QVERIFY(h.fx->waitForRequests(1));
+        h.vm->setItemOngoing(order, order->items().at(0));
+        QVERIFY(h.fx->waitForRequests(2));
+        QVERIFY(QTest::qWaitFor([&] { return !h.vm->isUpdatingStatus(); }, 10000));
+        QCOMPARE(order->status(), OrderStatus::ongoing);
+
+        h.fx->releaseHeld();
+        QVERIFY(QTest::qWaitFor([&] { return h.vm->viewState().isLoaded(); }, 10000));
+        QCOMPARE(h.order(QStringLiteral("QM-100011")), order);
+        QCOMPARE(order->status(), OrderStatus::ongoing);
+        QCOMPARE(order->items().at(0)->status(), ItemStatus::ongoing);
+        QCOMPARE(h.vm->rows()->status(0), OrderStatus::ongoing);
+        QCOMPARE(OrderViewModel::statusSummary(h.vm->rows()->statusCounts()), QStringLiteral("Active: 1, Ongoing: 1"));
+        QVERIFY2(h.messages(QStringLiteral("fetchOrders")).constLast().endsWith(QStringLiteral("[Active: 1, Ongoing: 1]")),
+                 qPrintable(h.messages(QStringLiteral("fetchOrders")).join(u'\n')));
+
+        h.vm->fetchOrders();
+        QVERIFY(QTest::qWaitFor([&] { return h.vm->viewState().isLoaded(); }, 10000));
+        QCOMPARE(h.order(QStringLiteral("QM-100011"))->status(), OrderStatus::ongoing);
+        QCOMPARE(h.order(QStringLiteral("QM-100011"))->items().at(0)->status(), ItemStatus::ongoing);
+    }
+
     void mapStatus_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<OrderStatus>("status");

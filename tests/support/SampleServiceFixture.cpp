@@ -26,4 +26,19 @@ ServiceConfig SampleServiceFixture::config() const {
     return ServiceConfig{QUrl(m_service->siteRoot()), m_service->options().proxyKey};
 }
 
+void addReplyFormRows() {
+    QTest::addColumn<int>("framing");
+    QTest::addColumn<bool>("gzip");
+    QTest::newRow("length") << int(sample::Framing::asRouted) << false;
+    QTest::newRow("chunked") << int(sample::Framing::chunkedOneWrite) << false;
+    QTest::newRow("close") << int(sample::Framing::closeDelimited) << false;
+    QTest::newRow("chunked, gzip") << int(sample::Framing::chunkedOneWrite) << true;
+}
+
+void useReplyFormOfRow(SampleServiceFixture& fx) {
+    QFETCH(int, framing);
+    QFETCH(bool, gzip);
+    fx->setReplyForm(sample::Framing(framing), gzip);
+}
+
 }  // namespace quillmoor::test

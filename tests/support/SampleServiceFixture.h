@@ -29,4 +29,10 @@ private:
     sample::SampleService* m_service = nullptr;
 };
 
+// The forms a proxy may pass a reply on in, as rows of a test's data: the columns "framing" (an int,
+// sample::Framing) and "gzip", and the rows "length", "chunked", "close" and "chunked, gzip".
+void addReplyFormRows();
+// Sends every reply of `fx` in the current row's form.
+void useReplyFormOfRow(SampleServiceFixture& fx);
+
 }  // namespace quillmoor::test

@@ -53,6 +53,7 @@
 #include <QScrollArea>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -164,6 +165,51 @@ private Q_SLOTS:
         test::useEnglishUSLocale();
         ui::Animations::setEnabled(false);
         ui::applyDarkTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    }
+
+    // Leaving the catalogue ends its visit's load: the request is aborted before its answer, the
+    // spinner stops and no error shows; the next visit loads anew. The same when the screen is
+    // destroyed (the window shows another tool).
+    void leavingTheCatalogueCancelsItsLoad_data() { test::addReplyFormRows(); }
+    void leavingTheCatalogueCancelsItsLoad() {
+        Harness h;
+        test::useReplyFormOfRow(h.fx);
+        sample::Fault held;
+        held.held = true;
+        held.times = 1;
+        h.fx->setFault(QStringLiteral("/api/Items"), held);
+        QSignalSpy errors(&h.vm, &ItemViewModel::errorMessageChanged);
+        {
+            ItemsListView view(h.vm, &h.images);
+            view.resize(720, 760);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            QVERIFY(h.fx->waitForRequests(1));
+            QVERIFY(h.vm.isLoading() && view.isRefreshing());
+            view.hide();
+            QVERIFY(QTest::qWaitFor([&] { return !h.vm.isLoading(); }, 10000));
+            QVERIFY(!view.isRefreshing());
+            QCOMPARE(errors.size(), 0);
+            QVERIFY(h.vm.items().isEmpty());
+            h.fx->releaseHeld();  // the answer finds its connection gone
+
+            view.show();
+            QVERIFY(QTest::qWaitFor([&] { return !h.vm.items().isEmpty() && !h.vm.isLoading(); }, 10000));
+            QVERIFY(QTest::qWaitFor([&] { return !view.isRefreshing(); }, 10000));
+            QCOMPARE(h.requests(QStringLiteral("/api/Items")).size(), 2);
+            QCOMPARE(errors.size(), 0);
+        }
+        h.fx->setFault(QStringLiteral("/api/Items"), held);
+        {
+            ItemsListView view(h.vm, &h.images);
+            view.show();
+            QVERIFY(h.fx->waitForRequests(3));
+            QVERIFY(h.vm.isLoading());
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !h.vm.isLoading(); }, 10000));
+        QCOMPARE(errors.size(), 0);
+        QVERIFY(!h.vm.items().isEmpty());
+        h.fx->releaseHeld();
     }
 
     void listStatesAndSearch() {

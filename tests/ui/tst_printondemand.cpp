@@ -11,6 +11,7 @@
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestMain.h"
+#include "CoroSupport.h"
 #include "TestSupport.h"
 #include "api/BackgroundSessionManager.h"
 #include "api/PrintondemandAPIService.h"
@@ -471,6 +472,105 @@ private Q_SLOTS:
         QVERIFY(!view.list()->showContextMenu(rowOf(view, delivered), QPoint()));
     }
 
+    // An order advanced from the list's menu while a reload is held keeps its new status when the
+    // held list, answered before the advance, arrives.
+    void anAdvanceWhileAReloadIsHeldStays_data() { test::addReplyFormRows(); }
+    void anAdvanceWhileAReloadIsHeldStays() {
+        Harness h;
+        test::useReplyFormOfRow(h.fx);
+        LoadedList l(h);
+        QVERIFY(l.load());
+        PrintondemandOrderListView& view = l.view;
+        const QString generated = h.orderIn(QStringLiteral("Order Generated"), false);
+        view.setSearchText(generated);
+        const int r = rowOf(view, generated);
+        QVERIFY(r >= 0);
+        h.fx->clearRequests();
+        sample::Fault held;
+        held.held = true;
+        held.times = 1;
+        h.fx->setFault(QStringLiteral("/api/printondemand"), held);
+        QVERIFY(QTest::qWaitFor([&] { return !view.isRefreshing(); }, 10000));
+        QCoro::Task<> reload = view.refresh();
+        QVERIFY(h.fx->waitForRequests(1));
+
+        QMenu* menu = view.list()->showContextMenu(r, view.list()->viewport()->mapToGlobal(view.list()->cardRect(r).center()));
+        QVERIFY(menu);
+        menu->actions().first()->trigger();
+        menu->close();
+        QVERIFY(QTest::qWaitFor([&] { return view.model()->order(r)->status == PrintondemandOrderStatus::trackingIDAdded; }, 10000));
+        h.fx->releaseHeld();
+        test::await(std::move(reload));
+        QVERIFY(waitIdle(view.viewModel()));
+        QCOMPARE(view.model()->order(rowOf(view, generated))->status, PrintondemandOrderStatus::trackingIDAdded);
+    }
+
+    // The sheet sends only what the user picks: a pick made while a reload is held stays when the
+    // held list arrives and is not sent again; a status that a reload brings is shown, never sent.
+    // A pick of "Tracking ID Added" without tracking data is refused: the previous status comes
+    // back and goes out once.
+    void theSheetSendsOnlyWhatIsPicked_data() { test::addReplyFormRows(); }
+    void theSheetSendsOnlyWhatIsPicked() {
+        Harness h;
+        test::useReplyFormOfRow(h.fx);
+        LoadedList l(h);
+        QVERIFY(l.load());
+        PrintondemandOrderListView& view = l.view;
+        const QString id = l.openOrderIn(h, QStringLiteral("Tracking ID Added"), true);
+        QVERIFY(!id.isEmpty());
+        PrintondemandOrderDetailView* sheet = view.detailSheet();
+        QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
+        const QString statusPath = updatePath(id, "/status");
+        h.fx->clearRequests();
+        sample::Fault held;
+        held.held = true;
+        held.times = 1;
+        h.fx->setFault(QStringLiteral("/api/printondemand"), held);
+        QVERIFY(QTest::qWaitFor([&] { return !view.isRefreshing(); }, 10000));
+        QCoro::Task<> reload = view.refresh();
+        QVERIFY(h.fx->waitForRequests(1));
+        QTest::mouseClick(sheet->statusPicker()->rows().at(2), Qt::LeftButton);
+        QCOMPARE(sheet->order()->status, PrintondemandOrderStatus::outForDelivery);
+        QVERIFY(h.fx->waitForRequests(2));
+        QVERIFY(waitIdle(view.viewModel()));
+        h.fx->releaseHeld();
+        test::await(std::move(reload));
+        QVERIFY(waitIdle(view.viewModel()));
+        QCOMPARE(sheet->order()->status, PrintondemandOrderStatus::outForDelivery);
+        QCOMPARE(h.requests(statusPath).size(), 1);
+        QCOMPARE(h.requests(statusPath).first().jsonBody().value("status").toString(), QStringLiteral("Out for Delivery"));
+
+        // Someone else delivers the order: the reload shows it, the sheet sends nothing.
+        h.fx->withData([&](sample::Data& d) {
+            for (qsizetype i = 0; i < d.podOrders.size(); ++i) {
+                QJsonObject o = d.podOrders.at(i).toObject();
+                if (o.value(QStringLiteral("orderID")).toString() == id) {
+                    o.insert(QStringLiteral("status"), QStringLiteral("Delivered"));
+                    d.podOrders.replace(i, o);
+                }
+            }
+        });
+        test::await(view.refresh());
+        QVERIFY(waitIdle(view.viewModel()));
+        QCOMPARE(sheet->order()->status, PrintondemandOrderStatus::delivered);
+        QCOMPARE(h.requests(statusPath).size(), 1);
+        sheet->close();
+
+        // The refused pick.
+        const QString untracked = l.openOrderIn(h, QStringLiteral("Order Generated"), false);
+        PrintondemandOrderDetailView* other = view.detailSheet();
+        QVERIFY(other && QTest::qWaitForWindowExposed(other));
+        h.fx->clearRequests();
+        Q_EMIT other->statusPicker()->statusPicked(PrintondemandOrderStatus::trackingIDAdded);
+        QCOMPARE(other->order()->status, PrintondemandOrderStatus::orderGenerated);
+        const QString otherPath = updatePath(untracked, "/status");
+        QVERIFY(QTest::qWaitFor([&] { return !h.requests(otherPath).isEmpty(); }, 10000));
+        QVERIFY(waitIdle(view.viewModel()));
+        QCOMPARE(h.requests(otherPath).size(), 1);
+        QCOMPARE(h.requests(otherPath).first().jsonBody().value("status").toString(), QStringLiteral("Order Generated"));
+        other->close();
+    }
+
     void hoverEasesCardLift() {
         // A section card: the surface grows 0.3 % about its centre inside its room, the shadow deepens,
         // both eased; the content does not move.
@@ -727,7 +827,6 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tracking));
         tracking->selectAll();
         QTest::keyClicks(tracking, QStringLiteral("JD014600"));
-        QSignalSpy ordersChanged(&view.viewModel(), &PrintondemandViewModel::ordersChanged);
         h.fx->clearRequests();
         QTest::keyClick(tracking, Qt::Key_Return);
         QVERIFY(sheet->trackingBody()->isEditing());
@@ -737,12 +836,11 @@ private Q_SLOTS:
         QVERIFY(save && qobject_cast<QAbstractButton*>(save));
         QTest::keyClick(save, Qt::Key_Return);
         QVERIFY(QTest::qWaitFor([&] { return sheet->order()->courierName == QLatin1String("DHL"); }, 10000));
-        // The service moved the order to "Tracking ID Added"; the sheet sends that status once more,
-        // and its reply replaces the order a second time.
+        // The service moved the order to "Tracking ID Added": the sheet shows it and sends nothing back.
         const QString statusPath = updatePath(id, "/status");
-        QVERIFY(QTest::qWaitFor([&] { return !h.requests(statusPath).isEmpty(); }, 10000));
-        QVERIFY(QTest::qWaitFor([&] { return ordersChanged.size() >= 2; }, 10000));
         QVERIFY(waitIdle(view.viewModel()));
+        QCOMPARE(sheet->order()->status, PrintondemandOrderStatus::trackingIDAdded);
+        QVERIFY(h.requests(statusPath).isEmpty());
         QVERIFY(!sheet->statusPicker()->rows().at(1)->isLocked());
         QVERIFY(sheet->advanceButton()->isVisible() || sheet->order()->status != PrintondemandOrderStatus::orderGenerated);
         h.fx->clearRequests();

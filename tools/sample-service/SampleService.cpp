@@ -369,6 +369,17 @@ void SampleService::setCloseAfterReply(int delayMs) {
     m_closeAfterReplyMs = delayMs;
 }
 
+void SampleService::setDeliverLate(int delayMs) {
+    QMutexLocker lock(&m_mutex);
+    m_deliverLateMs = std::max(0, delayMs);
+}
+
+bool SampleService::isListRead(const Request& request) {
+    static const QStringList lists{QStringLiteral("/api/orders"), QStringLiteral("/api/printondemand"),
+                                   QStringLiteral("/api/Items"), QStringLiteral("/api/user")};
+    return request.method == "GET" && lists.contains(request.path);
+}
+
 void SampleService::setReplyForm(Framing framing, bool gzip) {
     QMutexLocker lock(&m_mutex);
     m_framing = framing;
@@ -390,12 +401,14 @@ void SampleService::handle(const Request& request, QTcpSocket* socket) {
     std::optional<Fault> fault;
     Response response;
     int closeAfterMs = -1;
+    int deliverLateMs = 0;
     Framing framing = Framing::asRouted;
     qsizetype chunkBytes = kProxyChunk;
     bool gzip = false;
     {
         QMutexLocker lock(&m_mutex);
         closeAfterMs = m_closeAfterReplyMs;
+        deliverLateMs = m_deliverLateMs;
         framing = m_framing;
         gzip = m_gzip && request.header("Accept-Encoding").toLower().contains("gzip");
         if (request.method == "HEAD")  // no body to frame or compress
@@ -489,9 +502,10 @@ void SampleService::handle(const Request& request, QTcpSocket* socket) {
         });
         return;
     }
-    if (fault && fault->delayMs > 0) {
+    const int delayMs = fault && fault->delayMs > 0 ? fault->delayMs : isListRead(request) ? deliverLateMs : 0;
+    if (delayMs > 0) {
         QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(fault->delayMs, socket, [guard, response, cut, closeAfterMs, framing, chunkBytes] {
+        QTimer::singleShot(delayMs, socket, [guard, response, cut, closeAfterMs, framing, chunkBytes] {
             if (guard)
                 writeResponse(guard, response, cut, closeAfterMs, framing, chunkBytes);
         });

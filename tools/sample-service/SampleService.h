@@ -169,6 +169,12 @@ public:
     // (thread-safe): `framing` for every body, gzip-compressed where the client accepts gzip. A
     // fault's own framing and compression win.
     void setReplyForm(Framing framing, bool gzip);
+    // A slow link for long lists (thread-safe): the answer of every GET of a list ("/api/orders",
+    // "/api/printondemand", "/api/Items", "/api/user") is made at once, as the request arrives, and
+    // written `delayMs` later, so writes made meanwhile are answered before it. 0 (the default) writes
+    // at once. A fault's own delay or hold wins.
+    void setDeliverLate(int delayMs);
+    static bool isListRead(const Request& request);
 
     // Runs `f` with the data locked (thread-safe).
     void withData(const std::function<void(Data&)>& f);
@@ -195,6 +201,7 @@ private:
     QHash<QString, Fault> m_faults;
     QList<std::function<void()>> m_held;  // answers kept back; touched on the service's thread only
     int m_closeAfterReplyMs = -1;
+    int m_deliverLateMs = 0;
     Framing m_framing = Framing::asRouted;
     bool m_gzip = false;
 };

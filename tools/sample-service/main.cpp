@@ -11,6 +11,8 @@
 //                       default: a Content-Length), "chunked" (8 KB chunks, the whole reply in one
 //                       write) or "close" (no length: the body ends with the connection)
 //   --gzip              compress every JSON and text body with gzip where the client accepts it
+//   --deliver-late MS   answer each GET of a list at once but write the answer MS milliseconds later, as
+//                       a slow link delivers a long list (writes sent meanwhile are answered first)
 //   --odd-names         rename the users after the sample administrator with names of 300,000
 //                       characters (direction controls, letters, combining marks; see withOddNames)
 //   --long-values       give the first record of each list texts without a break: a 93-character
@@ -69,6 +71,10 @@ int main(int argc, char** argv) {
                                      QStringLiteral("How every body is sent: length, chunked (in one write) or close."),
                                      QStringLiteral("F"), QStringLiteral("length"));
     QCommandLineOption gzipOption(QStringLiteral("gzip"), QStringLiteral("Compress JSON and text bodies with gzip."));
+    QCommandLineOption lateOption(QStringLiteral("deliver-late"),
+                                  QStringLiteral("Make each list's answer at once and write it MS milliseconds later."),
+                                  QStringLiteral("MS"));
+    parser.addOption(lateOption);
     QCommandLineOption oddNamesOption(
         QStringLiteral("odd-names"),
         QStringLiteral("Rename the users after the sample administrator with names of 300,000 characters: direction "
@@ -119,6 +125,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    int deliverLateMs = 0;
+    if (parser.isSet(lateOption)) {
+        deliverLateMs = parser.value(lateOption).toInt(&ok);
+        if (!ok || deliverLateMs < 0) {
+            std::fprintf(stderr, "Invalid --deliver-late: %s\n", qPrintable(parser.value(lateOption)));
+            return 2;
+        }
+    }
     const QString framingName = parser.value(framingOption);
     Framing framing = Framing::asRouted;
     if (framingName == QStringLiteral("chunked")) {
@@ -132,6 +146,7 @@ int main(int argc, char** argv) {
     SampleService service(options);
     service.setCloseAfterReply(closeAfterMs);
     service.setReplyForm(framing, parser.isSet(gzipOption));
+    service.setDeliverLate(deliverLateMs);
     const quint16 bound = service.listen(quint16(port));
     if (bound == 0) {
         std::fprintf(stderr, "❌ Could not listen on 127.0.0.1:%u\n", port);
