@@ -5,6 +5,7 @@
 #include "SampleServiceFixture.h"
 #include "SampleUsers.h"
 #include "TestMain.h"
+#include "WorkerHold.h"
 #include "TestPictures.h"
 #include "TestSupport.h"
 #include "CoroSupport.h"
@@ -19,7 +20,6 @@
 #include "viewmodels/UserListViewModel.h"
 
 #include <QScopeGuard>
-#include <QSemaphore>
 #include <QTest>
 
 #include <memory>
@@ -72,13 +72,7 @@ private Q_SLOTS:
         test::SampleServiceFixture fx;
         fx->withData([&](sample::Data& d) { d.users = sample::repeatUsers(d.users, kUsers); });
 
-        QSemaphore decoding;
-        background::post(background::Lane::pictures, [&decoding] { decoding.acquire(); });
-        bool released = false;
-        const auto release = qScopeGuard([&] {
-            if (!released)
-                decoding.release();  // the lane must not stay held for the tests that follow
-        });
+        test::WorkerHold decoding(background::Lane::pictures);
         ui::RemoteImageLoader loader;
         QObject context;
         int arrived = 0;
@@ -95,7 +89,6 @@ private Q_SLOTS:
         QCOMPARE(arrived, 0);
         QCOMPARE(loader.pendingCount(), 4);
 
-        released = true;
         decoding.release();
         QTRY_COMPARE_WITH_TIMEOUT(arrived, 4, 20000);
     }
