@@ -27,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <streambuf>
 
@@ -37,12 +38,12 @@ namespace quillmoor::bench {
 
 template <typename Work>
 void onWorker(Work work) {
-    QSemaphore done;
-    background::post([&] {
+    const auto done = std::make_shared<QSemaphore>();
+    background::post([&work, done] {
         work();
-        done.release();
+        done->release();
     });
-    done.acquire();
+    done->acquire();
 }
 
 inline void settle(int passes = 2) {

@@ -27,6 +27,7 @@ struct BodyDecoder::Stream {
     z_stream z{};
     bool initialised = false;
     bool ended = false;
+    bool padded = false;  // zero bytes followed the last gzip member
     QByteArray pending;  // the first bytes of a "deflate" body, until its form (zlib or raw) is known
 
     ~Stream() {
@@ -39,6 +40,7 @@ struct BodyDecoder::Stream {
         z = z_stream{};
         initialised = inflateInit2(&z, windowBits) == Z_OK;
         ended = false;
+        padded = false;
         return initialised;
     }
 };
@@ -125,9 +127,22 @@ qsizetype BodyDecoder::inflateSome(const char* data, qsizetype size, qsizetype m
     qsizetype made = 0;
     while (m_state == State::reading) {
         if (s.ended) {
-            // Another gzip member may follow; anything else after the end is ignored.
+            // Another gzip member may follow, or zero bytes to the end (a file padded to whole blocks,
+            // which gzip itself reads past); anything else after a gzip member is no gzip. After a
+            // deflate stream, whatever follows is ignored.
             if (s.z.avail_in == 0)
                 break;
+            if (m_encoding != "deflate" && (s.padded || *s.z.next_in == 0)) {
+                s.padded = true;
+                Bytef* const end = s.z.next_in + s.z.avail_in;
+                if (std::find_if(s.z.next_in, end, [](Bytef b) { return b != 0; }) != end) {
+                    fail(State::corrupt);
+                    break;
+                }
+                s.z.next_in = end;
+                s.z.avail_in = 0;
+                break;
+            }
             if (m_encoding == "deflate" || inflateReset(&s.z) != Z_OK) {
                 s.z.avail_in = 0;
                 break;

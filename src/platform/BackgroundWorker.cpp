@@ -8,9 +8,12 @@
 #include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <vector>
 
 #include <malloc.h>
@@ -21,17 +24,28 @@ namespace {
 
 bool onMainThread();
 
+// The longest the workers' stop waits, counted from the program's end's start: the work they run
+// then, and the task they are in the middle of, whatever it does. A thread that has not ended by then
+// is left to the process's end (the log takes the rest of the end's 10 s: Log.h).
+constexpr std::chrono::seconds kLongestStop{5};
+
 // The thread of a lane for one urgency, with its event loop and the object that receives the work
-// there. Created once and never destroyed: stop() ends the thread when the application object goes.
+// there, and its queue of work. Created once and never destroyed: stop() ends the thread when the
+// application object goes.
 struct Worker {
     const char* name;
     Urgency urgency;
     void (*stopRoutine)();  // stops this worker; run as the application object goes
     QMutex mutex;
+    QWaitCondition idle;  // a task has ended on the thread
     QThread* thread = nullptr;
     QObject* inbox = nullptr;
     bool started = false;  // thread->start() was called
     bool stopped = false;
+    bool running = false;     // the thread runs a task
+    bool nextPosted = false;  // a call of runNext() is on its way to the thread
+    bool leftBehind = false;  // stop() gave up waiting for the task it runs
+    std::deque<std::function<void()>> tasks;
     std::atomic<int> pending{0};  // work posted and not yet done
 
     Worker(const char* threadName, Urgency priority, void (*stopShared)())
@@ -59,7 +73,7 @@ struct Worker {
         }
         // A thread starts at the priority of the one that starts it, and one behind the window could
         // never raise it back: the thread for work the user waits for is started from the main
-        // thread. Work posted meanwhile waits in the inbox.
+        // thread. Work posted meanwhile waits in the queue.
         if (urgency == Urgency::behind || onMainThread()) {
             started = true;
             thread->start();
@@ -90,8 +104,95 @@ struct Worker {
         return thread && QThread::currentThread() == thread;
     }
 
-    // Runs the work still queued, then ends the thread. Later work runs on its caller. On the main
-    // thread (as the application object goes).
+    // Queues `work`, counted as waiting until it has run; false (and `work` left to the caller) once
+    // the worker has stopped.
+    bool enqueue(std::function<void()>& work) {
+        QMutexLocker lock(&mutex);
+        if (!inbox)
+            return false;
+        pending.fetch_add(1);
+        tasks.push_back(std::move(work));
+        postNext();
+        return true;
+    }
+
+    // Asks the thread for a call of runNext() unless one is on its way (under the lock).
+    void postNext() {
+        if (nextPosted || !inbox)
+            return;
+        nextPosted = true;
+        QMetaObject::invokeMethod(inbox, [this] { runNext(); }, Qt::QueuedConnection);
+    }
+
+    // On the thread: runs the first task queued, and asks for the next in a turn of its event loop
+    // of its own (timers and deliveries run in between, as they did between tasks). Once the worker
+    // stops, what is queued is stop()'s.
+    void runNext() {
+        std::function<void()> work;
+        {
+            QMutexLocker lock(&mutex);
+            nextPosted = false;
+            if (stopped || tasks.empty())
+                return;
+            work = std::move(tasks.front());
+            tasks.pop_front();
+            running = true;
+            if (!tasks.empty())
+                postNext();
+        }
+        {
+            const auto done = qScopeGuard([&work] { work = nullptr; });  // what it holds goes here
+            work();
+        }
+        QMutexLocker lock(&mutex);
+        running = false;
+        pending.fetch_sub(1);
+        idle.wakeAll();
+        staysIfLeftBehind(lock);
+    }
+
+    // A task that stop() gave up on may come back after the program has moved on to its end: its
+    // thread then never returns into its event loop or to the next task, whose state may be gone by
+    // then, and waits for the process's end.
+    void staysIfLeftBehind(QMutexLocker<QMutex>&) {
+        while (leftBehind)
+            idle.wait(&mutex);
+    }
+
+    // Runs `rest` in order on a thread of its own started here, at the calling thread's priority;
+    // false when it has not ended by `deadline` (it is then left to the process's end, with what it
+    // holds).
+    bool finish(std::deque<std::function<void()>> rest, QDeadlineTimer deadline) {
+        QThread* finishing = QThread::create([this, rest = std::move(rest)]() mutable {
+            while (!rest.empty()) {
+                {
+                    const std::function<void()> work = std::move(rest.front());
+                    rest.pop_front();
+                    work();
+                }
+                QMutexLocker lock(&mutex);
+                pending.fetch_sub(1);
+                staysIfLeftBehind(lock);
+            }
+        });
+        finishing->setObjectName(QString::fromLatin1(name) + QStringLiteral(" (end)"));
+        finishing->start();
+        if (finishing->wait(deadline)) {
+            delete finishing;
+            return true;
+        }
+        QMutexLocker lock(&mutex);
+        leftBehind = true;  // `finishing` is never freed: it may still be running
+        return false;
+    }
+
+    // Ends the thread, and runs the work still queued, in order, on a thread started by the calling
+    // thread (the main thread, as the application object goes), at the program's own priority: the
+    // end waits for it, and on a busy machine a thread behind the window waits for a core as long as
+    // every core is busy. The task the thread is in the middle of is waited for first. All of it
+    // kLongestStop from the end's start at most, whatever a task does: a task that has not ended by
+    // then is left to the process's end, with its thread and what is queued behind it (never freed:
+    // that thread may still come back to them). Later work runs on its caller.
     void stop() {
         QThread* ending = nullptr;
         QObject* box = nullptr;
@@ -108,15 +209,33 @@ struct Worker {
         // The program ends (if its end was not noted before): what waits to be decoded for it goes
         // unrun from here.
         platform::noteProgramEnding();
-        // Queued behind everything posted so far: the worker finishes that work first.
+        const auto since = platform::programEndingSince().value_or(std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(since + kLongestStop -
+                                                                                std::chrono::steady_clock::now());
+        const QDeadlineTimer deadline(std::max<qint64>(left.count(), 0));
+        // Behind the task it runs, if any: the thread ends its event loop.
         QMetaObject::invokeMethod(box, [box] {
             delete box;
             QThread::currentThread()->quit();
         }, Qt::QueuedConnection);
         if (!wasStarted)
             ending->start();  // its start from the main thread had not come yet
-        ending->wait();
-        delete ending;
+        std::deque<std::function<void()>> rest;
+        {
+            QMutexLocker lock(&mutex);
+            while (running && idle.wait(&mutex, deadline)) {
+            }
+            if (running) {
+                leftBehind = true;
+                return;  // the thread, its queue and `ending` stay as they are, never freed
+            }
+            rest.swap(tasks);
+        }
+        if (!rest.empty() && !finish(std::move(rest), deadline))
+            return;
+        if (ending->wait(deadline))
+            delete ending;
+        // else a thread that did not get a core for its last step in time: left to the process's end
     }
 };
 
@@ -200,25 +319,11 @@ bool onMainThread() {
     return app && QThread::currentThread() == app->thread();
 }
 
-// Queues `work` in the inbox of `w`, counted as waiting there until it has run.
-void enqueue(Worker& w, QObject* inbox, std::function<void()> work) {
-    w.pending.fetch_add(1);
-    QMetaObject::invokeMethod(
-        inbox,
-        [&w, work = std::move(work)] {
-            const auto done = qScopeGuard([&w] { w.pending.fetch_sub(1); });
-            work();
-        },
-        Qt::QueuedConnection);
-}
-
 }  // namespace
 
 void post(Lane lane, Urgency urgency, std::function<void()> work) {
     Worker& w = worker(lane, urgency);
-    if (QObject* inbox = w.ensureRunning())
-        enqueue(w, inbox, std::move(work));
-    else
+    if (!w.ensureRunning() || !w.enqueue(work))
         work();
 }
 
@@ -301,13 +406,14 @@ void releaseNow() {
     // What the thread for work the user waits for keeps (its own parser buffers), it lets go of
     // itself, after what it is doing; a thread that never ran is not started for it.
     Worker& waited = worker(Lane::lists, Urgency::userWaits);
-    if (QObject* inbox = waited.inboxIfRunning()) {
-        enqueue(waited, inbox, [releases = quietReleases()] {
+    if (waited.inboxIfRunning()) {
+        std::function<void()> release = [releases = quietReleases()] {
             if (platform::programEndingSince())
                 return;
             for (void (*release)() : releases)
                 release();
-        });
+        };
+        (void)waited.enqueue(release);  // (not run at all once it has stopped)
     }
     malloc_trim(0);
 }

@@ -191,6 +191,7 @@ struct Piece {
     bool lineFeed = true;
     bool sinkPerLine = false;
     Amount amount;
+    qsizetype textBytes = 0;  // the text's own, while the stream holds it
 };
 
 // Standard output as one stream of texts (LineJoin): a known secret split over two or more of them
@@ -199,19 +200,34 @@ class Output {
 public:
     // Passes `text` to the stream, and adds what may be written now to `out` (the sink sees it).
     void put(const QByteArray& text, Piece piece, Written& out, Sink sink, void* context) {
+        piece.textBytes = text.size();
+        m_heldBytes += text.size();
+        // Past this much held, the stream lets its oldest texts go as they stand (LineJoin).
+        if (m_heldBytes > kMostHeldBytes)
+            m_letGo = true;
         m_pieces.push_back(std::move(piece));
         emit(m_join.add(text), out, sink, context);
     }
     // Adds the texts held back, as they stand.
-    void release(Written& out, Sink sink, void* context) { emit(m_join.release(), out, sink, context); }
+    void release(Written& out, Sink sink, void* context) {
+        if (holds())
+            m_letGo = true;
+        emit(m_join.release(), out, sink, context);
+    }
     bool holds() const { return !m_pieces.empty(); }
+    // Whether a text went out before its rest was known (released as it stood): the stream may still
+    // wait for that rest, and only this stream knows it.
+    bool letGo() const { return m_letGo; }
 
 private:
+    static constexpr qsizetype kMostHeldBytes = 16 * 1024 * 1024;
+
     void emit(const std::vector<QByteArray>& texts, Written& written, Sink sink, void* context) {
         QByteArray& out = written.bytes;
         for (const QByteArray& text : texts) {
             const Piece piece = std::move(m_pieces.front());
             m_pieces.pop_front();
+            m_heldBytes -= piece.textBytes;
             const qsizetype start = out.size();
             out += piece.head;
             out += text;
@@ -238,11 +254,13 @@ private:
 
     LineJoin m_join;
     std::deque<Piece> m_pieces;  // those of the texts given to the stream and not yet written
+    qsizetype m_heldBytes = 0;
+    bool m_letGo = false;
 };
 
 // Each text passes the redaction rule (LogRedaction.h) before it is written, and the sink (when one
-// is given) sees what was written.
-void write(Output& output, Stdout& stdOut, const Entry& entry, Sink sink, void* context) {
+// is given) sees what was written: what of `entry` may be written now.
+Written checked(Output& output, const Entry& entry, Sink sink, void* context) {
     Written out;
     switch (entry.kind) {
     case Entry::Kind::Line: {
@@ -270,19 +288,35 @@ void write(Output& output, Stdout& stdOut, const Entry& entry, Sink sink, void* 
         break;
     }
     }
-    stdOut.write(out);
+    return out;
 }
 
-// The queue of lines and the thread that writes them. Made on the first line and never destroyed
-// (a destructor may still log while the program ends); at exit it writes what is queued, for
-// kLongestExit at most, and stops, and later lines are written by their callers. Texts held back by
-// the stream (LineJoin) are written as they stand once no line has come for kLongestHold.
+// The queue of lines and the threads that write them. Made on the first line and never destroyed
+// (a destructor may still log while the program ends, and a writer left behind may still be
+// checking a line).
+//
+// While the program runs, a writer behind the window writes what is queued: checking a long body
+// takes milliseconds, and nothing waits for it. From the end's start the program waits for what is
+// queued, and a writer behind the window waits for a core as long as every core is busy: a writer
+// at the program's own priority (the finisher), started then by a thread at that priority
+// (handOver), writes the rest. A line the writer behind was still checking then is checked anew by
+// the finisher from its start, where the stream held nothing before it and nothing of it was written
+// yet; else the finisher waits for it. At exit what is queued is written for kLongestExit at most,
+// counted from the end's start, and later lines are written by their callers. Texts held back by the
+// stream (LineJoin) are written as they stand once held kLongestHold.
 class Writer {
 public:
     static Writer& instance() {
-        static Writer* const writer = new Writer;
+        static Writer* const writer = [] {
+            auto* made = new Writer;
+            s_made.store(made);
+            return made;
+        }();
         return *writer;
     }
+
+    // The writer, once the first line has made it; else null.
+    static Writer* ifMade() { return s_made.load(); }
 
     void submit(Entry entry) {
         const Amount amount = entry.amount();
@@ -293,7 +327,7 @@ public:
         if (m_sink || m_stopped) {
             // In order after what is queued, on the caller's thread.
             waitDrained(lock);
-            write(m_output, m_stdout, entry, m_sink, m_context);
+            m_stdout.write(checked(*m_output, entry, m_sink, m_context));
             noteHeld();
             if (m_stopped)
                 releaseHeld(lock);  // no writer left to write it later
@@ -306,14 +340,15 @@ public:
         m_queuedBytes += entry.bytes();
         m_queue.push_back(std::move(entry));
         ++m_submitted;
-        m_wake.notify_one();
+        m_wake.notify_all();
     }
 
     void flush() {
         std::unique_lock lock(m_mutex);
         const quint64 target = m_submitted;
-        m_drained.wait(lock, [&] { return m_written >= target && !m_busy; });
-        releaseHeld(lock);
+        m_drained.wait(lock, [&] { return (m_written >= target && !m_busy) || m_abandoned; });
+        if (!m_abandoned)
+            releaseHeld(lock);
     }
 
     void setSink(Sink sink, void* context) {
@@ -324,7 +359,28 @@ public:
         m_context = context;
     }
 
+    // From now on the finisher writes; called once the program's end has started, on a thread at the
+    // program's own priority (the one the finisher starts at). Once only.
+    void handOver() {
+        const std::lock_guard lock(m_mutex);
+        if (m_handedOver || m_abandoned)
+            return;
+        m_handedOver = true;
+        m_finisher = std::thread([this] {
+            (void)platform::runAtTheProgramsPriority();
+            serve(Role::finisher);
+        });
+        pthread_setname_np(m_finisher.native_handle(), "log finisher");
+        // The writer behind the window ends at its next step. Nothing waits for it: it may still be
+        // checking a line the finisher checks anew, and it touches only what is never freed (this
+        // writer, its stream, the known secrets).
+        m_behind.detach();
+        m_wake.notify_all();
+    }
+
 private:
+    enum class Role { behind, finisher };
+
     static constexpr qsizetype kMostQueuedBytes = 64 * 1024 * 1024;
     static constexpr std::chrono::milliseconds kLongestHold{1500};
     // The longest the program's end waits for the lines queued before it, and then for the output to
@@ -334,8 +390,8 @@ private:
     static constexpr std::chrono::seconds kLongestExit{7};
     static constexpr std::chrono::seconds kLastLineWait{1};
 
-    Writer() : m_thread([this] { run(); }) {
-        pthread_setname_np(m_thread.native_handle(), "log writer");
+    Writer() : m_output(new Output), m_behind([this] { serve(Role::behind); }) {
+        pthread_setname_np(m_behind.native_handle(), "log writer");
         std::atexit([] { instance().stop(); });
     }
 
@@ -345,39 +401,51 @@ private:
 
     // Since when the stream holds texts back (after a write, under the lock).
     void noteHeld() {
-        if (!m_output.holds()) {
+        if (!m_output->holds()) {
             m_heldSince.reset();
         } else if (!m_heldSince) {
             m_heldSince = std::chrono::steady_clock::now();
-            m_wake.notify_one();  // the writer keeps the time
+            m_wake.notify_all();  // the writer keeps the time
         }
     }
 
     // Writes the texts the stream holds back as they stand (under the lock, nothing being written).
     void releaseHeld(std::unique_lock<std::mutex>& lock) {
-        if (!m_output.holds())
+        if (!m_output->holds())
             return;
         m_busy = true;
+        Output* const output = m_output;
         const Sink sink = m_sink;
         void* const context = m_context;
         lock.unlock();
         Written out;
-        m_output.release(out, sink, context);
+        output->release(out, sink, context);
         m_stdout.write(out);
         lock.lock();
         m_busy = false;
         noteHeld();
         m_drained.notify_all();
-        m_wake.notify_one();
+        m_wake.notify_all();
     }
 
-    void run() {
-        // Behind the threads that do the program's work when they share a core: checking a long body
-        // takes milliseconds, and nothing waits for it.
-        platform::runBehindTheWindow();
+    // Writes what is queued, one logged call at a time, until the program's end: the writer behind
+    // the window until the finisher takes over, the finisher until all is written (or the end stops
+    // waiting for it).
+    void serve(Role role) {
+        if (role == Role::behind) {
+            // Behind the threads that do the program's work when they share a core.
+            platform::runBehindTheWindow();
+        }
         std::unique_lock lock(m_mutex);
+        const auto over = [&] { return m_abandoned || (role == Role::behind && m_handedOver); };
         const auto ready = [this] { return !m_busy && (!m_queue.empty() || m_stopping); };
         for (;;) {
+            if (over())
+                return;
+            if (role == Role::finisher && m_busy && m_checkedAnew) {
+                takeOver();
+                continue;
+            }
             // Texts held back for a rest are written as they stand once held kLongestHold, whether
             // the log went quiet or lines kept coming.
             if (m_heldSince && !m_busy && std::chrono::steady_clock::now() >= *m_heldSince + kLongestHold) {
@@ -386,11 +454,11 @@ private:
             }
             if (!ready()) {
                 if (m_heldSince && !m_busy)
-                    m_wake.wait_until(lock, *m_heldSince + kLongestHold, ready);
+                    m_wake.wait_until(lock, *m_heldSince + kLongestHold, [&] { return ready() || over(); });
                 else if (m_heldSince)
-                    m_wake.wait(lock, [this] { return !m_busy; });
+                    m_wake.wait(lock, [&] { return !m_busy || over(); });
                 else
-                    m_wake.wait(lock, [&] { return ready() || m_heldSince.has_value(); });
+                    m_wake.wait(lock, [&] { return ready() || m_heldSince.has_value() || over(); });
                 continue;
             }
             if (m_queue.empty()) {
@@ -399,55 +467,86 @@ private:
                 m_drained.notify_all();
                 return;
             }
-            std::deque<Entry> taken;
-            taken.swap(m_queue);
-            qsizetype takenBytes = 0;
-            for (const Entry& entry : taken)
-                takenBytes += entry.bytes();
-            m_busy = true;
-            const Sink sink = m_sink;
-            void* const context = m_context;
-            lock.unlock();
-            quint64 count = 0;
-            for (const Entry& entry : taken) {
-                if (m_abandonedFlag.load(std::memory_order_relaxed))
-                    return;  // the program ends without waiting for the rest
-                write(m_output, m_stdout, entry, sink, context);
-                ++count;
-            }
-            // The texts are let go here, off the callers' threads (a long body may be the last reference).
-            taken.clear();
-            lock.lock();
-            m_busy = false;
-            m_written += count;
-            m_queuedBytes -= takenBytes;
-            noteHeld();
-            m_drained.notify_all();
+            writeNext(lock, role);
         }
     }
 
+    // Checks and writes the first entry queued (under the lock, nothing being written).
+    void writeNext(std::unique_lock<std::mutex>& lock, Role role) {
+        Entry entry = std::move(m_queue.front());
+        m_queue.pop_front();
+        const qsizetype bytes = entry.bytes();
+        Output* const output = m_output;
+        const quint64 generation = m_generation;
+        m_busy = true;
+        // The finisher may check it anew from its start: nothing of it goes out before it is checked
+        // whole, and a fresh stream reads it as this one would where this one holds nothing and
+        // waits for no rest (a sink would see it twice).
+        m_checkedAnew = role == Role::behind && !m_sink && !output->holds() && !output->letGo();
+        if (m_checkedAnew)
+            m_current = entry;
+        const Sink sink = m_sink;
+        void* const context = m_context;
+        lock.unlock();
+        const Written out = checked(*output, entry, sink, context);
+        lock.lock();
+        if (generation != m_generation)
+            return;  // the finisher took it over and writes it: what was checked here goes nowhere
+        m_checkedAnew = false;
+        m_current = Entry();
+        lock.unlock();
+        m_stdout.write(out);
+        // The texts are let go here, off the callers' threads (a long body may be the last reference).
+        entry = Entry();
+        lock.lock();
+        m_busy = false;
+        ++m_written;
+        m_queuedBytes -= bytes;
+        noteHeld();
+        m_drained.notify_all();
+        m_wake.notify_all();
+    }
+
+    // The finisher takes the entry the writer behind is checking back to the queue's front, with a
+    // stream of its own (under the lock). The stream the writer behind holds stays with it and is
+    // never freed: it is still reading it.
+    void takeOver() {
+        ++m_generation;
+        m_queue.push_front(std::exchange(m_current, Entry()));
+        m_checkedAnew = false;
+        m_busy = false;
+        m_output = new Output;
+        m_heldSince.reset();  // (the stream held nothing)
+    }
+
     void stop() {
+        // At the latest now, on the thread that ends the program (at the program's priority).
+        handOver();
         const auto deadline = platform::programEndingSince().value_or(std::chrono::steady_clock::now()) + kLongestExit;
         std::unique_lock lock(m_mutex);
         m_stopping = true;
-        m_wake.notify_one();
+        m_wake.notify_all();
         // The program's end waits for the lines logged before it while they are being written, but
         // kLongestExit at most in all, however they go (an output that takes them slowly or not at
         // all, lines that cost the rule long): what is not written by then is dropped, never written
-        // unread, and the log's last line says how much.
+        // unread, and the log's last line says how much: the lines still queued, those held back for
+        // a rest, and the one being written.
         if (m_drained.wait_until(lock, deadline, [this] { return m_finished; })) {
             lock.unlock();
-            m_thread.join();
+            if (m_finisher.joinable())
+                m_finisher.join();
             lock.lock();
             m_stopped = true;
             return;
         }
         m_abandoned = true;
-        m_abandonedFlag.store(true, std::memory_order_relaxed);
         m_drained.notify_all();
+        m_wake.notify_all();
         const Amount logged = m_logged;
         lock.unlock();
-        m_thread.detach();
+        // Left to the process's end; it touches only what is never freed.
+        if (m_finisher.joinable())
+            m_finisher.detach();
         m_stdout.close([&](const Amount& written) { return droppedLine(logged, written); }, kLastLineWait);
     }
 
@@ -461,26 +560,34 @@ private:
             .toUtf8();
     }
 
+    static inline std::atomic<Writer*> s_made{nullptr};
+
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_drained;
     std::deque<Entry> m_queue;
-    Output m_output;  // written by one thread at a time: the writer, or a caller while none is busy
+    // Written by one thread at a time: a writer, or a caller while none is busy. Replaced when the
+    // finisher takes a line over; the one replaced is never freed.
+    Output* m_output;
     Stdout m_stdout;
     Amount m_logged;  // every line given to the log so far
     std::optional<std::chrono::steady_clock::time_point> m_heldSince;
     qsizetype m_queuedBytes = 0;
     quint64 m_submitted = 0;
     quint64 m_written = 0;
+    quint64 m_generation = 0;  // how often the finisher took a line over
+    Entry m_current;           // the line being checked, while the finisher may check it anew
+    bool m_checkedAnew = false;
     bool m_busy = false;
     bool m_stopping = false;
     bool m_finished = false;
     bool m_stopped = false;
     bool m_abandoned = false;
-    std::atomic<bool> m_abandonedFlag{false};
+    bool m_handedOver = false;
     Sink m_sink = nullptr;
     void* m_context = nullptr;
-    std::thread m_thread;
+    std::thread m_finisher;
+    std::thread m_behind;  // last: it starts serving as it is made
 };
 
 }  // namespace
@@ -520,5 +627,12 @@ void utf8Line(const QByteArray& head, const QByteArray& rest) {
 void flush() { Writer::instance().flush(); }
 
 void setSink(Sink sink, void* context) { Writer::instance().setSink(sink, context); }
+
+void programEnds() {
+    // A finisher started from a thread behind the window would stay there: the end's own thread
+    // hands over then, at the latest at exit.
+    if (Writer* writer = Writer::ifMade(); writer && platform::runsAtTheProgramsPriority())
+        writer->handOver();
+}
 
 }  // namespace quillmoor::log

@@ -6,7 +6,9 @@
 //
 // The calls only queue their lines: one writer thread of the log's own checks and writes them, in
 // the order the calls were made (from whichever thread), so that neither the check of a long body
-// nor a slow standard output ever holds the caller. Queued texts are shared, not copied. What is
+// nor a slow standard output ever holds the caller. Queued texts are shared, not copied. The writer
+// runs behind the window while the program runs; from the end's start (programEnds()) a writer at
+// the program's own priority writes the rest. What is
 // queued is written before the program ends (or at flush()); the end waits for it 7 s at most,
 // however slowly it goes (so the process ends within 10 s of SIGTERM or Ctrl+Q): what is not written
 // by then is dropped, never written unredacted, and the log's last line says how many lines and
@@ -33,6 +35,12 @@ void utf8Line(const QByteArray& head, const QByteArray& rest);
 
 // Returns once everything logged before the call is written to standard output.
 void flush();
+
+// The program's end has started (platform::noteProgramEnding calls it, on the thread that notes
+// it): from now on what is queued is written by a thread at the program's own priority, since the
+// end waits for it. Called on a thread behind the window it does nothing (the end's thread hands
+// over at exit at the latest).
+void programEnds();
 
 // Tests may divert the lines (in addition to standard output) to a sink of their own. While a sink
 // is set, each call writes its lines (and the sink sees them) before it returns, on the caller's

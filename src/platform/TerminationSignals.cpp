@@ -1,5 +1,7 @@
 #include "platform/TerminationSignals.h"
 
+#include "platform/Log.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -35,7 +37,8 @@ std::atomic<std::int64_t> g_endingSince{0};
 void noteProgramEnding() {
     const std::int64_t now = std::chrono::steady_clock::now().time_since_epoch().count();
     std::int64_t none = 0;
-    g_endingSince.compare_exchange_strong(none, std::max<std::int64_t>(now, 1));
+    if (g_endingSince.compare_exchange_strong(none, std::max<std::int64_t>(now, 1)))
+        log::programEnds();  // the end waits for the log's lines from now on
 }
 
 std::optional<std::chrono::steady_clock::time_point> programEndingSince() {

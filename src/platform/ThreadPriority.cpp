@@ -50,11 +50,18 @@ bool runAtTheProgramsPriority() {
     return setOwnNice(own);
 }
 
+bool runsAtTheProgramsPriority() {
+    const int own = programsNice();
+    return niceOf(static_cast<pid_t>(syscall(SYS_gettid)), own) <= own;
+}
+
 #else
 
 void runBehindTheWindow() {}
 
 bool runAtTheProgramsPriority() { return true; }
+
+bool runsAtTheProgramsPriority() { return true; }
 
 #endif
 

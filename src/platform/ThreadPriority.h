@@ -32,4 +32,7 @@ void runBehindTheWindow();
 // before, or started by a thread that was, and nothing allows raising it back).
 bool runAtTheProgramsPriority();
 
+// Whether the calling thread runs at the program's own priority (or higher).
+bool runsAtTheProgramsPriority();
+
 }  // namespace quillmoor::platform

@@ -6,6 +6,10 @@
 // "secrets", it knows the password and queues that many lines of about a kilobyte that hold it
 // (secretLine, the text the test expects of each); given "worker" after that, it also gives its
 // worker twenty decodes of a second each to run before the lines are queued (kWorkerSeconds).
+// Given "held", it knows the password and queues that many lines, the last one ending in the
+// password's first bytes (the log holds it back for the rest). Given "stuck" and a lane ("lists" or
+// "pictures") and an urgency ("behind" or "waited"), it first gives that worker a task that never
+// returns, and work behind it, then queues the lines.
 #include "platform/BackgroundWorker.h"
 #include "platform/KnownSecrets.h"
 #include "platform/Log.h"
@@ -25,6 +29,11 @@ constexpr int kWorkerSeconds = 20;
 
 QString secretLine(int i, int count) {
     return QStringLiteral("📦 [Helper] line %1 of %2, sent with %3 ").arg(i).arg(count).arg(kPassword) + QString(960, u'x');
+}
+
+// The last line of "held": it ends as the password begins.
+QString heldLine(int count) {
+    return QStringLiteral("📦 [Helper] line %1 of %2, sent with ").arg(count - 1).arg(count) + kPassword.left(6);
 }
 
 }  // namespace
@@ -49,6 +58,26 @@ int main(int argc, char** argv) {
         quillmoor::platform::rememberSecret(kPassword);
         for (int i = 0; i < count; ++i)
             quillmoor::log::line(secretLine(i, count));
+    } else if (mode == "held") {
+        quillmoor::platform::rememberSecret(kPassword);
+        for (int i = 0; i + 1 < count; ++i)
+            quillmoor::log::line(secretLine(i, count));
+        quillmoor::log::line(heldLine(count));
+    } else if (mode == "stuck") {
+        using quillmoor::background::Lane;
+        using quillmoor::background::Urgency;
+        const Lane lane = argc > 3 && QByteArrayView(argv[3]) == "pictures" ? Lane::pictures : Lane::lists;
+        const Urgency urgency = argc > 4 && QByteArrayView(argv[4]) == "waited" ? Urgency::userWaits : Urgency::behind;
+        quillmoor::background::post(lane, urgency, [] {
+            for (;;)
+                std::this_thread::sleep_for(std::chrono::hours(1));
+        });
+        for (int i = 0; i < 3; ++i) {
+            quillmoor::background::post(lane, urgency, [] {});
+            quillmoor::background::run(lane, urgency, &app, [] { return 0; }, [](int) {});
+        }
+        for (int i = 0; i < count; ++i)
+            quillmoor::log::line(QStringLiteral("📦 [Helper] line %1 of %2, logged before the signal").arg(i).arg(count));
     } else {
         for (int i = 0; i < count; ++i)
             quillmoor::log::line(QStringLiteral("📦 [Helper] line %1 of %2, logged before the signal").arg(i).arg(count));

@@ -9,6 +9,7 @@
 #include "SampleUsers.h"
 #include "TestMain.h"
 #include "TestSupport.h"
+#include "WorkerHold.h"
 #include "api/CallSupport.h"
 #include "api/Http.h"
 #include "api/ItemAPIService.h"
@@ -34,7 +35,6 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QScopeGuard>
-#include <QSemaphore>
 #include <QTest>
 
 #include <functional>
@@ -198,13 +198,8 @@ private Q_SLOTS:
             redirect.redirectStatus = 302;
             fx->setFault(path, redirect);
         }
-        QSemaphore busy;
-        background::post(background::Lane::lists, background::Urgency::userWaits, [&busy] { busy.acquire(); });
-        bool released = false;
-        const auto release = qScopeGuard([&] {
-            if (!released)
-                busy.release();  // the worker must not stay blocked for the tests that follow
-        });
+        test::WorkerHold busy(background::Lane::lists, background::Urgency::userWaits);
+        QVERIFY(busy.waitUntilHeld());
         QCoro::Task<Http::Result> sending = Http::send(
             Http::manager(), "GET",
             Http::request(QUrl(fx.siteRoot() + path), Http::Header::ProxyKey, fx.config()));
@@ -232,7 +227,6 @@ private Q_SLOTS:
         }
         const bool finished = reply->isFinished();
         const qint64 held = reply->bytesAvailable();
-        released = true;
         busy.release();
         QVERIFY(arrivals > 0);
         QVERIFY(!finished);
@@ -253,9 +247,8 @@ private Q_SLOTS:
         const qsizetype bytes = 8 << 20;
         ServiceConfig config = fx.config();
         config.requestTimeoutMs = 10000;  // a stalled reply fails here, not after a minute
-        QSemaphore behind;
-        background::post([&behind] { behind.acquire(); });
-        const auto release = qScopeGuard([&behind] { behind.release(); });
+        test::WorkerHold behind;
+        QVERIFY(behind.waitUntilHeld());
         const Http::Result result = test::await(Http::send(
             Http::manager(), "GET",
             Http::request(QUrl(fx.siteRoot() + QStringLiteral("/api/testing/long/%1?noisy=1").arg(bytes)),

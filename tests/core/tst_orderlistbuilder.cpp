@@ -19,6 +19,8 @@
 #include <QSemaphore>
 #include <QTest>
 
+#include <memory>
+
 namespace tst_orderlistbuilder {
 
 using namespace quillmoor;
@@ -145,9 +147,9 @@ QString decoderFailure(const QByteArray& data) {
 }
 
 void waitForWorker() {
-    QSemaphore done;
-    background::post([&] { done.release(); });
-    done.acquire();
+    const auto done = std::make_shared<QSemaphore>();
+    background::post([done] { done->release(); });
+    done->acquire();
 }
 
 }  // namespace

@@ -8,13 +8,13 @@
 #include "polling/PrintOnDemandPollingService.h"
 #include "records/PrintondemandAPIError.h"
 #include "TestMain.h"
+#include "WorkerHold.h"
 #include "tst_pollharness.h"
 #include "SampleOrders.h"
 #include "SamplePrintOnDemand.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSemaphore>
 #include <QtTest>
 
 namespace tst_pollorders {
@@ -64,21 +64,6 @@ QJsonArray podOrders(const QList<std::pair<QString, std::optional<QString>>>& id
     }
     return result;
 }
-
-// Holds the background worker until release() (or the end of the test): replies that arrive
-// meanwhile wait there to be decoded, one behind the other.
-struct WorkerHold {
-    std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>();
-    bool released = false;
-    WorkerHold() {
-        background::post([gate = gate] { gate->acquire(); });
-    }
-    ~WorkerHold() { release(); }
-    void release() {
-        if (!std::exchange(released, true))
-            gate->release();
-    }
-};
 
 QStringList sorted(QStringList list) {
     list.sort();
@@ -371,7 +356,7 @@ private Q_SLOTS:
         QSignalSpy finished(poller.get(), &ChangePoller::pollFinished);
         const qsizetype requestsBefore = orderRequests();
         {
-            WorkerHold hold;
+            test::WorkerHold hold;
             setOrders({{"A1", "Ongoing"}});
             QVERIFY(tickAnswered(*poller));
             setOrders({{"A1", "Active"}});
@@ -395,7 +380,7 @@ private Q_SLOTS:
         QSignalSpy finished(poller.get(), &ChangePoller::pollFinished);
         const qsizetype requestsBefore = orderRequests();
         {
-            WorkerHold hold;
+            test::WorkerHold hold;
             QVERIFY(tickAnswered(*poller));
             poller->clearSnapshots();
         }

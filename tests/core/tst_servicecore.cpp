@@ -265,6 +265,13 @@ private Q_SLOTS:
         addRow("gzip", "gzip", gz, 1, State::complete, json);
         addRow("gzip in one piece", "GZip ", gz, int(gz.size()), State::complete, json);
         addRow("two gzip members", "x-gzip", gz + sample::compressed("!", 31), 7, State::complete, json + "!");
+        // Zero bytes after the last member pad it (to a tape's or a disk's block), as gzip reads it;
+        // past them nothing else may follow.
+        const QByteArray padding(1000, '\0');
+        addRow("gzip padded with zeros", "gzip", gz + padding, 7, State::complete, json);
+        addRow("two gzip members padded", "gzip", gz + sample::compressed("!", 31) + padding, 512, State::complete, json + "!");
+        addRow("gzip padded, then more", "gzip", gz + padding + "x", 7, State::corrupt, QByteArray());
+        addRow("gzip padded, then a member", "gzip", gz + padding + gz, 7, State::corrupt, QByteArray());
         addRow("deflate (zlib)", "deflate", sample::compressed(json, 15), 3, State::complete, json);
         addRow("deflate (raw)", "deflate", sample::compressed(json, -15), 3, State::complete, json);
         addRow("identity", "identity", json, 100, State::complete, json);
@@ -280,6 +287,8 @@ private Q_SLOTS:
         // a body that arrived that long. Before, only the ratio bounded a decoded body.
         const QByteArray numbers = digits(3 << 20);
         addRow("gzip past the bound", "gzip", sample::compressed(numbers, 31), 65536, State::pastBound, numbers, 1 << 20);
+        addRow("gzip padded, past the bound", "gzip", sample::compressed(numbers, 31) + QByteArray(4096, '\0'), 65536,
+               State::pastBound, numbers, 1 << 20);
         addRow("deflate a byte past the bound", "deflate", sample::compressed(numbers, 15), 65536, State::pastBound, numbers,
                numbers.size() - 1);
     }

@@ -13,7 +13,11 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <optional>
+#include <thread>
 #include <vector>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -81,6 +85,49 @@ QByteArray readUntil(int fd, Enough enough, int seconds) {
     return text;
 }
 
+// Waits until the helper says its lines are queued (a minute at most), then sends it `signal`: what
+// it said.
+QByteArray signalOnceQueued(const Helper& helper, int signal) {
+    const QByteArray said = readUntil(helper.err, [](const QByteArray& text) { return text.contains("queued\n"); }, 60);
+    if (said.contains("queued\n"))
+        ::kill(helper.pid, signal);
+    return said;
+}
+
+// A busy loop on every core (at this test's priority) for as long as it lives.
+class BusyCores {
+public:
+    BusyCores() {
+        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+            m_threads.emplace_back([this] {
+                while (!m_stop.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~BusyCores() {
+        m_stop.store(true);
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+// Waits for the helper's end, `seconds` at most (then kills it): its status, or nothing.
+std::optional<int> endOf(pid_t pid, int seconds) {
+    int status = 0;
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return status;
+        ::usleep(100 * 1000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return std::nullopt;
+}
+
 }  // namespace
 
 class TestTermination : public QObject {
@@ -98,9 +145,8 @@ private Q_SLOTS:
         QVERIFY(helper.pid > 0);
 
         // Nothing is read from its standard output until the signal has gone.
-        const QByteArray said = readUntil(helper.err, [](const QByteArray& text) { return text.contains("queued\n"); }, 60);
+        const QByteArray said = signalOnceQueued(helper, signal);
         QVERIFY2(said.contains("queued\n"), said.constData());
-        QCOMPARE(::kill(helper.pid, signal), 0);
         const QByteArray printed = readUntil(helper.out, [](const QByteArray&) { return false; }, 60);
         int status = 0;
         QCOMPARE(::waitpid(helper.pid, &status, 0), helper.pid);
@@ -122,26 +168,32 @@ private Q_SLOTS:
     // line says how many lines and bytes. With twenty seconds of decodes queued on the worker as
     // well, the end still takes 10 s at most: what waits there is dropped unrun, and the log's share
     // counts from the signal, not from when the worker was done.
+    // The last line may end in the password's first bytes: held back for the rest, it is dropped with
+    // the lines before it and counted among them.
     void exitEndsInTimeWhateverIsQueued_data() {
-        QTest::addColumn<bool>("workerBusy");
-        QTest::newRow("lines queued for the log") << false;
-        QTest::newRow("and decodes queued on the worker") << true;
+        QTest::addColumn<QByteArray>("mode");
+        QTest::newRow("lines queued for the log") << QByteArray();
+        QTest::newRow("and decodes queued on the worker") << QByteArray("worker");
+        QTest::newRow("the last line held back for a rest") << QByteArray("held");
     }
 
     void exitEndsInTimeWhateverIsQueued() {
-        QFETCH(bool, workerBusy);
+        QFETCH(QByteArray, mode);
         constexpr int kLines = 30000;
         const QByteArray password = "Zq7!pwAPP#9x";
-        const auto logged = [&](int i) -> QByteArray {  // termination_helper.cpp's secretLine
+        const auto logged = [&](int i) -> QByteArray {  // termination_helper.cpp's secretLine and heldLine
+            if (mode == "held" && i == kLines - 1)
+                return QStringLiteral("📦 [Helper] line %1 of %2, sent with ").arg(i).arg(kLines).toUtf8() + password.left(6);
             return QStringLiteral("📦 [Helper] line %1 of %2, sent with %3 ").arg(i).arg(kLines).arg(QString::fromUtf8(password)).toUtf8() +
                    QByteArray(960, 'x');
         };
-        const Helper helper = startHelper(workerBusy ? QList<QByteArray>{QByteArray::number(kLines), "secrets", "worker"}
-                                                 : QList<QByteArray>{QByteArray::number(kLines), "secrets"});
+        QList<QByteArray> arguments{QByteArray::number(kLines), mode == "held" ? "held" : "secrets"};
+        if (mode == "worker")
+            arguments.append("worker");
+        const Helper helper = startHelper(arguments);
         QVERIFY(helper.pid > 0);
-        const QByteArray said = readUntil(helper.err, [](const QByteArray& text) { return text.contains("queued\n"); }, 60);
+        const QByteArray said = signalOnceQueued(helper, SIGTERM);
         QVERIFY2(said.contains("queued\n"), said.constData());
-        QCOMPARE(::kill(helper.pid, SIGTERM), 0);
         QElapsedTimer sinceSignal;
         sinceSignal.start();
         QByteArray printed;
@@ -189,6 +241,44 @@ private Q_SLOTS:
         qInfo("%d lines written, %s", whole, qPrintable(dropped.captured(0)));
     }
 
+    // A task that never returns, on a worker behind the window or on one for work the user waits
+    // for, with work queued behind it, and a busy loop on every core: SIGTERM ends the program within
+    // 10 s all the same, its lines written. The task is left to the process's end.
+    void exitEndsInTimeWhateverATaskDoes_data() {
+        QTest::addColumn<QByteArray>("lane");
+        QTest::addColumn<QByteArray>("urgency");
+        QTest::newRow("lists, behind the window") << QByteArray("lists") << QByteArray("behind");
+        QTest::newRow("pictures, behind the window") << QByteArray("pictures") << QByteArray("behind");
+        QTest::newRow("lists, waited for") << QByteArray("lists") << QByteArray("waited");
+    }
+    void exitEndsInTimeWhateverATaskDoes() {
+        QFETCH(QByteArray, lane);
+        QFETCH(QByteArray, urgency);
+        constexpr int kLines = 200;
+        const BusyCores busy;
+        const Helper helper = startHelper({QByteArray::number(kLines), "stuck", lane, urgency});
+        QVERIFY(helper.pid > 0);
+        const QByteArray said = signalOnceQueued(helper, SIGTERM);
+        QVERIFY2(said.contains("queued\n"), said.constData());
+        QElapsedTimer sinceSignal;
+        sinceSignal.start();
+        // Until its output ends, with the program (or long after it should have).
+        const QByteArray printed = readUntil(helper.out, [](const QByteArray&) { return false; }, 20);
+        const std::optional<int> status = endOf(helper.pid, 10);
+        const qint64 ended = sinceSignal.elapsed();
+        ::close(helper.out);
+        ::close(helper.err);
+        qInfo("ended %lld ms after SIGTERM", ended);
+        QVERIFY2(status, "still running 30 s after SIGTERM");
+        QVERIFY2(ended < 10000, qPrintable(QStringLiteral("ended %1 ms after SIGTERM").arg(ended)));
+        QVERIFY2(WIFEXITED(*status), "ended by the signal, not by its own exit");
+        QCOMPARE(WEXITSTATUS(*status), 128 + SIGTERM);
+        const QList<QByteArray> lines = printed.split('\n');
+        QCOMPARE(lines.size(), kLines + 1);
+        for (int i = 0; i < kLines; ++i)
+            QCOMPARE(lines[i], QStringLiteral("📦 [Helper] line %1 of %2, logged before the signal").arg(i).arg(kLines).toUtf8());
+    }
+
     // A line of 4.4 MB of backslashes with a known password in it, queued when SIGTERM comes: the
     // program writes it, the password hidden, and ends, well within the minute this test waits (its
     // rule once took minutes over such a line).
@@ -196,9 +286,8 @@ private Q_SLOTS:
         constexpr int kBackslashes = 4400000;
         const Helper helper = startHelper({QByteArray::number(kBackslashes), "backslashes"});
         QVERIFY(helper.pid > 0);
-        const QByteArray said = readUntil(helper.err, [](const QByteArray& text) { return text.contains("queued\n"); }, 60);
+        const QByteArray said = signalOnceQueued(helper, SIGTERM);
         QVERIFY2(said.contains("queued\n"), said.constData());
-        QCOMPARE(::kill(helper.pid, SIGTERM), 0);
         const QByteArray printed = readUntil(helper.out, [](const QByteArray& text) { return text.endsWith('\n'); }, 60);
         QVERIFY2(printed.endsWith('\n'), qPrintable(QStringLiteral("%1 bytes written in a minute").arg(printed.size())));
         int status = 0;

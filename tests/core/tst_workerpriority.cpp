@@ -8,6 +8,7 @@
 #include "SampleServiceFixture.h"
 #include "TestMain.h"
 #include "TestSupport.h"
+#include "WorkerHold.h"
 #include "api/Http.h"
 #include "api/ItemAPIService.h"
 #include "api/OrderStatusAPI.h"
@@ -27,7 +28,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QSemaphore>
 #include <QTest>
 
 #include <algorithm>
@@ -169,9 +169,8 @@ private Q_SLOTS:
     void listsTheUserAsksForWaitForNothingBehind() {
         QFETCH(QString, list);
         Shop shop;
-        QSemaphore behind;
-        background::post([&behind] { behind.acquire(); });
-        const auto release = qScopeGuard([&behind] { behind.release(); });
+        test::WorkerHold behind;
+        QVERIFY(behind.waitUntilHeld());
         const ListScreen screen = shop.screen(list);
         screen.start();
         QTRY_VERIFY_WITH_TIMEOUT(screen.done(), 20000);

@@ -5,6 +5,7 @@
 #include "SampleServiceFixture.h"
 #include "SampleUsers.h"
 #include "TestMain.h"
+#include "WorkerHold.h"
 #include "TestPictures.h"
 #include "TestSupport.h"
 #include "CoroSupport.h"
@@ -19,9 +20,8 @@
 #include "viewmodels/UserListViewModel.h"
 
 #include <QScopeGuard>
-#include <QSemaphore>
-#include <QTemporaryDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -74,15 +74,7 @@ private Q_SLOTS:
         test::SampleServiceFixture fx;
         fx->withData([&](sample::Data& d) { d.users = sample::repeatUsers(d.users, kUsers); });
 
-        // The held task owns its semaphore: it may start after this row has ended.
-        auto decoding = std::make_shared<QSemaphore>();
-        background::post(background::Lane::pictures, background::Urgency::userWaits,
-                         [decoding] { decoding->acquire(); });
-        bool released = false;
-        const auto release = qScopeGuard([&] {
-            if (!released)
-                decoding->release();  // the lane must not stay held for the tests that follow
-        });
+        test::WorkerHold decoding(background::Lane::pictures, background::Urgency::userWaits);
         ui::RemoteImageLoader loader;
         QObject context;
         int arrived = 0;
@@ -99,8 +91,7 @@ private Q_SLOTS:
         QCOMPARE(arrived, 0);
         QCOMPARE(loader.pendingCount(), 4);
 
-        released = true;
-        decoding->release();
+        decoding.release();
         QTRY_COMPARE_WITH_TIMEOUT(arrived, 4, 20000);
     }
 
@@ -116,9 +107,7 @@ private Q_SLOTS:
     void picturesTheUserWaitsForWaitForNothingBehind() {
         QFETCH(QString, from);
         test::SampleServiceFixture fx;
-        auto behind = std::make_shared<QSemaphore>();  // owned by the held task too
-        background::post(background::Lane::pictures, [behind] { behind->acquire(); });
-        const auto release = qScopeGuard([behind] { behind->release(); });
+        test::WorkerHold behind(background::Lane::pictures);
 
         const QImage picture = test::detailedPicture(QSize(900, 600));
         const QByteArray png = test::encodedPicture(picture, "PNG");
