@@ -15,7 +15,8 @@
 //  - a label and its value apart (tags, a YAML pair's key word, a Python text's prefix, markup
 //    written with HTML references, a multipart field's headers, a command's option) lose the value;
 //  - the known secret in two or three encodings one over another, split over two lines or not,
-//    becomes "<redacted>" (each part), and nothing around it changes (`expected`).
+//    becomes "<redacted>" (each part), and nothing around it changes (`expected`); so does a value
+//    known for that text that holds encodings of its own (`remember`).
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -40,6 +41,7 @@ struct PlantedText {
     bool secret = false;  // else: ordinary, to stay as it is (unless `mustGo` or `expected` is given)
     QList<QByteArray> mustGo;  // forms of the secret that must not stand in the output
     QByteArray expected;  // when given: the output, to the byte
+    QByteArray remember;  // when given: a value the program knows while this text is read
 };
 
 class ShapeBytes {
@@ -75,6 +77,21 @@ private:
     size_t m_size;
     size_t m_at = 0;
 };
+
+// A value the program knows that holds encodings of its own, as a password may ("%41", "\u00e9",
+// "\x7a", "&amp;", "&excl;", "&#52;", a backslash): kKnownSecret with one or two of its characters
+// replaced by such an encoding, where the fuzzer's bytes choose. Returned as its units (a character,
+// or one encoding of its own), so that a line break may be put between two of them.
+inline QByteArrayList ownEncodingsValue(ShapeBytes& in) {
+    static constexpr std::array<const char*, 12> kOwn{"%41", "%2F", "%20", "%2541", "\\u00e9", "\\x7a", "\\",
+                                                      "&amp;", "&excl;", "&#52;", "&#x3D;", "&lt;"};
+    QByteArrayList units;
+    for (const char c : QByteArray(kKnownSecret))
+        units.append(QByteArray(1, c));
+    for (int i = 0, count = 1 + in.next() % 2; i < count; ++i)
+        units[in.next() % units.size()] = kOwn[in.next() % kOwn.size()];
+    return units;
+}
 
 // One encoding over what the encodings before wrote, as a writer of its kind writes it: its own first
 // byte always encoded ("%" by percent-encoding, "&" by HTML references, "\" by JSON and by byte
@@ -425,11 +442,26 @@ inline PlantedText plantedShape(const uint8_t* data, size_t size) {
     // escapes, HTML references, byte escapes, in any order, the same twice too), and perhaps split
     // over two lines, the line break written before, between or after the encodings: it goes, to
     // the byte of its last encoding, and nothing around it does.
+    // The value may hold encodings of its own: it goes however the layers wrote its characters (a
+    // line break then stands between two of its units, after four of them or more).
     case 34: {
-        const QByteArray known(in.next() & 1 ? kKnownSigns : kKnownSecret);
+        const uint8_t which = in.next() % 3;
+        QByteArray known(which == 0 ? kKnownSigns : kKnownSecret);
+        qsizetype rest = -1;
         const int layers = 2 + in.next() % 2;
         const uint8_t split = in.next();
-        const qsizetype rest = split & 1 ? 4 + in.next() % (known.size() - 4) : -1;  // (a first part of 4 bytes or more)
+        if (which == 2) {
+            const QByteArrayList units = ownEncodingsValue(in);
+            known = units.join();
+            planted.remember = known;
+            if (split & 1) {
+                rest = 0;
+                for (qsizetype i = 0, at = 4 + in.next() % (units.size() - 4); i < at; ++i)
+                    rest += units[i].size();
+            }
+        } else if (split & 1) {
+            rest = 4 + in.next() % (known.size() - 4);  // (a first part of 4 bytes or more)
+        }
         const int splitAfter = (split >> 1) % (layers + 1);  // the encodings written before the line break
         // Each byte of the value as the encodings so far wrote it, and the line break among them.
         QByteArrayList pieces;

@@ -7,7 +7,8 @@
 //  - the same bytes, read as a choice of a shape of secret planted in neutral text (folded header
 //    lines, values on the next line, other line breaks, notations, names in their forms, the
 //    secret the program knows however it is encoded or split, in encodings over encodings too,
-//    ordinary texts), lose every secret and keep every ordinary text (RedactionShapes.h).
+//    ordinary texts; a known value that holds encodings of its own, known while its text is read),
+//    lose every secret and keep every ordinary text (RedactionShapes.h).
 #include "FuzzSupport.h"
 #include "RedactionOracle.h"
 #include "RedactionShapes.h"
@@ -36,6 +37,8 @@ void checkAnyText(const QByteArray& text, const std::optional<QByteArray>& once)
 void checkPlanted(const uint8_t* data, size_t size) {
     using namespace quillmoor;
     const fuzz::PlantedText planted = fuzz::plantedShape(data, size);
+    if (!planted.remember.isEmpty())
+        platform::rememberSecret(QByteArrayView(planted.remember));
     const std::optional<QByteArray> out = log::redacted(planted.text);
     checkAnyText(planted.text, out);
     const QByteArray written = out.value_or(planted.text);
@@ -88,6 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)known;
     checkPlanted(data, size);
+    if (const fuzz::PlantedText planted = fuzz::plantedShape(data, size); !planted.remember.isEmpty()) {
+        // The value this text was read with is known no longer.
+        platform::forgetSecretsForTests();
+        platform::rememberSecret(QByteArrayView(fuzz::kKnownSecret));
+        platform::rememberSecret(QByteArrayView(fuzz::kKnownSigns));
+    }
     const QByteArray text = fuzz::bytes(data, size);
     const std::optional<QByteArray> once = log::redacted(text);
     if (!once)

@@ -31,7 +31,8 @@
 //  - the word after a secret name written as an identifier of two words of letters or more
 //    ("sessionToken …", "refresh_token …", "X-Api-Key …"), unless a sentence goes on there ("the
 //    sessionToken expired"); "PW-200 pump" is a product's code, and so is "PW-200: pump housing" (a
-//    code labels a value that reads as prose as "Key:" does);
+//    code labels a value that reads as prose as "Key:" does), but not a secret's name and a number
+//    ("password-1: …");
 //  - after "Authorization:" its scheme stays and its credentials go to the line's end ("Basic
 //    <redacted>"; a quoted parameter's value within its quotes, "Digest username=\"<redacted>\", …,
 //    response=\"<redacted>\""); a scheme that ends its line has its credentials on the next;
@@ -39,12 +40,16 @@
 //  - the word after "password", "passwd", "pwd", "passphrase", "passcode", "api key", "access token"
 //    and their kin ("password hunter2", "password is: v", "password - v", "api⇥key⇥v", on a later
 //    line too: "password⏎⏎v"); a word of a sentence stays ("Password reset requested", "your password
-//    using the link"), and so does a sentence on a later line ("Check your email");
+//    using the link"), and so does a sentence on a later line ("Check your email"); a word that acts
+//    on nothing before "the", "each", "this" … is the password ("use password tulip the first time");
 //  - after such a name or identifier, when a label stands first: the value of a pair's value
 //    ("- name: API_TOKEN⏎  value: …", a pair as YAML writes it; "value", "data", "text" …); any other
 //    label is no value ("password⏎Note: …" keeps "Note:");
 //  - the password of a command's user ("curl -u admin:…", "-uann:…", "-u'ann:…'", "--user 'ann:…'",
-//    "--proxy-user=a:…"; after short options that take no value too: "-vuann:…", "-kvu ann:…");
+//    "--proxy-user=a:…"; after short options that take no value too: "-vuann:…", "-kvu ann:…",
+//    "-#u ann:…"), and a password given to a command as its option or argument: "-p…" of MySQL's and
+//    MariaDB's clients ("mysql -u root -p…"; "-p" alone asks for it), "-p …" and "-p…" of sshpass,
+//    the last argument of "htpasswd -b" ("htpasswd -b file ann …", "htpasswd -nb ann …");
 //  - a secret's value goes with every line folded into it (a line that begins with a blank, as a
 //    header line goes on): "Authorization: Bearer a⏎ b", "Cookie: a=1;⏎⇥b=2";
 //  - the user info of an address ("https://<redacted>@host/…", "//<redacted>@host"); its host and
@@ -115,7 +120,7 @@
 //    row, column or element further on ("<tr><th>Password</th></tr>…<tr><td>…</td></tr>"), a label
 //    in an element of its own that shows text ("<label name=\"password\">Password</label>"), which
 //    would hide what a page says rather than what it holds;
-//  - a command's secret given any other way than a user's password ("-H 'X-Api-Key: …'" is read as a
+//  - a command's secret given any other way than those above ("-H 'X-Api-Key: …'" is read as a
 //    header line is; "-p …" of some other program is not: options mean different things to each).
 // The rule is there to keep what a service, a proxy or the program itself writes in the ordinary
 // course (texts, JSON, addresses, headers, pages, settings, forms) out of the log.

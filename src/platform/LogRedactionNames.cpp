@@ -189,10 +189,15 @@ bool isAuthorizationName(QByteArrayView name) {
 bool isProseLabel(QByteArrayView name) {
     if (equalsOneOf(name, {"key", "keys", "tokens", "cookies", "sessions", "secrets", "passwords", "credentials"}))
         return true;
-    // A product's code, letters, a hyphen and a number: "PW-200: pump housing".
+    // A product's code, letters, a hyphen and a number: "PW-200: pump housing". Not a secret's name
+    // and a number ("password-1: …", "token-2: …"): a word that names a secret, longer than a code's
+    // letters, labels a secret whatever number goes with it.
     const qsizetype hyphen = name.indexOf('-');
-    return hyphen > 0 && hyphen + 1 < name.size() && std::all_of(name.begin(), name.begin() + hyphen, isLetter) &&
-           std::all_of(name.begin() + hyphen + 1, name.end(), isDigit);
+    if (!(hyphen > 0 && hyphen + 1 < name.size() && std::all_of(name.begin(), name.begin() + hyphen, isLetter) &&
+          std::all_of(name.begin() + hyphen + 1, name.end(), isDigit)))
+        return false;
+    const QByteArrayView letters = name.first(hyphen);
+    return letters.size() <= 2 || isProseLabel(letters) || !isSecretName(letters);
 }
 
 bool isNoValue(QByteArrayView word) {

@@ -29,9 +29,13 @@ constexpr std::array<bool, 256> kValueEnd = withLineBreaks(byteSet(" \t\r\n,;&\"
 constexpr std::array<bool, 256> kEncodedValueEnd = byteSet(" ,;&\"')]}\r\n\v\f");  // (0: no encoding)
 // Where an address's authority ends.
 constexpr std::array<bool, 256> kAuthorityEnd = byteSet("/\\?#\"'`{}|^[] \t\r\n");
-// The short options of a command that take no value ("-v", "-k", "-s" …): one word may hold several
-// of them before the option of the user ("-vu ann:v", "-kvuann:v").
-constexpr std::array<bool, 256> kFlagOptions = byteSet("0123456aBfgGiIjJkLlMnNOpqRsSvVZ");
+// The short options of a command that take no value ("-v", "-k", "-s", "-#" …): one word may hold
+// several of them before the option of the user ("-vu ann:v", "-kvuann:v", "-#u ann:v").
+constexpr std::array<bool, 256> kFlagOptions = byteSet("0123456aBfgGiIjJkLlMnNOpqRsSvVZ#:");
+
+// The longest word of options before a user looked back over: every option without a value, then
+// the user's ("--proxy-user", "-0123456aBfgGiIjJkLlMnNOpqRsSvVZ#:u").
+constexpr qsizetype kLongestOptionWord = 40;
 
 // Whether `word` is the option of a command's user ("-u", "-U"), alone or after short options that
 // take no value ("-kvu").
@@ -341,7 +345,8 @@ qsizetype Redactor::commandLineUser(qsizetype colon, const Span& r) {
     bool shortJoined = false;
     if (quote) {
         qsizetype option = user;
-        while (option > from && user - option <= 12 && (isAlnum(s[option - 1]) || s[option - 1] == '-'))
+        while (option > from && user - option <= kLongestOptionWord &&
+               (isAlnum(s[option - 1]) || s[option - 1] == '-' || kFlagOptions[std::uint8_t(s[option - 1])]))
             --option;
         shortJoined = beginsWord(option) && isShortUserOption(QByteArrayView(s + option, user - option));
     } else if (s[user] == '-' && beginsWord(user)) {
@@ -363,7 +368,8 @@ qsizetype Redactor::commandLineUser(qsizetype colon, const Span& r) {
                 return -1;
         }
         qsizetype begin = option;
-        while (begin > from && (isAlnum(s[begin - 1]) || s[begin - 1] == '-') && option - begin <= 12)
+        while (begin > from && (isAlnum(s[begin - 1]) || s[begin - 1] == '-' || kFlagOptions[std::uint8_t(s[begin - 1])]) &&
+               option - begin <= kLongestOptionWord)
             --begin;
         const QByteArrayView word(s + begin, option - begin);
         const bool isOption = joined ? equalsOneOf(word, {"--user", "--proxy-user"})

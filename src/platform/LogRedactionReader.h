@@ -200,6 +200,10 @@ private:
     bool isLabelAt(qsizetype p, const Span& r) const;
     inline QByteArrayView wordBefore(qsizetype end, const Span& r, qsizetype longest) const;
     qsizetype afterBlank(qsizetype blank, qsizetype next, const Span& r);
+    qsizetype commandWordEnd(qsizetype at, const Span& r) const;
+    qsizetype commandPassword(qsizetype at, qsizetype end, const Span& r);
+    qsizetype passwordOption(qsizetype at, const Span& r);
+    qsizetype htpasswdPassword(qsizetype next, const Span& r);
     bool isValueWord(qsizetype begin, const Span& r) const;
     qsizetype bareValue(qsizetype next, const Span& r);
     bool secretIdentifierBefore(qsizetype blank, const Span& r) const;

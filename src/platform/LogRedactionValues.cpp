@@ -570,10 +570,11 @@ SecretValues::SecretValues(const QList<QByteArray>& values)
     : m_pairs(std::make_unique<PairSet>()), m_firstPartEnds(std::make_unique<PairSet>()) {
     m_pairs->fill(0);
     m_firstPartEnds->fill(0);
-    for (const QByteArray& bytes : values) {
-        if (bytes.size() < 2 || m_values.size() > 0xFFFF ||
-            std::any_of(m_values.begin(), m_values.end(), [&](const Value& v) { return v.bytes == bytes; }))
-            continue;
+    const auto known = [&](const QByteArray& bytes) {
+        return std::any_of(m_values.begin(), m_values.end(), [&](const Value& v) { return v.bytes == bytes; });
+    };
+    // A value and, when it is found in a decoded view, the form it has there.
+    const auto add = [&](const QByteArray& bytes, bool withBase64) {
         Value value{bytes, std::vector<std::uint32_t>(size_t(bytes.size()), 0)};
         for (qsizetype i = 1, k = 0; i < bytes.size(); ++i) {
             while (k > 0 && bytes[i] != bytes[k])
@@ -591,6 +592,8 @@ SecretValues::SecretValues(const QList<QByteArray>& values)
         }
         m_values.push_back(std::move(value));
         m_needles.push_back(bytes);
+        if (!withBase64)
+            return;
         for (int offset = 0; offset < 3; ++offset) {
             const QByteArray core = base64Core(bytes, offset);
             if (core.size() < kShortestBase64)
@@ -600,6 +603,20 @@ SecretValues::SecretValues(const QList<QByteArray>& values)
             for (const QByteArray& needle : {core, urlSafe})
                 if (std::none_of(m_needles.begin(), m_needles.end(), [&](const QByteArray& n) { return n == needle; }))
                     m_needles.push_back(needle);
+        }
+    };
+    for (const QByteArray& bytes : values) {
+        if (bytes.size() < 2 || m_values.size() > 0xFFFF - kMostStages || known(bytes))
+            continue;
+        add(bytes, true);
+        // A value that holds an encoding of its own ("%20", "\u00e9", "&amp;", a backslash) is read
+        // by the decoder together with what a writer wrote over its other characters ("&amp;" for its
+        // "&"): in the views of such a text it stands as the decoder leaves it, stage after stage.
+        DecodedViews views(bytes);
+        while (views.next()) {
+            const QByteArray decoded = views.current().toByteArray();
+            if (decoded.size() >= kShortestFragment && !known(decoded))
+                add(decoded, false);
         }
     }
     std::sort(m_partEnds.begin(), m_partEnds.end());

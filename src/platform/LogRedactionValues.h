@@ -15,7 +15,10 @@
 // another too ("%26excl%3B" is "&excl;" in the first view and "!" in the second, "\u0026excl;"
 // likewise), up to kMostStages deep. What a view holds is placed back in the text where what gave
 // it stands, whole encodings only. A value is found
-//  - in any of these views (as it is, encoded, encoded within encodings);
+//  - in any of these views (as it is, encoded, encoded within encodings); a value that holds
+//    encodings of its own ("Tr&ck%20er9", "Zz\u00e9%3Dk4") is read by a stage together with what a
+//    writer wrote over its other characters ("Tr&amp;ck%20er9" is "Tr&ck er9" after one stage), so it
+//    is looked for as the stages leave it too (the value itself read by them, stage after stage);
 //  - base64-encoded, standard or URL-safe, with or without padding, inside a longer base64 text too:
 //    there the value lies at one of three offsets from the encoding's groups, and the characters
 //    that encode its bytes alone (those its neighbours do not share) are hidden at each;

@@ -14,6 +14,39 @@ namespace {
 // Where a bearer token ends (besides a blank): a quote, a separator, a closing bracket.
 constexpr std::array<bool, 256> kTokenEnd = byteSet("\"'`,;<>)]}");
 
+// Whether a word of small letters acts on what follows it in a sentence: a verb's "-ing" or "-ed"
+// form ("using", "entered"), or a preposition that none of the ordinary words is ("before", "via").
+bool actsOnWhatFollows(QByteArrayView word) {
+    if ((word.size() >= 5 && endsWithNoCase(word, "ing")) || (word.size() >= 4 && endsWithNoCase(word, "ed")))
+        return true;
+    return equalsOneOf(word, {"about", "above", "across", "after", "against", "along", "amid", "among", "around",
+                              "before", "behind", "below", "beneath", "beside", "between", "beyond", "despite",
+                              "during", "except", "inside", "like", "near", "once", "outside", "over", "past", "per",
+                              "since", "through", "throughout", "till", "toward", "towards", "under", "unlike",
+                              "until", "upon", "via", "when", "where", "while", "within", "without"});
+}
+
+// The programs whose option "-p" gives the password: attached to it for MySQL's and MariaDB's
+// clients ("-pV"; "-p" alone asks for it, and the word after it is a database), attached or as the
+// next word for sshpass ("-p V").
+enum class PasswordOption { none, attached, attachedOrNext };
+
+PasswordOption passwordOptionOf(QByteArrayView program) {
+    if (equalsOneOf(program, {"sshpass"}))
+        return PasswordOption::attachedOrNext;
+    if (equalsOneOf(program, {"mysql", "mysqldump", "mysqladmin", "mysqlimport", "mysqlshow", "mysqlcheck", "mysqlpump",
+                              "mysqlslap", "mysqlbinlog", "mysqlsh", "mariadb", "mariadb-dump", "mariadb-admin",
+                              "mariadb-import", "mariadb-show", "mariadb-check", "mariadb-slap", "mariadb-binlog"}))
+        return PasswordOption::attached;
+    return PasswordOption::none;
+}
+
+// What ends a command's word that no quote holds.
+constexpr std::array<bool, 256> kShellSeparators = byteSet(";|&<>");
+
+// How far back a "-p" looks for its program on its line.
+constexpr qsizetype kCommandLookBack = 192;
+
 }  // namespace
 
 // The word of letters that ends at `end` and begins a word (nothing alphanumeric before it; an
@@ -39,6 +72,10 @@ inline QByteArrayView Redactor::wordBefore(qsizetype end, const Span& r, qsizety
 qsizetype Redactor::afterBlank(qsizetype blank, qsizetype next, const Span& r) {
     if (blank <= lookBackTo(r))
         return next;
+    // "-p…" of a command whose "-p" gives its password ("mysql -u root -pV", "sshpass -p V").
+    if (next + 1 < r.to && s[next] == '-' && s[next + 1] == 'p')
+        if (const qsizetype end = passwordOption(next, r); end >= 0)
+            return end;
     // The words ruled here end in "er" (bearer), "rd" "wd" (password, passwd, pwd), "se" "de"
     // (passphrase, passcode), "ey" "en" "et" (key, token, secret): most words are told by these two.
     if (blank - 2 < lookBackTo(r))
@@ -59,6 +96,8 @@ qsizetype Redactor::afterBlank(qsizetype blank, qsizetype next, const Span& r) {
         return secretIdentifierBefore(blank, r) ? bareValue(next, r) : next;
     const QByteArrayView word = wordBefore(blank, r, 10);
     const qsizetype size = word.size();
+    if (size == 8 && equalsNoCase(word, "htpasswd"))
+        return htpasswdPassword(next, r);
     if (size != 3 && size != 5 && size != 6 && size != 8 && size != 10)
         return secretIdentifierBefore(blank, r) ? bareValue(next, r) : next;
     if (equalsNoCase(word, "bearer"))
@@ -74,6 +113,124 @@ qsizetype Redactor::afterBlank(qsizetype blank, qsizetype next, const Span& r) {
     if (!isSecretBeforeValue(word, before))
         return secretIdentifierBefore(blank, r) ? bareValue(next, r) : next;
     return bareValue(next, r);
+}
+
+// The word of a command at `at` (its value's quotes kept whole: "'a b'"; a shell's separator ends
+// it): where it ends.
+qsizetype Redactor::commandWordEnd(qsizetype at, const Span& r) const {
+    if (at < r.to && (s[at] == '\'' || s[at] == '"')) {
+        const char quote = s[at];
+        qsizetype end = at + 1;
+        while (end < r.to && s[end] != quote && lineBreakAt(end, r) == 0)
+            ++end;
+        return end < r.to && s[end] == quote ? end + 1 : end;
+    }
+    qsizetype end = at;
+    while (end < r.to && blankAt(end, r) == 0 && lineBreakAt(end, r) == 0 && !kShellSeparators[std::uint8_t(s[end])]) {
+        if (s[end] == '\'' || s[end] == '"')  // "-p'a b'": the quoted rest is of the word
+            end = commandWordEnd(end, r);
+        else
+            ++end;
+    }
+    return end;
+}
+
+// A command's password at [at, end) (quoted or not) goes; where the reading goes on.
+qsizetype Redactor::commandPassword(qsizetype at, qsizetype end, const Span& r) {
+    qsizetype from = at;
+    qsizetype to = end;
+    if (to - from >= 2 && (s[from] == '\'' || s[from] == '"') && s[to - 1] == s[from]) {
+        ++from;
+        --to;
+    }
+    if (to > from && !startsWith(from, r, kRedacted))
+        hide(from, to, kRedacted);
+    return end;
+}
+
+// "-p…" at `at`, a word: when a program whose "-p" gives the password stands before it on its line
+// ("mysql -u root -pV", "sshpass -p V ssh host"), the password goes. Where the reading goes on; -1
+// when no such password stands there.
+qsizetype Redactor::passwordOption(qsizetype at, const Span& r) {
+    constexpr qsizetype next = -1;
+    const qsizetype from = std::max(lookBackTo(r), at - kCommandLookBack);
+    // The words before it on its line, back to a shell's separator: is one of them such a program
+    // (named alone or by its path)?
+    PasswordOption kind = PasswordOption::none;
+    for (qsizetype end = at; end > from && kind == PasswordOption::none;) {
+        while (end > from && (s[end - 1] == ' ' || s[end - 1] == '\t'))
+            --end;
+        qsizetype begin = end;
+        while (begin > from && (isAlnum(s[begin - 1]) || s[begin - 1] == '-'))
+            --begin;
+        if (begin == end)
+            break;  // a sign: a separator, a line break, a quote …
+        if (begin == from || std::string_view(" \t/;|&(`\"'").find(s[begin - 1]) != std::string_view::npos)
+            kind = passwordOptionOf(QByteArrayView(s + begin, end - begin));
+        while (begin > from && s[begin - 1] != ' ' && s[begin - 1] != '\t' && lineBreakAt(begin - 1, r) == 0 &&
+               s[begin - 1] != ';' && s[begin - 1] != '|' && s[begin - 1] != '&')
+            --begin;  // the rest of a word: "/usr/bin/", "--user="
+        if (begin > from && s[begin - 1] != ' ' && s[begin - 1] != '\t')
+            break;
+        end = begin;
+    }
+    if (kind == PasswordOption::none)
+        return next;
+    const qsizetype value = at + 2;
+    if (value < r.to && blankAt(value, r) == 0 && lineBreakAt(value, r) == 0)
+        return commandPassword(value, commandWordEnd(value, r), r);
+    if (kind != PasswordOption::attachedOrNext)
+        return next;
+    const qsizetype word = skipBlanks(value, r, false);
+    if (word == value || word >= r.to || lineBreakAt(word, r) > 0)
+        return next;
+    return commandPassword(word, commandWordEnd(word, r), r);
+}
+
+// The blank after "htpasswd" from `next`: with "-b" (the password given on the command line) its
+// last argument, the password, goes ("htpasswd -b file ann V", "htpasswd -nb ann V", "htpasswd -cbB
+// -C 12 file ann V"). Where the reading goes on.
+qsizetype Redactor::htpasswdPassword(qsizetype next, const Span& r) {
+    constexpr int kMostWords = 12;
+    bool batch = false;
+    bool noFile = false;
+    bool options = true;
+    int arguments = 0;
+    qsizetype p = next;
+    for (int words = 0; words < kMostWords; ++words) {
+        p = skipBlanks(p, r, false);
+        if (p >= r.to || lineBreakAt(p, r) > 0)
+            return next;
+        const qsizetype end = commandWordEnd(p, r);
+        if (options && s[p] == '-' && end - p >= 2) {
+            if (end - p == 2 && s[p + 1] == '-') {
+                options = false;  // "--": arguments follow
+            } else {
+                for (qsizetype q = p + 1; q < end; ++q) {
+                    batch = batch || s[q] == 'b';
+                    noFile = noFile || s[q] == 'n';
+                }
+                // "-C cost", "-r rounds": a value of its own.
+                if (end - p == 2 && (s[p + 1] == 'C' || s[p + 1] == 'r')) {
+                    p = skipBlanks(end, r, false);
+                    if (p >= r.to || lineBreakAt(p, r) > 0)
+                        return next;
+                    p = commandWordEnd(p, r);
+                    continue;
+                }
+            }
+            p = end;
+            continue;
+        }
+        options = false;
+        ++arguments;
+        if (!batch || arguments > (noFile ? 2 : 3))
+            return next;
+        if (arguments == (noFile ? 2 : 3))
+            return commandPassword(p, end, r);
+        p = end;
+    }
+    return next;
 }
 
 // Whether the word at `begin` is itself a value ("type=password", "kind='password'"): it names none
@@ -183,10 +340,12 @@ qsizetype Redactor::bareValue(qsizetype next, const Span& r) {
         ++letters;
     if (letters > at && (letters == r.to || !isAlnum(s[letters])) && isOrdinaryWord(QByteArrayView(s + at, letters - at)))
         return at;
-    // A word of the sentence that goes on to what it acts on ("your password using the link"): small
-    // letters that read as a word, before "the", "your" and their kin.
+    // A word of the sentence that goes on to what it acts on ("your password using the link", "the
+    // password entered before the deadline"): small letters that read as a word and act on what
+    // follows (a verb's "-ing" or "-ed" form, a preposition), before "the", "your" and their kin. Any
+    // other word there is the password the sentence gives ("use password tulip the first time").
     if (letters > at && letters + 1 < r.to && s[letters] == ' ' && std::all_of(s + at, s + letters, isLower) &&
-        readsAsWord(QByteArrayView(s + at, letters - at))) {
+        readsAsWord(QByteArrayView(s + at, letters - at)) && actsOnWhatFollows(QByteArrayView(s + at, letters - at))) {
         qsizetype end = letters + 1;
         while (end < r.to && isLetter(s[end]))
             ++end;

@@ -126,6 +126,62 @@ QString written(const QString& value, QStringView how) {
     return out;
 }
 
+// Values that hold encodings of their own ("%20", "\u00e9", "\x7a", "&excl;", a backslash), as a
+// password may, and where each may be split over lines (between two of its characters, outside its
+// own encodings).
+struct OwnEncodings {
+    const char* name;
+    QString value;
+    qsizetype split;
+    QString asReferences;  // characters a page writes as numeric references too
+};
+const std::array<OwnEncodings, 7> kOwnEncodings{{
+    {"an ampersand and %20", QStringLiteral("Tr&ck%20er9"), 5, {}},
+    {"an apostrophe and %41", QStringLiteral("It's%41bc7"), 4, {}},
+    {"a \\u escape and %3D", QStringLiteral("Zz\\u00e9%3Dk4"), 8, {}},
+    {"a digit as a reference and %35", QStringLiteral("Hx4%35qzWn8"), 6, QStringLiteral("4")},
+    {"a \\x escape and tags", QStringLiteral("Qm\\x7a<b>8d"), 7, {}},
+    {"a backslash, %2F and &quot;", QStringLiteral("Rk\\9%2F&quot;w"), 7, {}},
+    {"a named reference and %2521", QStringLiteral("Np7&excl;%2521t6"), 9, {}},
+}};
+
+// `value` as a page writes it: "&", "<", ">", quotes as references, and `asReferences` too.
+QString htmlWritten(const QString& value, const QString& asReferences = {}) {
+    QString out;
+    for (const QChar c : value) {
+        if (asReferences.contains(c))
+            out += QStringLiteral("&#%1;").arg(c.unicode());
+        else if (c == u'&')
+            out += u"&amp;";
+        else if (c == u'<')
+            out += u"&lt;";
+        else if (c == u'>')
+            out += u"&gt;";
+        else if (c == u'"')
+            out += u"&quot;";
+        else if (c == u'\'')
+            out += u"&#x27;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// `value` as a JSON text's content, written by a writer that also escapes the signs markup reads
+// ("\u0026", "\u0027", "\u003c").
+QString jsonWritten(const QString& value) {
+    QString out;
+    for (const QChar c : value) {
+        if (c == u'\\' || c == u'"')
+            out += u'\\' + QString(c);
+        else if (c == u'&' || c == u'\'' || c == u'<' || c == u'>')
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
 // `encoded` (the base64 of bytes of which [from, to) are a secret's) with each character that
 // encodes the secret's bytes alone written as one "<redacted>".
 QString withSecretCharactersHidden(const QByteArray& encoded, qsizetype from, qsizetype to) {
@@ -463,6 +519,37 @@ private Q_SLOTS:
         QTest::newRow("a cell's name right after a hidden value") << "Bearer 3x`password</td><td>v9</td>" << "Bearer <redacted>`password</td><td>v9</td>";
         QTest::newRow("references that give more bytes than they take") << QStringLiteral("&nGt;").repeated(1700) + u" password&#61;y48"
                                                                          << QStringLiteral("&nGt;").repeated(1700) + u" password&#61;<redacted>";
+        // A command's password: curl's user after any of its options that take no value, in one word
+        // with it; MySQL's and MariaDB's "-p" joined to it; sshpass's "-p"; htpasswd's last argument
+        // with "-b".
+        QTest::newRow("curl -#u") << "curl -#u ann:cq1 https://shop.example/x" << "curl -#u ann:<redacted> https://shop.example/x";
+        QTest::newRow("curl -s#Lu'…', joined") << "curl -s#Lu'ann:cq2' -O x" << "curl -s#Lu'ann:<redacted>' -O x";
+        QTest::newRow("curl, every option without a value before u")
+            << "curl -0123456aBfgGiIjJkLlMnNOpqRsSvVZ#:u ann:cq3 x" << "curl -0123456aBfgGiIjJkLlMnNOpqRsSvVZ#:u ann:<redacted> x";
+        QTest::newRow("mysql -pV") << "mysql -u root -pMq9rz shop" << "mysql -u root -p<redacted> shop";
+        QTest::newRow("mysqldump by its path, -p'V'") << "/usr/bin/mysqldump -uroot -p'Mq 9rz' shop > d.sql"
+                                                      << "/usr/bin/mysqldump -uroot -p'<redacted>' shop > d.sql";
+        QTest::newRow("mariadb after a separator") << "cd /srv; mariadb -h db -pMq9rz" << "cd /srv; mariadb -h db -p<redacted>";
+        QTest::newRow("sshpass -p V") << "sshpass -p Sp4wq ssh ann@host" << "sshpass -p <redacted> ssh ann@host";
+        QTest::newRow("sshpass -pV") << "run: sshpass -pSp4wq scp a host:" << "run: sshpass -p<redacted> scp a host:";
+        QTest::newRow("htpasswd -b") << "htpasswd -b /etc/nginx/.htpasswd ann Hp9x" << "htpasswd -b /etc/nginx/.htpasswd ann <redacted>";
+        QTest::newRow("htpasswd -nbB, quoted") << "htpasswd -nbB ann 'Hp 9x'" << "htpasswd -nbB ann '<redacted>'";
+        QTest::newRow("htpasswd -cb -C cost") << "htpasswd -cbB -C 12 users ann Hp9x\nnext" << "htpasswd -cbB -C 12 users ann <redacted>\nnext";
+        // A secret's name and a number labels a secret as the name does.
+        QTest::newRow("password-1: a word") << "password-1: sunflower\nToken-2: meadow" << "password-1: <redacted>\nToken-2: <redacted>";
+        // A password a sentence gives before "the", "each", "this", "every", "your".
+        QTest::newRow("a password before a sentence's words")
+            << "Use password tulip the first time. Set password tulip each time. Keep password tulip this week. "
+               "Type password tulip every day. Try password tulip your way."
+            << "Use password <redacted> the first time. Set password <redacted> each time. Keep password <redacted> this week. "
+               "Type password <redacted> every day. Try password <redacted> your way.";
+        // Left alone: options of other programs, a "-p" that asks for the password, a code's number, a
+        // sentence that acts on what follows.
+        QTest::newRow("ordinary options and sentences")
+            << "mkdir -p /srv/x; ssh -p 2222 ann@host; mysql -p shop; htpasswd -c users ann\nPW-200: pump housing\n"
+               "Reset your password using the link we sent. Change your password before the deadline."
+            << "mkdir -p /srv/x; ssh -p 2222 ann@host; mysql -p shop; htpasswd -c users ann\nPW-200: pump housing\n"
+               "Reset your password using the link we sent. Change your password before the deadline.";
         // Left alone: the same shapes holding nothing secret.
         QTest::newRow("ordinary shapes") << "- name: PAGE_SIZE\n  value: 20\n<b>Note:</b> ships Monday\n<p>Key: <b>A4 print</b></p>\n{'note': b'hello'}\n"
                                             "<entry key=\"color\">blue</entry><label name=\"x\">Password</label>\n"
@@ -645,6 +732,39 @@ private Q_SLOTS:
         QVERIFY(!log::redactedText(text).contains(u"<redacted>"));
     }
 
+    // A value that holds encodings of its own ("%20", "\u00e9", "&excl;", a backslash) is hidden
+    // however a writer writes its other characters: a page's references, a JSON writer's escapes,
+    // percent-encoding, a page within a JSON text split over an escaped line break.
+    void ownEncodings_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        for (const OwnEncodings& own : kOwnEncodings) {
+            const QString& v = own.value;
+            QTest::addRow("%s, a page", own.name)
+                << v << u"<p>Sent to " + htmlWritten(v, own.asReferences) + u" today.</p>" << "<p>Sent to <redacted> today.</p>";
+            QTest::addRow("%s, a JSON text", own.name)
+                << v << u"{\"note\":\"" + jsonWritten(v) + u"\",\"n\":2}" << "{\"note\":\"<redacted>\",\"n\":2}";
+            QTest::addRow("%s, percent-encoded", own.name)
+                << v << u"GET /x?q=" + QString::fromLatin1(QUrl::toPercentEncoding(v)) + u"&page=2" << "GET /x?q=<redacted>&page=2";
+            QTest::addRow("%s, a page in a JSON text, split over lines", own.name)
+                << v
+                << u"{\"page\":\"<p>" + jsonWritten(htmlWritten(v.left(own.split))) + u"\\n" +
+                       jsonWritten(htmlWritten(v.mid(own.split))) + u" sent</p>\"}"
+                << "{\"page\":\"<p><redacted>\\n<redacted> sent</p>\"}";
+        }
+    }
+    void ownEncodings() {
+        QFETCH(QString, value);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        platform::rememberSecret(value);
+        QCOMPARE(log::redactedText(text), expected);
+        QVERIFY2(!log::redacted(expected.toUtf8()), qPrintable(log::redactedText(expected)));
+        if (!QJsonDocument::fromJson(text.toUtf8()).isNull())
+            QVERIFY2(!QJsonDocument::fromJson(expected.toUtf8()).isNull(), qPrintable(expected));
+    }
+
     // Values too short or that hold no credential are not remembered; cookies a reply sets are.
     void whatIsRemembered() {
         platform::rememberSecret(QStringLiteral("abc"));
@@ -806,6 +926,42 @@ private Q_SLOTS:
         const QString printed = capture.text();
         QCOMPARE(printed.count(QStringLiteral("<p>No account signs in with <b><redacted></b> (<redacted>).</p>")), 2);
         QVERIFY2(!printed.contains(u"&#"), qPrintable(printed));
+    }
+
+    // A refused sign-in whose page echoes a password that holds encodings of its own, the page's
+    // writer escaping its other characters: neither the reply's line nor the failure's prints it.
+    void refusedSignInEchoingAnEncodedPassword_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("echo");  // the echo as the log writes it
+        const QString ampersand = QStringLiteral("Tr&ck%20er9");
+        QTest::newRow("a page, &amp;") << ampersand << QByteArray("<p>No account signs in with <b>Tr&amp;ck%20er9</b>.</p>")
+                                       << "<p>No account signs in with <b><redacted></b>.</p>";
+        QTest::newRow("JSON, \\u0026") << ampersand << QByteArray("{\"message\":\"No account signs in with Tr\\u0026ck%20er9\"}")
+                                      << "No account signs in with <redacted>";
+        QTest::newRow("a page, a digit as a reference") << QStringLiteral("Hx4%35qzWn8")
+                                                        << QByteArray("<p>No account signs in with <b>Hx&#52;%35qzWn8</b>.</p>")
+                                                        << "<p>No account signs in with <b><redacted></b>.</p>";
+    }
+    void refusedSignInEchoingAnEncodedPassword() {
+        QFETCH(QString, password);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, echo);
+        test::SampleServiceFixture fx;
+        sample::Fault refused;
+        refused.status = 401;
+        refused.body = body;
+        fx->setFault(QStringLiteral("/api/login"), refused);
+        SessionManager session(fx.config());
+        test::StdoutCapture capture;
+        QVERIFY(!QCoro::waitFor(session.login(QStringLiteral("admin@quillmoor.example"), password)));
+        const QStringList lines = capture.lines();
+        const QString printed = lines.join(u'\n');
+        // The reply's line and the failure's ("❌ Login failed: serverError(…)").
+        QCOMPARE(lines.filter(echo).size(), 2);
+        QVERIFY2(lines.filter(QStringLiteral("Login failed")).join(u'\n').contains(u"<redacted>"), qPrintable(printed));
+        for (const QString& part : {password, QStringLiteral("ck%20er9"), QStringLiteral("%35qzWn8")})
+            QVERIFY2(!printed.contains(part), qPrintable(part + u'\n' + printed));
     }
 
     // Every log function writes the redacted text, and the sink sees what was written: queued for the

@@ -27,6 +27,7 @@ namespace {
 const QByteArray kPassword = "Zq7!pwAPP#9x";
 const QByteArray kProxyKey = "pk-4f9e2c81-77ab";
 const QByteArray kToken = "tk-Zr81x0Qa5";
+const QByteArray kOwnEncodings = "Tr&ck%20er9";  // a password that holds encodings of its own
 
 double threadSeconds() {
     timespec t{};
@@ -70,7 +71,7 @@ class TestLogRedactionCost : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() {
-        for (const QByteArray& value : {kPassword, kProxyKey, kToken})
+        for (const QByteArray& value : {kPassword, kProxyKey, kToken, kOwnEncodings})
             platform::rememberSecret(QByteArrayView(value));
         // Cookies the service set too (each renewed once).
         for (int i = 0; i < 2; ++i)
@@ -130,6 +131,15 @@ private Q_SLOTS:
         QTest::newRow("XML pairs") << QByteArray("<entry key=\"password\">");
         QTest::newRow("multipart headers") << QByteArray("Content-Disposition: form-data; name=\"password\"\r\n\r\n");
         QTest::newRow("command-line users") << QByteArray("curl -u a:");
+        QTest::newRow("command-line users after options") << QByteArray("curl -#u a:");
+        QTest::newRow("passwords of mysql") << QByteArray("mysql -u a -p'");
+        QTest::newRow("passwords of sshpass") << QByteArray("sshpass -p ");
+        QTest::newRow("options of no such program") << QByteArray("-p -p -p ");
+        QTest::newRow("passwords of htpasswd") << QByteArray("htpasswd -b f a '");
+        QTest::newRow("htpasswd's options") << QByteArray("htpasswd -b -C ");
+        QTest::newRow("a password in a sentence") << QByteArray("use password tulip the ");
+        QTest::newRow("a secret's name and a number") << QByteArray("password-1: sunflower\n");
+        QTest::newRow("a value with encodings of its own, written over") << QByteArray("Tr&amp;ck%20er9 ");
         QTest::newRow("encoded twice") << QByteArray("token%253D");
         // Encodings within encodings: each stage of the value rule's decoder reads one more level,
         // and a value found deep is placed back through every level.
