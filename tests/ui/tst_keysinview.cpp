@@ -17,6 +17,7 @@
 #include "SalesPage.h"
 #include "SampleServiceFixture.h"
 #include "ScreenServices.h"
+#include "SignedInWindow.h"
 #include "Screenshots.h"
 #include "TestMain.h"
 #include "TestSupport.h"
@@ -434,59 +435,8 @@ struct MainWindow {
 
 // The program's window, as low as a 1600 × 1000 screen at 3× leaves it (531 × 322 points), signed in
 // on the sample service: the main window inside it scrolls.
-struct LowWindow {
-    test::ScreenServices services;
-    SessionManager session{services.fx.config()};
-    FakeReachabilitySource reachability;
-    NetworkMonitor network{reachability};
-    test::QuietServices shell;
-    RootView gate{session, network, shell};
-    UserListRootView* window = nullptr;
-
-    // Shown, signed in, its users loaded.
-    bool signIn() {
-        gate.setConfigureWindow([](bool) {});
-        gate.setMainWindowFactory([this](SessionManager& s, QWidget* parent) -> QWidget* {
-            UserListRootView* made = test::mainWindow(s, services.fx.config(), services.settings, &services.images).release();
-            made->setParent(parent);
-            return made;
-        });
-        gate.resize(531, 322);
-        gate.show();
-        if (!QTest::qWaitForWindowExposed(&gate))
-            return false;
-        gate.activateWindow();
-        if (!QTest::qWaitForWindowActive(&gate))
-            return false;
-        session.setToken(QStringLiteral("t"));
-        session.setIsLoggedIn(true);
-        window = qobject_cast<UserListRootView*>(gate.currentScreen());
-        const bool loaded = window && QTest::qWaitFor([&] { return !window->viewModel().users().isEmpty() &&
-                                                                   !window->viewModel().isLoading() &&
-                                                                   !window->sidebar()->isRefreshing(); },
-                                                      10000);
-        test::step(0);
-        return loaded;
-    }
-    // Shown at `size` and active, signed out: the sign-in window.
-    bool showSignIn(QSize size) {
-        gate.setConfigureWindow([](bool) {});
-        gate.resize(size);
-        gate.show();
-        if (!QTest::qWaitForWindowExposed(&gate))
-            return false;
-        gate.activateWindow();
-        const bool active = QTest::qWaitForWindowActive(&gate);
-        test::step(0);
-        return active;
-    }
-    // What scrolls the main window in the window.
-    QScrollArea* page() const {
-        for (QWidget* w = window->parentWidget(); w; w = w->parentWidget())
-            if (auto* scroll = qobject_cast<QScrollArea*>(w))
-                return scroll;
-        return nullptr;
-    }
+struct LowWindow : test::SignedInWindow {
+    bool signIn() { return SignedInWindow::signIn(QSize(531, 322)); }
 };
 
 // The list screens: the users sidebar and the tools' lists.
