@@ -83,6 +83,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <optional>
@@ -1188,7 +1189,8 @@ private Q_SLOTS:
     }
 
     // In the low window the Items screen's search field lies cut at the window's right edge, its caret
-    // in view: the first key types and brings the whole field into view (the window scrolls).
+    // in view (the user scrolled the window back after the focus came there): the first key types and
+    // brings the whole field into view (the window scrolls).
     void inALowWindowAFieldCutAtAnEdgeIsBroughtWholeIntoView() {
         LowWindow low;
         QVERIFY(low.signIn());
@@ -1202,9 +1204,15 @@ private Q_SLOTS:
         QLineEdit* field = items->searchField();
         QScrollArea* page = low.page();
         QVERIFY(page);
+        test::giveTabFocus(field);
+        test::step(0);
+        // The window followed the focus; the user scrolls it back to its start with the wheel.
+        const QPointF at(10, 10);
+        QWheelEvent wheel(at, page->viewport()->mapToGlobal(at), QPoint(), QPoint(120, 0), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(page->viewport(), &wheel);
         page->horizontalScrollBar()->setValue(0);
         page->verticalScrollBar()->setValue(0);
-        test::giveTabFocus(field);
         test::step(0);
         const auto shown = [&] {
             return QRect(QPoint(0, 0), page->viewport()->size())
