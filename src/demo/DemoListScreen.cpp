@@ -8,6 +8,7 @@
 #include "demo/DemoStyle.h"
 #include "records/Theme.h"
 #include "ui/Hairline.h"
+#include "ui/KeyboardFocus.h"
 #include "ui/Reveal.h"
 #include "viewmodels/DemoLogic.h"
 
@@ -40,6 +41,9 @@ DemoListScreen::DemoListScreen(const QString& title, const QString& count, const
     m_list->addStretch(1);
     m_listArea = makeScrollArea(m_listWidget, this);
     m_root->addWidget(m_listArea, 1);
+    // The rows are this screen's page: the keys that no control takes (the search field's Up, Down and
+    // page keys) move them, also where a page around the demo scrolls (a short sheet).
+    ui::setKeyPage(this, m_listArea);
     connect(m_search, &DemoSearchBar::textChanged, this, [this] { refilter(); });
 }
 

@@ -9,6 +9,7 @@
 #include "ui/AnimatedValue.h"
 #include "ui/Animations.h"
 #include "ui/FrameClock.h"
+#include "ui/KeyboardFocus.h"
 #include "shell/UserListRootView.h"
 
 #include <QPainter>
@@ -94,7 +95,8 @@ constexpr double kGateFadeSeconds = 0.35;
 
 // Holds the main window: it is laid out at least at its minimum size and scrolls where the view is
 // smaller (both ways, with scroll bars where needed). The holder itself takes no focus and no keys:
-// the page's keys stay the page's, and Tab brings the focused control into view.
+// the page's keys stay the page's. Wherever the focus moves (Tab, a tool opened by key, a focus given
+// back), the focused control comes into view.
 class ScreenScroll final : public QScrollArea {
 public:
     explicit ScreenScroll(QWidget* parent) : QScrollArea(parent) {
@@ -103,6 +105,7 @@ public:
         setWidgetResizable(true);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        ui::followFocus(this);
     }
 
 protected:

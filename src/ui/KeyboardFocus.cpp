@@ -40,6 +40,8 @@ const char* const kActingKeysProperty = "quillmoorActingKeys";
 const char* const kKeyPageProperty = "quillmoorKeyPage";
 // Set by setFaceMargins: the room a control keeps around its face (for a shadow or a glow).
 const char* const kFaceMarginsProperty = "quillmoorFaceMargins";
+// Set by setRingAround: the box around a control that its ring runs around.
+const char* const kRingBoxProperty = "quillmoorRingBox";
 
 // Swallows what would press the control; everything else passes.
 class InertFilter final : public QObject {
@@ -294,14 +296,31 @@ QList<QScrollArea*> areasAround(const QWidget* widget) {
 }
 
 // The part of `control` that the user sees as the control (its face, its ring inside it), in its own
-// coordinates: the whole of it, less the room it keeps around its face (setFaceMargins).
+// coordinates: the whole of it, less the room it keeps around its face (setFaceMargins); or the box
+// around it that its ring runs around (setRingAround).
 QRect faceOf(const QWidget* control) {
+    if (const auto* box = qobject_cast<const QWidget*>(control->property(kRingBoxProperty).value<QObject*>());
+        box && box->isAncestorOf(control))
+        return QRect(box->mapTo(control->window(), QPoint(0, 0)) - control->mapTo(control->window(), QPoint(0, 0)),
+                     box->size());
     const QVariant margins = control->property(kFaceMarginsProperty);
     return margins.isValid() ? control->rect().marginsRemoved(margins.value<QMargins>()) : control->rect();
 }
 
-// Whether the focused `control` shows where its ring goes: its face whole in every scroll area around
-// it (or as much of it as the area has room for), and for a list, its current row whole in the list.
+// Where the ring of the focused `control` goes, in its own coordinates: a list's current row (as much
+// of it as the list shows), else the control's face.
+QRect ringPlaceOf(const QWidget* control) {
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(control); view && view->currentIndex().isValid()) {
+        const QRect row = view->visualRect(view->currentIndex()).intersected(view->viewport()->rect());
+        if (!row.isEmpty())
+            return QRect(view->viewport()->mapTo(control, row.topLeft()), row.size());
+    }
+    return faceOf(control);
+}
+
+// Whether the focused `control` shows where its ring goes: for a list, its current row whole in the
+// list, below what covers its top; and that place whole in every scroll area around it (or as much of
+// it as the area has room for).
 bool shownInView(const QWidget* control) {
     if (const auto* view = qobject_cast<const QAbstractItemView*>(control)) {
         const QModelIndex current = view->currentIndex();
@@ -309,10 +328,10 @@ bool shownInView(const QWidget* control) {
         if (current.isValid() && !holds(room, view->visualRect(current)))
             return false;
     }
-    const QRect face = faceOf(control);
+    const QRect place = ringPlaceOf(control);
     for (const QScrollArea* area : areasAround(control)) {
         const QWidget* port = area->viewport();
-        if (!holds(port->rect(), QRect(control->mapTo(port, face.topLeft()), face.size())))
+        if (!holds(port->rect(), QRect(control->mapTo(port, place.topLeft()), place.size())))
             return false;
     }
     return true;
@@ -339,7 +358,7 @@ void showSpan(QScrollBar* bar, int view, int start, int length, int margin) {
 }
 
 // Brings the focused `control` into view in every scroll area around it, innermost first: the whole
-// of its face, as shownInView asks (the area's own ensureWidgetVisible brings only a field's caret,
+// of its ring's place, as shownInView asks (the area's own ensureWidgetVisible brings only a field's caret,
 // which would leave a field cut at an edge out of view for good).
 void bringIntoView(QWidget* control) {
     QPointer<QWidget> guarded(control);
@@ -348,10 +367,11 @@ void bringIntoView(QWidget* control) {
         return;
     if (auto* view = qobject_cast<QAbstractItemView*>(control); view && view->currentIndex().isValid())
         view->scrollTo(view->currentIndex());
-    const QRect face = faceOf(control);
     for (QScrollArea* area : areasAround(control)) {
         const int margin = focusMarginOf(area);
-        const QRect rect(control->mapTo(area->widget(), face.topLeft()), face.size());
+        // Asked again in each area: an inner one that scrolled moved the place within the outer ones.
+        const QRect place = ringPlaceOf(control);
+        const QRect rect(control->mapTo(area->widget(), place.topLeft()), place.size());
         showSpan(area->horizontalScrollBar(), area->viewport()->width(), rect.left(), rect.width(), margin);
         showSpan(area->verticalScrollBar(), area->viewport()->height(), rect.top(), rect.height(), margin);
     }
@@ -668,6 +688,11 @@ void setFaceMargins(QWidget* control, const QMargins& room) {
     control->setProperty(kFaceMarginsProperty, QVariant::fromValue(room));
 }
 
+void setRingAround(QWidget* control, QWidget* box) {
+    if (control && box && box->isAncestorOf(control))
+        control->setProperty(kRingBoxProperty, QVariant::fromValue(static_cast<QObject*>(box)));
+}
+
 void setKeyPage(QWidget* holder, QAbstractScrollArea* page) {
     installKeyboardRules();
     page->setProperty(kKeyPageProperty, true);
@@ -698,9 +723,100 @@ bool holdsStrayFocus(const QWidget* widget) {
     return rules && widget && rules->stray == widget && widget->hasFocus();
 }
 
+namespace {
+
+// A focus the program handed over comes into view as Tab's does, in every scroll area up to the
+// window, and stays there while what changed with it settles: the content that came or went with the
+// hand-over (a screen just built, a page swapped) is laid out on the next turn.
+void showHandedFocus(QWidget* target) {
+    bringIntoView(target);
+    if (!target->hasFocus())
+        return;
+    keyActedOn(target);
+    QTimer::singleShot(0, target, [target] {
+        if (target->hasFocus() && !shownInView(target))
+            bringIntoView(target);
+    });
+}
+
+// Keeps the focus inside a holder that takes no keys (followFocus) in view. It shows the focus once
+// the areas inside have followed it and the content has been laid out (on the next turn), and again
+// whenever the focused control or what holds it moves or changes size as what changed with the focus
+// settles (a page swapped, a screen built); until the user's next input (a key, the wheel, a click),
+// after which the layout moves nothing.
+class FocusFollower final : public QObject {
+public:
+    explicit FocusFollower(QScrollArea* area) : QObject(area), m_area(area) {
+        qApp->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!m_pinned)
+            return false;
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Move:
+            if (watched->isWidgetType() && inside(static_cast<QWidget*>(watched)) &&
+                (watched == m_pinned || static_cast<QWidget*>(watched)->isAncestorOf(m_pinned)))
+                showSoon();
+            else if (m_area && watched == m_area->widget())
+                showSoon();
+            break;
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+        case QEvent::MouseButtonPress: m_pinned = nullptr; break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    bool inside(const QWidget* widget) const {
+        return m_area && widget && m_area->widget() && m_area->widget()->isAncestorOf(widget);
+    }
+
+    void follow(QWidget* now) {
+        m_pinned = nullptr;
+        // A focus Qt handed on after a click took its holder away is about to go; one that came back
+        // with its window, or as the window opened, leaves the page where it is.
+        if (!inside(now) || holdsStrayFocus(now) || pages::focusCameWithWindow(now))
+            return;
+        m_pinned = now;
+        showSoon();
+    }
+
+    void showSoon() {
+        if (m_queued)
+            return;
+        m_queued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_queued = false;
+            if (m_pinned && m_pinned->hasFocus() && inside(m_pinned) && !shownInView(m_pinned))
+                bringIntoView(m_pinned);
+        });
+    }
+
+    QPointer<QScrollArea> m_area;
+    QPointer<QWidget> m_pinned;
+    bool m_queued = false;
+};
+
+}  // namespace
+
+int coveredTop(const QAbstractItemView* view) { return view ? coveredTopOf(view) : 0; }
+
+void followFocus(QScrollArea* area) {
+    installKeyboardRules();
+    area->setFocusPolicy(Qt::NoFocus);
+    new FocusFollower(area);
+}
+
 void handFocusTo(QWidget* target) {
     if (target && lastInputFromKeyboard()) {
         FocusRing::giveKeyboardFocus(target);
+        showHandedFocus(target);
         return;
     }
     if (QWidget* focus = QApplication::focusWidget())
@@ -731,8 +847,10 @@ protected:
         // come with its activation.
         QTimer::singleShot(0, QCoreApplication::instance(), [opener] {
             QWidget* target = opener();
-            if (target && target->isVisible() && target->isEnabled() && target->focusPolicy() != Qt::NoFocus)
+            if (target && target->isVisible() && target->isEnabled() && target->focusPolicy() != Qt::NoFocus) {
                 FocusRing::giveKeyboardFocus(target);
+                showHandedFocus(target);
+            }
         });
         return false;
     }

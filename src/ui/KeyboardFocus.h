@@ -74,6 +74,11 @@ void setActingKeys(QWidget* control, const QList<QKeyCombination>& keys);
 // the rule above, is judged by that rest.
 void setFaceMargins(QWidget* control, const QMargins& room);
 
+// Says that the ring of `control` runs around `box`, a widget around it (a search field's box): the
+// user sees the control where the box is, and it is in view, for the rule above and when the focus is
+// brought into view, only with the whole box.
+void setRingAround(QWidget* control, QWidget* box);
+
 // Names `page` (a list) the page of `holder` (the screen around it): the keys that no control inside
 // `holder` takes scroll it (a list screen's search field: its Up, Down, Page Up and Page Down move the
 // rows, the focus staying in the field; where the list cannot move, they do nothing). Keys the list
@@ -84,6 +89,9 @@ void setKeyPage(QWidget* holder, QAbstractScrollArea* page);
 // height `covered` gives at the time: a current row under it is out of view for the rule above.
 void setCoveredTop(QAbstractItemView* view, std::function<int()> covered);
 
+// How high what covers the top of `view`'s rows is now (see setCoveredTop); 0 where nothing does.
+int coveredTop(const QAbstractItemView* view);
+
 // Whether the user's last input (a key or a button press) came from the keyboard.
 bool lastInputFromKeyboard();
 
@@ -92,8 +100,10 @@ bool lastInputFromKeyboard();
 bool holdsStrayFocus(const QWidget* widget);
 
 // Hands the focus to `target` after the control that held it went away (replaced, hidden): after the
-// keyboard acted, as Tab gives it (with its ring); after the pointer, to nothing, so that no control
-// holds a focus it does not show. A null target clears the focus.
+// keyboard acted, as Tab gives it (with its ring), and brings it into view as Tab does, in every
+// scroll area around it up to the window, also once what changed with it is laid out; after the
+// pointer, to nothing, so that no control holds a focus it does not show. A null target clears the
+// focus.
 void handFocusTo(QWidget* target);
 
 // Once `sheet` closes by the keyboard (Escape, Return or Space on its close or cancel button), hands
@@ -101,7 +111,8 @@ void handFocusTo(QWidget* target);
 // ring, as Qt gives it back to a control that opened the sheet by key and so held the focus. For a
 // sheet that a click opened: the click left the focus where it was (often nowhere), which is where Qt
 // would put it back. After a close by the pointer Qt puts the focus back as it does. Once: the next
-// opening says it again. A null or no longer focusable control leaves the focus to Qt.
+// opening says it again. A null or no longer focusable control leaves the focus to Qt. The control
+// comes into view as handFocusTo brings it.
 void returnFocusOnKeyboardClose(QWidget* sheet, std::function<QWidget*()> opener);
 
 // The first control inside `container` that Tab reaches (shown, enabled, taking Tab), or nullptr.
@@ -115,6 +126,13 @@ QWidget* firstTabStop(QWidget* container);
 // A control that acted on a key is kept in view while what it did settles (a key it ignored, such as
 // Escape or a letter on a button, keeps nothing).
 void scrollToFocus(QScrollArea* area, int margin = 16);
+
+// Keeps the focus inside `area` in view wherever it moves (Tab, a focus the program hands over, one
+// given back as a sheet closes), in every scroll area inside it too, with the ring's place whole (a
+// list's current row); and while the content settles after the move, until the user scrolls (the
+// wheel, a scroll bar) or the focus moves on. For a holder that takes no keys of its own (the main
+// window's): unlike scrollToFocus, the keys that no control takes stay the page's inside it.
+void followFocus(QScrollArea* area);
 
 // Brings `widget` inside `area` into view (the outcome of what the user just did) and keeps it there
 // while the content changes size, until the focus moves or the widget goes.

@@ -32,6 +32,8 @@ public:
     void setField(QLineEdit* field) {
         m_field = field;
         m_ring = new FocusRing(field);
+        // In view, for the keyboard, with the whole box its ring runs around.
+        setRingAround(field, this);
         field->installEventFilter(this);
     }
     FocusRing* ring() const { return m_ring; }

@@ -7,6 +7,7 @@
 // detail sheets.
 #include "AnimationTime.h"
 #include "FocusWalk.h"
+#include "OffscreenScreen.h"
 #include "SampleServiceFixture.h"
 #include "Screenshots.h"
 #include "TestMain.h"
@@ -33,6 +34,7 @@
 #include "platform/DateStyle.h"
 #include "shell/DemoSheet.h"
 #include "shell/LoginView.h"
+#include "shell/WindowConfiguration.h"
 #include "ui/Animations.h"
 #include "ui/CrossFadeBox.h"
 #include "ui/DarkTheme.h"
@@ -47,6 +49,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace tst_demomode {
 
@@ -133,6 +138,15 @@ QStringList infoValues(QWidget* root) {
     for (auto* row : root->findChildren<DemoInfoRow*>())
         values << row->label() + u'=' + row->value();
     return values;
+}
+
+// The scroll areas around `widget` that scroll it, innermost first.
+QList<QScrollArea*> pagesAround(const QWidget* widget) {
+    QList<QScrollArea*> pages;
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget() && area->widget()->isAncestorOf(widget))
+            pages.append(area);
+    return pages;
 }
 
 }  // namespace
@@ -552,6 +566,75 @@ private Q_SLOTS:
         QTest::keyClick(profile->windowHandle(), Qt::Key_End);
         QCOMPARE(sheetPage->verticalScrollBar()->value(), sheetPage->verticalScrollBar()->maximum());
         d.closeSheet(profile);
+    }
+
+    // On a screen lower than the demo asks (1024 × 600 at 2× and 3×, 1366 × 768 at 3×), where a page
+    // scrolls around the demo, a list's search field gives Down and Page Down (from the list's top), Up
+    // and Page Up (from its end) to its own list: the rows move, the page around the demo does not.
+    void aSearchFieldsKeysMoveItsListOnAShortSheet_data() {
+        QTest::addColumn<QSize>("points");
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<DemoTab>("tab");
+        QTest::addColumn<int>("key");
+        const struct {
+            const char* name;
+            QSize points;
+            double dpr;
+        } screens[] = {{"1024x600 at 2x", QSize(512, 300), 2.0},
+                       {"1024x600 at 3x", QSize(341, 200), 3.0},
+                       {"1366x768 at 3x", QSize(455, 256), 3.0}};
+        const std::pair<const char*, int> keys[] = {{"Page Down", Qt::Key_PageDown}, {"Down", Qt::Key_Down},
+                                                    {"Page Up", Qt::Key_PageUp}, {"Up", Qt::Key_Up}};
+        for (const auto& screen : screens)
+            for (DemoTab tab : {DemoTab::users, DemoTab::orders, DemoTab::pod})
+                for (const auto& [name, key] : keys)
+                    QTest::addRow("%s, %s, %s", screen.name, qPrintable(rawValue(tab)), name)
+                        << screen.points << screen.dpr << tab << key;
+    }
+    void aSearchFieldsKeysMoveItsListOnAShortSheet() {
+        QFETCH(QSize, points);
+        QFETCH(double, dpr);
+        QFETCH(DemoTab, tab);
+        QFETCH(int, key);
+        test::setOffscreenScreen(points, dpr);
+        const auto restore = qScopeGuard([] { test::setOffscreenScreen(QSize(800, 800), 1.0); });
+        QWidget window;
+        applyWindowConfiguration(&window, false);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* sheet = new DemoSheet(&window);
+        sheet->open();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        sheet->demoView()->selectTab(tab);
+        QCoreApplication::processEvents();
+        auto* screen = qobject_cast<DemoListScreen*>(sheet->demoView()->currentScreen());
+        QVERIFY(screen && screen->shownRows().size() > 2);
+        QLineEdit* field = screen->searchField();
+        test::giveTabFocus(field);
+        QCoreApplication::processEvents();
+        const QList<QScrollArea*> around = pagesAround(screen->shownRows().first());
+        QVERIFY(around.size() >= 2);
+        QScrollArea* list = around.first();
+        QScrollBar* rows = list->verticalScrollBar();
+        QVERIFY2(rows->maximum() > 0, "the list has nowhere to move");
+        const bool up = key == Qt::Key_PageUp || key == Qt::Key_Up;
+        rows->setValue(up ? rows->maximum() : rows->minimum());
+        // The page around the demo scrolls: the keys once went there.
+        const QList<QScrollArea*> pages = pagesAround(screen);
+        QVERIFY(std::any_of(pages.begin(), pages.end(), [](QScrollArea* p) { return p->verticalScrollBar()->maximum() > 0; }));
+        QList<int> before;
+        for (QScrollArea* page : pages)
+            before << page->verticalScrollBar()->value();
+        const int start = rows->value();
+        QTest::keyClick(sheet->windowHandle(), Qt::Key(key));
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+        QVERIFY2(up ? rows->value() < start : rows->value() > start,
+                 qPrintable(QStringLiteral("the list stayed at %1 of %2").arg(rows->value()).arg(rows->maximum())));
+        if (key == Qt::Key_PageDown || key == Qt::Key_PageUp)
+            QCOMPARE(std::abs(rows->value() - start), std::min(rows->pageStep(), rows->maximum()));
+        for (qsizetype i = 0; i < pages.size(); ++i)
+            QCOMPARE(pages[i]->verticalScrollBar()->value(), before[i]);
+        test::saveScreenshot(sheet, QStringLiteral("demomode-short-search-keys-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
     }
 
     void onlyTheBannerCloseEndsTheDemoAndNothingWasSent() {

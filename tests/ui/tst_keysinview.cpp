@@ -17,6 +17,7 @@
 #include "SalesPage.h"
 #include "SampleServiceFixture.h"
 #include "ScreenServices.h"
+#include "SignedInWindow.h"
 #include "Screenshots.h"
 #include "TestMain.h"
 #include "TestSupport.h"
@@ -82,6 +83,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <optional>
@@ -434,59 +436,8 @@ struct MainWindow {
 
 // The program's window, as low as a 1600 × 1000 screen at 3× leaves it (531 × 322 points), signed in
 // on the sample service: the main window inside it scrolls.
-struct LowWindow {
-    test::ScreenServices services;
-    SessionManager session{services.fx.config()};
-    FakeReachabilitySource reachability;
-    NetworkMonitor network{reachability};
-    test::QuietServices shell;
-    RootView gate{session, network, shell};
-    UserListRootView* window = nullptr;
-
-    // Shown, signed in, its users loaded.
-    bool signIn() {
-        gate.setConfigureWindow([](bool) {});
-        gate.setMainWindowFactory([this](SessionManager& s, QWidget* parent) -> QWidget* {
-            UserListRootView* made = test::mainWindow(s, services.fx.config(), services.settings, &services.images).release();
-            made->setParent(parent);
-            return made;
-        });
-        gate.resize(531, 322);
-        gate.show();
-        if (!QTest::qWaitForWindowExposed(&gate))
-            return false;
-        gate.activateWindow();
-        if (!QTest::qWaitForWindowActive(&gate))
-            return false;
-        session.setToken(QStringLiteral("t"));
-        session.setIsLoggedIn(true);
-        window = qobject_cast<UserListRootView*>(gate.currentScreen());
-        const bool loaded = window && QTest::qWaitFor([&] { return !window->viewModel().users().isEmpty() &&
-                                                                   !window->viewModel().isLoading() &&
-                                                                   !window->sidebar()->isRefreshing(); },
-                                                      10000);
-        test::step(0);
-        return loaded;
-    }
-    // Shown at `size` and active, signed out: the sign-in window.
-    bool showSignIn(QSize size) {
-        gate.setConfigureWindow([](bool) {});
-        gate.resize(size);
-        gate.show();
-        if (!QTest::qWaitForWindowExposed(&gate))
-            return false;
-        gate.activateWindow();
-        const bool active = QTest::qWaitForWindowActive(&gate);
-        test::step(0);
-        return active;
-    }
-    // What scrolls the main window in the window.
-    QScrollArea* page() const {
-        for (QWidget* w = window->parentWidget(); w; w = w->parentWidget())
-            if (auto* scroll = qobject_cast<QScrollArea*>(w))
-                return scroll;
-        return nullptr;
-    }
+struct LowWindow : test::SignedInWindow {
+    bool signIn() { return SignedInWindow::signIn(QSize(531, 322)); }
 };
 
 // The list screens: the users sidebar and the tools' lists.
@@ -1238,7 +1189,8 @@ private Q_SLOTS:
     }
 
     // In the low window the Items screen's search field lies cut at the window's right edge, its caret
-    // in view: the first key types and brings the whole field into view (the window scrolls).
+    // in view (the user scrolled the window back after the focus came there): the first key types and
+    // brings the whole field into view (the window scrolls).
     void inALowWindowAFieldCutAtAnEdgeIsBroughtWholeIntoView() {
         LowWindow low;
         QVERIFY(low.signIn());
@@ -1252,9 +1204,15 @@ private Q_SLOTS:
         QLineEdit* field = items->searchField();
         QScrollArea* page = low.page();
         QVERIFY(page);
+        test::giveTabFocus(field);
+        test::step(0);
+        // The window followed the focus; the user scrolls it back to its start with the wheel.
+        const QPointF at(10, 10);
+        QWheelEvent wheel(at, page->viewport()->mapToGlobal(at), QPoint(), QPoint(120, 0), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(page->viewport(), &wheel);
         page->horizontalScrollBar()->setValue(0);
         page->verticalScrollBar()->setValue(0);
-        test::giveTabFocus(field);
         test::step(0);
         const auto shown = [&] {
             return QRect(QPoint(0, 0), page->viewport()->size())

@@ -5,14 +5,19 @@
 #include "AnimationTime.h"
 #include "FocusWalk.h"
 #include "MainWindow.h"
+#include "OffscreenScreen.h"
 #include "SampleServiceFixture.h"
 #include "ScreenServices.h"
+#include "SignedInWindow.h"
 #include "Screenshots.h"
 #include "TestMain.h"
 #include "TestSupport.h"
 #include "api/ServiceConfig.h"
 #include "api/SessionManager.h"
 #include "api/UserAPIService.h"
+#include "catalogue/ItemsListView.h"
+#include "dashboard/SalesDashboardView.h"
+#include "orders/OrderListView.h"
 #include "platform/ReachabilitySource.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppWindow.h"
@@ -39,6 +44,7 @@
 #include "users/UserListView.h"
 #include "users/UserSectionList.h"
 #include "viewmodels/UserDetailViewModel.h"
+#include "viewmodels/SalesDashboardViewModel.h"
 #include "viewmodels/UserListViewModel.h"
 
 #include <QAbstractButton>
@@ -57,6 +63,8 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <QScrollArea>
+#include <QScopeGuard>
+#include <QScrollBar>
 
 namespace tst_mainwindow {
 
@@ -172,6 +180,77 @@ struct Window {
     }
 };
 
+// The program's window on a 1024 × 600 screen at 2× (512 × 300 points), signed in on the sample
+// service with every tool's screen: the main window inside it scrolls both ways.
+struct SmallWindow : test::SignedInWindow {
+    ServiceConfig previousShared = ServiceConfig::shared();
+
+    SmallWindow() {
+        // The Sales page reads the process-wide configuration.
+        ServiceConfig::setShared(services.fx.config());
+        tools = [this](UserListRootView& made) {
+            made.setToolScreen(AdminTool::orders, [this](UserListRootView&, QWidget* p) -> QWidget* {
+                return new orders::OrderListView(*services.orderVm, &services.images, p);
+            });
+            made.setToolScreen(AdminTool::printOnDemand, [this](UserListRootView& window, QWidget* p) -> QWidget* {
+                auto* screen = new printondemand::PrintondemandOrderListView(&services.pod, p);
+                screen->setDismissAction([&window] { window.setSelectedUser(std::nullopt); });
+                return screen;
+            });
+            made.setToolScreen(AdminTool::items, [this](UserListRootView&, QWidget* p) -> QWidget* {
+                return new catalogue::ItemsListView(services.itemVm, &services.images, p);
+            });
+        };
+    }
+    ~SmallWindow() { ServiceConfig::setShared(previousShared); }
+
+    bool signIn() { return SignedInWindow::signIn(QSize(512, 300)); }
+    // A tool's screen once its rows have loaded.
+    ui::ListScreen* loadedTool() const {
+        auto* tool = qobject_cast<ui::ListScreen*>(window->detailScreen());
+        const bool loaded = tool && QTest::qWaitFor([&] { return !tool->isRefreshing() && tool->content() != ui::ListContent::loading; }, 10000);
+        test::step(0);
+        return loaded ? tool : nullptr;
+    }
+    // Presses `key` on `control` as the user does after Tab has brought it into view, the window
+    // scrolled as far right and down as it goes with the control still in view.
+    void pressOn(QWidget* control, Qt::Key key) {
+        test::giveTabFocus(control);
+        test::step(0);
+        const QPoint at = control->mapTo(page()->widget(), QPoint(0, 0));
+        page()->horizontalScrollBar()->setValue(at.x());
+        page()->verticalScrollBar()->setValue(at.y());
+        test::step(0);
+        QTest::keyClick(control, key);
+    }
+};
+
+// Where the user cannot see the focus `focus`: its ring (or, with none, the widget) cut by the viewport
+// of a scroll area around it or by the window, or lying under what covers a list's top. Empty where
+// it shows whole.
+QString outOfSight(QWidget* focus) {
+    QWidget* window = focus->window();
+    const test::DrawnRing ring = test::drawnRing(focus);
+    const QRect seen = ring.rect.isEmpty() ? QRect(focus->mapTo(window, QPoint(0, 0)), focus->size()) : ring.rect;
+    const auto where = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (!window->rect().contains(seen))
+        return QStringLiteral("%1 at %2 beyond the window's %3").arg(test::describe(focus), where(seen), where(window->rect()));
+    for (QWidget* w = focus; w && w != window; w = w->parentWidget()) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(w);
+        if (!area)
+            continue;
+        QRect port(area->viewport()->mapTo(window, QPoint(0, 0)), area->viewport()->size());
+        if (auto* view = qobject_cast<QAbstractItemView*>(area))
+            port.setTop(port.top() + ui::coveredTop(view));
+        if (!port.contains(seen))
+            return QStringLiteral("%1 at %2 beyond the view of %3 at %4")
+                .arg(test::describe(focus), where(seen), QString::fromLatin1(area->metaObject()->className()), where(port));
+    }
+    return {};
+}
+
 void clickButton(QMessageBox* box, const QString& text) {
     for (QAbstractButton* b : box->buttons()) {
         if (b->text() == text)
@@ -188,6 +267,82 @@ private Q_SLOTS:
         test::useEnglishUSLocale();
         ui::Animations::setEnabled(false);
         ui::applyDarkTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    }
+
+    // On a 1024 × 600 screen at 2×, where the main window scrolls both ways, a focus the program hands
+    // over comes into view whole with its ring, in every scroll area up to the window, as Tab's does,
+    // also while what came with it is laid out: a tool opened by key gives its first control the focus
+    // (the Sales page's forecast picker), the user's detail closed by key gives it back to the user's row,
+    // and a list's "Clear filters" gives it to the search field above. The window was scrolled as far
+    // as it goes with the pressed control in view.
+    void aFocusHandedOverComesIntoView_data() {
+        QTest::addColumn<QString>("action");
+        for (const char* action : {"Sales opened by key", "Orders opened by key", "Print on Demand opened by key",
+                                   "Items opened by key", "user closed by key",
+                                   "Users, Clear filters", "Orders, Clear filters", "Print on Demand, Clear filters"})
+            QTest::newRow(action) << QString::fromLatin1(action);
+    }
+    void aFocusHandedOverComesIntoView() {
+        QFETCH(QString, action);
+        test::setOffscreenScreen(QSize(512, 300), 2.0);
+        const auto restore = qScopeGuard([] { test::setOffscreenScreen(QSize(800, 800), 1.0); });
+        SmallWindow w;
+        QVERIFY(w.signIn());
+        UserListView* sidebar = w.window->sidebar();
+        const auto tile = [&](AdminTool tool) -> QWidget* { return sidebar->toolTile(tool); };
+        QWidget* expected = nullptr;
+        const QString tool = action.section(u',', 0, 0).section(QStringLiteral(" opened"), 0, 0).section(QStringLiteral(" closed"), 0, 0);
+        const AdminTool which = tool == QLatin1String("Sales")    ? AdminTool::sales
+                                : tool == QLatin1String("Orders") ? AdminTool::orders
+                                : tool == QLatin1String("Items")  ? AdminTool::items
+                                                                  : AdminTool::printOnDemand;
+        if (action.endsWith(QLatin1String("opened by key"))) {
+            w.pressOn(tile(which), Qt::Key_Return);
+            QVERIFY(w.window->detailScreen());
+            expected = ui::firstTabStop(w.window->detailScreen());
+        } else if (action == QLatin1String("user closed by key")) {
+            users::UserSectionList* list = sidebar->list();
+            test::giveTabFocus(list);
+            // The last user: the list scrolls to it.
+            QTest::keyClick(list, Qt::Key_End);
+            QTest::keyClick(list, Qt::Key_Return);
+            QTRY_VERIFY(qobject_cast<UserDetailView*>(w.window->detailScreen()));
+            w.pressOn(qobject_cast<UserDetailView*>(w.window->detailScreen())->closeButton(), Qt::Key_Return);
+            expected = list;
+        } else {
+            QLineEdit* search = nullptr;
+            QAbstractButton* clear = nullptr;
+            if (tool == QLatin1String("Users")) {
+                search = sidebar->searchField();
+                QTest::keyClicks(search, QStringLiteral("zzzzqq"));
+                QTRY_VERIFY(sidebar->clearFiltersButton()->isVisible());
+                clear = sidebar->clearFiltersButton();
+            } else {
+                w.pressOn(tile(which), Qt::Key_Return);
+                ui::ListScreen* screen = w.loadedTool();
+                QVERIFY(screen);
+                search = screen->searchField();
+                QTest::keyClicks(search, QStringLiteral("zzzzqq"));
+                auto* orders = qobject_cast<orders::OrderListView*>(screen);
+                auto* pod = qobject_cast<printondemand::PrintondemandOrderListView*>(screen);
+                clear = orders ? orders->clearFiltersButton() : static_cast<QAbstractButton*>(pod->clearFiltersButton());
+                QTRY_VERIFY(clear->isVisible());
+            }
+            test::step(0);
+            w.pressOn(clear, Qt::Key_Space);
+            expected = search;
+        }
+        QVERIFY(expected);
+        QTRY_COMPARE(QApplication::focusWidget(), expected);
+        test::step(0);
+        // The Sales page lays its figures out as they come: the picker stays in view.
+        if (auto* sales = qobject_cast<dashboard::SalesDashboardView*>(w.window->detailScreen()))
+            QVERIFY(test::waitForWork([&] { return !sales->viewModel().isLoading() && !sales->viewModel().podIsLoading(); }, 15000) &&
+                    test::stepUntil([&] { return !sales->loadingOverlay(); }, 5000));
+        QCOMPARE(QApplication::focusWidget(), expected);
+        test::saveScreenshot(&w.gate, QStringLiteral("mainwindow-handed-focus-%1").arg(action));
+        const QString unseen = outOfSight(QApplication::focusWidget());
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen));
     }
 
     void startsWithThePlaceholderAndBothColumns() {
