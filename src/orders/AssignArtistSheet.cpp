@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -57,11 +58,16 @@ AssignArtistSheet::AssignArtistSheet(OrderDetailView& screen, bool itemMode, QWi
     setMinimumSize(360, 260);
     ui::fitToScreen(this, QSize(460, 320));
 
-    auto* column = new QVBoxLayout(this);
+    // The bar, the prompt, the field and the button lie in a page that scrolls where the sheet is lower
+    // than they are (a short screen, a long item number wrapping onto more lines): nothing is squeezed.
+    auto* sheetColumn = new QVBoxLayout(this);
+    sheetColumn->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
 
-    auto* bar = new QWidget(this);
+    auto* bar = new QWidget(content);
     auto* barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(16, 12, 16, 0);
     m_cancel = new ui::TextButton(QStringLiteral("Cancel"), typeface(13), purple(), true, bar);
@@ -74,11 +80,11 @@ AssignArtistSheet::AssignArtistSheet(OrderDetailView& screen, bool itemMode, QWi
 
     // The prompt names the item by its number, which comes from the service: it breaks inside a word
     // rather than widen the sheet.
-    m_prompt = new ui::WrappedText(QString(), typeface(13), textSecondary(), 0, Qt::AlignHCenter | Qt::AlignVCenter, this);
+    m_prompt = new ui::WrappedText(QString(), typeface(13), textSecondary(), 0, Qt::AlignHCenter | Qt::AlignVCenter, content);
     m_prompt->setContentsMargins(16, 16, 16, 0);
     column->addWidget(m_prompt);
 
-    auto* fieldBox = new ui::TintedBox(surface(), hairline(), 16, this);
+    auto* fieldBox = new ui::TintedBox(surface(), hairline(), 16, content);
     auto* fieldRow = new QHBoxLayout(fieldBox);
     fieldRow->setContentsMargins(8, 8, 8, 8);
     m_field = new QLineEdit(fieldBox);
@@ -94,19 +100,20 @@ AssignArtistSheet::AssignArtistSheet(OrderDetailView& screen, bool itemMode, QWi
     m_field->setPalette(fp);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; padding: 0; }"));
     fieldRow->addWidget(m_field);
-    auto* fieldOuter = new QWidget(this);
+    auto* fieldOuter = new QWidget(content);
     auto* fieldOuterRow = new QHBoxLayout(fieldOuter);
     fieldOuterRow->setContentsMargins(16, 0, 16, 0);
     fieldOuterRow->addWidget(fieldBox);
     column->addWidget(fieldOuter);
 
-    m_confirm = new ConfirmButton(this);
-    auto* confirmOuter = new QWidget(this);
+    m_confirm = new ConfirmButton(content);
+    auto* confirmOuter = new QWidget(content);
     auto* confirmRow = new QHBoxLayout(confirmOuter);
     confirmRow->setContentsMargins(16, 0, 16, 0);
     confirmRow->addWidget(m_confirm);
     column->addWidget(confirmOuter);
     column->addStretch(1);
+    sheetColumn->addWidget(ui::pageWhereShort(content, this));
 
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) { m_screen.setArtistIDInput(text); });
     connect(m_confirm, &QAbstractButton::clicked, this, [this] { m_screen.assignArtist(m_itemMode); });

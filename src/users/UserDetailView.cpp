@@ -24,6 +24,7 @@
 #include "viewmodels/UserDetailViewModel.h"
 #include "viewmodels/UserListLogic.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -242,8 +243,10 @@ UserDetailView::UserDetailView(UserDetailViewModel* viewModel, std::function<voi
                                ui::RemoteImageLoader* images, QWidget* parent)
     : QWidget(parent), m_vm(viewModel), m_onUpdate(std::move(onUpdate)), m_images(images) {
     m_vm->setParent(this);
-    // No hard minimum: the cards scroll, so every control stays reachable at the window's smallest size and
-    // the sidebar keeps its width.
+    // The cards scroll up and down within the screen; across, the screen asks for the least width its
+    // cards can be laid out in (minimumSizeHint), so that a window narrower than the sidebar and that
+    // width scrolls sideways to the rest, as it does below its own minimum, instead of cutting the cards
+    // and their switches off at its edge.
     build();
     for (auto signal : {&UserDetailViewModel::userChanged, &UserDetailViewModel::isLoadingChanged,
                         &UserDetailViewModel::errorMessageChanged, &UserDetailViewModel::successMessageChanged})
@@ -431,6 +434,7 @@ void UserDetailView::build() {
     m_scroll->setWidget(content);
     // The scroll area fills what it shows by default; the screen paints its own background.
     content->setAutoFillBackground(false);
+    content->installEventFilter(this);
 
     auto* close = new ui::SymbolButton(QStringLiteral("xmark"), 11, textSecondary(), QSize(28, 28), this);
     close->setBackground(surface(), 14.0);
@@ -515,6 +519,18 @@ void UserDetailView::paintEvent(QPaintEvent*) {
     glow.setColorAt(0.0, purple(0.18));
     glow.setColorAt(1.0, purple(0.0));
     p.fillRect(rect(), glow);
+}
+
+QSize UserDetailView::minimumSizeHint() const {
+    const QWidget* content = m_scroll->widget();
+    return {std::max(content->minimumSizeHint().width(), content->minimumWidth()), 0};
+}
+
+bool UserDetailView::eventFilter(QObject* watched, QEvent* event) {
+    // What the cards ask for changed (a banner, a text that wraps differently): the window hears of it.
+    if (watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 void UserDetailView::resizeEvent(QResizeEvent* event) {

@@ -89,11 +89,15 @@ public:
     users::UserAvatarView* avatar() const { return m_avatar; }
     QAbstractButton* closeButton() const { return m_close; }
 
+    // As wide as the cards can be laid out (they scroll up and down, so no height).
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     // The close button: the host decides what dismissing means.
     void dismissRequested();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

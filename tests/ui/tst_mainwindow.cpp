@@ -6,6 +6,7 @@
 #include "FocusWalk.h"
 #include "MainWindow.h"
 #include "OffscreenScreen.h"
+#include "SampleLongValues.h"
 #include "SampleServiceFixture.h"
 #include "ScreenServices.h"
 #include "SignedInWindow.h"
@@ -27,6 +28,7 @@
 #include "shell/ShellServices.h"
 #include "ui/Animations.h"
 #include "ui/PaintedList.h"
+#include "ui/ProCard.h"
 #include "ui/BackButton.h"
 #include "ui/KeyboardFocus.h"
 #include "ui/ListScreen.h"
@@ -65,6 +67,9 @@
 #include <QScrollArea>
 #include <QScopeGuard>
 #include <QScrollBar>
+
+#include <algorithm>
+#include <optional>
 
 namespace tst_mainwindow {
 
@@ -256,6 +261,104 @@ void clickButton(QMessageBox* box, const QString& text) {
         if (b->text() == text)
             b->click();
     }
+}
+
+// Accounts of every kind: an artist, a blocked customer, an administrator, an artist with the longest
+// texts the service sends (its --long-values: a 1,000-letter name, bio and style, a 93-character
+// e-mail address) and a blocked, restricted artist.
+const auto kEveryKindOfAccount = [](sample::Data& d) {
+    QJsonObject blocked = wireUser(2, "Ben", "user");
+    blocked.insert("isactive", 0);
+    QJsonObject restricted = wireUser(5, "Dora", "artist");
+    restricted.insert("isactive", 0);
+    restricted.insert("isrestricted", 1);
+    d.users = sample::withLongUserValues(QJsonArray{wireUser(1, "Ada", "artist"), blocked, wireUser(3, "Cleo", "admin"),
+                                                    wireUser(4, "Eve", "artist"), restricted});
+};
+
+// The program's window on a screen of `points` at `dpr`, as large as the screen lets it be, signed in
+// against the sample service: the main window held by the gate's scroll area, as the program holds it.
+struct ScreenSizedWindow {
+    test::SampleServiceFixture fx;
+    ServiceConfig config = fx.config();
+    SessionManager session{config};
+    MemorySettingsStore settings;
+    FakeReachabilitySource reachability;
+    NetworkMonitor network{reachability};
+    test::QuietServices services;
+    std::unique_ptr<RootView> gate;
+
+    ScreenSizedWindow(const QSize& points, double dpr, const std::function<void(sample::Data&)>& prepare) {
+        fx->withData(prepare);
+        test::setOffscreenScreen(points, dpr);
+        gate = std::make_unique<RootView>(session, network, services);
+        gate->setConfigureWindow([](bool) {});
+        gate->setMainWindowFactory([this](SessionManager& s, QWidget* parent) -> QWidget* {
+            auto* vm = new UserListViewModel(UserAPIService(config), s, settings);
+            return new UserListRootView(
+                s, vm, [this](const User& u, QObject* owner) { return new UserDetailViewModel(u, config, nullptr, owner); },
+                nullptr, parent);
+        });
+        gate->resize(points);
+        gate->show();
+        session.setToken(QStringLiteral("t"));
+        session.setIsLoggedIn(true);
+    }
+    ~ScreenSizedWindow() {
+        gate.reset();
+        test::setOffscreenScreen(QSize(800, 800), 1.0);
+    }
+    UserListRootView* main() const { return qobject_cast<UserListRootView*>(gate->currentScreen()); }
+};
+
+// Brings `w` whole into the view of every scroll area around it in `window`, innermost first, as far
+// as what scrolls each area lets it: up and down the wheel (its bar shown or not), sideways a scroll
+// bar that shows (the wheel turns no page sideways). `across`: sideways only (a card taller than its
+// view). Each area where it cannot, as "area: what lies where".
+QStringList scrollToReach(const QWidget* w, const QWidget* window, bool across) {
+    // The bar's value in [first, last] that shows lo..hi in a view of `room`, if there is one.
+    const auto position = [](int lo, int hi, int first, int last, int room) -> std::optional<int> {
+        const int least = std::max(first, hi - room);
+        return least <= std::min(last, lo) ? std::optional<int>(least) : std::nullopt;
+    };
+    QStringList found;
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(p);
+        if (!area || !area->viewport()->isAncestorOf(w))
+            continue;
+        QScrollBar* h = area->horizontalScrollBar();
+        QScrollBar* v = area->verticalScrollBar();
+        // Where `w` lies in the area's content, whatever its scrolling.
+        const QRect at = QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()).translated(h->value(), v->value());
+        const QSize room = area->viewport()->size();
+        const bool sideways = h->isVisibleTo(window);
+        const std::optional<int> x = position(at.left(), at.left() + at.width(), sideways ? h->minimum() : h->value(),
+                                              sideways ? h->maximum() : h->value(), room.width());
+        const std::optional<int> y = across ? std::optional<int>(v->value())
+                                            : position(at.top(), at.top() + at.height(), v->minimum(), v->maximum(), room.height());
+        if (x && y) {
+            h->setValue(*x);
+            v->setValue(*y);
+            continue;
+        }
+        found << QStringLiteral("%1: %2 at %3..%4 of %5 (sideways bar %6, to %7)")
+                     .arg(QString::fromLatin1(area->metaObject()->className()), test::describe(w))
+                     .arg(at.left())
+                     .arg(at.left() + at.width())
+                     .arg(room.width())
+                     .arg(sideways ? QStringLiteral("shown") : QStringLiteral("hidden"))
+                     .arg(h->maximum());
+    }
+    return found;
+}
+
+// Whether the whole of `w` shows in `window`: inside every widget around it.
+bool showsWhole(const QWidget* w, const QWidget* window) {
+    const QRect whole(w->mapTo(window, QPoint(0, 0)), w->size());
+    QRect shown = whole;
+    for (const QWidget* holder = w->parentWidget(); holder && holder != window; holder = holder->parentWidget())
+        shown &= QRect(holder->mapTo(window, QPoint(0, 0)), holder->size());
+    return (shown & window->rect()) == whole;
 }
 
 }  // namespace
@@ -1024,6 +1127,87 @@ private Q_SLOTS:
         QTRY_VERIFY(gate.loginView());
         QVERIFY(!session.isLoggedIn());
         QVERIFY(!session.token());
+    }
+
+    // In a window too narrow for the sidebar and a user's details side by side (1600 × 1000 at 3× and
+    // 1024 × 600 at 2× leave 150–171 points beside the sidebar, 1366 × 768 at 3× fewer), nothing of the
+    // details is out of reach: every switch can be brought whole into every view around it by the
+    // wheel and the scroll bars that show, every card's sides too, and Tab to a switch brings it whole
+    // into the window. Every kind of account, and the service's longest texts.
+    void theDetailIsWithinReachInANarrowWindow_data() {
+        QTest::addColumn<QSize>("points");
+        QTest::addColumn<double>("dpr");
+        QTest::addColumn<QString>("user");
+        const struct {
+            const char* name;
+            QSize points;
+            double dpr;
+        } screens[] = {{"1600x1000 at 3x", QSize(533, 333), 3.0},
+                       {"1024x600 at 2x", QSize(512, 300), 2.0},
+                       {"1366x768 at 3x", QSize(455, 256), 3.0}};
+        const struct {
+            const char* name;
+            QString user;
+        } accounts[] = {{"artist", QStringLiteral("Ada")},
+                        {"blocked customer", QStringLiteral("Ben")},
+                        {"administrator", QStringLiteral("Cleo")},
+                        {"artist with the longest texts", sample::longName()},
+                        {"blocked restricted artist", QStringLiteral("Dora")}};
+        for (const auto& screen : screens)
+            for (const auto& account : accounts)
+                QTest::addRow("%s, %s", account.name, screen.name) << screen.points << screen.dpr << account.user;
+    }
+    void theDetailIsWithinReachInANarrowWindow() {
+        QFETCH(QSize, points);
+        QFETCH(double, dpr);
+        QFETCH(QString, user);
+        ScreenSizedWindow w(points, dpr, kEveryKindOfAccount);
+        UserListRootView* main = w.main();
+        QVERIFY(main);
+        QVERIFY(QTest::qWaitFor([&] { return !main->viewModel().users().isEmpty(); }, 10000));
+        const auto& users = main->viewModel().users();
+        const auto chosen = std::find_if(users.begin(), users.end(), [&](const User& u) { return u.name == user; });
+        QVERIFY(chosen != users.end());
+        main->setSelectedUser(*chosen);
+        auto* detail = qobject_cast<UserDetailView*>(main->detailScreen());
+        QVERIFY(detail);
+        QVERIFY(QTest::qWaitForWindowActive(w.gate.get()));
+        QCoreApplication::processEvents();
+        const QWidget* window = w.gate.get();
+        QVERIFY2(main->sidebar()->width() + detail->width() > window->width(),
+                 "the window is wide enough for both: the row looks at nothing narrow");
+        test::saveScreenshot(w.gate.get(), QStringLiteral("mainwindow-narrow-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
+
+        QStringList cut;
+        QList<QWidget*> switches;
+        for (users::ProToggleRow* row : {detail->blockRow(), detail->restrictRow()})
+            if (row)
+                switches.append(row->toggle());
+        for (QWidget* toggle : std::as_const(switches)) {
+            const QStringList unreached = scrollToReach(toggle, window, false);
+            cut << unreached;
+            if (unreached.isEmpty() && !showsWhole(toggle, window))
+                cut << QStringLiteral("%1 scrolled to is not whole in the window").arg(test::describe(toggle));
+        }
+        for (ui::ProCard* card : detail->cards())
+            cut << scrollToReach(card, window, true);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
+
+        // Tab from the close button, with every view scrolled back to its start.
+        for (QWidget* toggle : std::as_const(switches)) {
+            for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
+                area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->minimum());
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
+            }
+            test::giveTabFocus(detail->closeButton());
+            for (int i = 0; i < 5 && QApplication::focusWidget() != toggle; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), toggle);
+            QCoreApplication::processEvents();
+            QVERIFY2(showsWhole(toggle, window), qPrintable(test::describe(toggle)));
+        }
+        test::saveScreenshot(w.gate.get(),
+                             QStringLiteral("mainwindow-narrow-tabbed-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
     }
 };
 

@@ -11,6 +11,7 @@
 // low for it, and the focus and what is typed bring it into view.
 #include "CoroSupport.h"
 #include "FocusWalk.h"
+#include "SampleLongValues.h"
 #include "SampleServiceFixture.h"
 #include "OffscreenScreen.h"
 #include "ScreenServices.h"
@@ -37,6 +38,7 @@
 #include "ui/WrappedText.h"
 #include "viewmodels/DemoData.h"
 #include "viewmodels/DemoLogic.h"
+#include "viewmodels/OrderDetailLogic.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -51,6 +53,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -60,7 +63,54 @@ using namespace quillmoor;
 
 namespace {
 
-enum class Sheet { order, assign, picture, printOrder, addPrintOrder, item, addItem, demo, demoUser, demoOrder, demoPrintOrder };
+// Each sheet in each of its modes: the assign-artist sheet for the whole order and for an item (a
+// large shop's number of 15 characters, "QM-100000-ITM-2", and the longest the service sends), the
+// print order and the item with their edits open.
+enum class Sheet {
+    order,
+    assign,
+    assignItem,
+    assignShopItem,
+    picture,
+    printOrder,
+    printOrderEditing,
+    addPrintOrder,
+    item,
+    itemEditing,
+    addItem,
+    demo,
+    demoUser,
+    demoOrder,
+    demoPrintOrder
+};
+
+// The order a large shop numbers "QM-100000": its second item is "QM-100000-ITM-2".
+const QString kShopOrderID = QStringLiteral("QM-100000");
+
+// The sample data with the longest texts the service sends (its --long-values) in the first record of
+// each list: the order with the most items is moved first, so that the longest page has them too. The
+// next order with two items or more is numbered as in a shop of 100,000 orders.
+void giveTheLongestTexts(sample::Data& d) {
+    const auto itemsOf = [&](qsizetype i) { return d.orders.at(i).toObject().value(u"items").toArray().size(); };
+    qsizetype most = 0;
+    for (qsizetype i = 1; i < d.orders.size(); ++i)
+        if (itemsOf(i) > itemsOf(most))
+            most = i;
+    const QJsonValue longest = d.orders.at(most);
+    d.orders.removeAt(most);
+    d.orders.prepend(longest);
+    for (qsizetype i = 1; i < d.orders.size(); ++i)
+        if (itemsOf(i) >= 2) {
+            QJsonObject shop = d.orders.at(i).toObject();
+            shop.insert(u"Order_ID", kShopOrderID);
+            d.orders.replace(i, shop);
+            break;
+        }
+    d.orders = sample::withLongOrderValues(d.orders);
+    d.podOrders = sample::withLongPrintOnDemandValues(d.podOrders);
+    d.items = sample::withLongItemValues(d.items);
+    d.users = sample::withLongUserValues(d.users);
+}
 
 // The focusable control lowest in `sheet` (ties: the rightmost), as laid out.
 QWidget* lowestControl(QWidget* sheet) {
@@ -79,7 +129,8 @@ QWidget* lowestControl(QWidget* sheet) {
 }
 
 // A sheet opened as the program opens it, over the main window (or, for the demo, the sign-in
-// window) fitted to the screen as the program fits it; null when its data did not come.
+// window) fitted to the screen as the program fits it, showing the longest texts the service sends;
+// null when its data did not come.
 struct Opened {
     test::ScreenServices s;
     QWidget window;
@@ -87,6 +138,7 @@ struct Opened {
     QDialog* sheet = nullptr;
 
     explicit Opened(Sheet which) {
+        s.fx->withData(giveTheLongestTexts);
         applyWindowConfiguration(&window, which != Sheet::demo);
         if (!QTest::qWaitForWindowExposed(&window))
             return;
@@ -94,42 +146,73 @@ struct Opened {
         switch (which) {
         case Sheet::order:
         case Sheet::assign:
+        case Sheet::assignItem:
+        case Sheet::assignShopItem:
         case Sheet::picture: {
             s.orderVm->fetchOrders();
             if (!QTest::qWaitFor([&] { return !s.orderVm->orders().isEmpty(); }, 10000))
                 return;
-            // The order with the most items: the longest page.
-            OrderPtr longest = s.orderVm->orders().first();
+            // The longest page, with the longest texts; the shop's order for its item's number.
+            const QString wanted = which == Sheet::assignShopItem ? kShopOrderID : sample::longTrackingNumber();
+            OrderPtr shown;
             for (const OrderPtr& o : s.orderVm->orders())
-                if (o->items().size() > longest->items().size())
-                    longest = o;
-            orderSheet = std::make_unique<orders::OrderDetailSheet>(longest, *s.orderVm, &s.images, &window);
+                if (o->orderID() == wanted)
+                    shown = o;
+            if (!shown)
+                return;
+            orderSheet = std::make_unique<orders::OrderDetailSheet>(shown, *s.orderVm, &s.images, &window);
             made = orderSheet.get();
+            orders::OrderDetailView* view = orderSheet->detailView();
             if (which == Sheet::assign) {
                 orderSheet->open();
-                made = new orders::AssignArtistSheet(*orderSheet->detailView(), false, orderSheet.get());
+                made = new orders::AssignArtistSheet(*view, false, orderSheet.get());
+            } else if (which == Sheet::assignItem || which == Sheet::assignShopItem) {
+                orderSheet->open();
+                view->selectItem(which == Sheet::assignShopItem ? 1 : 0, true);
+                view->runItemAction(int(orderdetail::ItemAction::setActive), view->selectedItem());
+                made = view->assignSheet();
+                if (!made || !made->isVisible() || !made->findChild<ui::WrappedText*>())
+                    return;
             } else if (which == Sheet::picture) {
                 orderSheet->open();
-                orderSheet->detailView()->openImage(OrderImageKey::petImg1);
-                made = orderSheet->detailView()->imageViewer();
+                view->openImage(OrderImageKey::petImg1);
+                made = view->imageViewer();
                 if (!made)
                     return;
             }
             break;
         }
         case Sheet::printOrder:
+        case Sheet::printOrderEditing: {
             test::await(s.podVm.syncOrders());
-            if (s.podVm.orders().isEmpty())
+            const QString wanted = QStringLiteral("POD-") + sample::longTrackingNumber();
+            if (std::none_of(s.podVm.orders().begin(), s.podVm.orders().end(),
+                             [&](const PrintondemandOrder& o) { return o.orderID == wanted; }))
                 return;
-            made = new printondemand::PrintondemandOrderDetailView(s.podVm, s.podVm.orders().first().orderID, &window);
+            auto* view = new printondemand::PrintondemandOrderDetailView(s.podVm, wanted, &window);
+            if (which == Sheet::printOrderEditing) {
+                view->beginDetailsEdit();
+                view->beginTrackingEdit();
+            }
+            made = view;
             break;
+        }
         case Sheet::addPrintOrder: made = new printondemand::PrintOnDemandAddOrderView(s.podVm, &window); break;
         case Sheet::item:
+        case Sheet::itemEditing: {
             test::await(s.itemVm.syncItems());
-            if (s.itemVm.items().isEmpty())
+            const auto longest = std::find_if(s.itemVm.items().begin(), s.itemVm.items().end(),
+                                              [](const QuillmoorItem& item) { return item.name == sample::longName(); });
+            if (longest == s.itemVm.items().end())
                 return;
-            made = new catalogue::ItemDetailView(s.itemVm.items().first(), s.itemVm, &window);
+            auto* view = new catalogue::ItemDetailView(*longest, s.itemVm, &window);
+            if (which == Sheet::itemEditing)
+                for (auto field : {catalogue::ItemDetailView::Field::name, catalogue::ItemDetailView::Field::price,
+                                   catalogue::ItemDetailView::Field::discount})
+                    view->beginEdit(field);
+            made = view;
             break;
+        }
         case Sheet::addItem: made = new catalogue::ItemAddView(s.itemVm, &window); break;
         case Sheet::demo: made = new DemoSheet(&window); break;
         case Sheet::demoUser: made = new demo::DemoUserDetailView(demoUsers().first(), &window); break;
@@ -153,21 +236,29 @@ struct NamedScreen {
 };
 
 // The sheets with their names, and the screens they open on.
-const NamedSheet kSheets[] = {{"order", Sheet::order},       {"assign artist", Sheet::assign},
-                              {"print order", Sheet::printOrder}, {"new print order", Sheet::addPrintOrder},
-                              {"item", Sheet::item},         {"new item", Sheet::addItem},
+const NamedSheet kSheets[] = {{"order", Sheet::order},
+                              {"assign artist", Sheet::assign},
+                              {"assign artist, item", Sheet::assignItem},
+                              {"print order", Sheet::printOrder},
+                              {"new print order", Sheet::addPrintOrder},
+                              {"item", Sheet::item},
+                              {"new item", Sheet::addItem},
                               {"demo", Sheet::demo}};
 const NamedScreen kScreens[] = {{"1366x768 at 1x", QSize(1366, 768), 1.0},
                                 {"1600x1000 at 1.3x", QSize(1231, 769), 1.3},
                                 {"1600x1000 at 2x", QSize(800, 500), 2.0}};
 
-// Every sheet: those above and those they open (a picture, the demo's details).
+// Every sheet in each of its modes: those above and those they open (a picture, the demo's details).
 const NamedSheet kEverySheet[] = {{"order", Sheet::order},
                                   {"assign artist", Sheet::assign},
+                                  {"assign artist, item", Sheet::assignItem},
+                                  {"assign artist, item QM-100000-ITM-2", Sheet::assignShopItem},
                                   {"picture", Sheet::picture},
                                   {"print order", Sheet::printOrder},
+                                  {"print order, editing", Sheet::printOrderEditing},
                                   {"new print order", Sheet::addPrintOrder},
                                   {"item", Sheet::item},
+                                  {"item, editing", Sheet::itemEditing},
                                   {"new item", Sheet::addItem},
                                   {"demo", Sheet::demo},
                                   {"demo user", Sheet::demoUser},
