@@ -69,11 +69,9 @@ ItemsListView::ItemsListView(ItemViewModel& vm, ui::RemoteImageLoader* images, Q
     refilter();
 }
 
-ItemsListView::~ItemsListView() {
-    // The aborted load may end at once: nothing of this screen hears of it any more.
-    disconnect(&m_vm, nullptr, this, nullptr);
-    endVisit();
-}
+// The view model may be gone already (the window that keeps it is being destroyed): only the visit is
+// touched here. Should the aborted load end at once, this screen is still whole while it hears of it.
+ItemsListView::~ItemsListView() { endVisit(); }
 
 void ItemsListView::buildPages() {
     QWidget* empty =
