@@ -93,6 +93,7 @@ PrintondemandOrderDetailView::PrintondemandOrderDetailView(PrintondemandViewMode
 
     const std::optional<PrintondemandOrder> current = order();
     const PrintondemandOrder shown = current.value_or(PrintondemandOrder{});
+    m_lastStatus = current ? std::optional(current->status) : std::nullopt;
     m_orderColor = themeColor(statusStyle(shown.status).color);
     m_glowFrom = m_orderColor;
     m_glowChange = new ui::AnimatedValue(1.0, this);
@@ -271,6 +272,14 @@ void PrintondemandOrderDetailView::refresh() {
     }
     updateBusy();
     update();
+
+    // Every change of the order's status that the program made here (a pick, an advance's or a
+    // tracking save's answer) runs the status rule; a status that arrives with a read (the list as
+    // the service holds it, another user's change) is shown and never sent back.
+    const PrintondemandOrderStatus now = o.status;
+    const std::optional<PrintondemandOrderStatus> before = std::exchange(m_lastStatus, now);
+    if (before && *before != now && !m_vm.isApplyingRead())
+        statusChanged(*before, now);
 }
 
 void PrintondemandOrderDetailView::keyPressEvent(QKeyEvent* event) {
@@ -302,20 +311,19 @@ void PrintondemandOrderDetailView::writeStatus(PrintondemandOrderStatus status) 
     m_vm.setOrderAt(*index, changed);
 }
 
-void PrintondemandOrderDetailView::pickStatus(PrintondemandOrderStatus status) {
+void PrintondemandOrderDetailView::pickStatus(PrintondemandOrderStatus status) { writeStatus(status); }
+
+void PrintondemandOrderDetailView::statusChanged(PrintondemandOrderStatus oldStatus, PrintondemandOrderStatus newStatus) {
     const auto current = order();
-    if (!current || current->status == status)
+    if (!current)
         return;
-    const PrintondemandOrderStatus previous = current->status;
-    writeStatus(status);
-    if (status == PrintondemandOrderStatus::trackingIDAdded &&
+    if (newStatus == PrintondemandOrderStatus::trackingIDAdded &&
         !hasTracking(current->trackingNumber, current->courierName)) {
-        // Refused: the previous status comes back, and goes out as if picked again.
-        writeStatus(previous);
-        status = previous;
+        // Refused: the previous status comes back, and the rule runs again to send it.
+        writeStatus(oldStatus);
+        return;
     }
-    if (const auto picked = order())
-        m_vm.setStatus(*picked, status);
+    m_vm.setStatus(*current, newStatus);
 }
 
 void PrintondemandOrderDetailView::beginDetailsEdit() {

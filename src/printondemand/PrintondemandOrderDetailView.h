@@ -59,9 +59,8 @@ public:
     void cancelTrackingEdit();
     void saveTracking();
     void advanceToNextStatus();
-    // The picker chose a status: written into the order and sent. "Tracking ID Added" without tracking
-    // data is refused: the previous status is written back and sent once more. Only a pick is ever
-    // sent: a status that arrives with a reply (a reload, a write's answer) is shown, never sent back.
+    // The picker chose a status: written into the order (then statusChanged runs). A status that
+    // arrives with a read (a reload) is shown, never sent back.
     void pickStatus(PrintondemandOrderStatus status);
 
     // Parts, for tests and screenshots.
@@ -92,12 +91,17 @@ protected:
 private:
     std::optional<qsizetype> orderIndex() const;
     void refresh();
+    // The bound order's status changed from `oldStatus` to `newStatus` through the program's own doing:
+    // "Tracking ID Added" without tracking data is written back to `oldStatus` (which then goes out),
+    // anything else is sent.
+    void statusChanged(PrintondemandOrderStatus oldStatus, PrintondemandOrderStatus newStatus);
     void writeStatus(PrintondemandOrderStatus status);
     void updateBusy();
     void layoutColumn();
 
     PrintondemandViewModel& m_vm;
     QString m_orderID;
+    std::optional<PrintondemandOrderStatus> m_lastStatus;
     bool m_appeared = false;
     QColor m_orderColor;
     QColor m_glowFrom;

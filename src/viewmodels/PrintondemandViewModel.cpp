@@ -9,6 +9,7 @@
 #include "records/WireText.h"
 
 #include <QPointer>
+#include <QScopedValueRollback>
 
 namespace quillmoor {
 
@@ -130,6 +131,7 @@ void PrintondemandViewModel::applyRead(QList<PrintondemandOrder> orders, WriteLe
     }
     m_ledger.readApplied(read);
     m_ledger.readEnded(read);
+    const QScopedValueRollback applying(m_applyingRead, true);
     setOrders(orders);
 }
 

@@ -50,6 +50,9 @@ public:
     const std::optional<QString>& successMessage() const { return m_successMessage; }
     void setSuccessMessage(const std::optional<QString>& value);
     const QList<PrintondemandOrder>& orders() const { return m_orders; }
+    // True while the list as a read brought it is being applied (during ordersChanged): its statuses
+    // are the service's, not changes made here.
+    bool isApplyingRead() const { return m_applyingRead; }
     void setOrders(const QList<PrintondemandOrder>& orders);
     // Replaces one element in place (the detail sheet edits the shown order); ignored out of range.
     void setOrderAt(qsizetype index, const PrintondemandOrder& order);
@@ -94,6 +97,7 @@ private:
     std::optional<QString> m_successMessage;
     QList<PrintondemandOrder> m_orders;
     WriteLedger m_ledger;
+    bool m_applyingRead = false;
 };
 
 }  // namespace quillmoor
