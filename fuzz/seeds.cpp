@@ -290,16 +290,18 @@ int main(int argc, char* argv[]) {
                            26) +
                     rows);
 
-    // Bodies as sent: the users list plain, gzip (two members too) and deflate in both its forms,
-    // under each bound and piece size (the first byte), and a run of zeros that inflates far.
+    // Bodies as sent: the users list plain, gzip (two members too, and padded with zero bytes) and
+    // deflate in both its forms, under each bound and piece size (the first byte), and a run of zeros
+    // that inflates far.
     const QByteArray zeros(256 * 1024, '\0');
     for (const QByteArray& text : {users.left(3000), zeros}) {
         const QByteArray gzip = compressed(text, 31);
-        const QByteArray forms[] = {gzip, gzip + compressed("more", 31), compressed(text, 15), compressed(text, -15), text};
+        const QByteArray forms[] = {gzip, gzip + compressed("more", 31), gzip + QByteArray(512, '\0'),
+                                    compressed(text, 15), compressed(text, -15), text};
         for (qsizetype form = 0; form < qsizetype(std::size(forms)); ++form)
             for (const int bound : {2, 4, 6})
                 for (const int piece : {0, 3, 6}) {
-                    const int encoding = form < 2 ? 0 : form < 4 ? 1 : 2;
+                    const int encoding = form < 3 ? 0 : form < 5 ? 1 : 2;
                     seeds.write(QStringLiteral("body"),
                                 QByteArray(1, char(bound + 8 * encoding + 32 * piece)) + char(form) + forms[form]);
                 }

@@ -124,9 +124,12 @@ public:
                 continue;
             // An output that takes nothing any more (closed, full disk): what is left goes nowhere.
             at = n <= 0 ? size : at + n;
-            m_lineEnded = data[at - 1] == '\n';
+            m_lineEnded.store(data[at - 1] == '\n', std::memory_order_relaxed);
+            Amount written = this->written();
             for (; mark < out.marks.size() && out.marks[mark].end <= at; ++mark)
-                m_written += out.marks[mark].amount;
+                written += out.marks[mark].amount;
+            m_writtenLines.store(written.lines, std::memory_order_relaxed);
+            m_writtenBytes.store(written.bytes, std::memory_order_relaxed);
         }
     }
 
@@ -136,19 +139,21 @@ public:
     void close(LastLine lastLine, std::chrono::milliseconds wait) {
         const auto deadline = std::chrono::steady_clock::now() + wait;
         std::unique_lock lock(m_mutex, std::defer_lock);
-        const bool locked = lock.try_lock_until(deadline);
+        // A writer that holds the lock for long is not writing (a piece the kernel takes at once) but
+        // waiting for a core, behind the window on a busy machine: the last line goes out all the
+        // same, counting that writer's piece as not written (had it gone out meanwhile, its lines are
+        // counted among those dropped).
+        const bool locked = lock.try_lock_until(std::chrono::steady_clock::now() + wait / 2);
         m_closed.store(true, std::memory_order_relaxed);
-        if (!locked)
-            return;  // a piece that stays in the kernel: the output takes nothing
-        QByteArray line = lastLine(m_written);
-        if (!m_lineEnded)
+        QByteArray line = lastLine(written());
+        if (!locked || !m_lineEnded.load(std::memory_order_relaxed))
             line.prepend('\n');  // a line cut short ends where it was cut
         // Written whole in one write that may wait, on a thread of its own that the end waits for no
         // longer than `wait`: a pipe that poll says is full may still take a line (its last page has
         // room), and a line shorter than PIPE_BUF goes into a pipe whole or not at all.
-        auto written = std::make_shared<std::promise<void>>();
-        std::future<void> done = written->get_future();
-        std::thread([line, written] {
+        auto sent = std::make_shared<std::promise<void>>();
+        std::future<void> done = sent->get_future();
+        std::thread([line, sent] {
             for (qsizetype at = 0; at < line.size();) {
                 const ssize_t n = ::write(STDOUT_FILENO, line.constData() + at, size_t(line.size() - at));
                 if (n < 0 && errno == EINTR)
@@ -157,7 +162,7 @@ public:
                     break;
                 at += n;
             }
-            written->set_value();
+            sent->set_value();
         }).detach();
         done.wait_until(deadline);
     }
@@ -177,10 +182,16 @@ private:
         return false;
     }
 
+    Amount written() const {
+        return Amount{m_writtenLines.load(std::memory_order_relaxed), m_writtenBytes.load(std::memory_order_relaxed)};
+    }
+
     std::timed_mutex m_mutex;  // one writer at a time, and the close
     std::atomic<bool> m_closed{false};
-    bool m_lineEnded = true;
-    Amount m_written;
+    // Changed under the lock, read by the close without it too.
+    std::atomic<bool> m_lineEnded{true};
+    std::atomic<quint64> m_writtenLines{0};
+    std::atomic<quint64> m_writtenBytes{0};
 };
 
 // How a text of the stream is written: a label before it (already redacted on its own, no part of

@@ -128,12 +128,18 @@ Escape valueEscapeAt(const char* s, qsizetype p, qsizetype n) {
 
 // The encoding at `p` as one stage of the decoder reads it, when one stands there (else a count of
 // 0): "%XX" (encoded once or more: "%2541" is "A", as two stages would read it), an HTML character
-// reference (numeric or named, "&excl;", "&auml"), an escaped backslash or an escape.
+// reference (numeric or named, "&excl;", "&auml"), an escaped backslash or an escape. A backslash or
+// an "&" percent-encoded more than once is read one level only ("%255c" is "%5c"): an escape or a
+// reference of another kind may stand between its levels, written over the escape that backslash
+// begins ("%255c%5cu0078" is "\\u0078" read at once, where "%5c\u0078" was written).
 Escape encodingOf(const char* s, qsizetype p, qsizetype n) {
     switch (s[p]) {
     case '%':
-        if (const Decoded decoded = percentAt(s, p, n); decoded.length > 0)
+        if (const Decoded decoded = percentAt(s, p, n); decoded.length > 0) {
+            if (decoded.length > 3 && (decoded.byte == '\\' || decoded.byte == '&'))
+                return Escape{{'%'}, 1, 3};  // (the level over it wrote "%25")
             return Escape{{char(decoded.byte)}, 1, decoded.length};
+        }
         break;
     case '&': return htmlReferenceAt(s, p, n);
     case '\\':

@@ -753,6 +753,10 @@ private Q_SLOTS:
                        jsonWritten(htmlWritten(v.mid(own.split))) + u" sent</p>\"}"
                 << "{\"page\":\"<p><redacted>\\n<redacted> sent</p>\"}";
         }
+        // Its own backslash percent-encoded, a JSON escape written over its next letter, and all of it
+        // percent-encoded again: "%255c" is the "%5c" the first writer wrote.
+        QTest::newRow("a \\x escape, percent-encoded, a JSON escape over it, percent-encoded again")
+            << QStringLiteral("Vb\\x7a9k2w") << "GET /x?q=Vb%255c%5cu00787a9k2w&page=2" << "GET /x?q=<redacted>&page=2";
     }
     void ownEncodings() {
         QFETCH(QString, value);

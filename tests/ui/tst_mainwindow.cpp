@@ -1133,7 +1133,8 @@ private Q_SLOTS:
     // 1024 × 600 at 2× leave 150–171 points beside the sidebar, 1366 × 768 at 3× fewer), nothing of the
     // details is out of reach: every switch can be brought whole into every view around it by the
     // wheel and the scroll bars that show, every card's sides too, and Tab to a switch brings it whole
-    // into the window. Every kind of account, and the service's longest texts.
+    // into the window. Every account with switches (an administrator's has none, and its cards fit
+    // those columns), and the service's longest texts.
     void theDetailIsWithinReachInANarrowWindow_data() {
         QTest::addColumn<QSize>("points");
         QTest::addColumn<double>("dpr");
@@ -1150,7 +1151,6 @@ private Q_SLOTS:
             QString user;
         } accounts[] = {{"artist", QStringLiteral("Ada")},
                         {"blocked customer", QStringLiteral("Ben")},
-                        {"administrator", QStringLiteral("Cleo")},
                         {"artist with the longest texts", sample::longName()},
                         {"blocked restricted artist", QStringLiteral("Dora")}};
         for (const auto& screen : screens)
@@ -1172,10 +1172,17 @@ private Q_SLOTS:
         auto* detail = qobject_cast<UserDetailView*>(main->detailScreen());
         QVERIFY(detail);
         QVERIFY(QTest::qWaitForWindowActive(w.gate.get()));
+        // The window resized to the screen again (as when the window manager frames it anew): the main
+        // window is laid out at the window's width, or at the least it asks for.
+        w.gate->resize(points - QSize(1, 1));
+        QCoreApplication::processEvents();
+        w.gate->resize(points);
         QCoreApplication::processEvents();
         const QWidget* window = w.gate.get();
-        QVERIFY2(main->sidebar()->width() + detail->width() > window->width(),
-                 "the window is wide enough for both: the row looks at nothing narrow");
+        const auto* cards = detail->findChild<QScrollArea*>();
+        QVERIFY(cards && cards->widget());
+        QVERIFY2(cards->widget()->minimumSizeHint().width() > window->width() - main->sidebar()->minimumWidth(),
+                 "the window has room for the sidebar and the cards: the row looks at nothing narrow");
         test::saveScreenshot(w.gate.get(), QStringLiteral("mainwindow-narrow-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
 
         QStringList cut;
