@@ -17,12 +17,17 @@ namespace quillmoor::printondemand {
 
 namespace {
 
+// Each row holds its card with a gap split above and below it, so a current card's focus ring (3 points
+// outside it) stays inside its row, also the first row's, at the top of the rows.
+constexpr int kCardInsetTop = kCardSpacing / 2;
+constexpr int kCardInsetBottom = kCardSpacing - kCardInsetTop;
+
 ui::PaintedList::Options listOptions() {
     ui::PaintedList::Options options;
     options.uniformRows = false;  // a card without an e-mail is one line shorter
     options.fill = themeColor(Theme::background());
     options.focusRadius = 24;
-    options.trailingSpace = 64 - kCardSpacing;  // 16 and a further 48 after the last card (its row holds 8)
+    options.trailingSpace = 64 - kCardInsetBottom;  // 16 and a further 48 after the last card (its row holds 4)
     options.keepPictures = true;
     return options;
 }
@@ -32,7 +37,7 @@ ui::PaintedList::Options listOptions() {
 PodOrderListWidget::PodOrderListWidget(PodOrderListModel* model, QWidget* parent)
     : ui::PaintedList(model, listOptions(), parent), m_model(model) {
     setAttribute(Qt::WA_Hover);
-    setViewportMargins(0, 16, 0, 0);
+    setViewportMargins(0, 16 - kCardInsetTop, 0, 0);  // the first card 16 below the chips
     setSpacing(0);
     connect(this, &ui::PaintedList::rowClicked, this, &PodOrderListWidget::orderClicked);
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
@@ -65,7 +70,9 @@ int PodOrderListWidget::rowHeight(int row) const {
     return measured.height;
 }
 
-QMargins PodOrderListWidget::cardMargins(int) const { return {kCardInsetH, 0, kCardInsetH, kCardSpacing}; }
+QMargins PodOrderListWidget::cardMargins(int) const {
+    return {kCardInsetH, kCardInsetTop, kCardInsetH, kCardInsetBottom};
+}
 
 void PodOrderListWidget::paintRow(QPainter& painter, const QRect& itemRect, int row) {
     const PrintondemandOrder* o = m_model->order(row);

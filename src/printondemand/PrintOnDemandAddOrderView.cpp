@@ -642,6 +642,7 @@ QCoro::Task<> PrintOnDemandAddOrderView::runSave(AddOrderValues v, std::optional
     if (!self)
         co_return;
     m_busy = false;
+    m_savedOrderID = orderID;
     accept();
 }
 

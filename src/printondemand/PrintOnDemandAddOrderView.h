@@ -109,6 +109,8 @@ public:
     QStringList bannerLines() const;
     // This save's error text shown in the form (empty when none).
     QString saveError() const { return m_saveError; }
+    // The number of the order this sheet created (empty until a save has gone through).
+    QString savedOrderID() const { return m_savedOrderID; }
 
     // Actions.
     void saveOrder();
@@ -163,6 +165,7 @@ private:
     bool m_busy = false;
     bool m_appeared = false;
     QString m_saveError;
+    QString m_savedOrderID;
     std::optional<QByteArray> m_imageData;
     QImage m_image;
 

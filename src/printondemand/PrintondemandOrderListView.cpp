@@ -220,9 +220,23 @@ void PrintondemandOrderListView::openAddOrder() {
         return;
     m_add = new PrintOnDemandAddOrderView(*m_vm, this);
     m_add->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_add, &QDialog::finished, this, [self = QPointer(this)] {
-        if (self)
-            self->m_vm->syncOrders();
+    m_savedOrderID.clear();
+    connect(m_add, &QDialog::finished, this, [self = QPointer(this), sheet = m_add] {
+        if (!self)
+            return;
+        if (sheet)
+            self->m_savedOrderID = sheet->savedOrderID();
+        self->m_vm->syncOrders();
+    });
+    // Closed by key: a saved order's row takes the focus (it stays current through the reload that
+    // follows); closed without a save, or with the order not in the rows shown, the Add Order button.
+    ui::returnFocusOnKeyboardClose(m_add, [self = QPointer(this)]() -> QWidget* {
+        if (!self)
+            return nullptr;
+        if (!self->m_savedOrderID.isEmpty() && self->m_list->isVisible() &&
+            self->m_list->setCurrentKey(self->m_savedOrderID))
+            return self->m_list;
+        return self->m_addButton;
     });
     m_add->open();
 }

@@ -103,6 +103,7 @@ private:
     PodOrderListWidget* m_list = nullptr;
     QPointer<PrintondemandOrderDetailView> m_detail;
     QPointer<PrintOnDemandAddOrderView> m_add;
+    QString m_savedOrderID;  // by the add sheet last closed
 };
 
 }  // namespace printondemand

@@ -35,6 +35,8 @@
 #include "ui/DarkTheme.h"
 #include "ui/RemoteImage.h"
 #include "users/ToolGridChip.h"
+#include "printondemand/PodOrderList.h"
+#include "printondemand/PrintOnDemandAddOrderView.h"
 #include "printondemand/PrintondemandOrderListView.h"
 #include "shell/SplitDetailPlaceholder.h"
 #include "ui/Switch.h"
@@ -58,7 +60,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QImage>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -376,13 +380,15 @@ private Q_SLOTS:
     // over comes into view whole with its ring, in every scroll area up to the window, as Tab's does,
     // also while what came with it is laid out: a tool opened by key gives its first control the focus
     // (the Sales page's forecast picker), the user's detail closed by key gives it back to the user's row,
-    // and a list's "Clear filters" gives it to the search field above. The window was scrolled as far
-    // as it goes with the pressed control in view.
+    // a list's "Clear filters" gives it to the search field above, and a new print order saved by key
+    // leaves it on its row, first in the list, under the chips. The window was scrolled as far as it
+    // goes with the pressed control in view.
     void aFocusHandedOverComesIntoView_data() {
         QTest::addColumn<QString>("action");
         for (const char* action : {"Sales opened by key", "Orders opened by key", "Print on Demand opened by key",
                                    "Items opened by key", "user closed by key",
-                                   "Users, Clear filters", "Orders, Clear filters", "Print on Demand, Clear filters"})
+                                   "Users, Clear filters", "Orders, Clear filters", "Print on Demand, Clear filters",
+                                   "Print on Demand, order saved by key"})
             QTest::newRow(action) << QString::fromLatin1(action);
     }
     void aFocusHandedOverComesIntoView() {
@@ -412,6 +418,39 @@ private Q_SLOTS:
             QTRY_VERIFY(qobject_cast<UserDetailView*>(w.window->detailScreen()));
             w.pressOn(qobject_cast<UserDetailView*>(w.window->detailScreen())->closeButton(), Qt::Key_Return);
             expected = list;
+        } else if (action.endsWith(QLatin1String("order saved by key"))) {
+            w.pressOn(tile(which), Qt::Key_Return);
+            auto* pod = qobject_cast<printondemand::PrintondemandOrderListView*>(w.loadedTool());
+            QVERIFY(pod);
+            w.pressOn(pod->addOrderButton(), Qt::Key_Return);
+            QPointer<printondemand::PrintOnDemandAddOrderView> sheet = pod->addOrderSheet();
+            QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
+            QTemporaryDir dir;
+            QImage picture(40, 30, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            const QString path = dir.filePath(QStringLiteral("new-order.png"));
+            QVERIFY(picture.save(path, "PNG"));
+            QVERIFY(sheet->importImageFile(path));
+            QTRY_VERIFY(sheet->selectedImageData().has_value());
+            const auto type = [](printondemand::AddField* field, const QString& text) {
+                test::giveTabFocus(field->field());
+                QTest::keyClicks(field->field(), text);
+            };
+            type(sheet->orderIDField(), QStringLiteral("POD-9901"));
+            type(sheet->userNameField(), QStringLiteral("Ana Ruiz"));
+            type(sheet->emailField(), QStringLiteral("ana@example.com"));
+            type(sheet->priceField(), QStringLiteral("20"));
+            type(sheet->shippingField(), QStringLiteral("4.5"));
+            test::giveTabFocus(sheet->saveButton());
+            QTest::keyClick(sheet->saveButton(), Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(!sheet, 15000);
+            // The window under the sheet becomes active again, as the window manager makes it.
+            pod->window()->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), pod->window());
+            QVERIFY(test::waitForWork([&] { return !pod->viewModel().isLoading(); }, 15000));
+            expected = pod->list();
+            QTRY_COMPARE(QApplication::focusWidget(), expected);
+            QCOMPARE(pod->list()->currentIndex().row(), 0);
         } else {
             QLineEdit* search = nullptr;
             QAbstractButton* clear = nullptr;
