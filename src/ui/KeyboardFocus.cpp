@@ -746,7 +746,7 @@ void showHandedFocus(QWidget* target) {
 // after which the layout moves nothing.
 class FocusFollower final : public QObject {
 public:
-    explicit FocusFollower(QScrollArea* area) : QObject(area), m_area(area) {
+    explicit FocusFollower(QScrollArea* area) : QObject(area), m_holder(area) {
         qApp->installEventFilter(this);
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
     }
@@ -761,7 +761,7 @@ protected:
             if (watched->isWidgetType() && inside(static_cast<QWidget*>(watched)) &&
                 (watched == m_pinned || static_cast<QWidget*>(watched)->isAncestorOf(m_pinned)))
                 showSoon();
-            else if (m_area && watched == m_area->widget())
+            else if (QScrollArea* holder = area(); holder && watched == holder->widget())
                 showSoon();
             break;
         case QEvent::KeyPress:
@@ -774,7 +774,8 @@ protected:
 
 private:
     bool inside(const QWidget* widget) const {
-        return m_area && widget && m_area->widget() && m_area->widget()->isAncestorOf(widget);
+        const QScrollArea* holder = area();
+        return holder && widget && holder->widget() && holder->widget()->isAncestorOf(widget);
     }
 
     void follow(QWidget* now) {
@@ -798,7 +799,11 @@ private:
         });
     }
 
-    QPointer<QScrollArea> m_area;
+    // The holder while it is a scroll area: as it is destroyed, the focus moves among its children
+    // while it is a plain widget already (and the pointer not yet cleared).
+    QScrollArea* area() const { return qobject_cast<QScrollArea*>(m_holder.data()); }
+
+    QPointer<QWidget> m_holder;
     QPointer<QWidget> m_pinned;
     bool m_queued = false;
 };

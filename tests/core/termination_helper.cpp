@@ -22,6 +22,14 @@
 #include <cstdlib>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The helper ends with threads still running, on purpose: a task that never returns, a log writer
+// stopped at its bound. The leak checker's pass at the exit, made while they run, now and then ended
+// the process with status 1 and no report, which the tests read as a wrong exit. Leaks are checked in
+// the tests whose program ends cleanly; here only the end's timing and output are.
+extern "C" int __lsan_is_turned_off() { return 1; }
+#endif
+
 namespace {
 
 const QString kPassword = QStringLiteral("Zq7!pwAPP#9x");

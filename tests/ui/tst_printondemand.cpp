@@ -205,6 +205,18 @@ int rowOf(const PrintondemandOrderListView& view, const QString& orderID) {
     return -1;
 }
 
+// Starts a reload of the list whose answer the service holds until the test releases it (the requests
+// recorded so far are forgotten first).
+QCoro::Task<> startHeldReload(Harness& h, PrintondemandOrderListView& view) {
+    h.fx->clearRequests();
+    sample::Fault held;
+    held.held = true;
+    held.times = 1;
+    h.fx->setFault(QStringLiteral("/api/printondemand"), held);
+    (void)QTest::qWaitFor([&] { return !view.isRefreshing(); }, 10000);  // the caller counts the request
+    return view.refresh();
+}
+
 void click(QScrollArea* scroll, QAbstractButton* button) {
     scroll->ensureWidgetVisible(button, 0, 40);
     QApplication::processEvents();
@@ -485,13 +497,7 @@ private Q_SLOTS:
         view.setSearchText(generated);
         const int r = rowOf(view, generated);
         QVERIFY(r >= 0);
-        h.fx->clearRequests();
-        sample::Fault held;
-        held.held = true;
-        held.times = 1;
-        h.fx->setFault(QStringLiteral("/api/printondemand"), held);
-        QVERIFY(QTest::qWaitFor([&] { return !view.isRefreshing(); }, 10000));
-        QCoro::Task<> reload = view.refresh();
+        QCoro::Task<> reload = startHeldReload(h, view);
         QVERIFY(h.fx->waitForRequests(1));
 
         QMenu* menu = view.list()->showContextMenu(r, view.list()->viewport()->mapToGlobal(view.list()->cardRect(r).center()));
@@ -521,13 +527,7 @@ private Q_SLOTS:
         PrintondemandOrderDetailView* sheet = view.detailSheet();
         QVERIFY(sheet && QTest::qWaitForWindowExposed(sheet));
         const QString statusPath = updatePath(id, "/status");
-        h.fx->clearRequests();
-        sample::Fault held;
-        held.held = true;
-        held.times = 1;
-        h.fx->setFault(QStringLiteral("/api/printondemand"), held);
-        QVERIFY(QTest::qWaitFor([&] { return !view.isRefreshing(); }, 10000));
-        QCoro::Task<> reload = view.refresh();
+        QCoro::Task<> reload = startHeldReload(h, view);
         QVERIFY(h.fx->waitForRequests(1));
         QTest::mouseClick(sheet->statusPicker()->rows().at(2), Qt::LeftButton);
         QCOMPARE(sheet->order()->status, PrintondemandOrderStatus::outForDelivery);
