@@ -526,6 +526,7 @@ private:
         m_queue.push_front(std::exchange(m_current, Entry()));
         m_checkedAnew = false;
         m_busy = false;
+        m_leftBehind.push_back(m_output);  // kept reachable to the end, so a leak checker counts it
         m_output = new Output;
         m_heldSince.reset();  // (the stream held nothing)
     }
@@ -580,6 +581,7 @@ private:
     // Written by one thread at a time: a writer, or a caller while none is busy. Replaced when the
     // finisher takes a line over; the one replaced is never freed.
     Output* m_output;
+    std::vector<Output*> m_leftBehind;  // streams given up to the writer behind at the end
     Stdout m_stdout;
     Amount m_logged;  // every line given to the log so far
     std::optional<std::chrono::steady_clock::time_point> m_heldSince;
